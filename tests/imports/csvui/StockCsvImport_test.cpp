@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "document/taxdoc/InterfaceStats.h"
+#include "html/browser/BrowserServices.h"
 #include "imports/csv/StockImportFromCsv.h"
 #include "imports/csvui/CSVBrowserDlg.h"
 #include "modules/host/CTaxModule.h"
@@ -126,6 +128,37 @@ TEST_F(StockCsvImportDialog, ThePageFillsItsListsFromTheMatchTable)
     EXPECT_EQ(script("lists()[2].selectedIndex = 0; var said = ''; window.alert = function(t){ said = t; };"
                      "onContinue(); said.substring(0, 20)"),
               "As a minimum, you ne");
+    dialog.hide();
+}
+
+// The help services of the test: the links asked for.
+class HelpLinks : public HtmlBrowser::IBrowserServices {
+public:
+    HelpLinks() : previous_(HtmlBrowser::SetBrowserServices(this)) {}
+    ~HelpLinks() override { HtmlBrowser::SetBrowserServices(previous_); }
+    void HandleHelpLink(const std::string& link) override { links.push_back(link); }
+    std::vector<std::string> links;
+
+private:
+    HtmlBrowser::IBrowserServices* previous_;
+};
+
+TEST_F(StockCsvImportDialog, HelpOpensTheProgramsTopicAndTheDialogStays)
+{
+    HelpLinks help;
+    CSVBrowserDlg dialog(import, nullptr);
+    dialog.m_strHtml = import.BuildPage();
+    ASSERT_TRUE(dialog.Create());
+    CTaxBrowser& browser = *dialog.GetBrowser();
+    const auto script = [&](const char* text) {
+        return BrowserTest::RunScript(browser, QString::fromUtf8(text)).toString().toStdString();
+    };
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return script("String(lists().length)") == "6"; }, 30000));
+    script("document.getElementById('helpLink').click(); ''");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return !help.links.empty(); }, 10000)) << "Help asked for nothing";
+    EXPECT_EQ(help.links, std::vector<std::string>{StockCsvImport::kHelpTopic});
+    EXPECT_EQ(script("String(lists().length)"), "6") << "the page stays as it was";
+    EXPECT_TRUE(dialog.isVisible());
     dialog.hide();
 }
 
