@@ -93,6 +93,8 @@ inline constexpr const char* kImportSucceeded = "CSV Import Successful!";
 inline constexpr const char* kImportFailed =
     "The CSV import failed: a selected row is not in the file any more. Nothing was imported; "
     "please open the file again.";
+inline constexpr const char* kNoSaleForm =
+    "No transactions were imported: this return has no capital gain form to hold them.";
 inline constexpr const char* kLimitReached =
     "You have reached the maximum number of 2,000 Capital Gain transactions allowed by the program. Import could "
     "not be completed.\n\nIn order to report all of your transactions, you will need to attach a statement to your "

@@ -144,9 +144,13 @@ bool StockCsvImport::OnPost(const HtmlBrowser::PostedFields& fields)
         }
         platform::MessageBox(Tax::StockCsv::kLimitReached, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
     }
-    if (result_.succeeded)
-        platform::MessageBox(Tax::StockCsv::kImportSucceeded, "Quorin", platform::MB_OK);
-    else
+    // Success only when something was written: the limit's message says
+    // why nothing was, as does a return without the form.
+    if (!result_.succeeded)
         platform::MessageBox(Tax::StockCsv::kImportFailed, "Quorin", platform::MB_OK | platform::MB_ICONERROR);
+    else if (result_.copiesAdded > 0)
+        platform::MessageBox(Tax::StockCsv::kImportSucceeded, "Quorin", platform::MB_OK);
+    else if (!result_.limitReached && result_.rowsLeftOut > 0)
+        platform::MessageBox(Tax::StockCsv::kNoSaleForm, "Quorin", platform::MB_OK | platform::MB_ICONERROR);
     return true;
 }

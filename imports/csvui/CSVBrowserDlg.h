@@ -74,8 +74,10 @@ public:
     int Run(QWidget* parent);
 
     // One post of the page. The import post (action 4) writes the ticked
-    // rows, tells the user what happened and answers true (the dialog
-    // ends); any other post changes nothing.
+    // rows, tells the user what happened (success only when a copy was
+    // written; the form's limit, a row not in the file or a return without
+    // the form otherwise) and answers true (the dialog ends); any other
+    // post changes nothing.
     bool OnPost(const HtmlBrowser::PostedFields& fields);
 
     bool Imported() const { return imported_; }

@@ -99,6 +99,15 @@ TEST_F(StockCsvImportDialog, TheFormsLimitIsToldAndCounted)
     InterfaceStats usage;
     ASSERT_TRUE(InterfaceStats::Read(&built.store, usage));
     EXPECT_EQ(usage.Get(InterfaceStats::StockImportRan), 1);
+
+    // A full form takes nothing more: the limit alone is told, not a success.
+    std::string message;
+    ASSERT_TRUE(import.LoadBytes(kFile, message));
+    TestSupport::PromptScript full;
+    full.Expect("You have reached the maximum number of 2,000 Capital Gain transactions", platform::IDOK);
+    EXPECT_TRUE(import.OnPost(ImportPost("1", "2")));
+    EXPECT_EQ(full.Pending(), 0u);
+    EXPECT_EQ(import.Result().copiesAdded, 0);
 }
 
 TEST_F(StockCsvImportDialog, ThePageFillsItsListsFromTheMatchTable)
