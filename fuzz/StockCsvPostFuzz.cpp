@@ -12,10 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view post(reinterpret_cast<const char*>(data), size);
     Tax::CsvFile file;
+    std::string message;
     if (!Tax::StockCsv::LoadFile("Description,Quantity,Date Sold,Proceeds,Cost\n"
                                  "ACME,100,11/02/2016,\"$1,234.56\",(500)\n"
                                  "WIDGET,\"1,000\",Various,-$12.30,5,extra\n",
-                                 file))
+                                 file, message))
         __builtin_trap();
     const Tax::CsvRequestReply reply = Tax::StockCsv::HandleRequest(file, post, nullptr);
     if (reply.import.copiesAdded != 0) __builtin_trap();

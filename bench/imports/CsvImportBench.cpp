@@ -45,7 +45,8 @@ void BM_MatchTable10000Rows(benchmark::State& state)
     std::size_t written = 0;
     for (auto _ : state) {
         Tax::CsvFile file;
-        if (!Tax::StockCsv::LoadFile(bytes, file) || file.rows.size() != kRows + 2u) {
+        std::string message;
+        if (!Tax::StockCsv::LoadFile(bytes, file, message) || file.rows.size() != kRows + 2u) {
             state.SkipWithError("the file did not read into its rows");
             return;
         }

@@ -53,14 +53,16 @@ CSVParser::CSVParser(std::string_view bytes)
         lineBreak_ = LineBreak::Cr;
 }
 
-bool CSVParser::Scan(std::string_view bytes, const std::vector<std::string>& keywords, Table& table) const
+bool CSVParser::Scan(std::string_view bytes, const std::vector<std::string>& keywords, Table& table,
+                     std::size_t mostRows) const
 {
     table.header.clear();
     table.rows.clear();
+    table.cut = false;
     const std::string_view text = UpToNul(bytes);
     if (text.empty()) return false;
     FindHeader(text, keywords, table.header);
-    if (!ReadRows(text, table.rows, table.shortRows)) {
+    if (!ReadRows(text, table.rows, table.shortRows, mostRows, table.cut)) {
         table.header.clear();
         return false;
     }
@@ -100,7 +102,7 @@ void CSVParser::FindHeader(std::string_view text, const std::vector<std::string>
     }
 }
 
-bool CSVParser::ReadRows(std::string_view text, Rows& rows, Rows& shortRows) const
+bool CSVParser::ReadRows(std::string_view text, Rows& rows, Rows& shortRows, std::size_t mostRows, bool& cut) const
 {
     Rows kept;
     std::size_t pos = 0;
@@ -112,6 +114,10 @@ bool CSVParser::ReadRows(std::string_view text, Rows& rows, Rows& shortRows) con
         if (fields.size() < 3) {
             if (!StrTrimView(line).empty()) shortRows.push_back(std::move(fields));
             continue;
+        }
+        if (kept.size() == mostRows) {
+            cut = true;
+            break;
         }
         // A spreadsheet's ="0123" keeps its leading zero as the bare value.
         for (std::string& field : fields)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ public:
         Row header;   // empty when no line of the first 11 qualified
         Rows rows;    // every line of 3 fields or more, the header line too, in file order
         Rows shortRows;  // non-blank lines of fewer than 3 fields
+        bool cut = false;  // more rows than the scan was allowed to keep
     };
 
     static constexpr const char* kScanFailed = "Scanning CSV file failed.";
@@ -48,8 +50,11 @@ public:
     // Header by the first keyword (upper case; in list order, line by line)
     // found in a line that splits into more than 2 fields, then the rows.
     // False, with header and rows empty, when the text is empty or no line
-    // gives 3 fields or more (kScanFailed is the user's message).
-    bool Scan(std::string_view bytes, const std::vector<std::string>& keywords, Table& table) const;
+    // gives 3 fields or more (kScanFailed is the user's message). At most
+    // mostRows rows are kept; a text with more is marked cut, its rows
+    // beyond the limit not read.
+    bool Scan(std::string_view bytes, const std::vector<std::string>& keywords, Table& table,
+              std::size_t mostRows = SIZE_MAX) const;
 
     // One line's fields: split at every comma (a trailing comma gives a last
     // empty field), a non-printable ASCII byte ending a field cut off, the
@@ -65,7 +70,7 @@ private:
     // The next line from `pos` (its break consumed); false at the end.
     bool GetLine(std::string_view text, std::size_t& pos, std::string_view& line) const;
     void FindHeader(std::string_view text, const std::vector<std::string>& keywords, Row& header) const;
-    bool ReadRows(std::string_view text, Rows& rows, Rows& shortRows) const;
+    bool ReadRows(std::string_view text, Rows& rows, Rows& shortRows, std::size_t mostRows, bool& cut) const;
 
     LineBreak lineBreak_ = LineBreak::CrLf;
 };

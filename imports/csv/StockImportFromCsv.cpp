@@ -211,13 +211,21 @@ const std::vector<std::string>& HeaderKeywords()
     return keywords;
 }
 
-bool LoadFile(std::string_view bytes, CsvFile& file)
+bool LoadFile(std::string_view bytes, CsvFile& file, std::string& message)
 {
+    file = CsvFile();
     CSVParser::Table table;
-    const bool read = CSVParser(bytes).Scan(bytes, HeaderKeywords(), table);
+    if (!CSVParser(bytes).Scan(bytes, HeaderKeywords(), table, kMostRows)) {
+        message = CSVParser::kScanFailed;
+        return false;
+    }
+    if (table.cut) {
+        message = kTooManyRows;
+        return false;
+    }
     file.header = std::move(table.header);
     file.rows = std::move(table.rows);
-    return read;
+    return true;
 }
 
 CsvColumn DetectColumn(const Row& header, std::size_t column)

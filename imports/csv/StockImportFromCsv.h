@@ -107,9 +107,16 @@ inline constexpr const char* kLimitReached =
 // The words that mark the header line, upper case, in the order tried.
 const std::vector<std::string>& HeaderKeywords();
 
-// Reads the file's bytes into `file`; false (file emptied) when no line
-// holds 3 fields or more.
-bool LoadFile(std::string_view bytes, CsvFile& file);
+// The most rows a file may hold: ten times what the form takes, so the
+// page and the memory a file costs stay bounded.
+inline constexpr std::size_t kMostRows = 20000;
+inline constexpr const char* kTooManyRows =
+    "The file holds more than 20,000 rows, more than the import can show. The program takes at most 2,000 "
+    "capital gain transactions; please split the file or remove the rows you do not need.";
+
+// Reads the file's bytes into `file`; false (file emptied) with the user's
+// message when no line holds 3 fields or more, or more than kMostRows do.
+bool LoadFile(std::string_view bytes, CsvFile& file, std::string& message);
 
 // The kind the header cell of the column suggests; None without one.
 CsvColumn DetectColumn(const CSVParser::Row& header, std::size_t column);

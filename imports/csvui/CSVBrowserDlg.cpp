@@ -85,10 +85,7 @@ bool StockCsvImport::LoadFile(const std::string& path, std::string& message)
 
 bool StockCsvImport::LoadBytes(std::string_view bytes, std::string& message)
 {
-    if (!Tax::StockCsv::LoadFile(bytes, file_)) {
-        message = Tax::CSVParser::kScanFailed;
-        return false;
-    }
+    if (!Tax::StockCsv::LoadFile(bytes, file_, message)) return false;
     const Tax::CsvRequestReply reply = Tax::StockCsv::HandleRequest(file_, "action=2", &host_);
     frame_.Clear();
     frame_.Append("<!DOCTYPE html>\n<html><head></head><body>\n");

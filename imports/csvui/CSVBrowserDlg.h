@@ -65,7 +65,8 @@ public:
     StockCsvImport(CTaxModuleManager& host, Tax::DynamicDataManager* store) : host_(host), store_(store) {}
 
     // Reads the file (at most 32 MiB) into the match table's page file;
-    // false with the user's message when it cannot be read or holds no rows.
+    // false with the user's message when it cannot be read, holds no rows
+    // or more than the import can show.
     bool LoadFile(const std::string& path, std::string& message);
     bool LoadBytes(std::string_view bytes, std::string& message);
     // The import page's text; after a load.

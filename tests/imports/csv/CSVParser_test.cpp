@@ -141,6 +141,20 @@ TEST(CSVParser, ATextWithoutRowsFailsAndLeavesTheListsEmpty)
     }
 }
 
+// A caller bounds the rows it keeps: the scan stops past the limit and says so.
+TEST(CSVParser, AScanKeepsAtMostTheRowsAllowed)
+{
+    const std::string text = "a,b,c\nshort\n1,2,3\n4,5,6\n";
+    CSVParser::Table exact;
+    ASSERT_TRUE(CSVParser(text).Scan(text, kKeywords, exact, 3));
+    EXPECT_FALSE(exact.cut);
+    EXPECT_EQ(exact.rows.size(), 3u);
+    CSVParser::Table cut;
+    ASSERT_TRUE(CSVParser(text).Scan(text, kKeywords, cut, 2));
+    EXPECT_TRUE(cut.cut);
+    EXPECT_EQ(cut.rows, (CSVParser::Rows{{"a", "b", "c"}, {"1", "2", "3"}}));
+}
+
 TEST(CSVParser, FilesAreReadUpTo32MiB)
 {
     const std::string folder = TestSupport::MakeTempDir("csv").string();

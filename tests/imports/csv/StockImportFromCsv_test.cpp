@@ -104,7 +104,8 @@ const char* kBrokerFile =
 TEST(StockCsv, TheMatchTableNamesEachColumnsKindAndEscapesEveryCell)
 {
     Tax::CsvFile file;
-    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file));
+    std::string message;
+    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file, message));
     ASSERT_EQ(file.rows.size(), 4u) << "the header, two sales and the total";
     const std::string table = SC::WriteMatchTable(file, 7, false);
     EXPECT_EQ(table.rfind("<script type=\"text/javascript\"><!--\nparent.totalCopies = 7;\nparent.existingCopies = 7;\n"
@@ -132,11 +133,28 @@ TEST(StockCsv, TheMatchTableNamesEachColumnsKindAndEscapesEveryCell)
 TEST(StockCsv, AFileWithoutAHeaderStartsWithEveryColumnUnmatched)
 {
     Tax::CsvFile file;
-    ASSERT_TRUE(SC::LoadFile("ACME,11/02/2016,100\nWIDGET,11/03/2016,200\n", file));
+    std::string message;
+    ASSERT_TRUE(SC::LoadFile("ACME,11/02/2016,100\nWIDGET,11/03/2016,200\n", file, message));
     EXPECT_TRUE(file.header.empty());
     const std::string table = SC::WriteMatchTable(file, 0, false);
     for (const char* list : {"id=\"lb0_0\"", "id=\"lb1_0\"", "id=\"lb2_0\""})
         EXPECT_NE(table.find(list), std::string::npos) << list;
+}
+
+TEST(StockCsv, AFileOfMoreRowsThanThePageShowsIsRefused)
+{
+    std::string text = "Description,Date Sold,Proceeds\n";
+    for (std::size_t n = 1; n < SC::kMostRows; ++n)
+        text += "A,11/02/2016,1\n";
+    Tax::CsvFile file;
+    std::string message;
+    EXPECT_TRUE(SC::LoadFile(text, file, message)) << "the header and 19,999 sales";
+    text += "B,11/02/2016,1\n";
+    EXPECT_FALSE(SC::LoadFile(text, file, message));
+    EXPECT_EQ(message, SC::kTooManyRows);
+    EXPECT_TRUE(file.rows.empty());
+    EXPECT_FALSE(SC::LoadFile("Description,Date\nx,y\n", file, message));
+    EXPECT_EQ(message, Tax::CSVParser::kScanFailed);
 }
 
 // A field is read by its whole name at the start of a pair, never where its
@@ -246,7 +264,8 @@ TEST(StockCsv, FlagsAndWordsOfTheFile)
 TEST(StockCsv, RequestsOtherThanTheTableAndTheImportAnswerTheError)
 {
     Tax::CsvFile file;
-    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file));
+    std::string message;
+    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file, message));
     EXPECT_NE(SC::HandleRequest(file, "action=9", nullptr).page.find(SC::kUnspecifiedError), std::string::npos);
     EXPECT_NE(SC::HandleRequest(file, "", nullptr).page.find(SC::kUnspecifiedError), std::string::npos);
     EXPECT_TRUE(SC::HandleRequest(file, "action=3", nullptr).page.empty());
@@ -279,7 +298,8 @@ const char* kImportPost =
 TEST_F(StockCsvImportTest, TickedRowsBecomeMarkedCopiesWithRoundedAmounts)
 {
     Tax::CsvFile file;
-    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file));
+    std::string message;
+    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file, message));
     const Tax::CsvRequestReply reply = SC::HandleRequest(file, kImportPost, &host);
     EXPECT_TRUE(reply.import.succeeded);
     EXPECT_EQ(reply.import.copiesAdded, 2);
@@ -307,7 +327,8 @@ TEST_F(StockCsvImportTest, TickedRowsBecomeMarkedCopiesWithRoundedAmounts)
 TEST_F(StockCsvImportTest, ARowOutsideTheFileWritesNothing)
 {
     Tax::CsvFile file;
-    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file));
+    std::string message;
+    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file, message));
     const Tax::CsvRequestReply reply =
         SC::HandleRequest(file, "action=4&lbCount=1&lb0=1&importRowCount=2&importRow0=1&importRow1=4", &host);
     EXPECT_FALSE(reply.import.succeeded);
@@ -323,7 +344,8 @@ TEST_F(StockCsvImportTest, TheImportStopsAtTheFormsLimit)
     ASSERT_EQ(most, SC::kMaxCopies);
     ASSERT_TRUE(built.Copy("FEDERAL", "USDCapGain", most - 1).DesignatesCopy());
     Tax::CsvFile file;
-    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file));
+    std::string message;
+    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file, message));
     const Tax::CsvImportResult result = SC::ImportRows(file, kImportPost, &host);
     EXPECT_TRUE(result.succeeded);
     EXPECT_EQ(result.copiesAdded, 1);
