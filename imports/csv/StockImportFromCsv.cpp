@@ -32,11 +32,6 @@ using Row = CSVParser::Row;
 constexpr const char* kScriptStart = "<script type=\"text/javascript\"><!--";
 constexpr const char* kScriptEnd = "//--></script>";
 
-// The most columns and rows one post may name, whatever its counts say: the
-// loops stay bounded by the post, not by a number in it.
-constexpr int kMostPostedColumns = 1000;
-constexpr int kMostPostedRows = 100000;
-
 bool Contains(const std::string& cell, std::string_view keyword)
 {
     return CSVParser::ContainsNoCase(cell, keyword);
@@ -68,9 +63,11 @@ std::map<std::string, std::string, std::less<>> PostedPairs(std::string_view pos
                                                                                         : amp - start);
         const std::size_t equals = pair.find('=');
         if (equals != std::string_view::npos) {
+            std::string name;
             std::string value;
+            PercentDecode(pair.substr(0, equals), name, {true, BadPercentEscape::Keep});
             PercentDecode(pair.substr(equals + 1), value, {true, BadPercentEscape::Keep});
-            pairs.emplace(std::string(pair.substr(0, equals)), std::move(value));
+            pairs.emplace(std::move(name), std::move(value));
         }
         if (amp == std::string_view::npos) break;
         start = amp + 1;
@@ -478,12 +475,21 @@ CsvImportResult ImportRows(CsvFile& file, std::string_view post, CTaxModuleManag
     const CsvFile taken = std::move(file);
     file = CsvFile();
     const auto pairs = PostedPairs(post);
+    // The counts are the post's word: no more columns than the file has are
+    // read, and a post naming more rows than it has imports nothing, so the
+    // work stays bounded by the file, not by a number.
     std::vector<int> kinds;
-    const int columns = std::min(PostedNumber(pairs, "lbCount"), kMostPostedColumns);
+    const int columns = std::min(PostedNumber(pairs, "lbCount"), static_cast<int>(ColumnCount(taken.rows)));
     for (int i = 0; i < columns; ++i)
         kinds.push_back(PostedNumber(pairs, "lb" + std::to_string(i)));
     std::vector<CsvStockTransaction> sales;
-    const int count = std::min(PostedNumber(pairs, "importRowCount"), kMostPostedRows);
+    const int count = PostedNumber(pairs, "importRowCount");
+    if (count > static_cast<int>(taken.rows.size())) {
+        Log(2, ("Tax::StockCsv::ImportRows: the post names " + std::to_string(count) + " rows of a file of " +
+                std::to_string(taken.rows.size()) + "; nothing imported")
+                   .c_str());
+        return {};
+    }
     for (int k = 0; k < count; ++k) {
         const int index = PostedNumber(pairs, "importRow" + std::to_string(k));
         if (index < 0 || static_cast<std::size_t>(index) >= taken.rows.size()) {

@@ -137,7 +137,8 @@ std::string WriteRedirectToMatchPage();
 std::string WriteCompletionScript(bool succeeded);
 
 // The value of the posted field `name`: the first pair of the post (pairs
-// joined by '&') whose name is exactly `name`, URL-decoded; empty when none.
+// joined by '&') whose name, URL-decoded, is exactly `name`; the value
+// URL-decoded ('+' a blank); empty when none.
 std::string GetPostValue(std::string_view post, std::string_view name);
 // The number of a posted value (C decimal reading; 0 when not a number).
 int GetPostNumber(std::string_view post, std::string_view name);
@@ -150,9 +151,10 @@ CsvStockTransaction FillTransaction(const CSVParser::Row& row, const std::vector
 std::int64_t ReadAmount(const std::string& cell);
 CsvDateParts ReadDate(const std::string& cell);
 
-// The import post (action 4): the kinds ("lb<j>", "lbCount") and rows
-// ("importRow<k>", "importRowCount") it names, taken from `file`, which is
-// emptied. Every row is read before anything is written, so a row index
+// The import post (action 4): the kinds ("lb<j>", "lbCount"; no more than
+// the file has columns) and rows ("importRow<k>", "importRowCount") it
+// names, taken from `file`, which is emptied. More rows named than the file
+// has fail the import. Every row is read before anything is written, so a row index
 // outside the file writes nothing. The transactions go onto new marked
 // USDCapGain copies until the form is full, in one bulk write; the return
 // is recalculated, and "CSV Stock Import" (kind 10) recorded in the refund

@@ -168,6 +168,7 @@ TEST(StockCsv, PostedFieldsAreReadByTheirWholeName)
     EXPECT_EQ(SC::GetPostValue(post, "missing"), "");
     EXPECT_EQ(SC::GetPostNumber(post, "note"), 0);
     EXPECT_EQ(SC::GetPostNumber("n=12abc", "n"), 12);
+    EXPECT_EQ(SC::GetPostValue("import%52ow0=5", "importRow0"), "5") << "names are decoded too";
 }
 
 struct CellCase {
@@ -336,6 +337,27 @@ TEST_F(StockCsvImportTest, ARowOutsideTheFileWritesNothing)
     EXPECT_EQ(Copies("USDCapGain"), 0);
     // The file is gone: a second post finds no rows.
     EXPECT_FALSE(SC::HandleRequest(file, kImportPost, &host).import.succeeded);
+}
+
+// A post's counts are its word only as far as the file goes: a hostile
+// column count reads no more columns than the file has, and more rows named
+// than the file holds import nothing.
+TEST_F(StockCsvImportTest, APostsCountsGoNoFurtherThanTheFile)
+{
+    Tax::CsvFile file;
+    std::string message;
+    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file, message));
+    const Tax::CsvImportResult one =
+        SC::ImportRows(file, "action=4&lbCount=2147483647&lb0=1&importRowCount=1&importRow0=1", &host);
+    EXPECT_TRUE(one.succeeded);
+    EXPECT_EQ(one.copiesAdded, 1);
+    EXPECT_EQ(Nth(1).GetText("CSVDescription", 0), "ACME");
+
+    ASSERT_TRUE(SC::LoadFile(kBrokerFile, file, message));
+    const Tax::CsvImportResult many =
+        SC::ImportRows(file, "action=4&lbCount=1&lb0=1&importRowCount=5&importRow0=1", &host);
+    EXPECT_FALSE(many.succeeded);
+    EXPECT_EQ(Copies("USDCapGain"), 1);
 }
 
 TEST_F(StockCsvImportTest, TheImportStopsAtTheFormsLimit)
