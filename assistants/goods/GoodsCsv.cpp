@@ -12,10 +12,7 @@
 
 namespace Goods {
 
-namespace {
-
-// One record's fields; false when a quote is left open or stray.
-bool SplitRecord(std::string_view line, std::vector<std::string>& fields)
+bool SplitCsvRecord(std::string_view line, std::vector<std::string>& fields)
 {
     fields.assign(1, std::string());
     bool quoted = false;
@@ -44,6 +41,8 @@ bool SplitRecord(std::string_view line, std::vector<std::string>& fields)
     }
     return !quoted;
 }
+
+namespace {
 
 std::string Quoted(std::string_view text)
 {
@@ -82,7 +81,7 @@ std::vector<CsvRow> ReadGoodsCsv(std::string_view text, std::string& error)
         }
         if (line.empty())
             continue;
-        if (!SplitRecord(line, fields) || fields.size() != 6 || (fields[5] != "0" && fields[5] != "1")) {
+        if (!SplitCsvRecord(line, fields) || fields.size() != 6 || (fields[5] != "0" && fields[5] != "1")) {
             error = "line " + std::to_string(number) + ": not six fields ending in 0 or 1";
             return {};
         }

@@ -18,6 +18,11 @@ struct CsvRow {
     bool offered = true;  // false: in the value table, not in the item list
 };
 
+// One record's fields, quoted as in RFC 4180; false when a quote is left
+// open or stands inside an unquoted field. The catalogue of the donation
+// assistant's page is read with it too.
+bool SplitCsvRecord(std::string_view line, std::vector<std::string>& fields);
+
 // The rows of the file: a header line "category,item,variant,low,high,
 // offered", then one record a line, fields quoted as in RFC 4180 (a quote
 // inside a quoted field doubled). Empty, with error set, when a line is
