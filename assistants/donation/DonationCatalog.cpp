@@ -99,29 +99,8 @@ void WriteValues(const Node& node, std::string& out)
 
 std::vector<Leaf> ReadCatalogCsv(std::string_view text, std::string& error)
 {
-    error.clear();
     std::vector<Leaf> leaves;
-    std::vector<std::string> fields;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (++number == 1) {
-            if (line != kHeader) {
-                error = "line 1: the header is not " + std::string(kHeader);
-                return {};
-            }
-            continue;
-        }
-        if (line.empty())
-            continue;
-        if (!Goods::SplitCsvRecord(line, fields) || fields.size() != kLevels + 3) {
-            error = "line " + std::to_string(number) + ": not nine fields";
-            return {};
-        }
+    for (const std::vector<std::string>& fields : Goods::ReadCsvRecords(text, kHeader, kLevels + 3, error)) {
         Leaf leaf;
         for (std::size_t level = 0; level < kLevels; ++level)
             leaf.names[level] = fields[level];
@@ -130,8 +109,6 @@ std::vector<Leaf> ReadCatalogCsv(std::string_view text, std::string& error)
         leaf.importId = fields[kLevels + 2];
         leaves.push_back(std::move(leaf));
     }
-    if (number == 0)
-        error = "the catalogue is empty";
     return leaves;
 }
 

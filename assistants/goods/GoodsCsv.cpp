@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <map>
 #include <set>
 #include <tuple>
@@ -59,36 +62,77 @@ using Key = std::tuple<std::string, std::string, std::string>;
 
 }  // namespace
 
-std::vector<CsvRow> ReadGoodsCsv(std::string_view text, std::string& error)
+std::vector<std::vector<std::string>> ReadCsvRecords(std::string_view text, std::string_view header,
+                                                     std::size_t fieldCount, std::string& error)
 {
     error.clear();
-    std::vector<CsvRow> rows;
-    std::size_t number = 0;
+    std::vector<std::vector<std::string>> records;
     std::vector<std::string> fields;
+    std::size_t number = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        ++number;
-        if (number == 1) {
-            if (line != "category,item,variant,low,high,offered") {
-                error = "line 1: the header is not category,item,variant,low,high,offered";
+        if (++number == 1) {
+            if (line != header) {
+                error = "line 1: the header is not " + std::string(header);
                 return {};
             }
             continue;
         }
         if (line.empty())
             continue;
-        if (!SplitCsvRecord(line, fields) || fields.size() != 6 || (fields[5] != "0" && fields[5] != "1")) {
-            error = "line " + std::to_string(number) + ": not six fields ending in 0 or 1";
+        if (!SplitCsvRecord(line, fields) || fields.size() != fieldCount) {
+            error = "line " + std::to_string(number) + ": not " + std::to_string(fieldCount) + " fields";
             return {};
         }
-        rows.push_back({fields[0], fields[1], fields[2], fields[3], fields[4], fields[5] == "1"});
+        records.push_back(fields);
     }
     if (number == 0)
-        error = "the table is empty";
+        error = "the file is empty";
+    return records;
+}
+
+int RunTableGenerator(int argc, char** argv, const char* name, const TableMaker& make)
+{
+    if (argc != 3) {
+        std::cerr << "usage: " << name << " <table.csv> <output>\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::cerr << name << ": cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    const std::string output = make(text.str(), problems);
+    for (const std::string& problem : problems)
+        std::cerr << argv[1] << ": " << problem << "\n";
+    if (!problems.empty())
+        return 1;
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out << output;
+    if (!out.flush()) {
+        std::cerr << name << ": cannot write " << argv[2] << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+std::vector<CsvRow> ReadGoodsCsv(std::string_view text, std::string& error)
+{
+    std::vector<CsvRow> rows;
+    for (const std::vector<std::string>& f : ReadCsvRecords(text, "category,item,variant,low,high,offered", 6, error)) {
+        if (f[5] != "0" && f[5] != "1") {
+            error = "row " + std::to_string(rows.size() + 1) + ": offered is not 0 or 1";
+            return {};
+        }
+        rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5] == "1"});
+    }
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,19 @@ struct CsvRow {
 // open or stands inside an unquoted field. The catalogue of the donation
 // assistant's page is read with it too.
 bool SplitCsvRecord(std::string_view line, std::vector<std::string>& fields);
+
+// The records of a text whose first line is `header`, each of `fieldCount`
+// fields; empty lines are skipped and a CR before a line's end dropped.
+// Empty, with error naming the line, when the header or a record differs.
+std::vector<std::vector<std::string>> ReadCsvRecords(std::string_view text, std::string_view header,
+                                                     std::size_t fieldCount, std::string& error);
+
+// The main of a build-time table generator: reads the file argv[1], has
+// `make` turn its text into the output or name its problems, and writes the
+// output to argv[2]. 0 when written; 1 with every problem on the error
+// stream; 2 for a wrong call.
+using TableMaker = std::function<std::string(std::string_view text, std::vector<std::string>& problems)>;
+int RunTableGenerator(int argc, char** argv, const char* name, const TableMaker& make);
 
 // The rows of the file: a header line "category,item,variant,low,high,
 // offered", then one record a line, fields quoted as in RFC 4180 (a quote
