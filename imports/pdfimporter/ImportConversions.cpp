@@ -2,34 +2,22 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 
 #include "foundation/dates/TaxDate.h"
 #include "foundation/strings/StrHelpers.h"
+#include "foundation/strings/xstring.h"
 
 namespace PdfImport {
 
-int LeadingInt32(const std::string& text)
+namespace {
+
+// The leading whole number: blanks and a sign first, held to the int range.
+int LeadingInt(const std::string& text)
 {
-    std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    std::int64_t value = 0;
-    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        value = value * 10 + (text[at] - '0');
-        if (value > limit)
-            value = limit;
-    }
-    if (negative)
-        return static_cast<int>(-value);  // -2^31 fits
-    return value >= limit ? std::numeric_limits<std::int32_t>::max() : static_cast<int>(value);
+    return Tax::xstring(text).ToInt();
 }
+
+}  // namespace
 
 std::string NormalizeCheckText(const std::string& text)
 {
@@ -75,15 +63,15 @@ std::string MakeDateText(const std::string& day, const std::string& month, const
                                                            "september", "october", "november", "december"};
     int monthNumber = 0;
     if (StrAllDigits(month)) {
-        monthNumber = LeadingInt32(month);
+        monthNumber = LeadingInt(month);
     } else {
         for (std::size_t n = 0; n < months.size(); ++n) {
             if (StrEqualNoCase(month, months[n]))
                 monthNumber = static_cast<int>(n) + 1;
         }
     }
-    const int dayNumber = LeadingInt32(day);
-    const int yearNumber = LeadingInt32(year);
+    const int dayNumber = LeadingInt(day);
+    const int yearNumber = LeadingInt(year);
     if (!TaxDate::IsValid(dayNumber, monthNumber, yearNumber))
         return {};
     return TaxDate(dayNumber, monthNumber, yearNumber).GetText();
@@ -101,7 +89,7 @@ std::string SplitCapitalAmount(const std::string& amount, const std::string& tar
         if (c != ',')
             digits += c;
     }
-    const std::int64_t number = LeadingInt32(digits);
+    const std::int64_t number = LeadingInt(digits);
     std::int64_t result = 0;
     if (total)
         result = number < 0 ? -number : number;

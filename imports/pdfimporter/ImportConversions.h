@@ -27,8 +27,4 @@ std::string MakeDateText(const std::string& day, const std::string& month, const
 // gets the text unchanged.
 std::string SplitCapitalAmount(const std::string& amount, const std::string& target);
 
-// The leading whole number of the text in base 10 (blanks and a sign first),
-// held to the 32-bit range; 0 when there is none.
-int LeadingInt32(const std::string& text);
-
 }  // namespace PdfImport

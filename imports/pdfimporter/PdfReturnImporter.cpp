@@ -7,6 +7,7 @@
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/PercentCoding.h"
 #include "foundation/strings/StrHelpers.h"
+#include "foundation/strings/xstring.h"
 #include "imports/pdfimporter/ImportConversions.h"
 #include "imports/pdfmodel/ImportFieldMaps.h"
 #include "imports/pdfmodel/PdfImportDataSet.h"
@@ -209,13 +210,13 @@ void PdfReturnImporter::StageValue(const std::string& name, std::string value, i
         switch (field->GetKind()) {
         case kAmount: {
             // The limits are in cents; the value's whole dollars are compared.
-            const std::int64_t cents = std::int64_t{LeadingInt32(value)} * 100;
+            const std::int64_t cents = std::int64_t{Tax::xstring(value).ToInt()} * 100;
             if (cents < field->GetMinAmount() || cents > field->GetMaxAmount())
                 value.clear();
             break;
         }
         case kInteger: {
-            const int number = LeadingInt32(value);
+            const int number = Tax::xstring(value).ToInt();
             if (number < field->GetMinInt() || number > field->GetMaxInt())
                 value.clear();
             break;

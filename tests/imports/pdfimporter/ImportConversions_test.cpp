@@ -72,13 +72,4 @@ TEST(ImportConversions, CapitalAmountsSplitIntoGainAndLoss)
         EXPECT_EQ(c.out, SplitCapitalAmount(c.amount, c.target)) << c.amount << " " << c.target;
 }
 
-TEST(ImportConversions, LeadingWholeNumbersStayInTheIntegerRange)
-{
-    EXPECT_EQ(12, LeadingInt32(" 12ab"));
-    EXPECT_EQ(-7, LeadingInt32("-7.9"));
-    EXPECT_EQ(0, LeadingInt32("x1"));
-    EXPECT_EQ(2147483647, LeadingInt32("99999999999999999999"));
-    EXPECT_EQ(-2147483647 - 1, LeadingInt32("-99999999999999999999"));
-}
-
 }  // namespace
