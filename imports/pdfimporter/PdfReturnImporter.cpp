@@ -89,6 +89,13 @@ bool PdfReturnImporter::IsPdfData(const std::string& data)
     return data.compare(0, 4, "%PDF") == 0 && data.find("%%EOF") != std::string::npos;
 }
 
+std::string PdfReturnImporter::DecodePostedKey(const std::string& key)
+{
+    std::string decoded;
+    Tax::PercentDecode(key, decoded, {true, Tax::BadPercentEscape::Keep});
+    return decoded;
+}
+
 IFormManager* PdfReturnImporter::Forms() const
 {
     CTaxModule* federal = host_ != nullptr ? host_->GetFederalModule() : nullptr;
@@ -364,9 +371,7 @@ void PdfReturnImporter::Commit(const Entries& entries)
             continue;
         // The names arrive encoded ("DependentFName%2C1_1"); the values were
         // decoded once by the post's reader and are written as they are.
-        std::string decoded;
-        Tax::PercentDecode(key, decoded, {true, Tax::BadPercentEscape::Keep});
-        WriteValue(decoded, value);
+        WriteValue(DecodePostedKey(key), value);
     }
 }
 

@@ -38,6 +38,10 @@ public:
 
     // "%PDF" first and "%%EOF" somewhere.
     static bool IsPdfData(const std::string& data);
+    // A posted entry's key as Commit writes it: percent escapes and '+'
+    // decoded once (a broken escape kept as written). Values are never
+    // decoded here: the post's reader did that once already.
+    static std::string DecodePostedKey(const std::string& key);
 
     // Fills the entries for the review page: five header entries, the staged
     // values (not for a wrong-year code), the field descriptions; sets the
