@@ -184,4 +184,29 @@ TEST_F(PdfImportReturn, LoadFromAnEmptyReturnKeepsOnlyTheOrigin)
     EXPECT_EQ(nullptr, form->FindProperty(7, 0));
 }
 
+// The host's clearing of the return for an import that replaces it.
+TEST_F(PdfImportReturn, ResetReturnDataEmptiesTheReturnAndKeepsTheStatesOn)
+{
+    CTaxModule* california = host.FindModule("CA");
+    ASSERT_NE(nullptr, california);
+    california->SetActive(1);
+    Set("USWTPINFO", 1, "TaxpayerFName", "Pat");
+    Set("USWDEPENDENTS", 2, "DepFName", "Bo");
+    int told = 0;
+    host.SetReturnResetHook([&told] { ++told; });
+
+    EXPECT_EQ(1, host.ResetReturnData());
+    EXPECT_EQ(1, told);
+    EXPECT_EQ(1, california->IsActive()) << "the state that was on is on again";
+    EXPECT_EQ(0, Copies("USWDEPENDENTS"));
+    ICalcField* name = forms->FindFieldByName("TaxpayerFName", 1);
+    ASSERT_NE(nullptr, name) << "the required worksheet is there again";
+    EXPECT_EQ(0, name->HasValue());
+
+    california->SetActive(0);
+    EXPECT_EQ(1, host.ResetReturnData());
+    EXPECT_EQ(0, california->IsActive()) << "a state that was off stays off";
+    host.SetReturnResetHook({});
+}
+
 }  // namespace
