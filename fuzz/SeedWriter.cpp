@@ -958,6 +958,20 @@ void DonationBlobSeeds()
     Seed("donation_blob", "cut", Bytes(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(blob.size() - 20)));
 }
 
+// The prior-year PDF import's reviewed post: the entries the review page
+// posts back, an encoded name with a comma, and values the conversions must
+// bound (long digits, a bad escape, choice numbers past their boxes).
+void PdfImportPostSeeds()
+{
+    Seed("pdf_import_post", "reviewed",
+         FromText("IsPdfImport=1&TaxpayerFName_1=Pat&TaxpayerSSN_1=123+45+6789&ClientPhone_1=555-123-4567"
+                  "&FilingStatus_1=4&DependentRelationship%252C1_1=SON&BusinessName_1=A%2B+Tutoring"
+                  "&DepDOB_2=03%2F05%2F2009&PYAGI_1=45%2C000&TYPE_TaxpayerFName_1=7"));
+    Seed("pdf_import_post", "odd-values",
+         FromText("FilingStatus_65537=99999999999&CapLoss_1=%28-3%2C000%29&_=&Name_%ZZ=%&DepDOB_1=February"
+                  "&BankAcctType_=x&NetSTCapLoss_1=-99999999999999999999"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -998,5 +1012,6 @@ int main(int argc, char** argv)
     SignInAndLogPageSeeds();
     StockCsvSeeds();
     DonationBlobSeeds();
+    PdfImportPostSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -137,93 +137,43 @@ bool PlaceInList(IFormPropertyList& list, int index, std::unique_ptr<IFormComple
 
 }  // namespace
 
-IFormComplexProperty* CPDFForm1040::GetRow(int rowKind, int index) const
+IFormComplexProperty* CListForm::GetRow(int rowKind, int index) const
 {
-    return rowKind == RowKind::Dependent ? dependents_.GetAt(index) : nullptr;
+    return rowKind == rowKind_ ? rows_.GetAt(index) : nullptr;
 }
 
-int CPDFForm1040::GetRowCount(int /*rowKind*/) const
+int CListForm::GetRowCount(int /*rowKind*/) const
 {
-    return dependents_.GetCount();
+    return rows_.GetCount();
 }
 
-bool CPDFForm1040::SetRow(std::unique_ptr<IFormComplexProperty> row, int rowKind, int index)
+bool CListForm::SetRow(std::unique_ptr<IFormComplexProperty> row, int rowKind, int index)
 {
-    return rowKind == RowKind::Dependent && dependents_.SetAt(std::move(row), index);
+    return rowKind == rowKind_ && rows_.SetAt(std::move(row), index);
 }
 
-void CPDFForm1040::DeleteRow(int /*rowKind*/, int index)
+void CListForm::DeleteRow(int /*rowKind*/, int index)
 {
-    dependents_.RemoveAt(index);
+    rows_.RemoveAt(index);
 }
 
-bool CPDFForm1040::PlaceRow(int rowKind, int index, std::unique_ptr<IFormComplexProperty> row)
+bool CListForm::PlaceRow(int rowKind, int index, std::unique_ptr<IFormComplexProperty> row)
 {
-    return rowKind == RowKind::Dependent && PlaceInList(dependents_, index, std::move(row));
-}
-
-IFormComplexProperty* CPDFForm2441::GetRow(int rowKind, int index) const
-{
-    return rowKind == RowKind::CareProvider ? providers_.GetAt(index) : nullptr;
-}
-
-int CPDFForm2441::GetRowCount(int /*rowKind*/) const
-{
-    return providers_.GetCount();
-}
-
-bool CPDFForm2441::SetRow(std::unique_ptr<IFormComplexProperty> row, int rowKind, int index)
-{
-    return rowKind == RowKind::CareProvider && providers_.SetAt(std::move(row), index);
-}
-
-void CPDFForm2441::DeleteRow(int /*rowKind*/, int index)
-{
-    providers_.RemoveAt(index);
-}
-
-bool CPDFForm2441::PlaceRow(int rowKind, int index, std::unique_ptr<IFormComplexProperty> row)
-{
-    return rowKind == RowKind::CareProvider && PlaceInList(providers_, index, std::move(row));
+    return rowKind == rowKind_ && PlaceInList(rows_, index, std::move(row));
 }
 
 bool CPDFForm2441::IsValid() const
 {
-    IFormComplexProperty* first = providers_.GetAt(0);
+    IFormComplexProperty* first = GetRow(RowKind::CareProvider, 0);
     return first != nullptr && !first->GetValue(FieldId::ProviderFirstName).empty() &&
            !first->GetValue(FieldId::ProviderTin).empty();
 }
 
-IFormComplexProperty* CPDFScheduleE::GetRow(int rowKind, int index) const
-{
-    return rowKind == RowKind::RentalProperty ? properties_.GetAt(index) : nullptr;
-}
-
-int CPDFScheduleE::GetRowCount(int /*rowKind*/) const
-{
-    return properties_.GetCount();
-}
-
-bool CPDFScheduleE::SetRow(std::unique_ptr<IFormComplexProperty> row, int rowKind, int index)
-{
-    return rowKind == RowKind::RentalProperty && properties_.SetAt(std::move(row), index);
-}
-
-void CPDFScheduleE::DeleteRow(int /*rowKind*/, int index)
-{
-    properties_.RemoveAt(index);
-}
-
-bool CPDFScheduleE::PlaceRow(int rowKind, int index, std::unique_ptr<IFormComplexProperty> row)
-{
-    return rowKind == RowKind::RentalProperty && PlaceInList(properties_, index, std::move(row));
-}
-
 bool CPDFScheduleE::HasEmptyRow() const
 {
-    const int count = properties_.GetCount();
+    const int count = GetRowCount(RowKind::RentalProperty);
     for (int index = 0; index < count; ++index) {
-        IFormComplexProperty* row = properties_.GetAt(index);
+        IFormComplexProperty* row = GetRow(RowKind::RentalProperty, index);
         if (row == nullptr)
             return true;
         if (row->GetValue(FieldId::PropertyOtherType).empty() && row->GetValue(FieldId::PropertyStreet).empty() &&

@@ -51,21 +51,41 @@ private:
     std::vector<std::unique_ptr<IFormProperty>> properties_;  // fixed size: the places
 };
 
+// A form whose rows are one list of one row kind: GetRow and SetRow answer
+// that kind only; GetRowCount and DeleteRow take any kind; PlaceRow stores
+// only into an empty place.
+class CListForm : public CPDFForm {
+public:
+    IFormComplexProperty* GetRow(int rowKind, int index) const override;
+    int GetRowCount(int rowKind) const override;
+    bool SetRow(std::unique_ptr<IFormComplexProperty> row, int rowKind, int index) override;
+    void DeleteRow(int rowKind, int index) override;
+    bool PlaceRow(int rowKind, int index, std::unique_ptr<IFormComplexProperty> row) override;
+
+protected:
+    CListForm(std::string name, int formType, int sourceId, int propertyPlaces, int rowKind, CRowList& rows)
+        : CPDFForm(std::move(name), formType, sourceId, propertyPlaces), rowKind_(rowKind), rows_(rows)
+    {
+    }
+
+private:
+    int rowKind_;
+    CRowList& rows_;  // a member of the derived form, made before this base is used
+};
+
 // Form 1040, 1040A or 1040EZ (reports the type it was made with): values and
-// up to 31 dependents (row kind 2, any kind for the count and DeleteRow).
-class CPDFForm1040 final : public CPDFForm {
+// up to 31 dependents (row kind 2).
+class CPDFForm1040 final : public CListForm {
 public:
     // Enough places for every id the 1040 pages' maps and readers set at once
     // (the page's values, the split name and address parts and the 120 ids of
     // the additional dependents' statement), with room to spare.
     static constexpr int kPlaces = 200;
 
-    CPDFForm1040(int formType, int sourceId) : CPDFForm("", formType, sourceId, kPlaces) {}
-    IFormComplexProperty* GetRow(int rowKind, int index) const override;
-    int GetRowCount(int rowKind) const override;
-    bool SetRow(std::unique_ptr<IFormComplexProperty> row, int rowKind, int index) override;
-    void DeleteRow(int rowKind, int index) override;
-    bool PlaceRow(int rowKind, int index, std::unique_ptr<IFormComplexProperty> row) override;
+    CPDFForm1040(int formType, int sourceId)
+        : CListForm("", formType, sourceId, kPlaces, RowKind::Dependent, dependents_)
+    {
+    }
 
 private:
     CDependentList dependents_;
@@ -73,14 +93,12 @@ private:
 
 // Form 2441: care providers only (row kind 0); valid when the first provider
 // has a first name and an identification number.
-class CPDFForm2441 final : public CPDFForm {
+class CPDFForm2441 final : public CListForm {
 public:
-    explicit CPDFForm2441(int sourceId) : CPDFForm("Form 2441", FormType::Form2441, sourceId, 0) {}
-    IFormComplexProperty* GetRow(int rowKind, int index) const override;
-    int GetRowCount(int rowKind) const override;
-    bool SetRow(std::unique_ptr<IFormComplexProperty> row, int rowKind, int index) override;
-    void DeleteRow(int rowKind, int index) override;
-    bool PlaceRow(int rowKind, int index, std::unique_ptr<IFormComplexProperty> row) override;
+    explicit CPDFForm2441(int sourceId)
+        : CListForm("Form 2441", FormType::Form2441, sourceId, 0, RowKind::CareProvider, providers_)
+    {
+    }
     bool IsValid() const override;
 
 private:
@@ -100,14 +118,12 @@ public:
 };
 
 // Schedule E: rental and royalty properties only (row kind 1).
-class CPDFScheduleE final : public CPDFForm {
+class CPDFScheduleE final : public CListForm {
 public:
-    explicit CPDFScheduleE(int sourceId) : CPDFForm("Schedule E", FormType::ScheduleE, sourceId, 0) {}
-    IFormComplexProperty* GetRow(int rowKind, int index) const override;
-    int GetRowCount(int rowKind) const override;
-    bool SetRow(std::unique_ptr<IFormComplexProperty> row, int rowKind, int index) override;
-    void DeleteRow(int rowKind, int index) override;
-    bool PlaceRow(int rowKind, int index, std::unique_ptr<IFormComplexProperty> row) override;
+    explicit CPDFScheduleE(int sourceId)
+        : CListForm("Schedule E", FormType::ScheduleE, sourceId, 0, RowKind::RentalProperty, properties_)
+    {
+    }
     // A place below the count without a row, or a row without description,
     // street, city and state.
     bool HasEmptyRow() const override;

@@ -1,30 +1,10 @@
 #include "imports/pdfmodel/ImportRows.h"
 
-#include <cctype>
+#include "foundation/strings/xstring.h"
 
 namespace ImportModel {
 
 namespace {
-
-// The leading decimal integer of the text ("12ab" -> 12), 0 when none; the
-// digits read are bounded so a long run of them cannot overflow.
-int LeadingInt(const std::string& text)
-{
-    std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    long value = 0;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0; ++at) {
-        if (value < 100000000)
-            value = value * 10 + (text[at] - '0');
-    }
-    return static_cast<int>(negative ? -value : value);
-}
 
 // The dependent lines of the 1040 page, one id per line, onto the row's part.
 int DependentPart(int fieldId)
@@ -159,9 +139,9 @@ void CRentalRoyaltyProperty::SetValue(int fieldId, const std::string& text)
         texts_[static_cast<std::size_t>(offset)] = text;
         setMask_ |= 1U << offset;
     } else if (fieldId == FieldId::PropertyRentalCode) {
-        rentalCode_ = LeadingInt(text);
+        rentalCode_ = Tax::xstring(text).ToInt();
     } else if (fieldId == FieldId::PropertyTypeNumber) {
-        const int type = LeadingInt(text);
+        const int type = Tax::xstring(text).ToInt();
         if (!text.empty() && type != 0) {
             propertyType_ = type;
             setMask_ |= 1U << (FieldId::PropertyTypeNumber - FieldId::PropertyOtherType);

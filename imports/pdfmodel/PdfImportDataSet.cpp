@@ -95,31 +95,12 @@ constexpr std::uint16_t kKindCheck = 6;
 constexpr std::uint16_t kKindTextList = 12;
 constexpr std::uint32_t kFlagRoundPennies = 0x40;
 
+// The kinds read as their text: dates, texts, numbers that are texts (SSN,
+// EIN, phone) and every list, which holds its chosen item's value text
+// ("DAUGHTER"); a list's number would read as 0.
 bool IsTextKind(std::uint16_t kind)
 {
-    return kind == 3 || kind == 7 || kind == 8 || kind == 10 || kind == 12 || kind == 13;
-}
-
-// Where the module keeps the named item's field at the occurrence.
-struct NamedFieldAddress {
-    std::string formName;
-    std::string fieldName;
-};
-
-NamedFieldAddress FindNamedField(IFormManager& manager, const std::string& item, int occurrence)
-{
-    NamedFieldAddress address;
-    ICalcField* field = manager.GetNamedFieldAt(item.c_str(), static_cast<std::uint16_t>(occurrence));
-    ICalcForm* copy = field != nullptr ? field->GetForm() : nullptr;
-    if (copy == nullptr)
-        return address;
-    char text[64] = {};
-    copy->GetFormName(text, sizeof text);
-    address.formName = text;
-    text[0] = '\0';
-    manager.GetFieldName(text, sizeof text, copy->GetFormId(), field->GetFieldId());
-    address.fieldName = text;
-    return address;
+    return kind == 3 || (kind >= 7 && kind <= 13);
 }
 
 template <typename PlacesT>
@@ -312,7 +293,7 @@ void PdfImportDataSet::LoadField(CTaxModuleManager& host, const std::string& nam
     }
     const int rowIndex = occurrence - 1;
 
-    const NamedFieldAddress address = FindNamedField(*manager, item, occurrence);
+    const CTaxModule::NamedFieldAddress address = federal->GetNamedFieldAddress(item.c_str(), occurrence);
     if (address.formName.empty() || address.fieldName.empty())
         return;
 

@@ -386,3 +386,21 @@ void CTaxModule::DeleteOrphanCopies()
         }
     }
 }
+
+CTaxModule::NamedFieldAddress CTaxModule::GetNamedFieldAddress(const char* itemName, int occurrence) const
+{
+    NamedFieldAddress address;
+    if (formManager == nullptr || itemName == nullptr || occurrence < 0 || occurrence > 0xFFFF)
+        return address;
+    ICalcField* field = formManager->GetNamedFieldAt(itemName, static_cast<std::uint16_t>(occurrence));
+    ICalcForm* copy = field != nullptr ? field->GetForm() : nullptr;
+    if (copy == nullptr)
+        return address;
+    char text[64] = {};
+    copy->GetFormName(text, sizeof text);
+    address.formName = text;
+    text[0] = '\0';
+    formManager->GetFieldName(text, sizeof text, copy->GetFormId(), field->GetFieldId());
+    address.fieldName = text;
+    return address;
+}

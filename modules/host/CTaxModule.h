@@ -101,6 +101,14 @@ public:
     // are emptied and refilled only when the field exists.
     void GetNamedList(const char* fieldName, Tax::xarray<Tax::xstring>& texts,
                       Tax::xarray<Tax::xstring>& values) const;
+    // Where the named item's field at the occurrence (from 1) lives: its
+    // form's and its own name; both empty when the module does not name the
+    // item or that copy does not exist.
+    struct NamedFieldAddress {
+        Tax::xstring formName;
+        Tax::xstring fieldName;
+    };
+    NamedFieldAddress GetNamedFieldAddress(const char* itemName, int occurrence) const;
 
 private:
     // The host's figures generation moves (see CTaxModuleManager).

@@ -138,6 +138,31 @@ int CTaxModuleManager::InitModuleForms()
     return 1;
 }
 
+int CTaxModuleManager::ResetReturnData()
+{
+    std::vector<Tax::xstring> activeStates;
+    for (CTaxModule* module : modules) {
+        if (module != federal && module->IsActive() != 0)
+            activeStates.push_back(module->GetName());
+        IFormManager* forms = module->GetFormManager();
+        if (forms == nullptr)
+            continue;
+        for (int formId = 1; formId <= forms->GetFormCount(); ++formId) {
+            const int copies = forms->GetCopyCount(static_cast<std::uint16_t>(formId));
+            for (int position = 1; position <= copies; ++position)
+                module->DeleteFieldDetails(forms->GetFormCopyAt(static_cast<std::uint16_t>(formId), position));
+        }
+    }
+    const int ready = InitModuleForms();
+    for (const Tax::xstring& state : activeStates) {
+        if (CTaxModule* module = FindModule(state))
+            module->SetActive(1);
+    }
+    if (returnResetHook)
+        returnResetHook();
+    return ready;
+}
+
 CTaxModule* CTaxModuleManager::GetModuleAt(int index) const
 {
     if (index < 1 || index > GetModuleCount())

@@ -68,6 +68,13 @@ public:
     // with (the practice's master forms) come from the program's hook.
     int InitModuleForms();
     void SetNewReturnFormsHook(std::function<void(CTaxModuleManager&)> hook) { newReturnForms = std::move(hook); }
+    // Clears the open return for an import that replaces it: every copy's
+    // line-item details removed from the return, every module's forms set up
+    // as for a new return, the states that were on switched on again, and the
+    // program's views told through the reset hook. 0 when the federal module
+    // refuses to activate.
+    int ResetReturnData();
+    void SetReturnResetHook(std::function<void()> hook) { returnResetHook = std::move(hook); }
 
     // --- lookups ---
 
@@ -135,6 +142,7 @@ private:
     Tax::DesktopDataManager* returnStore = nullptr;
     std::function<void(CTaxModuleManager&)> newReturnForms;
     std::function<void()> returnModifiedHook;
+    std::function<void()> returnResetHook;
     CW2Importer w2Importer;
     W2ProviderImportState w2ProviderState;
     MasterFormCache masterForms;

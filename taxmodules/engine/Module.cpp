@@ -379,8 +379,24 @@ bool Module::SetCalcText(std::string_view form, std::string_view field, std::str
 Field* Module::NamedField(std::string_view name, int which) const
 {
     const CatalogNamed* named = FindNamed(name);
-    if (named == nullptr)
-        return nullptr;
+    if (named == nullptr) {
+        // "DependentFName,2": the second occurrence of a named item, whatever
+        // copy the caller asks (the prior-year import names the lines of a
+        // page this way).
+        const std::size_t comma = name.rfind(',');
+        if (comma == std::string_view::npos || comma + 1 >= name.size() || comma + 5 < name.size())
+            return nullptr;
+        int occurrence = 0;
+        for (const char c : name.substr(comma + 1)) {
+            if (c < '0' || c > '9')
+                return nullptr;
+            occurrence = occurrence * 10 + (c - '0');
+        }
+        named = FindNamed(name.substr(0, comma));
+        if (named == nullptr || occurrence == 0)
+            return nullptr;
+        which = occurrence;
+    }
     if (named->byRow)
         return FieldAt(named->form, named->field, 1, which <= 0 ? 0 : which - 1);
     if (named->byNumber) {

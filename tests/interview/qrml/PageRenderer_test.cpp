@@ -114,7 +114,7 @@ TEST_F(PageRenderer, InputOfEachFieldKind)
          "{\"fieldtypeid\":\"11\",\"fieldtype\":\"picklist\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
          "\"maxlength\":\"0\",\"picklistoptions\":[\"Single\",\"Married filing jointly\",\"Married filing "
          "separately\",\"Head of household\",\"Qualifying widow(er) with dependent child\"]" +
-             Tail(kEntered, "1", 2, 18)},
+             Tail(kEntered, "1", 2, 38)},
     };
     for (const Golden& c : cases) {
         SCOPED_TRACE(c.name);
