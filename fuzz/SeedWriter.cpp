@@ -68,6 +68,7 @@
 #include "taxmodules/gen/ScriptCompiler.h"
 #include "reports/tools/Calculator.h"
 #include "efile/bankapp/RepBankApp.h"
+#include "modules/donations/Donations.h"
 
 namespace {
 
@@ -910,6 +911,34 @@ void SignInAndLogPageSeeds()
     Seed("log_pages", "empty", FromText(R"({"TotalPages":0,"Entries":[]})"));
 }
 
+// The return's donation blob: an event with a catalogue item and a custom
+// one, a blob of an older version, and one cut inside an item.
+void DonationBlobSeeds()
+{
+    FairMarketValue::DonationEvent event;
+    event.copyId = 2;
+    event.calculatedValue = 2390;
+    FairMarketValue::DonationItem cane;
+    cane.c1Id = 19;
+    cane.c2Id = 3;
+    cane.c3Id = cane.c4Id = cane.c5Id = cane.c6Id = cane.itemId = -1;
+    cane.goodQty = 2;
+    cane.betterQty = 1;
+    event.addItem(cane);
+    FairMarketValue::DonationItem lamp;
+    lamp.c1Id = lamp.c2Id = lamp.c3Id = lamp.c4Id = lamp.c5Id = lamp.c6Id = lamp.itemId = -1;
+    lamp.otherQty = 1;
+    lamp.otherValue = 1500;
+    lamp.otherDesc = "Brass lamp";
+    event.addItem(lamp);
+    const Bytes blob = FairMarketValue::DonationBlob::Encode({event});
+    Seed("donation_blob", "event", blob);
+    Bytes older = blob;
+    older[0] = 5;
+    Seed("donation_blob", "version5", older);
+    Seed("donation_blob", "cut", Bytes(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(blob.size() - 20)));
+}
+
 // The stock assistant's requests as its page posts them.
 void StockRequestSeeds()
 {
@@ -960,6 +989,7 @@ int main(int argc, char** argv)
     DonationExportSeeds();
     ClientListFileSeeds();
     SignInAndLogPageSeeds();
+    DonationBlobSeeds();
     StockRequestSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -10,7 +10,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PostedForm.h"
 #include "imports/donations/DonationExports.h"
-#include "imports/donations/DonationStore.h"
+#include "modules/donations/Donations.h"
 #include "modules/access/BulkWrite.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
@@ -416,7 +416,11 @@ bool DonationServiceImport::ImportEventsAndItems(const std::vector<Record>& even
         ++handled;
     }
     importedEvents = handled;
-    if (!model->store())
-        error = "The donation events could not be stored in the return: an event has more items than it can hold.";
+    try {
+        model->store();
+    } catch (const FairMarketValue::DonationException& e) {
+        error = std::string("The donation events could not be stored in the return: ") + e.what();
+        LogLine("DonationServiceImport::ImportEventsAndItems " + error);
+    }
     return limitHit;
 }

@@ -15,7 +15,7 @@ struct Record;
 
 // Brings the records a user keeps with the donation service into the open
 // return: the noncash events and their items into the donations model
-// (DonationStore.h), the cash gifts as imported line-item details of the
+// (modules/donations), the cash gifts as imported line-item details of the
 // cash-contributions line of Schedule A (and of the nonresident Schedule A
 // on a nonresident return), then ticks the import mark on the Schedule A
 // print worksheet.

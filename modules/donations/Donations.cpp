@@ -142,7 +142,7 @@ std::vector<unsigned char> Encode(const std::vector<DonationEvent>& events)
     for (const DonationEvent& event : events) {
         out.saveUShort(event.copyId);
         out.saveInt64(event.calculatedValue);
-        out.saveInt(event.reserved);
+        out.saveInt(event.flag);
         out.saveUInt(static_cast<std::uint32_t>(event.getItemCount()));
         for (const DonationItem& item : event.getItems()) {
             for (const std::int32_t id : {item.c1Id, item.c2Id, item.c3Id, item.c4Id, item.c5Id, item.c6Id, item.itemId})
@@ -170,17 +170,19 @@ std::vector<DonationEvent> Decode(std::span<const unsigned char> bytes, IFormMan
     in.readUInt(eventCount);
     if (version < kOldestVersion || version > kVersion || flag != 0)
         return events;
-    eventCount = static_cast<std::uint32_t>(std::min<std::size_t>(eventCount, in.Remaining() / kEventRecordBytes));
-    for (std::uint32_t e = 0; e < eventCount; ++e) {
+    // A record starts only where its fewest bytes remain, so a count larger
+    // than the bytes can hold yields the records that are there.
+    for (std::uint32_t e = 0; e < eventCount && in.Remaining() >= kEventRecordBytes; ++e) {
         DonationEvent event;
         std::uint32_t itemCount = 0;
         in.readUShort(event.copyId);
         in.readInt64(event.calculatedValue);
-        in.readInt(event.reserved);
+        in.readInt(event.flag);
         in.readUInt(itemCount);
-        itemCount = static_cast<std::uint32_t>(std::min<std::size_t>(itemCount, in.Remaining() / kItemRecordBytes));
-        std::vector<DonationItem> items(itemCount);
-        for (DonationItem& item : items) {
+        std::vector<DonationItem> items;
+        items.reserve(std::min<std::size_t>(itemCount, in.Remaining() / kItemRecordBytes));
+        for (std::uint32_t i = 0; i < itemCount && in.Remaining() >= kItemRecordBytes; ++i) {
+            DonationItem& item = items.emplace_back();
             for (std::int32_t* id : {&item.c1Id, &item.c2Id, &item.c3Id, &item.c4Id, &item.c5Id, &item.c6Id, &item.itemId})
                 in.readInt(*id);
             in.readUInt(item.goodQty);
@@ -501,5 +503,15 @@ CashDonationEntry Donations::getCashData(int index) const { return impl->Cash(in
 void Donations::store() { impl->Store(); }
 
 void Donations::setDonatedItemsCount(std::uint32_t count) { impl->SetItemsCount(count); }
+
+std::unique_ptr<Donations> LoadDonations(CTaxModuleManager* host)
+{
+    try {
+        return std::make_unique<Donations>(host, true);
+    } catch (const DonationException& e) {
+        LogLine(std::string("FairMarketValue::LoadDonations ") + e.what());
+        return nullptr;
+    }
+}
 
 }  // namespace FairMarketValue

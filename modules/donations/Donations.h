@@ -91,8 +91,10 @@ public:
     std::string determinationMethod;        // "Meth"
     // The total of the articles as the assistant page computed it, cents.
     std::int64_t calculatedValue = 0;
-    // Carried through the blob unchanged; 0 for every event the program makes.
-    std::int32_t reserved = 0;
+    // The event's flag word, carried through the blob; the donation-service
+    // import marks the events it brings with kImportedFlag, 0 otherwise.
+    static constexpr std::int32_t kImportedFlag = 0x10000;
+    std::int32_t flag = 0;
     // The copy number of the event's worksheet copy; 0 while it has none.
     std::uint16_t copyId = 0;
     // The donation service's charity, as its import read it (not stored).
@@ -165,6 +167,10 @@ public:
 private:
     std::unique_ptr<DonationsImpl> impl;
 };
+
+// The return's model, loaded; null (and logged) when the return has no
+// federal module or no donation worksheet.
+std::unique_ptr<Donations> LoadDonations(CTaxModuleManager* host);
 
 // The donation blob of the return (key "FV"): version 8 is written, 5 to 8
 // are read. Counts are held to the bytes left, so a damaged blob yields the

@@ -404,6 +404,12 @@ void Federal1040Rules::Recalculate(Module& module)
     std::int64_t itemized = 0;
     bool forceItemize = false;
     if (FormCopy* scheduleA = module.Copy("USSCHA")) {
+        // Unless typed, line 17 is the fair market value of the noncash
+        // donation worksheets.
+        std::int64_t noncash = 0;
+        for (FormCopy* gift : module.Copies("USW8283Wks"))
+            noncash = AmountMath::Add(noncash, gift->Amount("FMV"));
+        RuleSupport::DefaultAmount(*scheduleA, "NonCash", noncash);
         const std::int64_t taxes = RuleSupport::DollarLine(
             *scheduleA, "TotalTaxes",
             AmountMath::Add(scheduleA->Amount("StateLocalTax"), scheduleA->Amount("RealEstateTax")));

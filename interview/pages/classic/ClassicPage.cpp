@@ -6,6 +6,7 @@
 #include "forms/validation/EntrySetup.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "html/browser/PageFileText.h"
+#include "modules/donations/Usw8283Data.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -51,6 +52,12 @@ BuiltPage ClassicPage::Build(std::string_view body, const FormRec& formRec, cons
     };
     access.format = [](ICalcForm* copy, ICalcField* field) { return PageAnswers::ValueText(copy, field); };
     BuiltPage page = BuildClassicPage(body, question, settings, access);
+    // The noncash donation worksheet's page learns the donees of the other
+    // copies, after the document.
+    if (question != nullptr && question->script == "IV_USW8283WKS" && question->name == "Q1")
+        page.html += "\r\n<script type=\"text/javascript\">\r\n<!--\r\n" +
+                     FairMarketValue::Usw8283Data(&host_, formRec.copyNumber, true).Script() +
+                     "\r\n// -->\r\n</script>\r\n";
     pending_ = page.pendingValues;
     textIds_ = AttributeValuesAfter(page.html, "name=\"TEXT_");
     dynamicIds_ = AttributeValuesAfter(page.html, "name=\"DYNALIST\" id=\"");

@@ -9,6 +9,7 @@
 
 #include "imports/donations/CDonationImportDlg.h"
 #include "modules/access/FormLocator.h"
+#include "modules/donations/Donations.h"
 #include "modules/interface/ICalcField.h"
 #include "online/http/ServerMode.h"
 #include "platform/core/Prompt.h"
@@ -101,8 +102,11 @@ TEST_F(DonationImportInProgram, TheButtonSignsInAndBringsTheDonationsIn)
     EXPECT_EQ(server.LastRequest().Header("Authorization"), "Bearer tok-9");
 
     EXPECT_EQ(Worksheets(), 1);
-    EXPECT_EQ(FormLocator(&theModuleManager, "USW8283Wks", 1, true).GetText("DoneeName", 0), "Goodwill");
-    EXPECT_EQ(FormLocator(&theModuleManager, "USW8283Wks", 1, true).GetText("OtherDesc", 0), "Coats");
+    EXPECT_EQ(FormLocator(&theModuleManager, "USW8283Wks", 1, true).GetText("Name", 0), "Goodwill");
+    auto donations = FairMarketValue::LoadDonations(&theModuleManager);
+    ASSERT_EQ(donations->getEventCount(), 1);
+    ASSERT_EQ(donations->getEvent(0).getItemCount(), 1);
+    EXPECT_EQ(donations->getEvent(0).getItem(0).otherDesc, "Coats");
     EXPECT_EQ(CashLine(), 3500);
     EXPECT_TRUE(FormLocator(&theModuleManager, "USWSCHAPRINT", 1, true).HasValue("CkDonationImport", 0));
     EXPECT_TRUE(app->GetActiveDocument()->IsModified());

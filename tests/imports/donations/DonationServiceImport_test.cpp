@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "forms/details/FieldDetails.h"
-#include "imports/donations/DonationStore.h"
+#include "modules/donations/Donations.h"
 #include "modules/interface/ICalcField.h"
 #include "online/http/ServerMode.h"
 #include "online/http/ServiceAddress.h"
@@ -202,20 +202,26 @@ TEST_F(DonationImportTest, EventsGoOnTheWorksheetAndCashGiftsBecomeTheLinesRows)
 
     ASSERT_EQ(2, Copies("USW8283Wks"));
     FormLocator first(&host, "USW8283Wks", 1, true);
-    EXPECT_EQ("Goodwill & Co", first.GetText("DoneeName", 0));
+    EXPECT_EQ("Goodwill & Co", first.GetText("Name", 0));
     EXPECT_EQ("Clothing", first.GetText("Description", 0));
     // "ia" is the list's "IA - Iowa"; an unknown state is left empty.
     EXPECT_EQ("IA", first.GetText("St", 0));
     EXPECT_EQ("", FormLocator(&host, "USW8283Wks", 2, true).GetText("St", 0));
-    // The calculated value is the fair market value; the record's own is not read.
-    EXPECT_EQ(12550, first.GetField("FMV", 0)->GetAmount());
-    EXPECT_EQ(12550, first.GetField("CalculatedValue", 0)->GetAmount());
+    // The calculated value is the fair market value, in whole dollars on the
+    // worksheet; the record's own is not read.
+    EXPECT_EQ(12600, first.GetField("FMV", 0)->GetAmount());
+    auto model = FairMarketValue::LoadDonations(&host);
+    ASSERT_EQ(2, model->getEventCount());
+    EXPECT_EQ(12550, model->getEvent(0).calculatedValue);
     // Items join by event and instance: the item of instance 6 stays out.
-    EXPECT_EQ("Shirts", first.GetText("OtherDesc", 0));
-    EXPECT_EQ(2, first.GetField("GoodQty", 0)->GetInt());
-    EXPECT_EQ(425, first.GetField("OtherValue", 0)->GetAmount());
-    EXPECT_EQ("", first.GetText("OtherDesc", 1));
-    EXPECT_EQ("Books", FormLocator(&host, "USW8283Wks", 2, true).GetText("OtherDesc", 0));
+    ASSERT_EQ(1, model->getEvent(0).getItemCount());
+    const FairMarketValue::DonationItem& shirts = model->getEvent(0).getItem(0);
+    EXPECT_EQ("Shirts", shirts.otherDesc);
+    EXPECT_EQ(2u, shirts.goodQty);
+    EXPECT_EQ(425, shirts.otherValue);
+    EXPECT_EQ(1, shirts.imported);
+    ASSERT_EQ(1, model->getEvent(1).getItemCount());
+    EXPECT_EQ("Books", model->getEvent(1).getItem(0).otherDesc);
 
     const auto rows = CashRows();
     ASSERT_EQ(2u, rows.size());
@@ -312,7 +318,7 @@ TEST_F(DonationImportTest, ReplacingTwiceKeepsWhatTheUserTyped)
     ownItem.otherDesc = "Typed lamp";
     own.addItem(ownItem);
     typed->addEvent(own);
-    ASSERT_TRUE(typed->store());
+    typed->store();
     TypeCashRow("Typed gift", "20.00");
 
     FakeServer server(FakeServer::Https);
@@ -325,7 +331,7 @@ TEST_F(DonationImportTest, ReplacingTwiceKeepsWhatTheUserTyped)
         FairMarketValue::DonationItem added;
         added.otherDesc = "Typed vase";
         model->getEvent(1).addItem(added);
-        ASSERT_TRUE(model->store());
+        model->store();
     }
     ASSERT_EQ(0, Run(1).result);
     ASSERT_EQ(0, Run(1).result);
@@ -389,11 +395,6 @@ TEST_F(DonationImportTest, AFailureChangesNothing)
     for (int i = 0; i < 251; ++i)
         tooMany.cash += Gift("", "g", "1");
     tooMany.cash += "</B>";
-    Exports manyItems;
-    manyItems.items = "<A>";
-    for (int i = 0; i < 101; ++i)
-        manyItems.items += Item("1", "5", "item");
-    manyItems.items += "</A>";
     const Case cases[] = {
         {"items 500", FakeServer::Certificate::Valid, FakeReply::Text("<A/>", 500), {}},
         {"items slow", FakeServer::Certificate::Valid, slow, {}},
@@ -402,8 +403,6 @@ TEST_F(DonationImportTest, AFailureChangesNothing)
         {"events cut short", FakeServer::Certificate::Valid, FakeReply::Text("<A/>"), cut},
         {"total not an amount", FakeServer::Certificate::Valid, FakeReply::Text("<A/>"), badTotal},
         {"more gifts than a line holds", FakeServer::Certificate::Valid, FakeReply::Text("<A/>"), tooMany},
-        {"more items than a worksheet holds", FakeServer::Certificate::Valid, FakeReply::Text(manyItems.items),
-         manyItems},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(1, federal->ResetForReturn());

@@ -9,6 +9,7 @@
 
 #include "foundation/constants/CommandIds.h"
 #include "interview/pages/classic/ClassicPage.h"
+#include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -291,6 +292,37 @@ TEST_F(ClassicAnswers, BookmarkActionsBeyondTheThreeAnswerNothing)
     classic.FieldRef().moduleIndex = 1;
     EXPECT_EQ("", classic.OnProcessBookmark("1", "", "4"));
     EXPECT_EQ(0, page.entry.modified);
+}
+
+TEST_F(ClassicAnswers, TheDonationWorksheetsPageEndsWithTheDoneesOfTheOtherCopies)
+{
+    const std::uint16_t worksheet = Forms()->GetFormId("USW8283Wks");
+    ICalcForm* first = Forms()->AddFormCopy(worksheet, CalcModule::AddCopyMode::New, nullptr);
+    FormLocator(&real.host, "USW8283Wks", first->GetCopyNumber()).SetText("Name", 0, "Goodwill");
+    ICalcForm* edited = Forms()->AddFormCopy(worksheet, CalcModule::AddCopyMode::New, nullptr);
+    FormRec rec;
+    rec.moduleIndex = 1;
+    rec.formId = worksheet;
+    rec.copyNumber = edited->GetCopyNumber();
+    const std::string copy = std::to_string(rec.copyNumber);
+
+    Classic::PageQuestion question;
+    question.script = "IV_USW8283WKS";
+    question.name = "Q1";
+    const std::string html = classic.Build("<p>Donee</p>", rec, &question, Classic::PageSettings{}).html;
+    const std::size_t end = html.find("</body></html>");
+    ASSERT_NE(std::string::npos, end);
+    const std::string after = html.substr(end + std::string("</body></html>").size());
+    EXPECT_EQ(0u, after.find("\r\n<script type=\"text/javascript\">\r\n<!--\r\nnew Usw8283Data({\"Events\":[{\"Name\": "
+                             "\"Goodwill\""))
+        << after;
+    EXPECT_NE(std::string::npos, after.find("\"NameFldId\": \"USW8283Wks\\\\.Name\\\\," + copy + "\""));
+    EXPECT_NE(std::string::npos, after.find("\"Entries\":1}, true);\r\n// -->\r\n</script>\r\n"));
+
+    // Another question's page has nothing after the document.
+    question.name = "Q2";
+    const std::string other = classic.Build("<p>Donee</p>", rec, &question, Classic::PageSettings{}).html;
+    EXPECT_EQ(other.size(), other.find("</body></html>") + std::string("</body></html>").size());
 }
 
 TEST(ClassicGroupTriggers, TheFirstTagWithTheTriggersIdGivesTheScriptAndTheOnloadLine)

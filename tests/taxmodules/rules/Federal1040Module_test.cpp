@@ -467,9 +467,10 @@ TEST_F(Federal1040Module, FormsOtherPartsOfTheProgramAddress)
         {"USWPREPMASTERINV", {}},
         {"USZCAMASTERCBF", {}},
         {"USF4868", {}},
-        {"USW8283Wks", {"DoneeName", "St", "ForeignCountry", "DateGave", "FMV", "CalculatedValue", "ItemID", "ItemImported"}},
+        {"USW8283Wks", {"Name", "Address", "City", "St", "ForeignCountry", "Zip", "Description", "Dategave", "DateAcq",
+                        "How", "Basis", "FMV", "Meth"}},
         {"USSCHANR", {"CASHCON", "NonCash"}},
-        {"USWSCHAPRINT", {"CkDonationImport"}},
+        {"USWSCHAPRINT", {"CkDonationImport", "CkDonation"}},
     };
     for (const auto& [formName, fields] : forms) {
         const std::uint16_t id = fed.GetFormId(formName);
