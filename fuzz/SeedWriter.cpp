@@ -951,6 +951,25 @@ void StockRequestSeeds()
     Seed("stock_request", "codes", FromText("codeId=e1&copyId=4&reportingCategory=D&step=11"));
 }
 
+// A broker's CSV export (a preamble, the header on line 3, quoted commas,
+// amounts in parentheses, CR LF), a file of CR line ends without a header,
+// and the stock import page's posts: an import, and one whose names hide
+// inside values and whose counts run far past the file.
+void StockCsvSeeds()
+{
+    Seed("csv_parser", "broker-export",
+         FromText("\"Broker: Example, Inc.\",Account 1\r\nRealized gains\r\n"
+                  "Description,Quantity,Date Acquired,Date Sold,Proceeds,Cost Basis\r\n"
+                  "\"ACME, INC.\",100,03/07/2015,11/02/2016,\"$2,500.49\",\"($1,234.56)\"\r\n"
+                  "<b>W</b>,=\"0123\",Various,12/01/2016,1000.50,800\t\r\nTotal,,,,\"3,500.99\",\r\n"));
+    Seed("csv_parser", "cr-only", FromText("a,b,c\r1,\"2,\r3\",4\r,,\r\"\r"));
+    Seed("stock_csv_post", "import",
+         FromText("action=4&lbCount=5&lb0=1&lb1=2&lb2=3&lb3=4&lb4=6&importRowCount=2&importRow0=1&importRow1=2"));
+    Seed("stock_csv_post", "odd",
+         FromText("x=action%3D4%26importRowCount%3D9&action=4&lbCount=999999999&importRowCount=2147483647"
+                  "&importRow0=-1&lb0=%ZZ"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -991,5 +1010,6 @@ int main(int argc, char** argv)
     SignInAndLogPageSeeds();
     DonationBlobSeeds();
     StockRequestSeeds();
+    StockCsvSeeds();
     return g_failures == 0 ? 0 : 1;
 }

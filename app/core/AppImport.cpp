@@ -11,6 +11,7 @@
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/constants/CommandIds.h"
+#include "imports/csvui/CSVBrowserDlg.h"
 #include "imports/summary/CImportSummaryDlg.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/priorimport/PriorYearImport.h"
@@ -18,8 +19,10 @@
 #include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "practice/services/PreparerData.h"
+#include "store/desktopdata/DesktopDataManager.h"
 
 int AppImport::ImportPriorYearReturn(const std::string& path, bool clearFirst)
 {
@@ -96,6 +99,29 @@ void AppImport::ImportPriorYearReturn()
     CImportSummaryDlg summary(theModuleManager);
     summary.DoModal();
     if (app_.Is1040Return()) app_.Views().GotoMenuQuestion("IV_USStep1", "Q1");
+}
+
+void AppImport::ShowCsvImport()
+{
+    if (!app_.Online().FeatureAvailable("CSVIMPORT") || !Tax::PreparerData().CheckPrepUserRight(5, true)) return;
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.title = "Select CSV data file";
+    request.initialFolder = platform::HomeDirectory();
+    request.defaultExtension = "csv";
+    request.filter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||";
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    if (chosen.empty() || chosen.front().empty()) return;
+    StockCsvImport import(theModuleManager, &theDataManager);
+    std::string message;
+    if (!import.LoadFile(chosen.front(), message)) {
+        platform::MessageBox(message, "Quorin", platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    import.Run(app_.GetMainWnd());
+    if (!import.Imported()) return;
+    app_.SetModified(true);
+    app_.States().UpdateViewsForStates();
 }
 
 const platform::ui::MessageMap& AppImport::GetMessageMap() const

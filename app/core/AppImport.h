@@ -1,5 +1,5 @@
 // The application's imports into the open return: the prior year's return
-// of the same type.
+// of the same type; a broker's CSV file of stock sales.
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ public:
 
     int ImportPriorYearReturn(const std::string& path, bool clearFirst) override;
     void ImportPriorYearReturn() override;
+    void ShowCsvImport() override;
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 

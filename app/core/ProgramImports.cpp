@@ -36,6 +36,11 @@ void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const
         ImportBrokerage(view);
         return;
     }
+    if (name == "IDC_CSVIMPORT") {
+        app_.Import().ShowCsvImport();
+        view.Continue();
+        return;
+    }
     // The other imports of these rows come with their own work.
     const PageRequests::ButtonMatch match = PageRequests::FindButton(name);
     ProgramPageRequests::NotAvailable(match.row != nullptr ? match.row->function : name,

@@ -19,7 +19,8 @@ public:
     // IDC_DAIMPORT: the donation import, then the interview goes on.
     // IDC_IMPORTOFX: with the feature "OFX" on and the preparer's import
     // right (5), the brokerage import dialog on the hosted page; after an
-    // import "1099 Import Successful!" and the question shown again. The
+    // import "1099 Import Successful!" and the question shown again.
+    // IDC_CSVIMPORT: the stock CSV import, then the interview goes on. The
     // other import rows say they are not available yet.
     void OnPageButton(CTaxView& view, const std::string& name, const std::string& script) override;
 

@@ -172,7 +172,14 @@ NetGains CapitalGains(Module& module)
     NetGains net;
     std::int64_t totalBasis = 0, totalSales = 0, totalAdjustments = 0, totalGain = 0;
     for (FormCopy* sale : module.Copies("USDCapGain")) {
-        const std::int64_t gain = AmountMath::Sum({sale->Amount("SALES"), -sale->Amount("BASIS"), sale->Amount("ADJUSTMENT")});
+        // A sale a CSV file brought keeps its amounts, dates, category and
+        // term in fields of its own: they stand where the typed ones are blank.
+        const auto amountOf = [&](const char* typed, const char* imported) {
+            const std::int64_t amount = sale->Amount(typed);
+            return amount != 0 ? amount : sale->Amount(imported);
+        };
+        const std::int64_t gain = AmountMath::Sum(
+            {amountOf("SALES", "CSVSales"), -amountOf("BASIS", "CSVBasis"), amountOf("ADJUSTMENT", "CSVAdjAmt")});
         sale->SetCalcAmount("HTMLGAIN", gain);
         // The stock assistant's row shows whether a sale has more than its
         // columns, and Schedule D the totals of all the sales.
@@ -189,17 +196,24 @@ NetGains CapitalGains(Module& module)
         std::string box = RuleSupport::Code(sale->Text("CHECKBOX"));
         if (box.empty())
             box = RuleSupport::Code(sale->Text("OFXForm8949Code"));
+        if (box.empty())
+            box = RuleSupport::Code(sale->Text("CSVRepCat"));
         bool longTerm = box == "D" || box == "E" || box == "F";
         if (box.empty())
-            longTerm = RuleSupport::Code(sale->Text("OFXLongShort")) == "LONG";
+            longTerm = RuleSupport::Code(sale->Text("OFXLongShort")) == "LONG" ||
+                       RuleSupport::Code(sale->Text("CSVHoldingPer")) == "L";
         const auto dateOf = [&](const char* typed, const char* imported) {
             std::int32_t day = sale->Date(typed);
             if (day <= 0 && !Engine::Text::ParseDate(sale->Text(imported), day))
                 day = 0;
             return day;
         };
-        const std::int32_t acquired = dateOf("ACQUIRED", "OFXDTAqd");
-        const std::int32_t sold = dateOf("SOLD", "OFXDTSale");
+        const auto dateOrCsv = [&](const char* typed, const char* imported, const char* csv) {
+            const std::int32_t day = dateOf(typed, imported);
+            return day > 0 ? day : std::max<std::int32_t>(0, sale->Date(csv));
+        };
+        const std::int32_t acquired = dateOrCsv("ACQUIRED", "OFXDTAqd", "CSVAcquired");
+        const std::int32_t sold = dateOrCsv("SOLD", "OFXDTSale", "CSVSold");
         if (acquired > 0 && sold > 0) {
             const ::TaxDate bought(acquired);
             int day = bought.GetDay();

@@ -142,7 +142,7 @@ TEST_F(DonationImportInProgram, TheOtherImportButtonsStillSayTheyAreMissing)
     ASSERT_NE(Interview(), nullptr);
     TestSupport::PromptScript prompts;
     prompts.Expect("The spreadsheet import", platform::IDOK);
-    Interview()->OnHtmlButton("IDC_CSVIMPORT", "");
+    Interview()->OnHtmlButton("IDC_BUSINESSCSVIMPORT", "");
     Pump();
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(server.RequestCount(), 0u);

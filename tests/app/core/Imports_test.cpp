@@ -24,7 +24,7 @@
 #include "online/http/ServerMode.h"
 #include "platform/ui/MenuResources.h"
 #include "store/refund/RefundSnapshot.h"
-#include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/ImportQuestionProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeOfxServer.h"
@@ -48,12 +48,11 @@ function LoadStep2(text) { window.step2Calls++; window.step2 = text; document.ge
 <input name="tdameritrade_acctNum" value="12345"><input name="tdameritrade_docID" type="password" value="p&amp;ss"></form>
 <div id="step2"></div></body></html>)";
 
-class ImportsInProgram : public InterviewProgramTest::InterviewProgram {
+class ImportsInProgram : public InterviewProgramTest::ImportQuestionProgram {
 protected:
-    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
     void SetUp() override
     {
-        InterviewProgram::SetUp();
+        ImportQuestionProgram::SetUp();
         if (IsSkipped()) return;
         HtmlBrowser::TrustLocalTestAuthority(platform::ReadWholeFile(FakeServer::CaFile()).value_or(""));
         FakeReply page = TestSupport::FakeReply::Text(kHostedPage);
@@ -71,42 +70,13 @@ protected:
     }
     void TearDown() override
     {
-        InterviewProgram::TearDown();
+        ImportQuestionProgram::TearDown();
         HtmlBrowser::TrustLocalTestAuthority({});
         ServerMode::instance().readAgain();
     }
 
     using FakeReply = TestSupport::FakeReply;
 
-    // File > Import > 1099 Information on a new 1040, at the import question
-    // with its page loaded.
-    void AtTheImportQuestion()
-    {
-        NewReturn();
-        QAction* item =
-            platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::Import1099Information);
-        ASSERT_NE(item, nullptr);
-        const int before = Interview()->PageHost().Browser()->PagesLoaded();
-        item->trigger();
-        Pump();
-        ASSERT_EQ(Shown(), "IV_USINVESTMENT_Q10AIMPORT");
-        ASSERT_TRUE(BrowserTest::WaitFor(
-            [&] { return Interview()->PageHost().Browser()->PagesLoaded() > before; }, 30000));
-    }
-    // The page's Import 1099 button pressed on the page.
-    void PressImport1099()
-    {
-        CTaxBrowser& page = *Interview()->PageHost().Browser();
-        ASSERT_EQ(Script(page, "(function(){var b=document.getElementsByName('IDC_IMPORTOFX')[0];"
-                               "if(!b)return 'no button';b.click();return '';})()"),
-                  "");
-        Pump();
-    }
-
-    static std::string Script(CTaxBrowser& page, const std::string& script)
-    {
-        return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
-    }
     // The dialog shown with the hosted page loaded in it.
     static void ShowHostedPage(OfxBrowserDlg& dialog)
     {
@@ -160,7 +130,7 @@ TEST_F(ImportsInProgram, TheImportButtonOpensTheHostedPageWhoseDocumentsComeIn)
     TestSupport::PromptScript prompts;
     prompts.Expect(ProgramImports::kImportSuccessful, platform::IDOK);
     const std::int64_t gainBefore = CapitalGain();
-    ASSERT_NO_FATAL_FAILURE(PressImport1099());
+    ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_IMPORTOFX"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 60000));
 
     EXPECT_EQ(address, "/ofxweb/StockTransaction?isDesktop=true&form1099bCount=0&form1099divCount=0"
@@ -198,7 +168,7 @@ TEST_F(ImportsInProgram, ABrokersSalesAreDownloadedReviewedAndImported)
     });
     TestSupport::PromptScript prompts;
     prompts.Expect(ProgramImports::kImportSuccessful, platform::IDOK);
-    ASSERT_NO_FATAL_FAILURE(PressImport1099());
+    ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_IMPORTOFX"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 60000));
 
     // The review: four rows in whole dollars, the description escaped.
@@ -251,7 +221,7 @@ TEST_F(ImportsInProgram, ThePageHearsOfTheCopyLimitAndOfAnUnknownBrokerage)
             given = LogIn(*dialog.GetBrowser(), c.brokerage);
             dialog.hide();
         });
-        ASSERT_NO_FATAL_FAILURE(PressImport1099());
+        ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_IMPORTOFX"));
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000));
         EXPECT_EQ(given, c.expected);
         EXPECT_EQ(Copies("USDCapGain"), most - 3);
@@ -272,7 +242,7 @@ TEST_F(ImportsInProgram, WithoutTheImportRightTheButtonOpensNothing)
         std::vector<int> asked;
     } practice;
     TestSupport::DialogScript dialogs;  // any dialog would fail the test
-    ASSERT_NO_FATAL_FAILURE(PressImport1099());
+    ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_IMPORTOFX"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return !practice.asked.empty(); }));
     Pump();
     EXPECT_EQ(practice.asked, std::vector<int>{5});

@@ -277,6 +277,54 @@ INSTANTIATE_TEST_SUITE_P(
                       ImportedSaleCase{"", "06/30/2016", "", "SHORT", "STGAIN"},
                       ImportedSaleCase{"junk", "06/30/2016", "A", "LONG", "STGAIN"}));      // a date that does not read
 
+// A sale a CSV file brought: its amounts, dates, category and term in the
+// CSV fields, which count where the typed ones are blank.
+struct CsvSaleCase {
+    const char* name;
+    const char* acquired;
+    const char* category;
+    const char* term;
+    std::int64_t typedSales;  // whole dollars; 0 leaves SALES blank
+    const char* filled;
+    std::int64_t gain;  // whole dollars
+};
+
+void PrintTo(const CsvSaleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CsvCapitalGain : public ::testing::TestWithParam<CsvSaleCase> {};
+
+TEST_P(CsvCapitalGain, TheFilesFieldsCountWhereTheTypedOnesAreBlank)
+{
+    const CsvSaleCase& c = GetParam();
+    LoadedReturn r("1040");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    ICalcForm* sale = LoadedReturn::AddCopy(r.Federal(), "USDCapGain");
+    LoadedReturn::SetText(sale, "CSVAcquired", c.acquired);
+    LoadedReturn::SetText(sale, "CSVSold", "06/30/2016");
+    LoadedReturn::SetText(sale, "CSVRepCat", c.category);
+    LoadedReturn::SetText(sale, "CSVHoldingPer", c.term);
+    LoadedReturn::SetAmount(sale, "CSVSales", Dollars(1500));
+    LoadedReturn::SetAmount(sale, "CSVBasis", Dollars(1000));
+    if (c.typedSales != 0) LoadedReturn::SetAmount(sale, "SALES", Dollars(c.typedSales));
+
+    EXPECT_EQ(LoadedReturn::Amount(sale, "HTMLGAIN"), Dollars(c.gain));
+    for (const char* field : {"STGAIN", "LONGLTGAIN"})
+        EXPECT_EQ(LoadedReturn::Amount(sale, field), std::string(field) == c.filled ? Dollars(c.gain) : 0) << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sales, CsvCapitalGain,
+    ::testing::Values(CsvSaleCase{"TheFilesDates", "01/02/2015", "", "", 0, "LONGLTGAIN", 500},
+                      CsvSaleCase{"DatesBeatCategoryAndTerm", "01/02/2016", "D", "L", 0, "STGAIN", 500},
+                      CsvSaleCase{"VariousLeavesTheCategory", "Various", "E", "", 0, "LONGLTGAIN", 500},
+                      CsvSaleCase{"NorACategoryTheTerm", "", "", "L", 0, "LONGLTGAIN", 500},
+                      CsvSaleCase{"ShortTerm", "", "", "S", 0, "STGAIN", 500},
+                      CsvSaleCase{"TypedProceedsBeatTheFiles", "", "", "", 1200, "STGAIN", 200}),
+    [](const ::testing::TestParamInfo<CsvSaleCase>& row) { return std::string(row.param.name); });
+
 TEST(ReportStandIns, EveryReturnTypeCarriesWhatTheReportsRead)
 {
     // The forms and switches of the Reports menu, and the figures of the

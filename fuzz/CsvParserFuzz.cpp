@@ -1,0 +1,36 @@
+// A CSV file read into a header and rows, and the stock import's match table
+// written from it: every row holds 3 fields or more of fewer than 300
+// bytes, a header holds more than 2, and no cell can add an element of its
+// own to the page (the table's two script blocks are all it has).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/FuzzSupport.h"
+#include "imports/csv/CSVParser.h"
+#include "imports/csv/StockImportFromCsv.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    Tax::CSVParser::Table table;
+    const bool read = Tax::CSVParser(bytes).Scan(bytes, Tax::StockCsv::HeaderKeywords(), table);
+    if (read == table.rows.empty()) __builtin_trap();
+    if (!table.header.empty() && table.header.size() < 3) __builtin_trap();
+    for (const Tax::CSVParser::Row& row : table.rows) {
+        if (row.size() < 3) __builtin_trap();
+        for (const std::string& field : row)
+            if (field.size() >= Tax::CSVParser::kLongestLine || field.find('=') != std::string::npos) __builtin_trap();
+    }
+    for (const Tax::CSVParser::Row& row : table.shortRows)
+        if (row.size() >= 3) __builtin_trap();
+
+    Tax::CsvFile file;
+    file.header = table.header;
+    file.rows = table.rows;
+    const std::string page = Tax::StockCsv::WriteMatchTable(file, 1, false);
+    if (read && FuzzSupport::CountOf(page, "<script") != 2) __builtin_trap();
+    if (FuzzSupport::CountOf(page, "<tr>") != file.rows.size() + (read ? 1 : 0)) __builtin_trap();
+    return 0;
+}
