@@ -228,7 +228,8 @@ std::string Table(const std::vector<Row>& rows, bool business, const std::string
 
 std::string Dollars(std::int64_t cents)
 {
-    return Misc::FormatCents(cents, Misc::kCentsDropCents);
+    // The cents go before the text is made: a loss under a dollar reads "0", not "-0".
+    return Misc::FormatCents(cents / 100 * 100, Misc::kCentsDropCents);
 }
 
 std::string TotalsLine(const Totals& totals)
