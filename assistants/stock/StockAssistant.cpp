@@ -145,9 +145,7 @@ long long StockAssistant::GetNumber(std::string_view request, std::string_view k
 
 std::int64_t StockAssistant::RoundedCents(const std::string& text)
 {
-    const std::int64_t cents = ParseMoneyToCents(text.c_str());
-    const std::int64_t moved = cents < 0 ? AmountMath::Sub(cents, 50) : AmountMath::Add(cents, 50);
-    return moved / 100 * 100;
+    return AmountMath::RoundToDollars(ParseMoneyToCents(text.c_str()));
 }
 
 std::string StockAssistant::ParseNewStock(std::string_view request)
