@@ -649,29 +649,13 @@ void StockAssistant::DeleteAllStocks()
 {
     if (forms_ == nullptr || formId_ == 0 || federal_ == nullptr)
         return;
-    const std::int32_t n = forms_->GetCopyCount(formId_);
-    if (n <= 0)
-        return;
-    RefundChangeEvent event = RefundSnapshot::MakeChange(RefundChangeStockAssistant, "Stock Assistant - Delete Stocks");
-    bool finalDeletion = false;
-    for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t c = forms_->GetCopyCount(formId_);
-        ICalcForm* copy = forms_->GetFormCopyAt(formId_, c);
-        if (copy == nullptr)
-            continue;
-        if (c == 1) {
-            event = RefundSnapshot::MakeFormChange(RefundChangeStockAssistant,
-                                                   ("Stock Assistant - Delete - " + CopyTitle(copy)).c_str(),
-                                                   kSaleForm, copy->GetCopyNumber());
-            federal_->DeleteFormCopy(copy, 0);
-            finalDeletion = true;
-        } else {
-            federal_->DeleteFormCopy(copy, 1);
-        }
-    }
-    if (!finalDeletion)
-        forms_->RecalculateAll();
-    SetChange(event);
+    // The last copy first, so the one deleted last is the first of the form.
+    std::vector<std::uint16_t> numbers;
+    for (std::int32_t position = forms_->GetCopyCount(formId_); position >= 1; --position)
+        if (ICalcForm* copy = forms_->GetFormCopyAt(formId_, position))
+            numbers.push_back(copy->GetCopyNumber());
+    if (!numbers.empty())
+        DeleteCopies(numbers, true);
 }
 
 void StockAssistant::DeleteSelectedStocks(long long count)
@@ -680,25 +664,30 @@ void StockAssistant::DeleteSelectedStocks(long long count)
         return;
     // The page lists copies of the return: never more keys than copies.
     const long long n = std::min<long long>(count, forms_->GetCopyCount(formId_));
-    RefundChangeEvent event = RefundSnapshot::MakeChange(RefundChangeStockAssistant, "Stock Assistant - Delete Stocks");
-    bool finalDeletion = false;
+    std::vector<std::uint16_t> numbers;
     for (long long i = 0; i < n; ++i) {
         const long long number = GetNumber(request_, "delete" + std::to_string(i) + "=");
-        if (number <= 0 || number > kMaxCopyNumber)
-            continue;
-        ICalcForm* copy = forms_->GetFormCopy(formId_, static_cast<std::uint16_t>(number));
+        numbers.push_back(number > 0 && number <= kMaxCopyNumber ? static_cast<std::uint16_t>(number) : 0);
+    }
+    DeleteCopies(numbers, n == 1);
+}
+
+void StockAssistant::DeleteCopies(const std::vector<std::uint16_t>& numbers, bool nameLast)
+{
+    RefundChangeEvent event = RefundSnapshot::MakeChange(RefundChangeStockAssistant, "Stock Assistant - Delete Stocks");
+    bool finalDeletion = false;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        ICalcForm* copy = numbers[i] != 0 ? forms_->GetFormCopy(formId_, numbers[i]) : nullptr;
         if (copy == nullptr)
             continue;
-        if (n == 1)
+        // The module recalculates once, at the last deletion of the request.
+        const bool last = i + 1 == numbers.size();
+        if (last && nameLast)
             event = RefundSnapshot::MakeFormChange(RefundChangeStockAssistant,
                                                    ("Stock Assistant - Delete - " + CopyTitle(copy)).c_str(),
                                                    kSaleForm, copy->GetCopyNumber());
-        if (i == n - 1) {
-            federal_->DeleteFormCopy(copy, 0);
-            finalDeletion = true;
-        } else {
-            federal_->DeleteFormCopy(copy, 1);
-        }
+        federal_->DeleteFormCopy(copy, last ? 0 : 1);
+        finalDeletion = finalDeletion || last;
     }
     if (!finalDeletion)
         forms_->RecalculateAll();

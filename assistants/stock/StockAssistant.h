@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/refund/RefundChangeEvent.h"
 
@@ -80,6 +81,9 @@ private:
     void DoDeleteStock();
     void DeleteAllStocks();
     void DeleteSelectedStocks(long long count);
+    // Deletes the listed copies (0: none), naming the change after the
+    // copy deleted last when `nameLast`.
+    void DeleteCopies(const std::vector<std::uint16_t>& numbers, bool nameLast);
     void UpdateOwners(bool all);
     void UpdateCategories(bool all);
     void DoUpdateAdjustmentCodes();
