@@ -18,6 +18,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/ui/MenuResources.h"
 #include "reports/tools/CToolsCenterDlg.h"
 #include "reports/tools/ToolsList.h"
@@ -201,6 +202,30 @@ TEST_F(StockAssistantInProgram, EscapeAsksBeforeTheAssistantCloses)
     EXPECT_TRUE(stayedAfterCancel) << "Cancel keeps the dialog and its page";
     EXPECT_EQ(question, StockBrowserDlg::kCloseQuestion);
     EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+// A row's Review link closes the assistant on its sale's question.
+TEST_F(StockAssistantInProgram, ARowsReviewLinkOpensItsSalesQuestion)
+{
+    NewReturn();
+    const std::uint16_t form = Federal()->GetFormId("USDCapGain");
+    ASSERT_NE(Federal()->AddFormCopy(form, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    ASSERT_NE(Federal()->AddFormCopy(form, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    const std::uint16_t second = Federal()->GetFormCopyAt(form, 2)->GetCopyNumber();
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<StockBrowserDlg>(StockBrowserDlg::kClosedByPage, [&](StockBrowserDlg& dialog) {
+        Show(dialog);
+        CTaxBrowser& page = *dialog.GetBrowser();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Value(page, "c3") == "-1"; }, 30000)) << "two rows and a new one";
+        Click(page, "v2");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() == StockBrowserDlg::kClosedByPage; }, 30000));
+        dialog.hide();
+    });
+    ChooseStockAssistant();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USDCAPGAIN_Q1A"; }, 30000)) << Shown();
+    ASSERT_NE(Interview(), nullptr);
+    EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second) << "the question of the row's own sale";
 }
 
 // The Tools Center's Stock Assistant opens the assistant itself.
