@@ -972,6 +972,18 @@ void PdfImportPostSeeds()
                   "&BankAcctType_=x&NetSTCapLoss_1=-99999999999999999999"));
 }
 
+// The stock assistant's requests as its page posts them.
+void StockRequestSeeds()
+{
+    Seed("stock_request", "load", FromText("step=1"));
+    Seed("stock_request", "new-row",
+         FromText("acquired=01%2F15%2F2015&basis=1%2C234.50&count=3&description=Acme%20%3Cb%3E&number=1&owner=S"
+                  "&proceeds=-10.50&reportingCategory=A&sold=03%2F01%2F2016&step=2"));
+    Seed("stock_request", "delete-listed", FromText("deleteTotal=2&delete0=3&delete1=9&step=6"));
+    Seed("stock_request", "owners", FromText("mainOwner=Spouse&OwnerTotal=1&owner0=2&step=9"));
+    Seed("stock_request", "codes", FromText("codeId=e1&copyId=4&reportingCategory=D&step=11"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1013,5 +1025,6 @@ int main(int argc, char** argv)
     StockCsvSeeds();
     DonationBlobSeeds();
     PdfImportPostSeeds();
+    StockRequestSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "app/core/ProgramImports.h"
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
+#include "foundation/constants/CommandIds.h"
 #include "app/dialogs/CSplashDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
@@ -40,7 +41,7 @@
 using TaxApp::ViewKind;
 
 ProgramAppServices::ProgramAppServices(CTaxApp& application)
-    : app(application), viewServices_(application), reports_(application)
+    : app(application), viewServices_(application), reports_(application), stockAssistant_(application)
 {
     previousOpener = Forms::SetFormOpener(this);
     previousPrinter = Forms::SetFormPrinter(this);
@@ -324,6 +325,10 @@ void ProgramAppServices::ShowReport(int reportId, bool noHistory)
 
 void ProgramAppServices::RunReportCommand(int command)
 {
+    if (command == ProgramCommand::StockAssistant) {
+        stockAssistant_.Run();
+        return;
+    }
     reports_.RunCommand(command);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/ProgramReports.h"
+#include "app/core/ProgramStockAssistant.h"
 #include "app/core/ProgramViewServices.h"
 #include "app/core/TaxAppRoles.h"
 #include "app/frame/FormsViewServices.h"
@@ -104,6 +105,8 @@ public:
     void RunReportCommand(int command) override;
     // The reports' commands, windows and printed pages.
     ProgramReports& Reports() { return reports_; }
+    // The stock assistant's command and page button.
+    ProgramStockAssistant& StockAssistant() { return stockAssistant_; }
 
     // --- the e-file device record: no online service and no e-file data
     // yet, so no network information and nothing recorded ---
@@ -132,6 +135,7 @@ private:
     QPointer<CSplashDlg> splash_;
     ProgramViewServices viewServices_;
     ProgramReports reports_;
+    ProgramStockAssistant stockAssistant_;
     Forms::IFormOpener* previousOpener = nullptr;
     Forms::IFormPrinter* previousPrinter = nullptr;
 };

@@ -92,6 +92,7 @@ public:
     ProgramPrintButtons printButtons;
     ProgramImports imports;
     PageRequests::PageButtonRouter<CTaxView>& PageButtons() { return services->PageButtons(); }
+    ProgramStockAssistant& StockAssistant() { return services->StockAssistant(); }
     ProgramReports& Reports() { return services->Reports(); }
 
 private:
@@ -152,6 +153,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     buttons.Register(ButtonRole::Attachments, &program->mefAttachments);
     buttons.Register(ButtonRole::Printing, &program->printButtons);
     buttons.Register(ButtonRole::Imports, &program->imports);
+    buttons.Register(ButtonRole::Assistants, &program->StockAssistant());
     ProgramPageRequests::InstallBrowserServices(app);
     app.Install(std::move(program));
     InstallModifiedHandler();

@@ -16,6 +16,7 @@
 #include "html/browser/EngineStart.h"
 #include "html/browser/PageResources.h"
 #include "html/browser/PageSource.h"
+#include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
 
 namespace HtmlBrowser {
@@ -69,7 +70,13 @@ const EngineServices& Services()
                                          ServePage,
                                          ServeResource,
                                          BridgeCall,
-                                         [](int level, const std::string& text) { Tax::Log(level, text.c_str()); }};
+                                         [](int level, const std::string& text) { Tax::Log(level, text.c_str()); },
+                                         [](const std::string& text, bool question) {
+                                             const unsigned style = question
+                                                                        ? platform::MB_OKCANCEL | platform::MB_ICONQUESTION
+                                                                        : platform::MB_OK | platform::MB_ICONEXCLAMATION;
+                                             return platform::MessageBox(text, "Quorin", style) == platform::IDOK;
+                                         }};
     return services;
 }
 

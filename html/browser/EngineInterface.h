@@ -55,6 +55,9 @@ struct EngineServices {
                                              const std::string& remoteOrigin)>
         bridgeCall;
     std::function<void(int level, const std::string& text)> log;
+    // A page script's alert (question false) or confirm (true), asked as the
+    // program's message box; true for OK.
+    std::function<bool(const std::string& text, bool question)> messageBox;
 };
 
 // A load of a page: the address, with post data (a POST) and headers.

@@ -586,6 +586,16 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, 
                                    sourceId.toStdString() + ":" + std::to_string(line) + ")");
 }
 
+void BrowserPage::javaScriptAlert(const QUrl&, const QString& message)
+{
+    if (theEngine && theEngine->services.messageBox) theEngine->services.messageBox(message.toStdString(), false);
+}
+
+bool BrowserPage::javaScriptConfirm(const QUrl&, const QString& message)
+{
+    return theEngine && theEngine->services.messageBox && theEngine->services.messageBox(message.toStdString(), true);
+}
+
 // A window the user asked for by a click is swallowed (links of the
 // program's pages do not open windows); one a script opens on its own opens.
 void BrowserPage::OnNewWindow(QWebEngineNewWindowRequest& request)

@@ -170,6 +170,7 @@ struct NetGains {
 NetGains CapitalGains(Module& module)
 {
     NetGains net;
+    std::int64_t totalBasis = 0, totalSales = 0, totalAdjustments = 0, totalGain = 0;
     for (FormCopy* sale : module.Copies("USDCapGain")) {
         // A sale a CSV file brought keeps its amounts, dates, category and
         // term in fields of its own: they stand where the typed ones are blank.
@@ -180,6 +181,16 @@ NetGains CapitalGains(Module& module)
         const std::int64_t gain = AmountMath::Sum(
             {amountOf("SALES", "CSVSales"), -amountOf("BASIS", "CSVBasis"), amountOf("ADJUSTMENT", "CSVAdjAmt")});
         sale->SetCalcAmount("HTMLGAIN", gain);
+        // The stock assistant's row shows whether a sale has more than its
+        // columns, and Schedule D the totals of all the sales.
+        const bool more = !sale->Text("AdjustCode").empty() || sale->Amount("ADJUSTMENT") != 0 ||
+                          sale->Amount("OFXWashSaleLossDisallowed") != 0 || sale->Amount("AccMktDisc") != 0 ||
+                          sale->Checked("Ordinary") || sale->Checked("COLLECTIBLE");
+        sale->SetCalcInt("Check2", more ? 1 : 0);
+        totalBasis = AmountMath::Add(totalBasis, sale->Amount("BASIS"));
+        totalSales = AmountMath::Add(totalSales, sale->Amount("SALES"));
+        totalAdjustments = AmountMath::Add(totalAdjustments, sale->Amount("ADJUSTMENT"));
+        totalGain = AmountMath::Add(totalGain, gain);
         // A sale a broker's import brought keeps the broker's box, dates and
         // term in fields of its own: they stand where the typed ones are blank.
         std::string box = RuleSupport::Code(sale->Text("CHECKBOX"));
@@ -220,6 +231,12 @@ NetGains CapitalGains(Module& module)
             net.longTerm = AmountMath::Add(net.longTerm, gain);
         if (collectible)
             net.collectibles = AmountMath::Add(net.collectibles, gain);
+    }
+    if (FormCopy* scheduleD = module.Copy("USSCHD")) {
+        scheduleD->SetCalcAmount("Tot1099BBasis", totalBasis);
+        scheduleD->SetCalcAmount("Tot1099BSales", totalSales);
+        scheduleD->SetCalcAmount("Tot1099BAdjAmt", totalAdjustments);
+        scheduleD->SetCalcAmount("Tot1099BGain", totalGain);
     }
     net.shortTerm = AmountMath::Add(net.shortTerm, module.Amount("USSCHD", "TOTSTNC"));
     net.longTerm = AmountMath::Add(net.longTerm, module.Amount("USSCHD", "TOTLTNC"));

@@ -53,11 +53,10 @@ namespace fs = std::filesystem;
 // - the pane page's attachment commands (DoImport, WriteAttachmentToTmp,
 //   ShowImage) import and show attached documents, which come with the
 //   attachments;
-// - the pane's Tools panel lists the Stock Assistant (the stock
-//   transactions' import) and the Tax Calculator (a report): tools, not
-//   help, which come with the data imports and the reports.
-const char* const kNotWalked[] = {"prepfeature:",        "DoImport", "WriteAttachmentToTmp", "ShowImage",
-                                  "tools:Stock Assistant", "tools:Tax Calculator"};
+// - the pane's Tools panel lists the Tax Calculator (a report): a tool,
+//   not help, which comes with the reports.
+const char* const kNotWalked[] = {"prepfeature:", "DoImport", "WriteAttachmentToTmp", "ShowImage",
+                                  "tools:Tax Calculator"};
 
 bool NotWalked(const std::string& link)
 {

@@ -144,11 +144,19 @@ TEST_F(PageRequestsInTheProgram, PageButtonsWithTheirSubsystemRunInTheMainView)
     EXPECT_EQ(1, theModuleManager.GetFederalModule()->GetNamedInt("EFByPass"));
 
     // A button whose part of the program is not there says so.
-    for (const char* button : {"IDC_BUSINESSCSVIMPORT", "IDC_STOCKASSISTANT"}) {
+    for (const char* button : {"IDC_BUSINESSCSVIMPORT"}) {
         TestSupport::PromptScript prompts;
         prompts.Expect("is not available yet", platform::IDOK);
         Interview()->OnHtmlButton(button, "");
         EXPECT_EQ(0u, prompts.Pending()) << button;
+    }
+    // The stock assistant's button opens it (the page's Continue ends it with 1149).
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("StockBrowserDlg", 1149);
+        Interview()->OnHtmlButton("IDC_STOCKASSISTANT", "");
+        Pump();
+        EXPECT_EQ(0u, dialogs.Pending());
     }
     // The loan calculator's button opens it.
     {

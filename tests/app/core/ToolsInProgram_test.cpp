@@ -89,12 +89,6 @@ TEST_F(ToolsInProgram, TheTaxBarsToolsButtonOpensTheToolsCenter)
     ClickToolsButton();
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_EQ(caption, "Savings Calculator");
-
-    // A tool that is not built yet says so rather than doing nothing.
-    dialogs.ExpectType<Reports::CToolsCenterDlg>(Reports::kToolStockAssistant);
-    TestSupport::PromptScript prompts;
-    prompts.Expect("The Stock Assistant is not available yet", platform::IDOK);
-    ClickToolsButton();
 }
 
 TEST_F(ToolsInProgram, ALoanCalculationIsKeptInTheReturn)

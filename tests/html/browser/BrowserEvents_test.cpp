@@ -16,6 +16,7 @@
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/PromptScript.h"
 
 using BrowserTest::MemoryPages;
 using BrowserTest::MessageRecorder;
@@ -155,6 +156,24 @@ TEST_F(BrowserEvents, PostedFormReachesOnPostFormBeforeTheParentIsAsked)
     RunScript(*browser_, "document.getElementById('f').submit()");
     ASSERT_TRUE(WaitFor([&] { return Title() == "Done"; }));
     EXPECT_EQ(browser_->PostCount(), 2u);
+}
+
+// A page's alert and confirm are the program's message boxes, so the user
+// answers them as every other question of the program (and tests script them).
+TEST_F(BrowserEvents, PagesAlertAndConfirmAreTheProgramsMessageBoxes)
+{
+    Load("<html><body>questions</body></html>");
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Delete 1 item?", platform::IDCANCEL);
+    prompts.Expect("Delete 1 item?", platform::IDOK);
+    prompts.Expect("Deleted.", platform::IDOK);
+    EXPECT_EQ(RunScript(*browser_, "String(confirm('Delete 1 item?'))").toString().toStdString(), "false");
+    EXPECT_EQ(RunScript(*browser_, "String(confirm('Delete 1 item?'))").toString().toStdString(), "true");
+    RunScript(*browser_, "alert('Deleted.');''");
+    const std::vector<TestSupport::RecordedPrompt> shown = prompts.Prompts();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].style, platform::MB_OKCANCEL | platform::MB_ICONQUESTION);
+    EXPECT_EQ(shown[2].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 // The page's own navigation (the post) may still be loading when the program
