@@ -1,0 +1,16 @@
+// The W-2 import service's download in the running program: the interview
+// page's Import button (IDC_W2IMPORT_DATA, a row of ProgramImports).
+#pragma once
+
+class CTaxApp;
+class CTaxView;
+
+namespace ProgramW2Import {
+
+// Downloads the W-2 of the employer the last check found, with the
+// credentials typed on the page, under the wait cursor; the outcome is in
+// the W-2's check fields, which choose the interview's next question. A
+// download that wrote W-2s marks the return modified.
+void Import(CTaxApp& app, CTaxView& view);
+
+}  // namespace ProgramW2Import
