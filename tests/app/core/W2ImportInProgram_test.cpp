@@ -144,4 +144,22 @@ TEST_F(W2ImportInProgram, AnUnknownEmployerOrAServiceDownSkipsTheImportPage)
     EXPECT_EQ(W2Int("Text11"), 1);
 }
 
+// The W-2 information page offers both downloads: the SSN and import code
+// with its own button, and the employer's EIN, checked on Continue.
+TEST_F(W2ImportInProgram, TheW2InformationPageLeadsToTheProvidersQuestions)
+{
+    w2.AnswerCheck(FakeW2Services::ProviderList({{"c-ssn", "Your SSN"}}));
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    app->Views().GotoInterviewQuestion("IV_USDW2", "Summary");
+    ASSERT_EQ(Shown(), "IV_USDW2_SUMMARY");
+    const std::string html = Interview()->PageHost().Html();
+    for (const char* part : {"USDW2.W2ImportSSN", "USDW2.W2ImportPIN", "IDC_IMPORT_W2", "USDW2.EIN"})
+        EXPECT_NE(html.find(part), std::string::npos) << part << "\n" << html;
+    Enter("USDW2", "EIN", "12-3456789");
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2IMPORT");
+    EXPECT_NE(Interview()->PageHost().Html().find("Your SSN"), std::string::npos);
+}
+
 }  // namespace
