@@ -229,8 +229,9 @@ void W2ImportService::WriteRecords(const std::vector<DownloadedW2>& list)
         refund_->RecordChange(RefundSnapshot::MakeFormChange(
             RefundChangeW2Import, (std::string("W-2 Import - ") + description).c_str(), "USDW2", written));
     }
+    // The credentials typed for the download are not kept once it is done.
     ICalcForm* start = formId != 0 ? forms_->GetFormCopy(formId, copyNumber_) : nullptr;
-    for (const char* name : {"W2ImportSSN", "W2ImportPIN"})
+    for (const char* name : {"W2ImportSSN", "W2ImportPIN", "Text1", "Text2", "Text3", "Text4", "Text5"})
         if (ICalcField* field = FieldOf(*forms_, start, name)) {
             field->SetText("");
             field->SetFlags(kEnteredFieldFlags, 1);

@@ -45,7 +45,9 @@ public:
     // the employer and a usable provider list came back.
     bool CheckEin();
     // The download the page's Import button starts: writes Text21-Text23
-    // and, when it failed, counts the failure on USWEFWkSht2.
+    // and, when it failed, counts the failure on USWEFWkSht2; after a
+    // download that wrote its W-2s the credentials typed on the W-2
+    // (Text1-Text5, W2ImportSSN, W2ImportPIN) are emptied.
     void Import();
 
     // The first provider's first channel; null when there is none.

@@ -166,6 +166,8 @@ TEST_F(W2ImportServiceTest, ADownloadSendsTheTypedAnswersAndWritesTheW2)
     EXPECT_EQ(5200000, Field("ImpWages")->GetAmount());
     EXPECT_EQ("", Text("W2ImportSSN"));
     EXPECT_EQ("", Text("W2ImportPIN"));
+    EXPECT_EQ("", Text("Text1")) << "the typed credentials are not kept";
+    EXPECT_EQ("", Text("Text3"));
     EXPECT_EQ(1, forms->GetCopyCount(w2Form));
     EXPECT_EQ(0, FailedDownloads());
 
@@ -209,6 +211,7 @@ TEST_F(W2ImportServiceTest, EachFailedDownloadIsCountedAndClassed)
         EXPECT_EQ(++failures, FailedDownloads()) << c.name;
         EXPECT_EQ(0, Field("ImpWages")->GetAmount()) << c.name;
         EXPECT_EQ("400001234", Text("W2ImportSSN")) << c.name << ": kept for another try";
+        EXPECT_EQ("400-00-1234", Text("Text1")) << c.name;
     }
 }
 
