@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramW2Import.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/frame/MainViewPageHost.h"
@@ -20,6 +21,7 @@
 #include "store/refund/RefundSnapshot.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/FakeW2Services.h"
+#include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
 namespace {
@@ -142,6 +144,23 @@ TEST_F(W2ImportInProgram, AnUnknownEmployerOrAServiceDownSkipsTheImportPage)
     Click(Interview()->ContinueButton());
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_W2REVIEW");
     EXPECT_EQ(W2Int("Text11"), 1);
+}
+
+// Import before any employer of this return was checked says what is
+// missing and asks nothing.
+TEST_F(W2ImportInProgram, ImportBeforeAnyCheckSaysWhatIsMissing)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    const std::string shown = Shown();
+    TestSupport::PromptScript prompts;
+    prompts.Expect(ProgramW2Import::kCheckEmployerFirst, platform::IDOK);
+    Interview()->OnHtmlButton("IDC_W2IMPORT_DATA", "");
+    Pump();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(w2.Server().RequestCount(), 0u);
+    EXPECT_EQ(FailedDownloads(), 0);
+    EXPECT_EQ(Shown(), shown);
 }
 
 // The W-2 information page offers both downloads: the SSN and import code
