@@ -171,7 +171,7 @@ TEST_F(DownloadedW2Writer, RowsBeyondOneCopySpillIntoANewCopy)
     EXPECT_EQ("12-3456789", Text(start, "EIN"));
     EXPECT_EQ("123456789", Text(start, "ImportEIN"));
     EXPECT_EQ("400001234", Text(start, "ImportSSN"));
-    EXPECT_EQ("Acme Corp", Text(start, "EmpName").substr(0, 9));
+    EXPECT_EQ("Acme Corp ", Text(start, "EmpName")) << "an empty second line still leaves its blank";
     EXPECT_EQ(5200000, Amount(start, "ImpWages"));
     EXPECT_EQ(410000, Amount(start, "ImpWH"));
     EXPECT_EQ(1, Field(start, "Stat")->GetInt());
