@@ -4,6 +4,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramPageRequests.h"
+#include "app/core/ProgramW2Import.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/frame/MainViewPageHost.h"
@@ -39,6 +40,10 @@ void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const
     if (name == "IDC_CSVIMPORT") {
         app_.Import().ShowCsvImport();
         view.Continue();
+        return;
+    }
+    if (name == "IDC_W2IMPORT_DATA") {
+        ProgramW2Import::Import(app_, view);
         return;
     }
     // The other imports of these rows come with their own work.

@@ -20,8 +20,9 @@ public:
     // IDC_IMPORTOFX: with the feature "OFX" on and the preparer's import
     // right (5), the brokerage import dialog on the hosted page; after an
     // import "1099 Import Successful!" and the question shown again.
-    // IDC_CSVIMPORT: the stock CSV import, then the interview goes on. The
-    // other import rows say they are not available yet.
+    // IDC_CSVIMPORT: the stock CSV import, then the interview goes on.
+    // IDC_W2IMPORT_DATA: the W-2 service's download, then the next question.
+    // The other import rows say they are not available yet.
     void OnPageButton(CTaxView& view, const std::string& name, const std::string& script) override;
 
     // Signs in to the donation service and imports; IDOK once something was

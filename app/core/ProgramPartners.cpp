@@ -57,10 +57,6 @@ public:
     {
         return Quorin::DebitCardClient(&theModuleManager).AskExistingAccount();
     }
-    std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t timeoutMs) override
-    {
-        return inner_->AskW2Employer(ein, timeoutMs);
-    }
 
 private:
     Quorin::IMarkupServices* inner_ = nullptr;

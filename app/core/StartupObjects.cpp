@@ -8,6 +8,7 @@
 #include "attachments/manager/AttachmentHost.h"
 #include "attachments/manager/DocumentManager.h"
 #include "foundation/log/ILogger.h"
+#include "imports/w2/W2ServiceTransport.h"
 #include "interview/online/OnlineMarkupServices.h"
 #include "interview/qrml/ProcessorFactory.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -38,6 +39,9 @@ namespace {
 // The mark-up's web services over the request layer.
 Quorin::OnlineMarkupServices theMarkupServices;
 
+// The W-2 import service's requests over the request layer.
+W2ServiceTransport theW2Transport;
+
 // The interview manager over the module host below (only its address is
 // kept here); the mark-up processors reach it through its role.
 DesktopInterviewManager theInterviewManager(&theModuleManager);
@@ -63,6 +67,7 @@ namespace {
     theAppObject.SetModuleManager(&theModuleManager);
     Quorin::SetProgramInterviewManager(&theInterviewManager);
     Quorin::SetMarkupServices(&theMarkupServices);
+    W2Import::SetW2Transport(&theW2Transport);
     Attachments::SetOpenReturnManager(&theDocumentManager);
     return true;
 }();

@@ -1,7 +1,6 @@
 #include "interview/online/OnlineMarkupServices.h"
 
 #include "foundation/log/ILogger.h"
-#include "foundation/strings/PercentCoding.h"
 #include "online/http/SecureConnection.h"
 #include "online/http/ServerBuilder.h"
 #include "online/http/ServerMode.h"
@@ -26,7 +25,7 @@ struct Exchange {
 
 // One blocking POST to the service.
 Exchange Post(const ServerBuilder& server, const std::string& path, const std::string& body,
-              const std::string& contentType, std::uint32_t timeoutMs, int extraAcceptedStatus = -1)
+              const std::string& contentType, std::uint32_t timeoutMs)
 {
     Exchange exchange;
     if (server.getHost().empty())
@@ -36,7 +35,7 @@ Exchange Post(const ServerBuilder& server, const std::string& path, const std::s
                                          body.empty() ? nullptr : body.data(),
                                          static_cast<std::uint32_t>(body.size()), mfcUtils::HttpVerb::Post,
                                          "Content-Type: " + contentType + "\r\n", server.getPort(), timeoutMs,
-                                         extraAcceptedStatus);
+                                         -1);
     exchange.ok = request.isOk();
     exchange.status = request.getStatusCode();
     exchange.body = request.getResponse();
@@ -78,21 +77,6 @@ int OnlineMarkupServices::AskPriorCardAccount(const std::string& requestJson, st
     if (exchange.status == 503)
         Tax::Log(2, "OnlineMarkupServices::AskPriorCardAccount the card service is unavailable (503)");
     return exchange.status;
-}
-
-std::optional<std::string> OnlineMarkupServices::AskW2Employer(const std::string& ein, std::uint32_t timeoutMs)
-{
-    const ServerBuilder server(Service::QuorinApi);
-    std::string path = server.getPath();
-    if (path.back() == '/')
-        path.pop_back();
-    path += "/W2Import/IsEinValid?isTest=";
-    path += ServerMode::instance().isTest() ? "true" : "false";
-    path += "&ein=" + Tax::PercentEncode(ein, {.keep = Tax::kUrlUnreservedMarks}) + "&olTaxId=0";
-    Exchange exchange = Post(server, path, "", "application/json; charset=UTF-8", timeoutMs, 204);
-    if (!exchange.ok)
-        return std::nullopt;
-    return std::move(exchange.body);
 }
 
 }  // namespace Quorin

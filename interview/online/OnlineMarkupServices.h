@@ -21,9 +21,6 @@ public:
     // ("s_efbilling_api/Amex/ExistingAccount", "Amex/ExistingAccount" in test
     // mode) on the host of service 41; a 503 is logged.
     int AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs) override;
-    // A POST to "<online API>/W2Import/IsEinValid?isTest=…&ein=…&olTaxId=0"
-    // (service 45), the EIN percent-encoded; 200 and 204 count as answers.
-    std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t timeoutMs) override;
 };
 
 }  // namespace Quorin

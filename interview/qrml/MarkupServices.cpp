@@ -13,7 +13,6 @@ std::string NoMarkupServices::WebLinkAddress(const std::string&) { return {}; }
 bool NoMarkupServices::IsTestMode() { return false; }
 bool NoMarkupServices::TestEfileConnection(std::uint32_t) { return false; }
 int NoMarkupServices::AskPriorCardAccount(const std::string&, std::uint32_t) { return 0; }
-std::optional<std::string> NoMarkupServices::AskW2Employer(const std::string&, std::uint32_t) { return {}; }
 
 IMarkupServices& MarkupServices()
 {

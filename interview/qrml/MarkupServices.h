@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace Quorin {
@@ -29,9 +28,6 @@ public:
     // The prepaid-card service's status for the JSON question whether the
     // taxpayer holds an account; 0 when no answer was read.
     virtual int AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs) = 0;
-    // The W-2 import service's employer check for the EIN; nothing when it
-    // was not answered with success.
-    virtual std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t timeoutMs) = 0;
 };
 
 // No service: every question unanswered, every address empty.
@@ -42,7 +38,6 @@ public:
     bool IsTestMode() override;
     bool TestEfileConnection(std::uint32_t timeoutMs) override;
     int AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs) override;
-    std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t timeoutMs) override;
 };
 
 // The installed services, else the default.

@@ -16,7 +16,7 @@
 #include "interview/qrml/QRMLPageContext.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/qrml/SubmissionRecord.h"
-#include "interview/qrml/W2ProviderDirectory.h"
+#include "interview/qrml/W2ImportCheck.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -511,11 +511,11 @@ bool ParseQuorinConditions::handleIfHasNonEfStateTag()
     return CountEfileStates(moduleManager, false) > 0;
 }
 
-// Never true: asked for its effect, the W-2 provider of the page's W-2
-// fetched ahead of the import page's macros.
+// Never true: asked for its effect, the employer check of the page's W-2,
+// whose provider list the import page's macros read.
 bool ParseQuorinConditions::handleIfAllowW2ImportTag()
 {
-    return Misc::StartW2DownloadForCurrentW2(
+    return Misc::CheckW2ImportEin(
         moduleManager, pageContext.formCopy != nullptr ? pageContext.formCopy->GetCopyNumber() : 0);
 }
 

@@ -18,7 +18,7 @@
 #include "interview/qrml/InterviewPageText.h"
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ReturnSubmission.h"
-#include "interview/qrml/W2ProviderDirectory.h"
+#include "interview/qrml/W2ImportCheck.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -333,52 +333,46 @@ std::string ParseQuorinMacros::StateSummaryText()
     return {};
 }
 
-const W2ProviderInfo* LoadW2ProviderForPage(CTaxModuleManager* host, ICalcForm* pageCopy)
-{
-    if (host == nullptr || pageCopy == nullptr)
-        return nullptr;
-    // Only a page about a W-2 asks for its employer.
-    CTaxModule* federal = host->GetFederalModule();
-    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
-    const std::uint16_t w2 = forms != nullptr ? forms->GetFormId("USDW2") : 0;
-    if (w2 == 0 || forms->GetFormCopy(w2, pageCopy->GetCopyNumber()) != pageCopy)
-        return nullptr;
-    const std::string ein = Misc::W2ImportEin(host, pageCopy->GetCopyNumber());
-    Misc::StartW2DownloadForCurrentW2(host, pageCopy->GetCopyNumber());
-    W2ProviderDirectory& directory = W2ProviderDirectory::Shared();
-    return !ein.empty() && directory.IsLoaded(ein) ? directory.Info() : nullptr;
-}
-
-const W2ProviderInfo* ParseQuorinMacros::W2Provider(bool load) const
+const W2ImportService* ParseQuorinMacros::W2Service(bool check) const
 {
     if (moduleManager == nullptr)
         return nullptr;
-    if (!load)
-        return W2ProviderDirectory::Shared().Info();
-    return LoadW2ProviderForPage(moduleManager, formCopy);
+    W2ImportService& service = moduleManager->GetW2ImportService();
+    if (!check || service.IsReady() || formCopy == nullptr)
+        return &service;
+    // Only a page about a W-2 checks its employer.
+    CTaxModule* federal = Federal();
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    const std::uint16_t w2 = forms != nullptr ? forms->GetFormId("USDW2") : 0;
+    if (w2 != 0 && forms->GetFormCopy(w2, formCopy->GetCopyNumber()) == formCopy)
+        Misc::CheckW2ImportEin(moduleManager, formCopy->GetCopyNumber());
+    return &service;
 }
 
 std::string ParseQuorinMacros::W2Instructions()
 {
-    const W2ProviderInfo* provider = W2Provider(true);
-    if (provider == nullptr)
+    const W2ImportService* service = W2Service(true);
+    const W2Import::W2AuthInfo* auth = service != nullptr ? service->GetAuthInfo() : nullptr;
+    if (auth == nullptr)
         return "Error Retreiving authentication fields";
-    return Tax::HtmlEscape(provider->instructionText);
+    return Tax::HtmlEscape(auth->instructionText);
 }
 
 std::string ParseQuorinMacros::W2Help()
 {
-    const W2ProviderInfo* provider = W2Provider(false);
-    return provider == nullptr ? std::string() : Tax::HtmlEscape(provider->helpText);
+    const W2ImportService* service = W2Service(false);
+    const W2Import::W2HelpInfo* help = service != nullptr ? service->GetHelpInfo() : nullptr;
+    return help == nullptr ? std::string() : Tax::HtmlEscape(help->url);
 }
 
 std::string ParseQuorinMacros::W2Authentication()
 {
-    const W2ProviderInfo* provider = W2Provider(true);
-    if (provider == nullptr)
+    const W2ImportService* service = W2Service(true);
+    const W2Import::W2AuthInfo* auth = service != nullptr ? service->GetAuthInfo() : nullptr;
+    if (auth == nullptr)
         return "Please press back and re-enter your EIN";
     std::string inputs;
-    for (const W2AuthField& field : provider->fields) {
+    for (const W2Import::W2AuthField& field : auth->fields) {
         if (field.target.empty() || AsciiUpper(field.target) == "EIN")
             continue;
         // The label is the provider's text: escaped so that it stays inside

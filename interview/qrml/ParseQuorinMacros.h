@@ -9,17 +9,11 @@ class CTaxModuleManager;
 class FilterOutputBuffer;
 class ICalcField;
 class ICalcForm;
+class W2ImportService;
 
 namespace Quorin {
 
 class IInterviewState;
-struct W2ProviderInfo;
-
-// The W-2 provider of the employer on the page's W-2 copy (a federal "USDW2"
-// copy), asked of the W-2 import service when not held yet. Null when the
-// page is no W-2's or its EIN is empty, when the return type's switch
-// document stops the W-2 import, or when the service gives no usable answer.
-const W2ProviderInfo* LoadW2ProviderForPage(CTaxModuleManager* host, ICalcForm* pageCopy);
 
 // The macros over the open return, the settings and the product: every
 // handler answers its replacement text. Text read from the return, the
@@ -57,9 +51,9 @@ protected:
     // A link to the e-file status page around the federal named text; empty
     // when the text is.
     std::string StatusLink(const char* valueName) const;
-    // The W-2 provider of the current W-2's employer; asks the W-2 import
-    // service first when load is set and it is not held yet.
-    const W2ProviderInfo* W2Provider(bool load) const;
+    // The host's W-2 import service; when check is set and the service is
+    // unset, it first checks the employer of the page's W-2 copy.
+    const W2ImportService* W2Service(bool check) const;
 
     const char* textStart;
     ICalcForm* formCopy;

@@ -8,7 +8,7 @@
 #include "efile/queries/PreFilingQueries.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/ReturnSubmission.h"
-#include "interview/qrml/W2ProviderDirectory.h"
+#include "interview/qrml/W2ImportCheck.h"
 #include "interview/scripts/CompoundCondition.h"
 #include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/PredicateNames.h"
@@ -147,7 +147,7 @@ int NothingImported(Call&)
 // False; runs the employer check of the question's W-2 on the way.
 int StartW2Download(Call& call)
 {
-    return Misc::StartW2DownloadForCurrentW2(call.host, static_cast<std::uint16_t>(call.CopyOfLine())) ? 1 : 0;
+    return Misc::CheckW2ImportEin(call.host, static_cast<std::uint16_t>(call.CopyOfLine())) ? 1 : 0;
 }
 
 int HavePlanning(Call& call)

@@ -104,6 +104,8 @@ void CTaxModuleManager::UnloadAll()
     }
     federal = nullptr;
     productInfo->setReturnType(0);
+    // The W-2 import addressed the modules just deleted.
+    w2ImportService.Init(nullptr, 0, nullptr);
     NoteFiguresChanged();
 }
 
@@ -214,6 +216,8 @@ CTaxModule* CTaxModuleManager::FindModuleByFormManager(const IFormManager* formM
 
 void CTaxModuleManager::SetRefundSnapshot(RefundSnapshot* snapshot)
 {
+    // Another return's history: the W-2 import starts over with its next check.
+    w2ImportService.Init(nullptr, 0, nullptr);
     refundSnapshot.reset(snapshot);
 }
 

@@ -12,7 +12,7 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "modules/w2/CW2Importer.h"
-#include "modules/w2/W2ProviderImportState.h"
+#include "modules/w2/W2ImportService.h"
 #include "store/refund/IRefundSource.h"
 
 class IFormManager;
@@ -108,11 +108,13 @@ public:
     DisabledFeatures* GetDisabledFeatures() { return &disabledFeatures; }
     // Null until a return is created or opened.
     RefundSnapshot* GetRefundSnapshot() const { return refundSnapshot.get(); }
-    // Takes ownership; the previous snapshot is deleted. Null drops it.
+    // Takes ownership; the previous snapshot is deleted. Null drops it. The
+    // W-2 import service is unset with it, as with UnloadAll.
     void SetRefundSnapshot(RefundSnapshot* snapshot);
 
     CW2Importer& GetW2Importer() { return w2Importer; }
-    W2ProviderImportState& GetW2ProviderState() { return w2ProviderState; }
+    // The W-2 import service, set by the interview's employer check.
+    W2ImportService& GetW2ImportService() { return w2ImportService; }
     MasterFormCache& GetMasterFormCache() { return masterForms; }
 
     // "FEDERAL" and every state of the product's state list with its
@@ -144,7 +146,7 @@ private:
     std::function<void()> returnModifiedHook;
     std::function<void()> returnResetHook;
     CW2Importer w2Importer;
-    W2ProviderImportState w2ProviderState;
+    W2ImportService w2ImportService;
     MasterFormCache masterForms;
     std::vector<CTaxModule*> modules;
     std::unique_ptr<Tax::QuorinProductInfo> productInfo;

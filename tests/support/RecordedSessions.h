@@ -17,7 +17,7 @@ namespace TestSupport {
 // back afterwards):
 //
 //   TestSupport::RecordedSessions sessions;
-//   services.AskW2Employer("12-3456789", 300);
+//   services.TestEfileConnection(300);
 //   EXPECT_EQ(300, sessions.Taken().back().receiveTimeoutMs);
 class RecordedSessions : public platform::IInternetProvider {
 public:

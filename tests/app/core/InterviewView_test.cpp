@@ -25,7 +25,6 @@
 #include "efileui/center/CEFileCenterDlg.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/CTaxBrowserDlg.h"
-#include "interview/qrml/W2ProviderDirectory.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/FormLocator.h"
@@ -198,8 +197,8 @@ TEST_F(InterviewInTheProgram, TheExtensionQuestionsWorkOnForm4868)
     EXPECT_TRUE(log.Contains("InterviewManager::LoadQuestion could not load IV_USExtension_FileCA")) << log.Dump();
 }
 
-// Once the program has chosen its return type, the W-2 import page asks the
-// W-2 provider service for the employer on the page's W-2 and shows the
+// Once the program has chosen its return type, the W-2 import page checks
+// the employer on the page's W-2 with the W-2 import service and shows the
 // provider's instructions and help, not the fallback texts.
 TEST_F(InterviewInTheProgram, TheW2ImportPageShowsTheProvidersTextsOnceATypeIsChosen)
 {
@@ -208,11 +207,10 @@ TEST_F(InterviewInTheProgram, TheW2ImportPageShowsTheProvidersTextsOnceATypeIsCh
     app->WriteProfileString("SERVICEADDRESS", "45", server.BaseUrl());
     server.Answer("POST", "/quorinapi/W2Import/IsEinValid",
                   TestSupport::FakeReply::Json(
-                      R"({"foundEin":true,"providers":[{"helpInfo":{"helpText":"Ask payroll & HR"},)"
+                      R"({"foundEin":true,"providers":[{"helpInfo":{"url":"https://help.test/?a&b"},)"
                       R"("channels":[{"authenticationInfo":{"instructionText":"Sign in with your payroll login",)"
                       R"("authenticationMapping":[{"authenticationText":"Employer EIN"}]},)"
                       R"("entityTypes":[{"type":"W2"}]}]}]})"));
-    Quorin::W2ProviderDirectory::Shared().Clear();
 
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
@@ -225,9 +223,8 @@ TEST_F(InterviewInTheProgram, TheW2ImportPageShowsTheProvidersTextsOnceATypeIsCh
     app->Views().GotoInterviewQuestion("IV_USInterview", "W2Import");
     ASSERT_EQ(Shown(), "IV_USINTERVIEW_W2IMPORT");
     const std::string html = Interview()->PageHost().Html();
-    Quorin::W2ProviderDirectory::Shared().Clear();
     EXPECT_NE(html.find("Sign in with your payroll login"), std::string::npos) << html;
-    EXPECT_NE(html.find("Ask payroll &amp; HR"), std::string::npos) << html;
+    EXPECT_NE(html.find("https://help.test/?a&amp;b"), std::string::npos) << html;
     EXPECT_EQ(html.find("Error Retreiving authentication fields"), std::string::npos) << html;
     ASSERT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(server.LastRequest().query, "isTest=false&ein=12-3456789&olTaxId=0");

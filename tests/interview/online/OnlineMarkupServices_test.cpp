@@ -25,7 +25,7 @@ class OnlineMarkupServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* service : {"1", "34", "38", "41", "45"})
+        for (const char* service : {"1", "34", "38", "41"})
             app.Set("SERVICEADDRESS", service, server.BaseUrl());
         ServerMode::instance().readAgain();
     }
@@ -50,8 +50,6 @@ const Question kQuestions[] = {
      [](Quorin::OnlineMarkupServices& s, std::uint32_t t) { return s.TestEfileConnection(t); }},
     {"prior card", "/Amex/ExistingAccount", "application/json; charset=UTF-8",
      [](Quorin::OnlineMarkupServices& s, std::uint32_t t) { return s.AskPriorCardAccount("{}", t) == 200; }},
-    {"W-2 employer", "/quorinapi/W2Import/IsEinValid", "application/json; charset=UTF-8",
-     [](Quorin::OnlineMarkupServices& s, std::uint32_t t) { return s.AskW2Employer("12-3456789", t).has_value(); }},
 };
 
 TEST_F(OnlineMarkupServicesTest, EachQuestionIsOnePostAndEndsOnItsTimeOut)
@@ -103,26 +101,6 @@ TEST_F(OnlineMarkupServicesTest, BodiesAndRepliesPassAsGiven)
     server.SetFallback(FakeReply::Status(500));
     EXPECT_FALSE(services.TestEfileConnection(60000));
     EXPECT_EQ("", server.LastRequest().body);
-}
-
-TEST_F(OnlineMarkupServicesTest, TheEmployerCheckCarriesTheEinPercentEncodedAndTakesNoContent)
-{
-    server.SetFallback(FakeReply::Json(R"({"foundEin":true})"));
-    EXPECT_EQ(R"({"foundEin":true})", services.AskW2Employer("12-3456789", 60000).value_or("none"));
-    EXPECT_EQ("isTest=false&ein=12-3456789&olTaxId=0", server.LastRequest().query);
-    EXPECT_EQ("", server.LastRequest().body);
-
-    EXPECT_TRUE(services.AskW2Employer("12 3&olTaxId=9#", 60000).has_value());
-    EXPECT_EQ("isTest=false&ein=12%203%26olTaxId%3D9%23&olTaxId=0", server.LastRequest().query);
-
-    server.SetFallback(FakeReply::Status(204));
-    EXPECT_EQ("", services.AskW2Employer("12-3456789", 60000).value_or("none")) << "no content is an answer";
-
-    app.Set("SETTINGS", "TESTMODE", 1);
-    ServerMode::instance().readAgain();
-    EXPECT_TRUE(services.IsTestMode());
-    services.AskW2Employer("1", 60000);
-    EXPECT_TRUE(server.LastRequest().query.starts_with("isTest=true&")) << server.LastRequest().query;
 }
 
 // The card's existing-account page lies under the billing API's folder, and

@@ -288,12 +288,6 @@ int FakeMarkupServices::AskPriorCardAccount(const std::string& requestJson, std:
     return cardStatus;
 }
 
-std::optional<std::string> FakeMarkupServices::AskW2Employer(const std::string& ein, std::uint32_t timeoutMs)
-{
-    calls.push_back({"w2", ein, timeoutMs});
-    return w2Reply;
-}
-
 std::size_t FakeMarkupServices::Count(const std::string& service) const
 {
     std::size_t count = 0;

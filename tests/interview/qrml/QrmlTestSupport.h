@@ -74,8 +74,8 @@ public:
     ~FakeMarkupServices() override { Quorin::SetMarkupServices(previous); }
 
     struct Call {
-        std::string service;  // "connection", "status", "card", "w2"
-        std::string carried;  // the body or the EIN
+        std::string service;  // "connection", "status", "card"
+        std::string carried;  // the body
         std::uint32_t timeoutMs = 0;
     };
 
@@ -84,7 +84,6 @@ public:
     bool IsTestMode() override { return testMode; }
     bool TestEfileConnection(std::uint32_t timeoutMs) override;
     int AskPriorCardAccount(const std::string& requestJson, std::uint32_t timeoutMs) override;
-    std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t timeoutMs) override;
 
     // The questions put to one service.
     std::size_t Count(const std::string& service) const;
@@ -92,7 +91,6 @@ public:
     bool testMode = false;
     bool connectionAnswers = false;
     int cardStatus = 0;
-    std::optional<std::string> w2Reply;
     std::vector<Call> calls;
 
 private:

@@ -7,13 +7,13 @@
 #include <map>
 
 #include "interview/qrml/MarkupServices.h"
-#include "interview/qrml/W2ProviderDirectory.h"
 #include "interview/scripts/PredicateNames.h"
 #include "modules/host/CTaxModule.h"
 #include "online/http/ServerMode.h"
 #include "tests/interview/scripts/InterviewFixture.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/FakeW2Services.h"
 
 namespace {
 
@@ -293,24 +293,13 @@ TEST_F(ConditionLines, EveryPredicateAnswersFromItsTableEntry)
 // employer of the question's own W-2 copy.
 TEST_F(ConditionLines, AllowW2ImportChecksTheEmployerOfTheQuestionsW2)
 {
-    struct Employers final : Quorin::NoMarkupServices {
-        Employers() : previous(Quorin::SetMarkupServices(this)) {}
-        ~Employers() override { Quorin::SetMarkupServices(previous); }
-        std::optional<std::string> AskW2Employer(const std::string& ein, std::uint32_t) override
-        {
-            asked.push_back(ein);
-            return std::nullopt;
-        }
-        Quorin::IMarkupServices* previous;
-        std::vector<std::string> asked;
-    } employers;
-    Quorin::W2ProviderDirectory::Shared().Clear();
+    TestSupport::ScriptedW2Transport service;
     Enter("USDW2", 1, "EIN", "11-1111111");
     Enter("USDW2", 2, "EIN", "22-2222222");
     CCompoundCondition condition("TRUE", manager, &real.host, question, 0, false);
     EXPECT_EQ(condition.SolveInterviewFunction("IFALLOWW2IMPORT()"), 0);
-    EXPECT_EQ(employers.asked, std::vector<std::string>{"22-2222222"});
-    Quorin::W2ProviderDirectory::Shared().Clear();
+    ASSERT_EQ(service.sent.size(), 1u);
+    EXPECT_EQ(service.sent[0].path, "/W2Import/IsEinValid?isTest=false&ein=22-2222222&olTaxId=0");
 }
 
 // The predicate answers what the program's Save did: a refused or failed
