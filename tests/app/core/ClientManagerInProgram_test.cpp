@@ -29,6 +29,7 @@
 #include "clientmgr/view/ClientListModel.h"
 #include "clientmgr/view/ClientPanel.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/misc/MiscDesktop.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
@@ -70,8 +71,9 @@ protected:
         app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
     }
 
-    // The program ends and starts again on the same settings and practice.
-    void Restart()
+    // The program ends and starts again on the same settings and practice;
+    // a practice without preparers shows no tip.
+    void Restart(bool startTipShown = true)
     {
         app->ExitInstance();
         app.reset();
@@ -86,7 +88,7 @@ protected:
         app->Prep().ReadStorageSettings();
         // The old script goes first: each puts back the responder it found.
         startTip.reset();
-        startTip = SeededPracticeTest::CancelStartTip();
+        if (startTipShown) startTip = SeededPracticeTest::CancelStartTip();
         ASSERT_TRUE(app->InitInstance());
         Pump();
     }
@@ -333,6 +335,55 @@ TEST_F(ClientManagerInProgram, TheContextMenuChecksOutTheSelectedReturns)
     bool checkOut = true;
     choose("Check O&ut Return(s)", checkOut);
     EXPECT_FALSE(checkOut) << "nothing selected";
+}
+
+
+// A preparer's first start on this computer: no practice data yet, the
+// storage chosen on this computer. The first saved return is still the
+// client manager's first row, also after a restart, and what the save made
+// is the user's alone.
+class ClientManagerFirstStart : public ClientManagerInProgram {
+protected:
+    void BeforeStart() override
+    {
+        std::string folder;
+        MiscDesktop::GetClientDataPath(folder);
+        ASSERT_FALSE(fs::exists(fs::path(folder) / "pr16master.dat")) << "an empty HOME";
+        ASSERT_FALSE(fs::exists(fs::path(folder) / "pr16client.dat")) << "an empty HOME";
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    }
+};
+
+TEST_F(ClientManagerFirstStart, TheFirstSavedReturnIsListed)
+{
+    ASSERT_TRUE(app->Prep().IsStorageInitialized()) << "the storage chosen on this computer";
+    NewReturn();
+    Enter("USWTPINFO", "TaxpayerFName", "Zoe");
+    Enter("USWTPINFO", "TaxpayerLName", "Young");
+    const fs::path saved = TestSupport::MakeTempDir("returns") / "Young.qa6";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+    }
+    ASSERT_TRUE(fs::exists(saved));
+
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Rows(*manager, 1), std::vector<std::string>{"Zoe Young"});
+
+    const fs::path folder = fs::path(Tax::ClientListDataLocal().listFilePath()).parent_path();
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    for (const char* name : {"pr16client.dat", "pr16master.dat"})
+        EXPECT_EQ(fs::status(folder / name).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+
+    Restart(false);
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Rows(*manager, 1), std::vector<std::string>{"Zoe Young"});
 }
 
 }  // namespace
