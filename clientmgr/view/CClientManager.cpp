@@ -378,6 +378,7 @@ void CClientManager::OnTimer(unsigned int timerId)
 
 void CClientManager::OnStatus(const ListStatus& status)
 {
+    listKept_ = status.state != ListState::Ok;
     failure_->setVisible(status.state == ListState::Failed);
     failure_->setText(status.state == ListState::Failed ? QString::fromStdString(status.text) : QString());
     if (status.state == ListState::Held) {
@@ -392,12 +393,20 @@ void CClientManager::OnStatus(const ListStatus& status)
     } else if (status.state == ListState::Ok && !status.text.empty()) {
         platform::MessageBox(status.text, Tax::DataFileSession::kCaption, platform::MB_OK);
     } else if (status.state == ListState::SignInNeeded) {
-        if (ClientMgr::ClientManagerHost().SignIn()) controller_->reload(false);
+        if (ClientMgr::ClientManagerHost().SignIn()) {
+            controller_->reload(false);
+        } else {
+            failure_->setText(QString::fromUtf8(kNotSignedInText));
+            failure_->show();
+        }
     }
 }
 
 void CClientManager::OnCount(int count)
 {
+    // The worker kept the order it had: the rows shown stay, texts and all
+    // (a count blanks them until the worker sends them again).
+    if (listKept_ && count == model_->rowCount()) return;
     updatingList_ = true;
     model_->setCount(count);
     updatingList_ = false;

@@ -302,4 +302,68 @@ TEST_F(ClientManagerOnlineInProgram, ReturnsAreCheckedOutEditedAndCheckedInFromT
         EXPECT_NE(duoPage.find(entry), std::string::npos) << entry << "\n" << duoPage;
 }
 
+// The session refused mid-way (its token no longer taken) and the sign-in
+// given up: the account window closed, or closed after the firm the session
+// had was found gone (a second sign-in binds that firm or none). The client
+// manager keeps the clients it showed, says why it cannot read them, and
+// stays usable.
+struct GiveUpCase {
+    const char* name;
+    bool firmGone;
+};
+
+void PrintTo(const GiveUpCase& row, std::ostream* out) { *out << row.name; }
+
+class ClientManagerSignInGivenUp : public ClientManagerOnlineInProgram,
+                                   public ::testing::WithParamInterface<GiveUpCase> {};
+
+const GiveUpCase kGiveUpCases[] = {
+    {"AccountWindowClosed", false},
+    {"FirmGoneThenAccountWindowClosed", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClientManagerSignInGivenUp, ::testing::ValuesIn(kGiveUpCases),
+                         [](const ::testing::TestParamInfo<GiveUpCase>& row) { return std::string(row.param.name); });
+
+TEST_P(ClientManagerSignInGivenUp, TheListStaysAndSaysWhy)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    const std::vector<std::string> shown = Keys(*manager, 3);
+    ASSERT_EQ(shown.size(), 3u);
+
+    service.SignIn();  // the program's token is refused from now on
+    {
+        TestSupport::DialogScript dialogs;
+        TestSupport::PromptScript prompts;
+        if (GetParam().firmGone) {
+            service.AddAccount("duo", {TestSupport::FakePracticeServer::SignInFirm(12, 7, "Solo Tax"),
+                                       TestSupport::FakePracticeServer::SignInFirm(31, 5, "Trio Tax")});
+            dialogs.ExpectType<WaypLoginBrowserDlg>(platform::IDOK, [](WaypLoginBrowserDlg& dialog) {
+                TypeAccount(dialog, "duo", "pw-duo");
+            });
+            prompts.Expect("An error occurred while signing in. Please try again.", platform::IDOK);
+        }
+        dialogs.ExpectType<WaypLoginBrowserDlg>(platform::IDCANCEL);
+        manager->OnTimer(CClientManager::kRefreshTimer);
+        for (int i = 0; i < 300 && dialogs.Pending() > 0; ++i) QTest::qWait(10);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    for (int i = 0; i < 100 && !manager->FailureLine()->isVisible(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(manager->FailureLine()->isVisible());
+    EXPECT_EQ(manager->FailureLine()->text().toStdString(), CClientManager::kNotSignedInText);
+    EXPECT_EQ(Keys(*manager, 3), shown) << "the clients shown before stay";
+
+    // Still usable: a client is selected with a click, and Add is offered.
+    const QRect cell = manager->List()->visualRect(manager->Model()->index(1, 0));
+    QTest::mouseClick(manager->List()->viewport(), Qt::LeftButton, {}, cell.center());
+    Pump();
+    EXPECT_EQ(manager->GetSelectedClientKeys(), std::vector<std::string>{shown[1]});
+    auto* add = manager->findChild<QPushButton*>("AddClientButton");
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isEnabled());
+}
+
 }  // namespace
