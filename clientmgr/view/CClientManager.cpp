@@ -39,6 +39,7 @@
 #include "practice/services/PreparerData.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/clients/ClientListDataLocal.h"
+#include "prepdata/clients/PrepDataBackup.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/prefs/LocalDataFactory.h"
 #include "store/sessions/DataFileSession.h"
@@ -326,6 +327,9 @@ void CClientManager::OnInitialUpdate()
     QPointer<CClientManager> self(this);
     ClientMgr::ClientManagerHost().AfterFirstPaint([self] {
         if (!self) return;
+        // A local practice's files get the copies a damaged file is
+        // restored from, once per start of the view.
+        if (!Tax::AppServices().IsPrepOnline()) Tax::BackupPrepDataFiles();
         self->EnsureController();
         Tax::ClientMgrPrefsRec prefs;
         ReadPrefs(prefs, 1, "CClientManager::OnInitialUpdate");

@@ -669,9 +669,11 @@ bool ClientListDataLocal::backUp()
 {
     lastError_ = ClientListError::None;
     if (!MiscDesktop::FileExists(path_)) return false;
-    // Read under a reader's hold, checked: the backup is only ever a sound list.
-    std::unique_ptr<Session> session = open(false, "Tax::ClientListDataLocal::backUp");
-    if (!session) return false;
+    // Read under a reader's hold, checked: the backup is only ever a sound
+    // list. A list that is not is left as it is, for the next reader to put
+    // back and say so, never restored here unseen.
+    std::unique_ptr<Session> session = acquire(false, "Tax::ClientListDataLocal::backUp");
+    if (!session || session->ChangeCutShort(path_) || !session->Load(false, false)) return false;
     const bool anyClient = std::any_of(session->entries.begin(), session->entries.end(),
                                        [](const IndexEntry& entry) { return entry.deleted == 0; });
     if (!anyClient) return false;

@@ -30,6 +30,7 @@
 #include "clientmgr/view/ClientPanel.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/MiscDesktop.h"
+#include "platform/core/FileOps.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
@@ -231,6 +232,25 @@ TEST_F(ClientManagerInProgram, ThePracticesClientsAreListedSortedFilteredFoundAn
     EXPECT_EQ(Rows(*manager, withBaker), withBaker) << "still 1040 only, sorted down";
     EXPECT_EQ(manager->List()->columnWidth(1), 222);
     EXPECT_EQ(manager->List()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+// The client manager's first start backs up the practice's list and master
+// file beside them, the copies a damaged file is restored from.
+TEST_F(ClientManagerInProgram, ItsFirstStartBacksUpThePracticesFiles)
+{
+    std::string folder;
+    MiscDesktop::GetClientDataPath(folder);
+    const fs::path data(folder);
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Rows(*manager, 4).size(), 4u);
+    for (const char* name : {"pr16client", "pr16master"}) {
+        const fs::path copy = data / (std::string(name) + ".bak");
+        ASSERT_TRUE(fs::exists(copy)) << copy;
+        EXPECT_EQ(platform::ReadWholeFile(copy.string()), platform::ReadWholeFile((data / (std::string(name) + ".dat")).string()))
+            << name;
+        EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
 }
 
 // File > Add Client Return, a name typed, the return saved: the client
