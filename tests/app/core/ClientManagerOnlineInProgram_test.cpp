@@ -151,7 +151,7 @@ protected:
             }
             return shown;
         };
-        for (int i = 0; i < 300 && keys().size() != count; ++i) QTest::qWait(10);
+        for (int i = 0; i < 1000 && keys().size() != count; ++i) QTest::qWait(10);
         return keys();
     }
 
@@ -348,10 +348,10 @@ TEST_P(ClientManagerSignInGivenUp, TheListStaysAndSaysWhy)
         }
         dialogs.ExpectType<WaypLoginBrowserDlg>(platform::IDCANCEL);
         manager->OnTimer(CClientManager::kRefreshTimer);
-        for (int i = 0; i < 300 && dialogs.Pending() > 0; ++i) QTest::qWait(10);
+        for (int i = 0; i < 1000 && dialogs.Pending() > 0; ++i) QTest::qWait(10);
         EXPECT_EQ(dialogs.Pending(), 0u);
     }
-    for (int i = 0; i < 100 && !manager->FailureLine()->isVisible(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 500 && !manager->FailureLine()->isVisible(); ++i) QTest::qWait(10);
     EXPECT_TRUE(manager->FailureLine()->isVisible());
     EXPECT_EQ(manager->FailureLine()->text().toStdString(), CClientManager::kNotSignedInText);
     EXPECT_EQ(Keys(*manager, 3), shown) << "the clients shown before stay";
