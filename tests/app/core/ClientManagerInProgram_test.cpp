@@ -151,6 +151,21 @@ protected:
         Pump();
     }
 
+    // File > New, Zoe Young's names typed, File > Save As under a name the
+    // user picks: the saved return's path.
+    fs::path SaveNewClient()
+    {
+        NewReturn();
+        Enter("USWTPINFO", "TaxpayerFName", "Zoe");
+        Enter("USWTPINFO", "TaxpayerLName", "Young");
+        const fs::path saved = TestSupport::MakeTempDir("returns") / "Young.qa6";
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+        return saved;
+    }
+
     std::unique_ptr<TestSupport::DialogScript> startTip;
 };
 
@@ -293,17 +308,7 @@ TEST_F(ClientManagerInProgram, ASavedNewClientIsANewRowThatOpens)
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(Rows(*manager, 4).size(), 4u);
 
-    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
-    Pump();
-    Enter("USWTPINFO", "TaxpayerFName", "Zoe");
-    Enter("USWTPINFO", "TaxpayerLName", "Young");
-    const fs::path saved = TestSupport::MakeTempDir("returns") / "Young.qa6";
-    {
-        TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("", {saved.string()});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
-        Pump();
-    }
+    const fs::path saved = SaveNewClient();
     ASSERT_TRUE(fs::exists(saved));
     manager = Manager();
     ASSERT_NE(manager, nullptr);
@@ -409,16 +414,7 @@ protected:
 TEST_F(ClientManagerFirstStart, TheFirstSavedReturnIsListed)
 {
     ASSERT_TRUE(app->Prep().IsStorageInitialized()) << "the storage chosen on this computer";
-    NewReturn();
-    Enter("USWTPINFO", "TaxpayerFName", "Zoe");
-    Enter("USWTPINFO", "TaxpayerLName", "Young");
-    const fs::path saved = TestSupport::MakeTempDir("returns") / "Young.qa6";
-    {
-        TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("", {saved.string()});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
-        Pump();
-    }
+    const fs::path saved = SaveNewClient();
     ASSERT_TRUE(fs::exists(saved));
 
     CClientManager* manager = Manager();

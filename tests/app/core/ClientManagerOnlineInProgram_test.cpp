@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -21,14 +20,12 @@
 #include <vector>
 
 #include "clientmgr/list/ClientListController.h"
-#include "clientmgr/signin/AccountSignInModule.h"
 #include "clientmgr/signin/CFirmChoiceDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/ClientListModel.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/crypto/Base64Coder.h"
 #include "modules/returndata/ReturnData.h"
-#include "online/http/ServerMode.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "platform/core/FileOps.h"
@@ -38,6 +35,7 @@
 #include "practice/services/ClientList.h"
 #include "prepdata/online/PracticeApi.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/PromptScript.h"
@@ -48,23 +46,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using InterviewProgramTest::InterviewProgram;
+using OnlinePracticeTest::TypeAccount;
 
 constexpr int kFirm = 21;
 constexpr int kMe = 8;
 constexpr int kOther = 9;
-
-void TypeAccount(platform::ui::Dialog& dialog, const char* user, const char* password)
-{
-    auto* userField = dialog.findChild<QLineEdit*>(AccountSignInModule::kUserField);
-    auto* passwordField = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField);
-    auto* button = dialog.findChild<QPushButton*>(AccountSignInModule::kSignInButton);
-    ASSERT_NE(userField, nullptr);
-    ASSERT_NE(passwordField, nullptr);
-    ASSERT_NE(button, nullptr);
-    userField->setText(user);
-    passwordField->setText(password);
-    button->click();
-}
 
 std::string Base64(const std::string& bytes)
 {
@@ -113,14 +99,8 @@ protected:
             data.clients[41] = Client(41, "Amy", "Zeller");
             data.clients[42] = Client(42, "Bo", "Baker");
         });
-        app->WriteProfileString("SERVICEADDRESS", "1", service.Server().BaseUrl());
-        app->WriteProfileString("SERVICEADDRESS", "37", service.Server().BaseUrl());
         app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
-        ServerMode::instance().readAgain();
-        app->Prep().GetPrepApiClient().init("");
-        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
-        app->WriteProfileInt("SETTINGS", "PREPONLINE", 1);
-        app->Prep().ReadStorageSettings();
+        OnlinePracticeTest::StartOnlineAt(*app, service);
 
         signIn = std::make_unique<TestSupport::DialogScript>();
         signIn->ExpectType<WaypLoginBrowserDlg>(platform::IDOK,
