@@ -148,8 +148,9 @@ AppPractice::~AppPractice()
         UninstallIfMine(&Tax::SetOnlineSession, &Tax::OnlineSession, static_cast<Tax::IOnlineSession&>(*onlineSession_));
     if (prepApiClient_) prepApiClient_->setSignIn(nullptr);
     if (sessionInstalled_ && Tax::PracticeApiClient() == prepApiClient_.get()) Tax::SetPracticeApiClient(nullptr);
-    if (!rolesInstalled_) return;
-    UninstallIfMine(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
+    if (rolesInstalled_)
+        UninstallIfMine(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
+    if (!clientRolesInstalled_) return;
     UninstallIfMine(&Tax::SetClientList, &Tax::ClientList, static_cast<Tax::IClientList&>(StoreClients()));
     if (returnRecords_)
         UninstallIfMine(&Tax::SetReturnRecords, &Tax::ReturnRecords, static_cast<Tax::IReturnRecords&>(*returnRecords_));
@@ -164,13 +165,20 @@ bool AppPractice::PracticeDataKept()
 
 void AppPractice::InstallStoreRoles()
 {
-    if (rolesInstalled_ || !PracticeDataKept()) return;
+    // A local practice lists the returns it saves from the first save on,
+    // before it has any other data: that save makes the list.
+    const bool dataKept = PracticeDataKept();
+    if (!clientRolesInstalled_ && (dataKept || (IsStorageInitialized() && !IsStorageOnline()))) {
+        clientRolesInstalled_ = true;
+        InstallUnlessTaken(&Tax::SetClientList, &Tax::ClientList, static_cast<Tax::IClientList&>(StoreClients()));
+        openReturn_ = std::make_unique<AppOpenReturn>(app_);
+        returnRecords_ = std::make_unique<Tax::StoreReturnRecords>(*openReturn_);
+        InstallUnlessTaken(&Tax::SetReturnRecords, &Tax::ReturnRecords,
+                           static_cast<Tax::IReturnRecords&>(*returnRecords_));
+    }
+    if (rolesInstalled_ || !dataKept) return;
     rolesInstalled_ = true;
     InstallUnlessTaken(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
-    InstallUnlessTaken(&Tax::SetClientList, &Tax::ClientList, static_cast<Tax::IClientList&>(StoreClients()));
-    openReturn_ = std::make_unique<AppOpenReturn>(app_);
-    returnRecords_ = std::make_unique<Tax::StoreReturnRecords>(*openReturn_);
-    InstallUnlessTaken(&Tax::SetReturnRecords, &Tax::ReturnRecords, static_cast<Tax::IReturnRecords&>(*returnRecords_));
     if (IsStorageOnline()) {
         Tax::SetPracticeApiClient(&GetPrepApiClient());
         sessionInstalled_ = true;

@@ -72,6 +72,8 @@ private:
     // From then on the practice's stores answer for the preparer data, the
     // client list and the program sign-in, unless another answer was
     // installed before start-up; online through the application's session.
+    // A local practice's client list and return records answer as soon as
+    // its storage is set up, so its first saved return is listed.
     void InstallStoreRoles();
     Tax::IPracticeSecurity* Security();
     // An online practice's session answers the shell from the first sign-in
@@ -96,6 +98,7 @@ private:
     // The session is the online stores' while the practice is open online.
     bool sessionInstalled_ = false;
     bool rolesInstalled_ = false;
+    bool clientRolesInstalled_ = false;
     bool storageOnline_ = false;
     bool storageInitialized_ = false;
     bool offlineMode_ = false;

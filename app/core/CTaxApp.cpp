@@ -46,6 +46,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "online/prep/PrepApiClient.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/CmdUI.h"
@@ -186,8 +187,8 @@ bool CTaxApp::IsPrepOnline()
 
 std::string CTaxApp::GetPrepUserName()
 {
-    // The online practice's session supplies the name once it exists.
-    return {};
+    // An online practice's user is the one its session signed in.
+    return roles->prep.IsStorageOnline() ? roles->prep.GetPrepApiClient().getUserName() : std::string();
 }
 
 void CTaxApp::WriteLog(int level, const char* text)

@@ -47,8 +47,11 @@ bool UpdateOnline(const std::string& oldPath, int saveKind, const IReturnFields&
         return false;
     }
     const std::vector<std::string> before = ValidateClientRec(record);
-    // The lists know an online client by its key, not by its fetched copy's path.
+    // The list hands the client out under its online key; the checked-out
+    // list keeps the working copy under the fetched return's path, as the
+    // check-out stored it and the check-in reads it.
     const std::string key = record.getFileName();
+    const int returnType = record.getReturnType();
     FillClientRecFromReturn(fields, practice, record);
     record.setFileName(key);
     if (const std::vector<std::string> after = ValidateClientRec(record); !after.empty())
@@ -56,6 +59,7 @@ bool UpdateOnline(const std::string& oldPath, int saveKind, const IReturnFields&
                                                   {"ErrorsAfter", JsonArrayText(after)},
                                                   {"ClientID", record.getFileName()},
                                                   {"UpdateClientAction", action}});
+    record.setFileName(ClientReturnPath(key, returnType));
     return CreateCheckedOutClientListData(kCaller)->updateClient(record);
 }
 

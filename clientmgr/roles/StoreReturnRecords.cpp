@@ -60,6 +60,9 @@ private:
 
 bool StoreReturnRecords::UpdateClientInfo(const std::string& path, const std::string& previousPath, int saveContext)
 {
+    // Without a practice storage (before its set-up, or switched until the
+    // next start) there is no list to keep a record in.
+    if (!AppServices().IsPrepInitialized()) return true;
     StorePractice practice(openReturn_);
     const ReturnFieldsOf fields(openReturn_.ModuleHost(), openReturn_.PathName());
     // The document names the new path first; the update looks up by the old.

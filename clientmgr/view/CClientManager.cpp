@@ -39,6 +39,7 @@
 #include "practice/services/PreparerData.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/clients/ClientListDataLocal.h"
+#include "prepdata/clients/PrepDataBackup.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/prefs/LocalDataFactory.h"
 #include "store/sessions/DataFileSession.h"
@@ -326,6 +327,9 @@ void CClientManager::OnInitialUpdate()
     QPointer<CClientManager> self(this);
     ClientMgr::ClientManagerHost().AfterFirstPaint([self] {
         if (!self) return;
+        // A local practice's files get the copies a damaged file is
+        // restored from, once per start of the view.
+        if (!Tax::AppServices().IsPrepOnline()) Tax::BackupPrepDataFiles();
         self->EnsureController();
         Tax::ClientMgrPrefsRec prefs;
         ReadPrefs(prefs, 1, "CClientManager::OnInitialUpdate");
@@ -378,6 +382,7 @@ void CClientManager::OnTimer(unsigned int timerId)
 
 void CClientManager::OnStatus(const ListStatus& status)
 {
+    listKept_ = status.state != ListState::Ok;
     failure_->setVisible(status.state == ListState::Failed);
     failure_->setText(status.state == ListState::Failed ? QString::fromStdString(status.text) : QString());
     if (status.state == ListState::Held) {
@@ -392,12 +397,20 @@ void CClientManager::OnStatus(const ListStatus& status)
     } else if (status.state == ListState::Ok && !status.text.empty()) {
         platform::MessageBox(status.text, Tax::DataFileSession::kCaption, platform::MB_OK);
     } else if (status.state == ListState::SignInNeeded) {
-        if (ClientMgr::ClientManagerHost().SignIn()) controller_->reload(false);
+        if (ClientMgr::ClientManagerHost().SignIn()) {
+            controller_->reload(false);
+        } else {
+            failure_->setText(QString::fromUtf8(kNotSignedInText));
+            failure_->show();
+        }
     }
 }
 
 void CClientManager::OnCount(int count)
 {
+    // The worker kept the order it had: the rows shown stay, texts and all
+    // (a count blanks them until the worker sends them again).
+    if (listKept_ && count == model_->rowCount()) return;
     updatingList_ = true;
     model_->setCount(count);
     updatingList_ = false;

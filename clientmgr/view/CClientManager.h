@@ -46,6 +46,11 @@ public:
     // ask for it (read anew on every tick).
     static constexpr unsigned int kRefreshTimer = 1;
     static constexpr unsigned int kRefreshMs = 180000;
+    // Above the list when the online practice refused the session and the
+    // sign-in was given up: the session stays offline until the next start.
+    static constexpr const char* kNotSignedInText =
+        "You are not signed in to the online practice, so its clients cannot be read. "
+        "The list shows them as last read; start Quorin again to sign in.";
 
     explicit CClientManager(QWidget* parent = nullptr);
     ~CClientManager() override;
@@ -187,6 +192,8 @@ private:
     bool firstNameFirst_ = true;
     // The view itself changes the list, its columns or the boxes.
     bool updatingList_ = false;
+    // The worker's last pass could not read the list and kept its rows.
+    bool listKept_ = false;
     bool initialized_ = false;
 
     // Last member: its worker posts to the view until it is joined.

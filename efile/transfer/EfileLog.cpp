@@ -1,13 +1,14 @@
 #include "efile/transfer/EfileLog.h"
 
-#include "foundation/constants/GlobalConstants.h"
-#include "foundation/log/ComprehensiveLogger.h"
+#include "prepdata/logs/PracticeLogWriter.h"
 
 namespace Efile {
 
 void AddEFLogEntry(const std::string& line)
 {
-    Tax::ComprehensiveLogger::Instance().AddEntry(Tax::EFLoggerKey.c_str(), (line + "\n").c_str());
+    // The practice's one writer: the five-line entry its log viewer reads,
+    // stored online when the practice is.
+    PrepLogs::AddEFLogEntry(line);
 }
 
 }  // namespace Efile

@@ -5,8 +5,9 @@
 
 namespace Efile {
 
-// Appends the line to the program's e-file log (EF.log). Never a taxpayer
-// number, an account number or a path holding one.
+// Adds the line to the practice's e-file log as one dated entry naming the
+// user (EF.log, or the online practice's log). Never a taxpayer number, an
+// account number or a path holding one.
 void AddEFLogEntry(const std::string& line);
 
 }  // namespace Efile

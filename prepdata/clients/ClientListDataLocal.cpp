@@ -16,6 +16,7 @@
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
+#include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/SharedFile.h"
@@ -45,6 +46,14 @@ std::string ClientDataFolder()
     std::string folder;
     MiscDesktop::GetClientDataPath(folder);
     return folder;
+}
+
+void MakeListFolder(const std::string& listPath)
+{
+    const std::size_t slash = listPath.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return;
+    if (!platform::MakePrivateFolders(listPath.substr(0, slash)))
+        Log(2, ("ClientListDataLocal - unable to make the folder of " + listPath).c_str());
 }
 
 std::string WithPath(const char* pattern, const std::string& path)
@@ -337,8 +346,10 @@ std::unique_ptr<ClientListDataLocal::Session> ClientListDataLocal::acquire(bool 
     int vanished = 0;
     for (;;) {
         const bool exists = MiscDesktop::FileExists(path_);
-        // A missing file is made by its opener, who then holds it alone.
+        // A missing file is made by its opener, who then holds it alone; a
+        // practice's first list makes its folder too, the user's alone.
         const bool writes = forWriting || !exists;
+        if (!exists) MakeListFolder(path_);
         const int error = session->file.Open(
             path_, writes ? platform::FileAccess::ReadWrite : platform::FileAccess::Read,
             writes ? platform::ShareMode::DenyReadWrite : platform::ShareMode::DenyWrite,
@@ -658,9 +669,11 @@ bool ClientListDataLocal::backUp()
 {
     lastError_ = ClientListError::None;
     if (!MiscDesktop::FileExists(path_)) return false;
-    // Read under a reader's hold, checked: the backup is only ever a sound list.
-    std::unique_ptr<Session> session = open(false, "Tax::ClientListDataLocal::backUp");
-    if (!session) return false;
+    // Read under a reader's hold, checked: the backup is only ever a sound
+    // list. A list that is not is left as it is, for the next reader to put
+    // back and say so, never restored here unseen.
+    std::unique_ptr<Session> session = acquire(false, "Tax::ClientListDataLocal::backUp");
+    if (!session || session->ChangeCutShort(path_) || !session->Load(false, false)) return false;
     const bool anyClient = std::any_of(session->entries.begin(), session->entries.end(),
                                        [](const IndexEntry& entry) { return entry.deleted == 0; });
     if (!anyClient) return false;

@@ -504,6 +504,9 @@ void Federal1040Rules::Recalculate(Module& module)
     PreparerForms::ApplyFederalDefaults(module);
     NonresidentScheduleA(module);
 
+    // The client list's record reads the filer's ZIP code by this name.
+    module.SetNamedText("ClientZipCode", module.Text("USWTPINFO", "Zip"));
+
     // The states read the federal figures; bring them up to date too.
     for (IFormManager* state : module.AttachedStates())
         state->RecalculateAll();

@@ -10,6 +10,7 @@
 
 #include "app/core/StartupObjects.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "online/prep/PrepApiClient.h"
 #include "foundation/log/ILogger.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "platform/core/SettingsStore.h"
@@ -169,6 +170,14 @@ TEST_F(CTaxAppSettings, PrepOnlineNeedsInitialisedStorage)
         EXPECT_EQ(c.expected, app.IsPrepOnline());
     }
     EXPECT_EQ("", app.GetPrepUserName());
+
+    // Online, the user is the one the session signed in: the practice's
+    // logs and check-outs name him.
+    app.WriteProfileInt("SETTINGS", "PREPONLINE", 1);
+    app.WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
+    app.Prep().ReadStorageSettings();
+    app.Prep().GetPrepApiClient().setSessionToken("token", "duo");
+    EXPECT_EQ("duo", app.GetPrepUserName());
 }
 
 TEST(CTaxAppFlags, BatchOperationFlag)

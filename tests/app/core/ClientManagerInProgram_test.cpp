@@ -29,6 +29,8 @@
 #include "clientmgr/view/ClientListModel.h"
 #include "clientmgr/view/ClientPanel.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/misc/MiscDesktop.h"
+#include "platform/core/FileOps.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
@@ -70,8 +72,9 @@ protected:
         app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
     }
 
-    // The program ends and starts again on the same settings and practice.
-    void Restart()
+    // The program ends and starts again on the same settings and practice;
+    // a practice without preparers shows no tip.
+    void Restart(bool startTipShown = true)
     {
         app->ExitInstance();
         app.reset();
@@ -86,7 +89,7 @@ protected:
         app->Prep().ReadStorageSettings();
         // The old script goes first: each puts back the responder it found.
         startTip.reset();
-        startTip = SeededPracticeTest::CancelStartTip();
+        if (startTipShown) startTip = SeededPracticeTest::CancelStartTip();
         ASSERT_TRUE(app->InitInstance());
         Pump();
     }
@@ -146,6 +149,21 @@ protected:
         box->setCurrentIndex(index);
         emit box->activated(index);
         Pump();
+    }
+
+    // File > New, Zoe Young's names typed, File > Save As under a name the
+    // user picks: the saved return's path.
+    fs::path SaveNewClient()
+    {
+        NewReturn();
+        Enter("USWTPINFO", "TaxpayerFName", "Zoe");
+        Enter("USWTPINFO", "TaxpayerLName", "Young");
+        const fs::path saved = TestSupport::MakeTempDir("returns") / "Young.qa6";
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+        return saved;
     }
 
     std::unique_ptr<TestSupport::DialogScript> startTip;
@@ -231,6 +249,57 @@ TEST_F(ClientManagerInProgram, ThePracticesClientsAreListedSortedFilteredFoundAn
     EXPECT_EQ(manager->List()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
+// The client manager's first start backs up the practice's list and master
+// file beside them, the copies a damaged file is restored from.
+TEST_F(ClientManagerInProgram, ItsFirstStartBacksUpThePracticesFiles)
+{
+    std::string folder;
+    MiscDesktop::GetClientDataPath(folder);
+    const fs::path data(folder);
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Rows(*manager, 4).size(), 4u);
+    for (const char* name : {"pr16client", "pr16master"}) {
+        const fs::path copy = data / (std::string(name) + ".bak");
+        ASSERT_TRUE(fs::exists(copy)) << copy;
+        EXPECT_EQ(platform::ReadWholeFile(copy.string()), platform::ReadWholeFile((data / (std::string(name) + ".dat")).string()))
+            << name;
+        EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+// The buttons whose commands come later say so when pressed, with a client
+// selected; none does nothing.
+TEST_F(ClientManagerInProgram, TheButtonsOfLaterCommandsSayWhatIsMissing)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Rows(*manager, 4).size(), 4u);
+    manager->List()->selectionModel()->select(manager->Model()->index(0, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Pump();
+    const struct {
+        const char* button;
+        const char* message;
+    } cases[] = {
+        {"EditClientButton", "Editing client information is not available yet."},
+        {"DeleteClientButton", "Deleting clients is not available yet."},
+        {"PrintButton", "The Client Manager Print Center is not available yet."},
+        {"PreferencesButton", "Preparer Preferences are not available yet."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* button = manager->findChild<QPushButton*>(c.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        TestSupport::PromptScript prompts;
+        prompts.Expect(c.message, platform::IDOK);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+}
+
 // File > Add Client Return, a name typed, the return saved: the client
 // manager shows it as a new row, and a double click opens it again.
 TEST_F(ClientManagerInProgram, ASavedNewClientIsANewRowThatOpens)
@@ -239,17 +308,7 @@ TEST_F(ClientManagerInProgram, ASavedNewClientIsANewRowThatOpens)
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(Rows(*manager, 4).size(), 4u);
 
-    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
-    Pump();
-    Enter("USWTPINFO", "TaxpayerFName", "Zoe");
-    Enter("USWTPINFO", "TaxpayerLName", "Young");
-    const fs::path saved = TestSupport::MakeTempDir("returns") / "Young.qa6";
-    {
-        TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("", {saved.string()});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
-        Pump();
-    }
+    const fs::path saved = SaveNewClient();
     ASSERT_TRUE(fs::exists(saved));
     manager = Manager();
     ASSERT_NE(manager, nullptr);
@@ -333,6 +392,46 @@ TEST_F(ClientManagerInProgram, TheContextMenuChecksOutTheSelectedReturns)
     bool checkOut = true;
     choose("Check O&ut Return(s)", checkOut);
     EXPECT_FALSE(checkOut) << "nothing selected";
+}
+
+
+// A preparer's first start on this computer: no practice data yet, the
+// storage chosen on this computer. The first saved return is still the
+// client manager's first row, also after a restart, and what the save made
+// is the user's alone.
+class ClientManagerFirstStart : public ClientManagerInProgram {
+protected:
+    void BeforeStart() override
+    {
+        std::string folder;
+        MiscDesktop::GetClientDataPath(folder);
+        ASSERT_FALSE(fs::exists(fs::path(folder) / "pr16master.dat")) << "an empty HOME";
+        ASSERT_FALSE(fs::exists(fs::path(folder) / "pr16client.dat")) << "an empty HOME";
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    }
+};
+
+TEST_F(ClientManagerFirstStart, TheFirstSavedReturnIsListed)
+{
+    ASSERT_TRUE(app->Prep().IsStorageInitialized()) << "the storage chosen on this computer";
+    const fs::path saved = SaveNewClient();
+    ASSERT_TRUE(fs::exists(saved));
+
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Rows(*manager, 1), std::vector<std::string>{"Zoe Young"});
+
+    const fs::path folder = fs::path(Tax::ClientListDataLocal().listFilePath()).parent_path();
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    for (const char* name : {"pr16client.dat", "pr16master.dat"})
+        EXPECT_EQ(fs::status(folder / name).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+
+    Restart(false);
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Rows(*manager, 1), std::vector<std::string>{"Zoe Young"});
 }
 
 }  // namespace

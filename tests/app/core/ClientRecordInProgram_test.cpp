@@ -54,6 +54,7 @@ TEST_F(ClientRecordInProgram, SavingAReturnStoresItsClientAndASaveAfterAChangeUp
     Enter("USWTPINFO", "TaxpayerLName", "Smith");
     Enter("USWTPINFO", "City", "Springfield");
     Enter("USWTPINFO", "State", "IL");
+    Enter("USWTPINFO", "Zip", "62701");
 
     const fs::path saved = TestSupport::MakeTempDir("returns") / "Smith.qa6";
     {
@@ -71,6 +72,7 @@ TEST_F(ClientRecordInProgram, SavingAReturnStoresItsClientAndASaveAfterAChangeUp
     EXPECT_EQ(clients[0].getLastName(), "Smith");
     EXPECT_EQ(clients[0].getCity(), "Springfield");
     EXPECT_EQ(clients[0].getState(), "IL");
+    EXPECT_EQ(clients[0].getZip(), "62701");
     EXPECT_EQ(clients[0].getReturnType(), 1);
     EXPECT_EQ(clients[0].getClientDisplayName(true), "Lee Smith");
     EXPECT_EQ(fs::status(list.listFilePath()).permissions() & fs::perms::all,

@@ -13,13 +13,13 @@
 #include "clientmgr/signin/AccountSignIn.h"
 #include "clientmgr/signin/AccountSignInModule.h"
 #include "clientmgr/signin/CFirmChoiceDlg.h"
-#include "online/http/ServerMode.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "practice/logs/CViewLogsDlg.h"
 #include "practice/services/OnlineSession.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/PromptScript.h"
@@ -29,20 +29,7 @@ namespace {
 
 using InterviewProgramTest::InterviewProgram;
 
-// Types into the account window's module, as the user would, and presses
-// Sign In.
-void TypeAccount(platform::ui::Dialog& dialog, const char* user, const char* password)
-{
-    auto* userField = dialog.findChild<QLineEdit*>(AccountSignInModule::kUserField);
-    auto* passwordField = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField);
-    auto* button = dialog.findChild<QPushButton*>(AccountSignInModule::kSignInButton);
-    ASSERT_NE(userField, nullptr);
-    ASSERT_NE(passwordField, nullptr);
-    ASSERT_NE(button, nullptr);
-    userField->setText(user);
-    passwordField->setText(password);
-    button->click();
-}
+using OnlinePracticeTest::TypeAccount;
 
 class OnlineSignInInProgram : public InterviewProgram {
 protected:
@@ -52,15 +39,7 @@ protected:
     {
         service.AddAccount("duo", {TestSupport::FakePracticeServer::SignInFirm(12, 7, "Solo Tax"),
                                    TestSupport::FakePracticeServer::SignInFirm(21, 8, "A<B & Co")});
-        app->WriteProfileString("SERVICEADDRESS", "1", service.Server().BaseUrl());
-        app->WriteProfileString("SERVICEADDRESS", "37", service.Server().BaseUrl());
-        ServerMode::instance().readAgain();
-        // The session was made with the program's classes: it is pointed at
-        // the service's address as configured now.
-        app->Prep().GetPrepApiClient().init("");
-        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
-        app->WriteProfileInt("SETTINGS", "PREPONLINE", 1);
-        app->Prep().ReadStorageSettings();
+        OnlinePracticeTest::StartOnlineAt(*app, service);
 
         dialogs = std::make_unique<TestSupport::DialogScript>();
         prompts = std::make_unique<TestSupport::PromptScript>();

@@ -407,9 +407,13 @@ TEST_P(UpdateClientInfoOnline, OnlyTheHoldersWorkingCopyChanges)
     onService.setLastName("Before");
     onService.setCheckOutPreparerID(row.checkOutPreparer);
     onService.setCheckOutStatus(1);
+    onService.setReturnType(1);
     if (row.checkOutPreparer != 0) {
         Seed(PathOf("service.dat"), onService);
-        Seed(PathOf("pr16checkedoutclients.dat"), onService);
+        // The working copy, as the check-out keeps it: under the fetched return's path.
+        ClientRec workingCopy = onService;
+        workingCopy.setFileName(fields.path);
+        Seed(PathOf("pr16checkedoutclients.dat"), workingCopy);
     }
     GoOnline();
 
@@ -428,7 +432,8 @@ TEST_P(UpdateClientInfoOnline, OnlyTheHoldersWorkingCopyChanges)
     }
     EXPECT_EQ(Stored(PathOf("service.dat"), key).getLastName(), "Before");
     const std::vector<ClientRec> checkedOut = All(PathOf("pr16checkedoutclients.dat"));
-    ASSERT_EQ(checkedOut.size(), 1u);
+    ASSERT_EQ(checkedOut.size(), 1u) << "the working copy changed in place";
+    EXPECT_EQ(checkedOut[0].getFileName(), fields.path);
     EXPECT_EQ(checkedOut[0].getLastName(), row.result ? "Smith" : "Before");
 }
 
@@ -441,15 +446,18 @@ TEST_F(UpdateClientInfoTest, AFillThatLeavesErrorsIsStoredAndLogsBothLists)
     onService.setFileName(key);
     onService.setCheckOutPreparerID(7);
     onService.setReturnStatusID(1);
+    onService.setReturnType(1);
     Seed(PathOf("service.dat"), onService);
-    Seed(PathOf("pr16checkedoutclients.dat"), onService);
+    ClientRec workingCopy = onService;
+    workingCopy.setFileName(fields.path);
+    Seed(PathOf("pr16checkedoutclients.dat"), workingCopy);
     GoOnline();
 
     EXPECT_TRUE(UpdateClientInfo("", "", 0, fields, practice));
     ASSERT_EQ(practice.logs.size(), 1u);
     EXPECT_EQ(practice.logs[0].first, kClientHasErrors);
     EXPECT_EQ(practice.logs[0].second.at("ErrorsBefore"),
-              "[\"Pay status is invalid\",\"Return type is invalid\"]");
+              "[\"Pay status is invalid\"]");
     EXPECT_EQ(practice.logs[0].second.at("ErrorsAfter"), "[\"Pay status is invalid\"]");
     EXPECT_EQ(practice.logs[0].second.at("ClientID"), key);
 }

@@ -72,11 +72,12 @@ TEST_F(PrepDataBackupTest, AnEmptyOrDamagedListLeavesTheBackupAsItWas)
         std::ofstream out(PathOf("pr16client.dat"), std::ios::binary | std::ios::app);
         out << "stray";
     }
-    // The damaged list is put back from the backup without a word (nobody
-    // to ask at a start), and the backup stays as it was.
+    // The damaged list is left for its next reader, who puts the backup
+    // back and tells the user; the backup stays as it was.
+    const std::string damaged = Read(PathOf("pr16client.dat"));
     BackupPrepDataFiles();
     EXPECT_EQ(Read(PathOf("pr16client.bak")), sound);
-    EXPECT_EQ(Read(PathOf("pr16client.dat")), sound);
+    EXPECT_EQ(Read(PathOf("pr16client.dat")), damaged);
 }
 
 }  // namespace
