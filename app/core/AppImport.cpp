@@ -1,6 +1,6 @@
 // File > Import: the prior year's return of the same type imported into the
 // open return, its password asked when it has one, then the summary of the
-// forms it brought in.
+// forms it brought in; last year's return made elsewhere, from its PDF.
 #include "app/core/AppImport.h"
 
 #include <QGuiApplication>
@@ -12,12 +12,16 @@
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/constants/CommandIds.h"
 #include "imports/csvui/CSVBrowserDlg.h"
+#include "imports/pdfconvert/PdfImportSwitches.h"
+#include "imports/pdfdialog/CVellumgateBrowserDlg.h"
 #include "imports/summary/CImportSummaryDlg.h"
+#include "modules/access/ModuleDesktop.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/priorimport/PriorYearImport.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
@@ -62,6 +66,30 @@ void AppImport::OnImport1099Command()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
     app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10aImport");
+}
+
+void AppImport::OnImportPdfCommand()
+{
+    app_.Views().GotoMenuQuestion("IV_USStep1", "PDFImport");
+}
+
+void AppImport::OnUpdateImportPdf(platform::ui::CmdUI& ui)
+{
+    if (!ui.IsSubMenu() && !ModuleDesktop::IsCalcModuleInstalled("FED", CTaxApp::k1040)) ui.Remove();
+}
+
+void AppImport::StartPdfImport()
+{
+    if (!ImportModel::IsPdfImportEnabled()) {
+        platform::MessageBox(ImportModel::kPdfImportWithdrawnText, "Quorin", platform::MB_OK);
+        return;
+    }
+    {
+        CVellumgateBrowserDlg dialog(theModuleManager, app_.GetMainWnd());
+        dialog.DoModal();
+        if (dialog.WasReviewSubmitted()) app_.SetModified(true);
+    }
+    app_.Views().GotoInterviewQuestion("IV_USStep1", "Q1", 0x401);
 }
 
 bool AppImport::SelectPriorYearReturn(std::string& path)
@@ -130,6 +158,8 @@ const platform::ui::MessageMap& AppImport::GetMessageMap() const
         platform::ui::MessageMapBuilder<AppImport>(platform::ui::CmdTarget::GetMessageMap())
             .ON_COMMAND(ProgramCommand::ImportPriorYear, &AppImport::OnImportPriorYearCommand)
             .ON_COMMAND(ProgramCommand::Import1099Information, &AppImport::OnImport1099Command)
+            .ON_COMMAND(ProgramCommand::ImportPdfData, &AppImport::OnImportPdfCommand)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ImportPdfData, &AppImport::OnUpdateImportPdf)
             .Build();
     return map;
 }

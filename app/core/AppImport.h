@@ -1,5 +1,6 @@
 // The application's imports into the open return: the prior year's return
-// of the same type; a broker's CSV file of stock sales.
+// of the same type; a broker's CSV file of stock sales; last year's return
+// made elsewhere from its PDF.
 #pragma once
 
 #include <string>
@@ -12,7 +13,8 @@ class CTaxApp;
 // Commands: File > Import > the prior year's return (the interview's import
 // question; in the preparer edition the frame hands the command to the
 // client manager first, which starts a new client return) and > 1099
-// Information (the 1099 import question).
+// Information (the 1099 import question) and > Prior Year 1040 PDF Data
+// (the PDF import question; the item is gone without the 1040 module).
 class AppImport final : public TaxApp::IImportRole, public platform::ui::CmdTarget {
 public:
     explicit AppImport(CTaxApp& app) : app_(app) {}
@@ -20,6 +22,7 @@ public:
     int ImportPriorYearReturn(const std::string& path, bool clearFirst) override;
     void ImportPriorYearReturn() override;
     void ShowCsvImport() override;
+    void StartPdfImport() override;
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -28,6 +31,8 @@ private:
     // File > Import > 1099 Information: the 1099 import question, for a
     // preparer with the right to import.
     void OnImport1099Command();
+    void OnImportPdfCommand();
+    void OnUpdateImportPdf(platform::ui::CmdUI& ui);
     // The picker of the prior year's return: false when cancelled.
     bool SelectPriorYearReturn(std::string& path);
 

@@ -46,6 +46,10 @@ void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const
         ProgramW2Import::Import(app_, view);
         return;
     }
+    if (name == "IDC_VIEWZIDERERUDAZE") {
+        app_.Import().StartPdfImport();
+        return;
+    }
     // The other imports of these rows come with their own work.
     const PageRequests::ButtonMatch match = PageRequests::FindButton(name);
     ProgramPageRequests::NotAvailable(match.row != nullptr ? match.row->function : name,

@@ -664,6 +664,7 @@ const MessageMap& CClientManager::GetMessageMap() const
             .ON_MESSAGE(WindowMessage::AddClient, &CClientManager::OnAddClient)
             .ON_MESSAGE(WindowMessage::OpenClient, &CClientManager::OnOpenClient)
             .ON_MESSAGE(WindowMessage::ImportClients, &CClientManager::OnImportClients)
+            .ON_MESSAGE(WindowMessage::ImportPdfData, &CClientManager::OnImportPdfData)
             .ON_MESSAGE(WindowMessage::ClientManagerTab, &CClientManager::OnSelectTab)
             .ON_MESSAGE(WindowMessage::ShowClientTab, &CClientManager::OnSelectTab)
             .ON_MESSAGE(WindowMessage::MasterData, &CClientManager::OnMasterData)
@@ -710,6 +711,17 @@ LRESULT CClientManager::OnImportClients(WPARAM, LPARAM)
     if (frame == nullptr) return 1;
     ClientMgr::ClientManagerHost().AddClient();
     frame->OnCmdMsg(ProgramCommand::ImportPriorYear, CmdCode::Command, nullptr);
+    return 1;
+}
+
+// One prior-year PDF: a new client return, then the application's PDF
+// import question for it.
+LRESULT CClientManager::OnImportPdfData(WPARAM, LPARAM)
+{
+    FrameWindow* frame = GetParentFrame();
+    if (frame == nullptr) return 1;
+    ClientMgr::ClientManagerHost().AddClient();
+    frame->OnCmdMsg(ProgramCommand::ImportPdfData, CmdCode::Command, nullptr);
     return 1;
 }
 

@@ -107,6 +107,8 @@ private:
     // Import of prior-year client returns: a new return and the
     // application's import question.
     platform::ui::LRESULT OnImportClients(platform::ui::WPARAM, platform::ui::LPARAM);
+    // A prior-year PDF: a new return and the application's PDF import question.
+    platform::ui::LRESULT OnImportPdfData(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnSelectTab(platform::ui::WPARAM wParam, platform::ui::LPARAM);
     // The master forms sheet and the preferences pages come with the
     // preparer data; the request is shown meanwhile.

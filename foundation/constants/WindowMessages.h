@@ -181,6 +181,11 @@ inline constexpr unsigned int HelpLink = 0x852;
 // Posted by a browser to its parent: an "[async]" posted form has been
 // handled. wParam a PendingNavigation* the receiver owns and navigates with.
 inline constexpr unsigned int PostFormDone = 0x853;
+// To the PDF Import dialog from its browser: wParam the notification's bits
+// (imports/pdfdialog/PdfImportPage.h), lParam a std::string* made with new
+// (the result form) or 0; the receiver deletes it. Sent on the user-interface
+// thread, posted from the import's worker, which waits for the answer.
+inline constexpr unsigned int VellumgateNotify = 0x854;
 
 // ---- sign-in
 

@@ -1,0 +1,296 @@
+// The prior-year PDF import on the real main window, offscreen, with the web
+// engine, over the stand-in 1040 modules; the conversion service and its two
+// switches are fakes on 127.0.0.1 over TLS. File > Import > Prior Year 1040
+// PDF Data leads to the import question, whose PDF button opens the PDF
+// Import dialog: the user picks last year's PDF and its software, reviews
+// what the reply held and the reviewed values land in the return.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/constants/CommandIds.h"
+#include "imports/pdfdialog/CVellumgateBrowserDlg.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/IFormManager.h"
+#include "online/http/ServerInfo.h"
+#include "online/http/ServerMode.h"
+#include "platform/ui/MenuResources.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/FakeConversionServices.h"
+#include "tests/support/PromptScript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::FakeConversionServices;
+using TestSupport::FakeReply;
+
+const std::string kPdf = "%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
+
+std::string FullReply()
+{
+    std::ifstream file(std::string(TAX_TEST_SOURCE_DIR) + "/../../imports/pdfconvert/data/full_reply.xml",
+                       std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class PdfImportInProgram : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+    void SetUp() override
+    {
+        InterviewProgram::SetUp();
+        if (IsSkipped()) return;
+        const std::pair<int, std::string> addresses[] = {
+            {Service::ServerPDFImport, services.Conversion().BaseUrl()},
+            {Service::ServerIsPDFImportOnline, services.Switches().BaseUrl()},
+            {Service::QuorinApi, services.Switches().BaseUrl()}};
+        for (const auto& [id, address] : addresses)
+            app->WriteProfileString("SERVICEADDRESS", std::to_string(id).c_str(), address);
+        ServerMode::instance().readAgain();
+        folder = TestSupport::MakeTempDir("pdfs");
+    }
+    void TearDown() override
+    {
+        InterviewProgram::TearDown();
+        ServerMode::instance().readAgain();
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    // File > Import > Prior Year 1040 PDF Data on a new return: the import
+    // question with its page loaded.
+    void AtTheImportQuestion()
+    {
+        NewReturn();
+        QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPdfData);
+        ASSERT_NE(item, nullptr) << "File > Import > Prior Year 1040 PDF Data...";
+        item->trigger();
+        Pump();
+        ASSERT_NE(Interview(), nullptr);
+        ASSERT_EQ(Shown(), "IV_USSTEP1_PDFIMPORT");
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] {
+                return Script(*Interview()->PageHost().Browser(),
+                              "String(document.getElementsByName('IDC_VIEWZIDERERUDAZE').length)") == "1";
+            },
+            30000))
+            << "the question's page offers no PDF button";
+    }
+    // The page's PDF button pressed on the page.
+    void PressPdfButton()
+    {
+        CTaxBrowser& page = *Interview()->PageHost().Browser();
+        ASSERT_EQ(Script(page, "(function(){var b=document.getElementsByName('IDC_VIEWZIDERERUDAZE')[0];"
+                               "if(!b)return 'no button';b.click();return '';})()"),
+                  "");
+        Pump();
+    }
+
+    static std::string Script(CTaxBrowser& page, const std::string& script)
+    {
+        return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
+    }
+    static std::string Script(CVellumgateBrowserDlg& dialog, const std::string& script)
+    {
+        return Script(*dialog.GetBrowser(), script);
+    }
+    static bool Visible(CVellumgateBrowserDlg& dialog, const std::string& id)
+    {
+        return Script(dialog, "(function(){for(var n=document.getElementById('" + id +
+                                  "');n&&n.nodeType===1;n=n.parentNode)if(n.style&&n.style.display==='none')"
+                                  "return 'no';return 'yes';})()") == "yes";
+    }
+    // The dialog shown with its page ready; the page's alerts and questions
+    // recorded (questions answered OK).
+    static void ShowDialog(CVellumgateBrowserDlg& dialog)
+    {
+        dialog.show();
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] {
+                return Script(dialog, "typeof Vellumgate === 'object' && Vellumgate.state().reviewLoaded && "
+                                      "Vellumgate.state().dataLoaded") == "true";
+            },
+            30000))
+            << "the PDF Import page never became ready";
+        Script(dialog, "window.said = []; window.alert = function (t) { said.push(t); };"
+                       "window.confirm = function (t) { said.push(t); return true; }; ''");
+    }
+    // Choose picks `pdf` in the program's picker, TurboTax is ticked and
+    // Import PDF pressed; the page's review shows.
+    static void ImportPdf(CVellumgateBrowserDlg& dialog, const std::string& pdf)
+    {
+        {
+            TestSupport::PromptScript picker;
+            picker.ExpectFiles("2015", {pdf});
+            Script(dialog, "document.getElementById('vg_choose').click(); ''");
+            ASSERT_TRUE(BrowserTest::WaitFor(
+                [&] { return Script(dialog, "document.getElementById('UPLOAD_DATA').value") == pdf; }));
+        }
+        Script(dialog, "document.getElementById('companyName_TurboTax').checked = true;"
+                       "document.getElementById('vg_importPdf').click(); ''");
+        EXPECT_TRUE(Visible(dialog, "procGifHolder") || Visible(dialog, "reviewFrame")) << "the spinner";
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Visible(dialog, "reviewFrame"); }, 60000))
+            << "the review never showed";
+    }
+
+    static std::string Named(const char* name, int copy = 1)
+    {
+        IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+        ICalcField* field = forms->FindFieldByName(name, static_cast<std::uint16_t>(copy));
+        if (field == nullptr) return "<none>";
+        char text[128] = {};
+        field->GetText(text, sizeof text);
+        return text;
+    }
+    static int Copies(const char* form)
+    {
+        IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+        return forms->GetCopyCount(forms->GetFormId(form));
+    }
+
+    FakeConversionServices services;
+    TestSupport::TrustFakeServers trust;
+    fs::path folder;
+};
+
+TEST_F(PdfImportInProgram, LastYearsPdfIsReviewedAndComesIntoTheReturn)
+{
+    services.ConvertAnswers(FullReply());
+    const std::string pdf = WriteFile("last-year.pdf", kPdf);
+    ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
+
+    TestSupport::DialogScript dialogs;
+    std::string message;
+    std::string review;
+    std::string said;
+    bool succeeded = false;
+    int ended = -1;
+    dialogs.ExpectType<CVellumgateBrowserDlg>(0, [&](CVellumgateBrowserDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ShowDialog(dialog));
+        ASSERT_NO_FATAL_FAILURE(ImportPdf(dialog, pdf));
+        message = Script(dialog, "document.getElementById('importSuccessful').textContent");
+        EXPECT_TRUE(Visible(dialog, "importSuccessful"));
+        review = Script(dialog, "['TaxpayerFName_1','TaxpayerLName_1','ClientStreet_1','ClientCity_1',"
+                                "'ClientState_1','DependentFName_1','DependentFName_2','BusinessName_1',"
+                                "'ProviderFName_1','FilingStatus_1','BankRoute_1']"
+                                ".map(function(i){var e=document.getElementById(i);return e?e.value:'-';}).join('|')");
+        // Continue before every tab was seen is refused.
+        Script(dialog, "Vellumgate.onReviewImport(); ''");
+        for (const char* tab : {"c", "d", "e", "f", "2441", "1040"})
+            if (Visible(dialog, std::string("tab_") + tab)) Script(dialog, std::string("Vellumgate.onSwitchTab('") + tab + "'); ''");
+        Script(dialog, "document.getElementById('vg_reviewContinue').click(); ''");
+        succeeded = BrowserTest::WaitFor([&] { return Visible(dialog, "successFrame"); }, 30000);
+        said = Script(dialog, "said.join('|')");
+        Script(dialog, "document.getElementById('vg_successContinue').click(); ''");
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() == 0; })) << "Continue ends the dialog";
+        ended = dialog.Result();
+        dialog.hide();
+    });
+    ASSERT_NO_FATAL_FAILURE(PressPdfButton());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 120000));
+    Pump();
+
+    EXPECT_EQ(message,
+              "Review the fields below and fill in other applicable fields so that we may get to know you.");
+    EXPECT_EQ(review, "JOHN|PUBLIC|123 MAIN ST|SPRINGFIELD|IL|AMY|BEN R|A+ Tutoring|LITTLE STARS DAYCARE|4|021000021")
+        << review;
+    EXPECT_EQ(said, "Please review data and all tabs and then click Continue to import your data or Cancel to "
+                    "continue without importing.");
+    EXPECT_TRUE(succeeded) << "the success screen";
+    EXPECT_EQ(ended, 0);
+    ASSERT_EQ(services.Uploads().size(), 1u);
+    EXPECT_EQ(services.Uploads()[0].software, "TurboTax");
+
+    EXPECT_EQ(Shown(), "IV_USSTEP1_Q1") << "the interview goes on at step 1";
+    EXPECT_EQ(Named("TaxpayerFName"), "JOHN");
+    EXPECT_EQ(Named("TaxpayerLName"), "PUBLIC");
+    EXPECT_EQ(Copies("USWDEPENDENTS"), 2);
+    EXPECT_EQ(Named("FilingStatusHH"), "X");
+    EXPECT_EQ(Named("BankRoute"), "021000021");
+    EXPECT_EQ(Named("BankAcct"), "000123456789");
+    EXPECT_TRUE(app->GetActiveDocument()->IsModified());
+}
+
+// What the user is told when the import cannot go ahead: the switch says
+// the conversion is down (its text, nothing sent), a ".pdf" that is not one
+// (nothing sent), another year's return.
+TEST_F(PdfImportInProgram, TheReviewSaysWhyNothingCameIn)
+{
+    struct Case {
+        const char* name;
+        std::string online;
+        std::string reply;
+        std::string file;
+        const char* shownMessage;
+        std::size_t uploads;
+        // Requests the two switches saw: 45 before the dialog, 27 before an upload.
+        std::size_t switchRequests;
+    };
+    const std::string wrongYear = FakeConversionServices::ImportDocument(
+        {{{"companyName", "TurboTax"}, {"formName", "1040"}, {"formPageNum", "1"}, {"FormYear_Found", "2014"}}});
+    const Case cases[] = {
+        {"conversion down", "Down for maintenance until 6 PM", FullReply(), kPdf, "importErrorUnknown", 0, 2},
+        {"no PDF", "Online", FullReply(), "Dear Pat, your return is attached.", "importErrorBadFile", 0, 1},
+        {"wrong year", "Online", wrongYear, kPdf, "importErrorWrongYear", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
+        services.OnlineAnswers(c.online);
+        services.ConvertAnswers(c.reply);
+        const std::size_t before = services.Uploads().size();
+        const std::size_t asked = services.SwitchRequests().size();
+        const std::string pdf = WriteFile(std::string(c.name) + ".pdf", c.file);
+        TestSupport::PromptScript prompts;
+        if (c.online != "Online") prompts.Expect(c.online, platform::IDOK);
+        TestSupport::DialogScript dialogs;
+        bool shown = false;
+        dialogs.ExpectType<CVellumgateBrowserDlg>(0, [&](CVellumgateBrowserDlg& dialog) {
+            ASSERT_NO_FATAL_FAILURE(ShowDialog(dialog));
+            ASSERT_NO_FATAL_FAILURE(ImportPdf(dialog, pdf));
+            shown = Visible(dialog, c.shownMessage);
+            dialog.EndDialog(0);
+            dialog.hide();
+        });
+        ASSERT_NO_FATAL_FAILURE(PressPdfButton());
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 120000));
+        Pump();
+        EXPECT_TRUE(shown) << c.shownMessage;
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(services.Uploads().size() - before, c.uploads);
+        EXPECT_EQ(services.SwitchRequests().size() - asked, c.switchRequests);
+        EXPECT_EQ(Named("TaxpayerFName"), "") << "nothing reviewed, nothing written";
+        ASSERT_EQ(Shown(), "IV_USSTEP1_Q1");
+        app->SetModified(false);
+    }
+}
+
+TEST_F(PdfImportInProgram, AWithdrawnImportOpensNoDialog)
+{
+    services.EnabledStatus(403);
+    ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
+    TestSupport::PromptScript prompts;
+    prompts.Expect("This feature is no longer available.", platform::IDOK);
+    TestSupport::DialogScript dialogs;  // any dialog would fail the test
+    ASSERT_NO_FATAL_FAILURE(PressPdfButton());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 30000));
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USSTEP1_PDFIMPORT") << "the interview stays";
+    EXPECT_TRUE(services.Uploads().empty());
+}
+
+}  // namespace
