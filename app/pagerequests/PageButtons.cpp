@@ -290,7 +290,8 @@ const std::vector<ButtonRow>& ButtonRows()
         Owned({"IDC_IMPORTOFX"}, R::Imports, "The brokerage (1099) import"),
         Owned({"IDC_VIEWZIDERERUDAZE"}, R::Imports, "The prior-year PDF import"),
         Owned({"IDC_W2IMPORT_DATA"}, R::Imports, "The W-2 service import"),
-        Owned({"IDC_CSVIMPORT", "IDC_BUSINESSCSVIMPORT"}, R::Imports, "The spreadsheet import"),
+        Owned({"IDC_CSVIMPORT"}, R::Imports, "The spreadsheet import"),
+        Owned({"IDC_BUSINESSCSVIMPORT"}, R::Imports, "The accounting-records import"),
         Owned({"IDC_K1IMPORT", "IDC_K1IMPORT1041", "IDC_K1IMPORTBUS"}, R::Imports, "The K-1 import"),
         Owned({"IDC_DAIMPORT"}, R::Imports, "The donation import"),
 
