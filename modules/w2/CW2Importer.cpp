@@ -8,8 +8,6 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ICalcField.h"
-#include "modules/interface/ICalcForm.h"
-#include "modules/interface/IFormManager.h"
 #include "modules/w2/W2ExpressTransport.h"
 #include "modules/w2/W2ImportService.h"
 
@@ -184,14 +182,6 @@ std::string LocalTimeNow()
     return text;
 }
 
-ICalcField* StartCopyField(IFormManager& forms, std::uint16_t copyNumber, const char* name)
-{
-    const std::uint16_t formId = forms.GetFormId("USDW2");
-    ICalcForm* copy = formId != 0 ? forms.GetFormCopy(formId, copyNumber) : nullptr;
-    const std::uint16_t fieldId = copy != nullptr ? forms.GetFieldId(formId, name, 0) : 0;
-    return fieldId != 0 ? copy->GetField(fieldId) : nullptr;
-}
-
 std::string WithLastFour(const char* message, const std::string& lastFour)
 {
     std::string text = message;
@@ -291,7 +281,7 @@ void CW2Importer::SetStatus(const char* field, int value)
 {
     if (forms_ == nullptr)
         return;
-    if (ICalcField* status = StartCopyField(*forms_, copyNumber_, field)) {
+    if (ICalcField* status = W2StartCopyField(*forms_, copyNumber_, field)) {
         status->SetInt(value);
         status->SetFlags(kEnteredFieldFlags, 1);
     }

@@ -408,9 +408,7 @@ void SetImportedField(IFormManager& forms, ICalcForm& copy, const std::string& n
     field->SetFlags(kEnteredFieldFlags, 1);
 }
 
-namespace {
-
-ICalcField* CopyField(IFormManager& forms, ICalcForm* copy, const char* name)
+ICalcField* W2CopyField(IFormManager& forms, ICalcForm* copy, const char* name)
 {
     if (copy == nullptr)
         return nullptr;
@@ -418,7 +416,11 @@ ICalcField* CopyField(IFormManager& forms, ICalcForm* copy, const char* name)
     return fieldId != 0 ? copy->GetField(fieldId) : nullptr;
 }
 
-}  // namespace
+ICalcField* W2StartCopyField(IFormManager& forms, std::uint16_t copyNumber, const char* name)
+{
+    const std::uint16_t formId = forms.GetFormId("USDW2");
+    return W2CopyField(forms, formId != 0 ? forms.GetFormCopy(formId, copyNumber) : nullptr, name);
+}
 
 bool W2sExceedCopyLimit(IFormManager& forms, const std::vector<DownloadedW2>& list)
 {
@@ -454,10 +456,8 @@ int WriteDownloadedW2s(const std::vector<DownloadedW2>& list, IFormManager& form
 
 void EmptyW2Fields(IFormManager& forms, std::uint16_t copyNumber, std::initializer_list<const char*> names)
 {
-    const std::uint16_t formId = forms.GetFormId("USDW2");
-    ICalcForm* copy = formId != 0 ? forms.GetFormCopy(formId, copyNumber) : nullptr;
     for (const char* name : names)
-        if (ICalcField* field = CopyField(forms, copy, name)) {
+        if (ICalcField* field = W2StartCopyField(forms, copyNumber, name)) {
             field->SetText("");
             field->SetFlags(kEnteredFieldFlags, 1);
         }
@@ -467,7 +467,7 @@ void CountFailedW2Download(IFormManager& forms)
 {
     const std::uint16_t formId = forms.GetFormId("USWEFWkSht2");
     ICalcForm* copy = formId != 0 ? forms.GetFormCopyAt(formId, 1) : nullptr;
-    if (ICalcField* counter = CopyField(forms, copy, "W2DownloadFailedAttemptCnt")) {
+    if (ICalcField* counter = W2CopyField(forms, copy, "W2DownloadFailedAttemptCnt")) {
         counter->SetInt(counter->GetInt() + 1);
         counter->SetFlags(kEnteredFieldFlags, 1);
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+class ICalcField;
 class ICalcForm;
 class IFormManager;
 class RefundSnapshot;
@@ -112,6 +113,11 @@ bool W2sExceedCopyLimit(IFormManager& forms, const std::vector<DownloadedW2>& li
 // "W-2 Import - <copy>" when refund is given. The number of W-2s written.
 int WriteDownloadedW2s(const std::vector<DownloadedW2>& list, IFormManager& forms, std::uint16_t startCopy,
                        RefundSnapshot* refund);
+
+// The named field (row 0) of a copy; null without the copy or the field.
+ICalcField* W2CopyField(IFormManager& forms, ICalcForm* copy, const char* name);
+// The same on the USDW2 copy numbered copyNumber.
+ICalcField* W2StartCopyField(IFormManager& forms, std::uint16_t copyNumber, const char* name);
 
 // Empties the text fields of the USDW2 copy (the credentials a download was
 // started with), each marked entered.

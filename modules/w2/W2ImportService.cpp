@@ -3,7 +3,6 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ICalcField.h"
-#include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/w2/W2Transport.h"
 
@@ -25,18 +24,6 @@ bool HasW2StatusCode(std::string_view answer, std::string_view code)
     }
     return false;
 }
-
-namespace {
-
-ICalcField* FieldOf(IFormManager& forms, ICalcForm* copy, const char* name)
-{
-    if (copy == nullptr)
-        return nullptr;
-    const std::uint16_t fieldId = forms.GetFieldId(copy->GetFormId(), name, 0);
-    return fieldId != 0 ? copy->GetField(fieldId) : nullptr;
-}
-
-}  // namespace
 
 W2ReplyStatus FindW2ReplyStatus(std::string_view answer)
 {
@@ -131,9 +118,7 @@ void W2ImportService::Import()
 
 std::string W2ImportService::Usdw2Text(const std::string& field) const
 {
-    const std::uint16_t formId = forms_->GetFormId("USDW2");
-    ICalcForm* copy = formId != 0 ? forms_->GetFormCopy(formId, copyNumber_) : nullptr;
-    ICalcField* target = FieldOf(*forms_, copy, field.c_str());
+    ICalcField* target = W2StartCopyField(*forms_, copyNumber_, field.c_str());
     if (target == nullptr)
         return {};
     char text[kAnswerBuffer] = {};
@@ -221,9 +206,7 @@ void W2ImportService::SetUsdw2Check(const char* field, int value)
 {
     if (forms_ == nullptr)
         return;
-    const std::uint16_t formId = forms_->GetFormId("USDW2");
-    ICalcForm* copy = formId != 0 ? forms_->GetFormCopy(formId, copyNumber_) : nullptr;
-    if (ICalcField* check = FieldOf(*forms_, copy, field)) {
+    if (ICalcField* check = W2StartCopyField(*forms_, copyNumber_, field)) {
         check->SetCheck(value);
         check->SetFlags(kEnteredFieldFlags, 1);
     }
