@@ -40,7 +40,7 @@ struct ExpressReader {
     bool codeRow = false, otherRow = false, stateRow = false, localRow = false;
 
     void Tag(const std::string& tag, std::string_view value);
-    bool Rows(DownloadedW2& record, const std::string& tag, std::string_view value);
+    void Rows(DownloadedW2& record, const std::string& tag, std::string_view value);
 
     void Append()
     {
@@ -60,7 +60,7 @@ bool StartRow(std::vector<Row>& rows, Row row)
     return true;
 }
 
-bool ExpressReader::Rows(DownloadedW2& record, const std::string& tag, std::string_view value)
+void ExpressReader::Rows(DownloadedW2& record, const std::string& tag, std::string_view value)
 {
     // Sections: the list tags count only inside their own.
     const struct {
@@ -76,7 +76,7 @@ bool ExpressReader::Rows(DownloadedW2& record, const std::string& tag, std::stri
         if (tag == section.open || tag == section.close) {
             section.inside = tag == section.open;
             section.row = false;
-            return true;
+            return;
         }
     }
     if (codes) {
@@ -109,7 +109,6 @@ bool ExpressReader::Rows(DownloadedW2& record, const std::string& tag, std::stri
         else if (tag == "<LOCALTAXWH>" && localRow)
             record.locals.back().tax = Cut(value, 10);
     }
-    return false;
 }
 
 void ExpressReader::Tag(const std::string& tag, std::string_view value)

@@ -9,20 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "modules/w2/CW2Importer.h"
 #include "online/http/RequestExchange.h"
 #include "online/http/ServerMode.h"
 #include "platform/net/InternetException.h"
-#include "platform/net/InternetSession.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordedSessions.h"
+#include "tests/support/ScriptedInternet.h"
 
 namespace {
 
@@ -167,64 +164,13 @@ TEST_F(W2ExpressOfxTransportTest, ADownServiceOrAForeignCertificateIsNotReached)
     EXPECT_FALSE(Post().reached);
 }
 
-// The platform's layer asking for ever to send the request again: a bounded
-// number of sends, then a failed download, never a loop.
-struct ResendingProvider : platform::IInternetProvider {
-    int sends = 0;
-    bool throwOther = false;
-
-    struct File : platform::HttpFile {
-        ResendingProvider* owner;
-        explicit File(ResendingProvider* o) : owner(o) {}
-        void SendRequest(const std::string&, const void*, std::size_t) override
-        {
-            if (owner->throwOther)
-                throw std::runtime_error("out of memory");
-            ++owner->sends;
-        }
-        int QueryStatusCode() const override { return platform::InternetError::ForceRetry; }
-        std::string QueryStatusText() const override { return {}; }
-        std::string QueryHeader(const std::string&) const override { return {}; }
-        bool ReadString(std::string&) override { return false; }
-        std::size_t Read(void*, std::size_t) override { return 0; }
-        std::uint64_t GetLength() const override { return 0; }
-        void Close() override {}
-    };
-    struct Connection : platform::HttpConnection {
-        ResendingProvider* owner;
-        explicit Connection(ResendingProvider* o) : owner(o) {}
-        std::unique_ptr<platform::HttpFile> OpenRequest(const std::string&, const std::string&, unsigned) override
-        {
-            return std::make_unique<File>(owner);
-        }
-        void Close() override {}
-    };
-    struct Session : platform::InternetSession {
-        ResendingProvider* owner;
-        platform::SessionOptions options;
-        explicit Session(ResendingProvider* o) : owner(o) {}
-        platform::SessionOptions& Options() override { return options; }
-        std::unique_ptr<platform::HttpConnection> GetHttpConnection(const std::string&, std::uint16_t) override
-        {
-            return std::make_unique<Connection>(owner);
-        }
-        void Close() override {}
-    };
-    std::unique_ptr<platform::InternetSession> OpenSession(const std::string&) override
-    {
-        return std::make_unique<Session>(this);
-    }
-
-    ResendingProvider() { previous = platform::SetInternetProvider(this); }
-    ~ResendingProvider() override { platform::SetInternetProvider(previous); }
-    platform::IInternetProvider* previous = nullptr;
-};
-
 TEST_F(W2ExpressOfxTransportTest, TheResendIsNotLoopedAndOtherFailuresAreUnexpected)
 {
-    ResendingProvider provider;
+    // The platform's layer asking for ever to send the request again.
+    TestSupport::ScriptedInternet provider;
+    provider.status = [](int) { return platform::InternetError::ForceRetry; };
     const W2Import::W2Exchange resent = Post();
-    EXPECT_EQ(OnlineHttp::kMaxSendAttempts, provider.sends);
+    EXPECT_EQ(OnlineHttp::kMaxSendAttempts, provider.record.sends);
     EXPECT_FALSE(resent.reached && resent.status == 200);
 
     provider.throwOther = true;
