@@ -229,8 +229,7 @@ const std::vector<ButtonRow>& ButtonRows()
               }),
         Steps({"IDC_IMPORT_W2"}, "The W-2 import",
               [](IPageButtonActions& a, const std::string&) {
-                  if (a.PrepUserRight(5) && a.FeatureEnabled("W2IMPORT"))
-                      a.NotAvailable("The W-2 import", ButtonRoleName(R::Imports));
+                  if (a.PrepUserRight(5) && a.FeatureEnabled("W2IMPORT") && a.ImportW2()) a.NextQuestion();
                   return 1;
               }),
 
