@@ -27,7 +27,8 @@ IW2ExpressTransport* installed = nullptr;
 
 W2ExpressSettings DefaultW2ExpressSettings()
 {
-    return {"ofx.w2express.com", "ofx-test.w2express.com", "QRN20160", "https://www.w2express.com/help"};
+    // The project's own hosts until the service's are set (W2EXPRESS settings).
+    return {"w2ofx.quorin.com", "w2ofx-test.quorin.com", "QRN20160", "https://www.quorin.com/help/w2-import"};
 }
 
 bool IsW2ExpressInstitutionId(const std::string& id)
