@@ -19,6 +19,7 @@
 #include "assistants/donationui/DonationBrowserDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "imports/donations/CDonationImportDlg.h"
+#include "modules/donations/Donations.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -195,6 +196,61 @@ TEST_F(DonationAssistantInProgram, AnEventValuedFromTheCatalogueBecomesAWorkshee
     EXPECT_EQ(reopenedTotal, "$36.50");
     EXPECT_EQ(reopenedRows, "2");
     EXPECT_EQ(Worksheets(), 1) << "the event kept its copy";
+}
+
+// The user's own items and the catalogue's search.
+TEST_F(DonationAssistantInProgram, OwnItemsAreValuedAsTypedAndTheSearchFindsCatalogueItems)
+{
+    NewReturn();
+    TestSupport::DialogScript dialogs;
+    std::string ownTotal, firstHit, hitState, noHit;
+    dialogs.ExpectType<DonationBrowserDlg>(DonationBrowserDlg::kSavedAndClosed, [&](DonationBrowserDlg& dialog) {
+        Show(dialog);
+        CTaxBrowser& page = *dialog.GetBrowser();
+        ASSERT_TRUE(Ready(page));
+        Click(page, "addFirstEventButton");
+        ASSERT_NO_FATAL_FAILURE(Type(page, "doneeName", "Red Cross & Co"));
+        Click(page, "detailsCustomButton");
+        ASSERT_EQ(State(page), "CustomItems");
+        ASSERT_NO_FATAL_FAILURE(Type(page, "customDesc0", "Floor <lamp>"));
+        ASSERT_NO_FATAL_FAILURE(Type(page, "customValue0", "12.50"));
+        ASSERT_NO_FATAL_FAILURE(Type(page, "customQty0", "2"));
+        Click(page, "saveCustomButton");
+        ASSERT_EQ(State(page), "EventItems");
+        ownTotal = Text(page, "itemsTotal");
+        Click(page, "itemsAddButton");
+        ASSERT_NO_FATAL_FAILURE(Type(page, "searchText", "hair pins"));
+        Click(page, "searchButton");
+        hitState = State(page);
+        firstHit = Text(page, "hit0");
+        Click(page, "searchBackButton");
+        Script(page, "document.getElementById('searchText').value='';''");
+        ASSERT_NO_FATAL_FAILURE(Type(page, "searchText", "zzzz"));
+        Click(page, "searchButton");
+        noHit = Text(page, "searchMessage");
+        Click(page, "searchBackButton");
+        Click(page, "catalogBackButton");
+        Click(page, "itemsDoneButton");
+        ASSERT_EQ(State(page), "Events");
+        Click(page, "saveCloseButton");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() == DonationBrowserDlg::kSavedAndClosed; }, 30000));
+        dialog.hide();
+    });
+    ChooseDonationAssistant();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(ownTotal, "$25.00");
+    EXPECT_EQ(hitState, "Search");
+    EXPECT_EQ(firstHit, "Bridal Items: Bridal Items - Hair Pins - Dress");
+    EXPECT_EQ(noHit, "No search results for zzzz were found.");
+    ASSERT_EQ(Worksheets(), 1);
+    EXPECT_EQ(Worksheet(1).GetText("Name", 0), "Red Cross & Co");
+    EXPECT_EQ(Worksheet(1).GetField("FMV", 0)->GetAmount(), 2500);
+    auto donations = FairMarketValue::LoadDonations(&theModuleManager);
+    ASSERT_EQ(donations->getEventCount(), 1);
+    ASSERT_EQ(donations->getEvent(0).getItemCount(), 1);
+    EXPECT_EQ(donations->getEvent(0).getItem(0).otherDesc, "Floor <lamp>");
+    EXPECT_EQ(donations->getEvent(0).getItem(0).otherQty, 2u);
+    EXPECT_EQ(donations->getEvent(0).getItem(0).otherValue, 1250);
 }
 
 // Regression: the interview's button sent a command no window handled.
