@@ -28,6 +28,15 @@ public:
     int SessionPreparerId() override { return -1; }
 };
 
+// The record as a local practice fills it from the host's open return.
+Tax::ClientRec FilledRecord(EndToEnd::RealModuleHost& modules, const std::string& path)
+{
+    Tax::ClientRec record;
+    NoPractice practice;
+    Tax::FillClientRecFromReturn(Tax::ReturnFieldsOf(&modules.host, path), practice, record);
+    return record;
+}
+
 struct TypeCase {
     const char* name;
     const char* type;
@@ -75,9 +84,7 @@ TEST_P(ClientRecFromModules, TheRecordCarriesTheReturnsNameNumberAddressAndConta
     modules.Enter(row.infoForm, 1, "Phone", "(555) 010-1000");
     modules.Enter(row.infoForm, 1, "Email", "young@example.com");
 
-    Tax::ClientRec record;
-    NoPractice practice;
-    Tax::FillClientRecFromReturn(Tax::ReturnFieldsOf(&modules.host, path), practice, record);
+    const Tax::ClientRec record = FilledRecord(modules, path);
     EXPECT_EQ(record.getReturnType(), row.returnType);
     EXPECT_EQ(record.getFilingType(), row.filingType);
     EXPECT_EQ(record.getCompanyName(), row.companyName);
@@ -224,9 +231,7 @@ TEST_P(SavedReturnRecord, TheReopenedReturnFillsTheRecordsNamedMembers)
     ASSERT_EQ(1, modules.host.InitModuleForms());
     ASSERT_EQ(1, modules.Open(path));
 
-    Tax::ClientRec record;
-    NoPractice practice;
-    Tax::FillClientRecFromReturn(Tax::ReturnFieldsOf(&modules.host, path), practice, record);
+    const Tax::ClientRec record = FilledRecord(modules, path);
     EXPECT_EQ(record.getCompanyName(), row.companyName);
     EXPECT_EQ(record.getFirstName(), row.firstName);
     EXPECT_EQ(record.getMiddleInitial(), row.middleInitial);
@@ -296,9 +301,7 @@ TEST(SavedReturnRecord, AJointReturnCarriesTheSpouseTheFiguresAndEachStatesRefun
     ASSERT_EQ(1, modules.host.InitModuleForms());
     ASSERT_EQ(1, modules.Open(path));
 
-    Tax::ClientRec record;
-    NoPractice practice;
-    Tax::FillClientRecFromReturn(Tax::ReturnFieldsOf(&modules.host, path), practice, record);
+    const Tax::ClientRec record = FilledRecord(modules, path);
     EXPECT_EQ(record.getFilingStatus(), 2);
     EXPECT_EQ(record.getFilingType(), 1);
     EXPECT_EQ(record.getSpouseFirstName(), "Pat");
@@ -327,6 +330,50 @@ TEST(SavedReturnRecord, AJointReturnCarriesTheSpouseTheFiguresAndEachStatesRefun
     const std::int64_t states = california + newYork;
     EXPECT_EQ(record.getStateRefundAmount(), states);
     EXPECT_EQ(record.getStateRefund(), Tax::FormatRefundOweText(states));
+}
+
+// What the modules work out for the practice's reports: a Schedule C makes a
+// self-employment client with its net profit, state and local taxes above
+// the standard deduction itemize, a long-term sale is taxed at the capital
+// gain rates, and a depreciation worksheet marks the return.
+TEST(SavedReturnRecord, TheModulesMarkSelfEmploymentItemizingGainRatesAndDepreciation)
+{
+    {
+        EndToEnd::RealModuleHost modules(1, EndToEnd::Files1040(false));
+        ASSERT_TRUE(modules.Loaded());
+        const std::string path = modules.CreateReturnFile("Young.qa6");
+        ASSERT_EQ(1, modules.host.InitModuleForms());
+        modules.Enter("USWTPINFO", 1, "FilingStatus", "Single");
+        modules.Enter("USWTPINFO", 1, "TaxpayerLName", "Young");
+        ASSERT_EQ(1, modules.AddFederalCopy("USDW2"));
+        modules.Enter("USDW2", 1, "Wages", "50000");
+        ASSERT_EQ(1, modules.AddFederalCopy("USSCHC"));
+        modules.Enter("USSCHC", 1, "GrossReceipts", "20000");
+        modules.Enter("USSCHC", 1, "Expenses", "5000");
+        ASSERT_EQ(1, modules.AddFederalCopy("USSCHA"));
+        modules.Enter("USSCHA", 1, "StateLocalTax", "7000");
+        ASSERT_EQ(1, modules.AddFederalCopy("USDCapGain"));
+        modules.Enter("USDCapGain", 1, "ACQUIRED", "01/04/2010");
+        modules.Enter("USDCapGain", 1, "SOLD", "03/04/2016");
+        modules.Enter("USDCapGain", 1, "SALES", "10000");
+        modules.Enter("USDCapGain", 1, "BASIS", "4000");
+
+        const Tax::ClientRec record = FilledRecord(modules, path);
+        EXPECT_TRUE(record.getSelfEmploymentClient());
+        EXPECT_EQ(record.getSelfEmployment(), 1500000) << "the net profit, line 12";
+        EXPECT_TRUE(record.getItemizedDeductions());
+        EXPECT_TRUE(record.getUsedCapitalGainsTaxRates());
+        EXPECT_FALSE(record.getDepreciation());
+    }
+    EndToEnd::RealModuleHost modules(6, EndToEnd::FederalFiles("990"));
+    ASSERT_TRUE(modules.Loaded());
+    const std::string path = modules.CreateReturnFile("Young.qa6");
+    modules.Enter("USWBASICINFO", 1, "EntityName", "Young Foundation");
+    EXPECT_FALSE(FilledRecord(modules, path).getDepreciation());
+    ASSERT_EQ(1, modules.AddFederalCopy("USF4562"));
+    ASSERT_EQ(1, modules.AddFederalCopy("USWDEPR"));
+    modules.Enter("USWDEPR", 1, "ASSETNAME", "Van");
+    EXPECT_TRUE(FilledRecord(modules, path).getDepreciation());
 }
 
 }  // namespace
