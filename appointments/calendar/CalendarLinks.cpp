@@ -25,6 +25,19 @@ std::vector<std::string> Split(const std::string& text)
     return parts;
 }
 
+// One decoding of a whole page text: the separators the browser encoded
+// come back, each field keeps one level of encoding.
+std::string Unwrap(const std::string& text)
+{
+    return DecodeField(text);
+}
+
+// A text of the single level written back as the page writes it.
+std::string Rewrap(const std::string& text)
+{
+    return StrReplacedAll(text, "%", "%25");
+}
+
 std::string Field(const std::vector<std::string>& parts, std::size_t index)
 {
     return index < parts.size() ? DecodeField(parts[index]) : std::string();
@@ -36,7 +49,7 @@ std::string EncodeField(const std::string& text)
 {
     PercentEncodeOptions options;
     options.keep = kKeptMarks;
-    return PercentEncode(text, options);
+    return Rewrap(PercentEncode(text, options));
 }
 
 std::string DecodeField(const std::string& text)
@@ -64,7 +77,7 @@ std::string AppointmentFields(const AppointmentRec& a)
 
 Fields ReadFields(const std::string& text)
 {
-    const std::vector<std::string> parts = Split(text);
+    const std::vector<std::string> parts = Split(Unwrap(text));
     Fields fields;
     for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = Field(parts, i);
     return fields;
@@ -111,13 +124,14 @@ int ReadNumber(const std::string& text)
     return static_cast<int>(negative ? -value : value);
 }
 
-Navigation ReadNavigation(const std::string& address, const std::string& pageAddress, const std::string& startTime)
+Navigation ReadNavigation(const std::string& reported, const std::string& pageAddress, const std::string& startTime)
 {
     Navigation nav;
-    if (address == "about:blank" || (!pageAddress.empty() && StrEqualNoCase(address, pageAddress))) {
+    if (reported == "about:blank" || (!pageAddress.empty() && StrEqualNoCase(reported, pageAddress))) {
         nav.kind = Navigation::Kind::LetThrough;
         return nav;
     }
+    const std::string address = Unwrap(reported);
     if (StrStartsWithNoCase(address, "reload:")) {
         const std::vector<std::string> parts = Split(address.substr(7));
         nav.kind = Navigation::Kind::Reload;
@@ -134,14 +148,15 @@ Navigation ReadNavigation(const std::string& address, const std::string& pageAdd
     if (StrStartsWithNoCase(address, "APPT:")) {
         const std::string text = address.substr(5);
         nav.kind = Navigation::Kind::Appointment;
-        nav.fields = ReadFields(text);
+        const std::vector<std::string> parts = Split(text);
+        for (std::size_t i = 0; i < nav.fields.size(); ++i) nav.fields[i] = Field(parts, i);
         // Fields 8 to 15: the date, time and duration the dialog starts from.
         std::size_t at = 0;
         for (int n = 0; n < 7 && at != std::string::npos; ++n) {
             at = text.find('|', at);
             if (at != std::string::npos) ++at;
         }
-        nav.addLocation = "EDIT:" + (at == std::string::npos ? std::string() : text.substr(at));
+        nav.addLocation = "EDIT:" + (at == std::string::npos ? std::string() : Rewrap(text.substr(at)));
         return nav;
     }
     if (StrStartsWithNoCase(address, "GOTODAYVIEW:")) {
@@ -172,7 +187,7 @@ AddLocation ReadAddLocation(const std::string& text)
         return location;
     }
     if (!StrStartsWithNoCase(text, "EDIT:")) return location;
-    parts = Split(text.substr(5));
+    parts = Split(Unwrap(text.substr(5)));
     // "EDIT:|d|..." and "EDIT:d|...": with or without the bar after the colon.
     if (!parts.empty() && parts[0].empty()) first = 1;
     location.day = Field(parts, first);

@@ -1,7 +1,11 @@
 // The links and element ids of the calendar page and the add location: one
-// rule for writing and reading them. Every field is percent-encoded (a blank
-// as %20, a "|" as %7C), so a "|" typed in a subject cannot shift the fields
-// after it, and no field can end the attribute it is written in.
+// rule for writing and reading them. Fields are separated by "|"; each field
+// is percent-encoded and its "%" written once more as "%25" (a blank is
+// "%2520", a "|" "%257C"). The browser reports a followed link with its
+// separators encoded ("%7C") and its scheme in lower case; one decoding of
+// the whole text gives back the separators, then each field is decoded on
+// its own. So a "|" typed in a subject cannot shift the fields after it, and
+// no field can end the attribute it is written in.
 #pragma once
 
 #include <array>
@@ -11,8 +15,10 @@
 
 namespace Tax::CalendarLinks {
 
+// A field as the page writes it.
 std::string EncodeField(const std::string& text);
-// Broken escapes stay as written.
+// A field of a text already decoded once (ReadFields, ReadNavigation and
+// ReadAddLocation do that); broken escapes stay as written.
 std::string DecodeField(const std::string& text);
 
 // The 15 fields of an appointment on the page, each followed by "|":
@@ -21,7 +27,7 @@ std::string DecodeField(const std::string& text);
 // preparerName, id.
 std::string AppointmentFields(const AppointmentRec& appointment);
 using Fields = std::array<std::string, 15>;
-// Decoded fields of a link text; missing ones are empty.
+// The fields of a link text as the page writes it; missing ones are empty.
 Fields ReadFields(const std::string& text);
 
 std::string ReloadLink(int fromSmallCalendar, int view, int day, int month, int year);

@@ -61,8 +61,14 @@ TEST(CalendarLinks, NavigationForms)
 TEST(CalendarLinks, AppointmentLinkWithBlanksAsTheBrowserReportsThem)
 {
     const std::string link = AppointmentLink(Review());
-    EXPECT_EQ(link, "APPT:SMITHJ01|Appointment||Review||||5|1|2017|9:00am|1%20Hour|15%20Minutes||42|");
-    const Navigation nav = ReadNavigation(link, "", "8:00am");
+    EXPECT_EQ(link, "APPT:SMITHJ01|Appointment||Review||||5|1|2017|9:00am|1%2520Hour|15%2520Minutes||42|");
+    // As the browser reports it: scheme in lower case, separators encoded.
+    std::string reported = "appt:" + link.substr(5);
+    for (std::size_t at = reported.find('|'); at != std::string::npos; at = reported.find('|', at))
+        reported.replace(at, 1, "%7C");
+    for (const std::string& address : {link, reported}) {
+    SCOPED_TRACE(address);
+    const Navigation nav = ReadNavigation(address, "", "8:00am");
     ASSERT_EQ(nav.kind, Kind::Appointment);
     EXPECT_EQ(nav.fields[0], "SMITHJ01");
     EXPECT_EQ(nav.fields[1], "Appointment");
@@ -70,7 +76,7 @@ TEST(CalendarLinks, AppointmentLinkWithBlanksAsTheBrowserReportsThem)
     EXPECT_EQ(nav.fields[11], "1 Hour");
     EXPECT_EQ(nav.fields[12], "15 Minutes");
     EXPECT_EQ(nav.fields[14], "42");
-    EXPECT_EQ(nav.addLocation, "EDIT:5|1|2017|9:00am|1%20Hour|15%20Minutes||42|");
+    EXPECT_EQ(nav.addLocation, "EDIT:5|1|2017|9:00am|1%2520Hour|15%2520Minutes||42|");
     const AddLocation location = ReadAddLocation(nav.addLocation);
     EXPECT_FALSE(location.appointment);
     EXPECT_EQ(location.day, "5");
@@ -78,6 +84,20 @@ TEST(CalendarLinks, AppointmentLinkWithBlanksAsTheBrowserReportsThem)
     EXPECT_EQ(location.year, "2017");
     EXPECT_EQ(location.time, "9:00am");
     EXPECT_EQ(location.duration, "1 Hour");
+    }
+}
+
+TEST(CalendarLinks, ReloadAndDayLinksAsTheBrowserReportsThem)
+{
+    const Navigation reload = ReadNavigation("reload:0%7C1%7C0%7C3%7C2017%7C", "", "8:00am");
+    EXPECT_EQ(reload.kind, Kind::Reload);
+    EXPECT_EQ(reload.day, 0);
+    EXPECT_EQ(reload.month, 3);
+    EXPECT_EQ(reload.year, 2017);
+    const Navigation day = ReadNavigation("gotodayview:5%7C1%7C2017%7C", "", "8:00am");
+    EXPECT_EQ(day.kind, Kind::DayView);
+    EXPECT_EQ(day.day, 5);
+    EXPECT_EQ(day.month, 1);
 }
 
 TEST(CalendarLinks, ABarOrQuoteTypedInAFieldShiftsNothing)
@@ -87,6 +107,7 @@ TEST(CalendarLinks, ABarOrQuoteTypedInAFieldShiftsNothing)
     a.notes = "50% due|";
     const std::string id = AppointmentElementId(a);
     EXPECT_EQ(id.find('"'), std::string::npos);
+    EXPECT_EQ(id.find("%7C"), std::string::npos);
     EXPECT_EQ(id.find('<'), std::string::npos);
     const AddLocation location = ReadAddLocation(id);
     ASSERT_TRUE(location.appointment);
@@ -108,7 +129,7 @@ TEST(CalendarLinks, AddLocationsOfCells)
     };
     for (const Case& c : {Case{"EDIT:|5|12|2016|8:00am|", "5", "12", "2016", "8:00am"},
                           Case{"EDIT:|5|12|2016||", "5", "12", "2016", ""},
-                          Case{"EDIT:5|12|2016|9:00am|1%20Hour|", "5", "12", "2016", "9:00am"},
+                          Case{"EDIT:5|12|2016|9:00am|1%2520Hour|", "5", "12", "2016", "9:00am"},
                           Case{"nonsense", "", "", "", ""}}) {
         const AddLocation location = ReadAddLocation(c.text);
         EXPECT_FALSE(location.appointment) << c.text;

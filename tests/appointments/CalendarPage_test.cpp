@@ -200,8 +200,8 @@ TEST(CalendarDayView, RowsOfALongAppointmentAndTheGridEdges)
         EXPECT_EQ(cell.find(">Review<") != std::string::npos, row.label) << row.slot;
     }
     EXPECT_EQ(view.find("too early"), std::string::npos);
-    EXPECT_EQ(Count(view, "APPT:SMITHJ01|Appointment||runs%20late|"), 2u);
-    EXPECT_EQ(view.find("ApptDayBottom", view.find("runs%20late")), std::string::npos);
+    EXPECT_EQ(Count(view, "APPT:SMITHJ01|Appointment||runs%2520late|"), 2u);
+    EXPECT_EQ(view.find("ApptDayBottom", view.find("runs%2520late")), std::string::npos);
     EXPECT_NE(view.find("<h1>Thursday, January 5, 2017</h1>"), std::string::npos);
     EXPECT_NE(view.find("href=\"reload:0|1|4|1|2017|\""), std::string::npos);
     EXPECT_NE(view.find("href=\"reload:0|1|6|1|2017|\""), std::string::npos);
@@ -236,7 +236,7 @@ TEST(CalendarWeekView, TheWeekAcrossTheYearsEnd)
     EXPECT_NE(view.find("<col title=\"Wednesday\" width=\"13%\" class=\"today\" />"), std::string::npos);
     const std::string nine = Cell(view, "EDIT:|28|12|2016|9:00am|");
     EXPECT_LT(nine.find(">second<"), nine.find(">first<"));
-    EXPECT_NE(nine.find("|30%20Minutes|"), std::string::npos);  // an empty duration reads as 30 minutes
+    EXPECT_NE(nine.find("|30%2520Minutes|"), std::string::npos);  // an empty duration reads as 30 minutes
     // No subject: not shown, yet its cell lost the placeholder.
     EXPECT_EQ(Cell(view, "EDIT:|29|12|2016|9:00am|"), "");
     EXPECT_EQ(Count(view, "<tr>"), 1u + 1u + 19u);
