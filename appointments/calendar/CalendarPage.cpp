@@ -94,19 +94,33 @@ DateParts PartsOf(const std::string& date)
     return out;
 }
 
-bool IsDate(const DateParts& parts, int day, int month, int year)
+// The day and month a birthday falls on every year ("05" reads as "5");
+// empty texts when the date is not month/day/year.
+struct DayMonth {
+    std::string day, month;
+};
+DayMonth BirthdayOf(const Birthday& birthday)
 {
-    return parts.day == N(day) && parts.month == N(month) && parts.year == N(year);
-}
-
-// A birthday matches every year; "05" reads as "5".
-bool IsBirthdayOn(const Birthday& birthday, int day, int month)
-{
+    if (StrSplit(birthday.dateOfBirth, '/').size() < 3) return {};
     DateParts parts = PartsOf(birthday.dateOfBirth);
-    if (StrSplit(birthday.dateOfBirth, '/').size() < 3) return false;
     for (std::string* part : {&parts.day, &parts.month})
         if (!part->empty() && (*part)[0] == '0') *part = part->substr(part->size() - 1);
-    return parts.day == N(day) && parts.month == N(month);
+    return {parts.day, parts.month};
+}
+
+bool IsBirthdayOn(const Birthday& birthday, int day, int month)
+{
+    const DayMonth on = BirthdayOf(birthday);
+    return on.day == N(day) && on.month == N(month);
+}
+
+// The day of the month (1..days) a day text names, written as the calendar
+// writes it; 0 for any other text.
+int DayNamed(const std::string& text, int days)
+{
+    if (text.empty() || text.size() > 2 || text[0] == '0' || !StrAllDigits(text)) return 0;
+    const int day = std::stoi(text);
+    return day <= days ? day : 0;
 }
 
 // The working copy every view draws: no empty durations; an all-day one
@@ -566,39 +580,43 @@ std::string MonthView(const Input& input)
                "|\" style=\"z-index:30; float:right;\"><img src=\"" + ImageUrl("IDG_MORE_ARROW") + "\"></a>\r\n";
     };
 
+    const std::string monthText = N(m);
     for (const Birthday& birthday : input.birthdays) {
-        for (int day = 1; day <= days; ++day) {
-            if (!IsBirthdayOn(birthday, day, m) || !input.showBirthdays) continue;
-            MonthCell& cell = cells[static_cast<std::size_t>(day)];
-            if (cell.Count() < 4) {
-                if (input.selectedPreparer == -1 || input.selectedPreparer == birthday.preparerId)
-                    cell.birthdays.push_back("<p id=\"\"><a class=\"Appt " + ColourClass(input.birthdayColor) + "\">" +
-                                             HtmlEscape(birthday.name) + " - Birthday</a></p><br>");
-            } else {
-                cell.more = true;
-            }
+        if (!input.showBirthdays) break;
+        const DayMonth on = BirthdayOf(birthday);
+        const int day = on.month == monthText ? DayNamed(on.day, days) : 0;
+        if (day == 0) continue;
+        MonthCell& cell = cells[static_cast<std::size_t>(day)];
+        if (cell.Count() < 4) {
+            if (input.selectedPreparer == -1 || input.selectedPreparer == birthday.preparerId)
+                cell.birthdays.push_back("<p id=\"\"><a class=\"Appt " + ColourClass(input.birthdayColor) + "\">" +
+                                         HtmlEscape(birthday.name) + " - Birthday</a></p><br>");
+        } else {
+            cell.more = true;
         }
     }
 
     // Latest first; equal moments keep their stored order. A time that does
     // not read counts as the start of its day.
-    std::vector<AppointmentRec> ordered = Prepared(input.appointments);
-    auto moment = [](const AppointmentRec& a) {
+    using Moment = std::tuple<int, int, int, int, int>;
+    std::vector<std::pair<Moment, AppointmentRec>> timed;
+    for (AppointmentRec& a : Prepared(input.appointments)) {
         const DateParts parts = PartsOf(a.startDate);
-        return std::make_tuple(CalendarLinks::ReadNumber(parts.year), CalendarLinks::ReadNumber(parts.month),
-                               CalendarLinks::ReadNumber(parts.day), CalendarOps::ParseHour(a.startTime),
-                               CalendarOps::ParseMinute(a.startTime));
-    };
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [&moment](const AppointmentRec& a, const AppointmentRec& b) { return moment(a) > moment(b); });
+        const Moment moment{CalendarLinks::ReadNumber(parts.year), CalendarLinks::ReadNumber(parts.month),
+                            CalendarLinks::ReadNumber(parts.day), CalendarOps::ParseHour(a.startTime),
+                            CalendarOps::ParseMinute(a.startTime)};
+        timed.emplace_back(moment, std::move(a));
+    }
+    std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<AppointmentRec> ordered;
+    ordered.reserve(timed.size());
+    for (auto& entry : timed) ordered.push_back(std::move(entry.second));
 
     Colours colours(input);
     for (const AppointmentRec& a : ordered) {
         const DateParts parts = PartsOf(a.startDate);
         const std::string& colour = colours.Of(a.type);
-        int day = 0;
-        for (int i = 1; i <= days && day == 0; ++i)
-            if (IsDate(parts, i, m, y)) day = i;
+        const int day = parts.month == monthText && parts.year == N(y) ? DayNamed(parts.day, days) : 0;
         if (day == 0 || !KindShown(input, a.type)) continue;
         MonthCell& cell = cells[static_cast<std::size_t>(day)];
         if (cell.Count() < 4) {

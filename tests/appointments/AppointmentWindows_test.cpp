@@ -10,14 +10,17 @@
 #include <QTreeWidget>
 #include <fstream>
 
+#include "appointments/calendar/CalendarLinks.h"
 #include "appointments/store/AppointmentDataMan.h"
 #include "appointments/windows/ApptMgrWnd.h"
 #include "appointments/windows/CAddAppointment.h"
 #include "appointments/windows/CApptReminder.h"
 #include "appointments/windows/ReminderActions.h"
+#include "prepdata/base/DataMaster.h"
 #include "tests/prepdata/support/PrepDataTest.h"
 #include "tests/support/LocalTime.h"
 #include "tests/support/PromptScript.h"
+#include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/QtApp.h"
 
 namespace {
@@ -28,7 +31,7 @@ class AppointmentWindows : public PrepDataTest::PrepDataFolder {
 protected:
     void SetUp() override
     {
-        TestSupport::EnsureQtApplication();
+        BrowserTest::EnsureBrowserApplication();
         PrepDataFolder::SetUp();
     }
     static std::vector<AppointmentRec> All()
@@ -197,11 +200,15 @@ TEST_F(CalendarWindow, AnAppointmentLinkOpensTheDialogAndTheEditMovesOneEntry)
     const std::string link = page.substr(href + 6, page.find('"', href + 6) - href - 6);
     EXPECT_EQ(window->OnBrowserNavigate(link), 1);
     EXPECT_EQ(seenSubject, "Review");
+    // Equal times show the later stored first: the link is the second copy's.
+    const int clicked = std::stoi(CalendarLinks::ReadNavigation(link, "", "").fields[14]);
+    EXPECT_EQ(clicked, review.id + 1);
     const std::vector<AppointmentRec> list = All();
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].startTime, "3:00pm");
     EXPECT_EQ(list[0].id, review.id);
-    EXPECT_EQ(list[1].startTime, "2:00pm");
+    EXPECT_EQ(list[0].startTime, "2:00pm");
+    EXPECT_EQ(list[1].id, clicked);
+    EXPECT_EQ(list[1].startTime, "3:00pm");
 }
 
 TEST_F(CalendarWindow, RightClickDeleteAsksAndRemovesTheOnePointedAt)
