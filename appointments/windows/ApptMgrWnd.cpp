@@ -35,6 +35,17 @@ public:
     }
 };
 
+// The date the dialog stored ("m/d/yyyy"), where the calendar goes next.
+struct DialogDate {
+    int day = 0, month = 0, year = 0;
+};
+DialogDate DateOf(const CAddAppointment& dialog)
+{
+    const std::vector<std::string> parts = StrSplit(dialog.m_date, '/');
+    auto part = [&parts](std::size_t i) { return i < parts.size() ? Tax::CalendarLinks::ReadNumber(parts[i]) : 0; };
+    return {part(1), part(0), part(2)};
+}
+
 }  // namespace
 
 ApptMgrWnd::ApptMgrWnd(QWidget* parent, std::function<std::time_t()> now)
@@ -139,9 +150,8 @@ void ApptMgrWnd::OnAddAppt()
     dialog.m_editMode = false;
     dialog.m_apptId = -1;
     if (RunDialog(dialog) != QDialog::Accepted) return;
-    const std::vector<std::string> parts = StrSplit(dialog.m_date, '/');
-    auto part = [&parts](std::size_t i) { return i < parts.size() ? Tax::CalendarLinks::ReadNumber(parts[i]) : 0; };
-    GetView(StoredView(), part(1), part(0), part(2), dialog.m_reminder, false);
+    const DialogDate date = DateOf(dialog);
+    GetView(StoredView(), date.day, date.month, date.year, dialog.m_reminder, false);
 }
 
 void ApptMgrWnd::OnEditAppt(const std::string& fileName, const std::string& type, const std::string& notes,
@@ -171,9 +181,8 @@ void ApptMgrWnd::OnEditAppt(const std::string& fileName, const std::string& type
         if (preparer != -1) dialog.m_preparerName = PrepHelpers::GetPrepName(preparer, false);
     }
     if (RunDialog(dialog) != QDialog::Accepted) return;
-    const std::vector<std::string> parts = StrSplit(dialog.m_date, '/');
-    auto part = [&parts](std::size_t i) { return i < parts.size() ? Tax::CalendarLinks::ReadNumber(parts[i]) : 0; };
-    GetView(StoredView(), part(1), part(0), part(2), "", false);
+    const DialogDate date = DateOf(dialog);
+    GetView(StoredView(), date.day, date.month, date.year, "", false);
 }
 
 void ApptMgrWnd::OnRClickEditAppt()

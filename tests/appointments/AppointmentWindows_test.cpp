@@ -16,6 +16,8 @@
 #include "appointments/windows/CAddAppointment.h"
 #include "appointments/windows/CApptReminder.h"
 #include "appointments/windows/ReminderActions.h"
+#include "html/browser/PageResources.h"
+#include "html/browser/ResourceReferences.h"
 #include "prepdata/base/DataMaster.h"
 #include "tests/prepdata/support/PrepDataTest.h"
 #include "tests/support/LocalTime.h"
@@ -245,6 +247,27 @@ TEST_F(CalendarWindow, RightClickDeleteAsksAndRemovesTheOnePointedAt)
     prompts.Expect(ApptMgrWnd::kDeleteQuestion, platform::IDYES);
     window->SendMessage(platform::ui::WM_COMMAND, ApptMgrWnd::kDeleteCommand, 0);
     EXPECT_EQ(All().size(), 1u);
+}
+
+TEST(CalendarResources, ThePageStyleScriptAndArrowsAreServed)
+{
+    struct Case {
+        std::string url;
+        const char* mime;
+        const char* part;
+    };
+    for (const Case& c : {Case{Html::NumberedResourceUrl(375), "text/css", ".ApptDayBottom"},
+                          Case{Html::NumberedResourceUrl(377), "text/javascript", "function onApptMgrCheck"},
+                          Case{Html::ResourceUrl("IDG_PREV_SMMONTH"), "image/gif", "GIF89a"},
+                          Case{Html::ResourceUrl("IDG_NEXT_SMMONTH"), "image/gif", "GIF89a"},
+                          Case{Html::ResourceUrl("IDG_PREV_ARROW"), "image/gif", "GIF89a"},
+                          Case{Html::ResourceUrl("IDG_NEXT_ARROW"), "image/gif", "GIF89a"},
+                          Case{Html::ResourceUrl("IDG_MORE_ARROW"), "image/gif", "GIF89a"}}) {
+        const std::optional<Html::PageBytes> served = Html::ServeResourceUrl(c.url);
+        ASSERT_TRUE(served.has_value()) << c.url;
+        EXPECT_EQ(served->mimeType, c.mime) << c.url;
+        EXPECT_NE(served->bytes.find(c.part), std::string::npos) << c.url;
+    }
 }
 
 TEST_F(CalendarWindow, PrintWritesThePageWithItsPrintStyle)
