@@ -16,6 +16,7 @@
 #include "appointments/windows/CAddAppointment.h"
 #include "appointments/windows/CApptReminder.h"
 #include "appointments/windows/ReminderActions.h"
+#include "html/browser/CTaxBrowser.h"
 #include "html/browser/PageResources.h"
 #include "html/browser/ResourceReferences.h"
 #include "prepdata/base/DataMaster.h"
@@ -247,6 +248,46 @@ TEST_F(CalendarWindow, RightClickDeleteAsksAndRemovesTheOnePointedAt)
     prompts.Expect(ApptMgrWnd::kDeleteQuestion, platform::IDYES);
     window->SendMessage(platform::ui::WM_COMMAND, ApptMgrWnd::kDeleteCommand, 0);
     EXPECT_EQ(All().size(), 1u);
+}
+
+TEST_F(CalendarWindow, TheCellMenusAddAndEditOpenTheDialogForTheirCell)
+{
+    app.Set("APPTMGR", "CALVIEW", 3);
+    Stored("Review", "1/5/2017", "2:00pm", "1 Hour");
+    auto window = Open();
+    std::vector<std::string> seen;
+    window->SetDialogRunner([&](CAddAppointment& dialog) {
+        dialog.Prepare();
+        seen.push_back(std::string(dialog.m_editMode ? "edit " : "add ") + dialog.m_subject + " " +
+                       dialog.DateEdit()->text().toStdString() + " " + dialog.StartTimeList()->currentText().toStdString());
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const std::string page = window->LastPage();
+    const std::size_t at = page.find("id=\"HREFEDIT:");
+    ASSERT_NE(at, std::string::npos);
+    app.Set("APPTMGR", "APPTMGRADDLOCATION", page.substr(at + 4, page.find('"', at + 4) - at - 4));
+    window->SendMessage(platform::ui::WM_COMMAND, ApptMgrWnd::kEditCommand, 0);
+    app.Set("APPTMGR", "APPTMGRADDLOCATION", "EDIT:|9|1|2017|10:30am|");
+    window->SendMessage(platform::ui::WM_COMMAND, ApptMgrWnd::kEditCommand, 0);  // an empty cell: nothing
+    window->SendMessage(platform::ui::WM_COMMAND, ApptMgrWnd::kAddCommand, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"edit Review 1/5/2017 2:00pm", "add  1/9/2017 10:30am"}));
+}
+
+TEST_F(CalendarWindow, TheCheckBoxesHideAKindAndAreKept)
+{
+    app.Set("APPTMGR", "CALVIEW", 3);
+    AppointmentRec closed = Stored("Office closed", "1/6/2017", "12:00am", "All Day");
+    closed.type = "General Event";
+    ASSERT_TRUE(CreateAppointmentDataMan(2, "test", false)->updateAppointment(closed, closed));
+    auto window = Open();
+    EXPECT_NE(window->LastPage().find(">Office closed</a>"), std::string::npos);
+    // The page's "Show General Events" box, through the browser's page call.
+    window->Browser()->CTB_SetTypeDisplayed("3");
+    EXPECT_EQ(app.GetProfileInt("APPTMGR", "SHOWGENERAL", 1), 0);
+    EXPECT_EQ(window->LastPage().find(">Office closed</a>"), std::string::npos);
+    EXPECT_NE(window->LastPage().find("onclick=\"onApptMgrCheck('3');\"  />"), std::string::npos);
+    window->Browser()->CTB_SetTypeDisplayed("3");
+    EXPECT_NE(window->LastPage().find(">Office closed</a>"), std::string::npos);
 }
 
 TEST(CalendarResources, ThePageStyleScriptAndArrowsAreServed)
