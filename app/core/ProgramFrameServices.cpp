@@ -299,7 +299,8 @@ int ProgramFrameServices::RunReminderDialog(const std::vector<std::string>& subj
     Misc::GetUserIdentity(identity);
     CApptReminder reminder(subjects, times, identity, app_.GetMainWnd());
     reminder.raise();
-    return reminder.exec() == 0 ? platform::IDOK : platform::IDCANCEL;
+    reminder.exec();
+    return reminder.Changed() ? platform::IDOK : platform::IDCANCEL;
 }
 
 // Start-up found a newly installed state module: the dialog says so.

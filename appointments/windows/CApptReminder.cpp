@@ -65,6 +65,7 @@ CApptReminder::CApptReminder(const std::vector<std::string>& subjects, const std
 
 void CApptReminder::RemoveRow(int row)
 {
+    changed_ = true;
     rows_.erase(rows_.begin() + row);
     delete list_->takeTopLevelItem(row);
 }
@@ -76,7 +77,7 @@ void CApptReminder::AfterChange()
         list_->setFocus();
         return;
     }
-    if (!closing_) done(0);
+    if (!closing_) accept();
 }
 
 void CApptReminder::OnDismiss()

@@ -32,6 +32,8 @@ public:
     QPushButton* RemindLaterButton() const { return remindLater_; }
     // The rows still listed.
     std::vector<Tax::ReminderActions::Row> Rows() const { return rows_; }
+    // Whether a row was dismissed or put off: the calendar then shows it anew.
+    bool Changed() const { return changed_; }
 
     void OnDismiss();
     void OnDismissAll();
@@ -52,4 +54,5 @@ private:
     QPushButton* dismissAll_;
     QPushButton* remindLater_;
     bool closing_ = false;
+    bool changed_ = false;
 };

@@ -134,7 +134,9 @@ TEST_F(AppointmentWindows, DismissIsPerUserAndRemindLaterLowersTheLead)
     reminder.OnRemindLater();
     list = All();
     EXPECT_EQ(list[2].reminder, "5 minutes");
-    EXPECT_EQ(reminder.result(), 0);
+    // The last row handled closes it as a change, so the calendar is shown anew.
+    EXPECT_EQ(reminder.result(), QDialog::Accepted);
+    EXPECT_TRUE(reminder.Changed());
     EXPECT_EQ(reminder.List()->topLevelItemCount(), 0);
 
     // The main frame's check reads the list through the practice's role.

@@ -12,10 +12,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "app/frame/CMainFrame.h"
@@ -28,11 +28,13 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "practice/services/Appointments.h"
+#include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/SeededPractice.h"
+#include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
-#include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -69,7 +71,7 @@ bool IsDialog(QWidget& window, const char* name) { return window.objectName() ==
 
 class AppointmentsInProgram : public InterviewProgram {
 protected:
-    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
 
     void BeforeStart() override
     {
@@ -89,11 +91,7 @@ protected:
     std::unique_ptr<TestSupport::DialogScript> startTip;
 };
 
-// Disabled: in the running program it passes the add step and then waits
-// for ever; most likely the Print button's page reaches the program's own
-// print dialog (the browser services print documents there), which this
-// test does not answer. To be answered, then enabled.
-TEST_F(AppointmentsInProgram, DISABLED_AddSeeMoveDeletePrintAndBeReminded)
+TEST_F(AppointmentsInProgram, AddSeeMoveDeletePrintAndBeReminded)
 {
     int day = 0, month = 0, year = 0;
     const std::string today = Today(day, month, year);
@@ -167,15 +165,23 @@ TEST_F(AppointmentsInProgram, DISABLED_AddSeeMoveDeletePrintAndBeReminded)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].startTime, "3:00pm");
 
-    // The page's Print button: a PDF through the printing seam.
+    // The page's Print button: the program's print dialog, "Print
+    // Appointments", writes the calendar to a PDF.
     {
-        const std::string pdf = (TestSupport::MakeTempDir("calendar") / "calendar.pdf").string();
-        TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Print Appointments", {pdf});
-        QSignalSpy printed(calendar, &ApptMgrWnd::printed);
+        const std::filesystem::path pdf = TestSupport::MakeTempDir("calendar") / "calendar.pdf";
+        std::string title;
+        const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            title = dialog.windowTitle().toStdString();
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(pdf.string()));
+            dialog.accept();
+        });
         Click(manager->AppointmentButton(1));
-        ASSERT_TRUE(printed.count() > 0 || printed.wait(30000));
-        EXPECT_TRUE(printed.front().at(1).toBool());
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed.Answered() && std::filesystem::exists(pdf); }, 30000));
+        EXPECT_EQ(title, "Print Appointments");
+        if (TestSupport::HavePopplerTools()) {
+            const std::string text = TestSupport::PdfText(pdf.string());
+            EXPECT_NE(text.find("Review"), std::string::npos) << text;
+        }
     }
 
     // Right-click > Delete on the entry.
