@@ -132,6 +132,10 @@ TEST_F(AppointmentsInProgram, AddSeeMoveDeletePrintAndBeReminded)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_NE(list[0].fileName.find("Smith"), std::string::npos);
     EXPECT_EQ(list[0].startDate, today);
+    EXPECT_EQ(list[0].startTime, "2:00pm");
+    EXPECT_EQ(list[0].duration, "1 Hour");
+    EXPECT_EQ(list[0].reminder, "15 Minutes");
+    EXPECT_EQ(list[0].subject, "Review");
     const std::string dayKey = "EDIT:|" + std::to_string(day) + "|" + std::to_string(month) + "|" + std::to_string(year) + "|";
     EXPECT_NE(calendar->LastPage().find(">Review</a>"), std::string::npos);
 
