@@ -11,6 +11,7 @@
 #include "online/prep/PrepApiClient.h"
 #include "platform/core/Prompt.h"
 #include "practice/records/FirmRecords.h"
+#include "practice/records/LocationAddress.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/UserRights.h"
 #include "prepdata/helpers/PreparerHelpers.h"
@@ -277,16 +278,7 @@ bool PrepInfo::OnUpdatePrep(const HtmlBrowser::PostedFields& posted, Html::DataF
         // The page's address fields are disabled then; the location answers.
         Tax::FirmLocationRec location;
         if (!store->GetFirmLocation(preparer.LocationID, location)) location = Tax::FirmLocationRec();
-        preparer.FirmName = location.FirmName;
-        preparer.EIN = location.EIN;
-        preparer.Addr1 = location.Addr1;
-        preparer.Addr2 = location.Addr2;
-        preparer.City = location.City;
-        preparer.State = location.State;
-        preparer.Zip = location.Zip;
-        preparer.ForeignCountry = location.ForeignCountry;
-        preparer.ForeignProvince = location.ForeignProvince;
-        preparer.ForeignPostalCode = location.ForeignPostalCode;
+        Tax::TakeLocationAddress(preparer, location);
     }
     for (const PrepText& text : kContactTexts) preparer.*text.member = PostedText(posted, text.field);
     for (const PrepText& text : kFilingTexts) preparer.*text.member = PostedText(posted, text.field);
