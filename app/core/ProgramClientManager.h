@@ -22,6 +22,9 @@ public:
     QWidget* MakeReportsPane(QWidget* parent) override;
     ClientMgr::ClientListSources ListSources() override;
     void AfterFirstPaint(std::function<void()> work) override;
+    bool OpenMasterInformation(int page) override;
+    bool OpenMasterForms(int page) override;
+    void OpenPreparerPreferences() override;
 
 private:
     CTaxApp& app_;

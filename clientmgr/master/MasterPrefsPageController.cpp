@@ -14,7 +14,7 @@ const PageInfo kPages[kPageCount] = {
      "<!-- #include file=\"MasterPrefsFirm.asp\" -->"},
     {kPreparers, "framePreparers", "Preparers", 1911, 1912, "masterprefs_dataframePreparers.htm",
      "<!-- #include file=\"MasterPrefsPreparers.asp\" -->"},
-    {kClientStatus, "frameClientStatus", "ClientStatus", 1915, 0, "masterprefs_dataframeClientStatus.htm",
+    {kClientStatus, "frameClientStatus", "ClientStatus", 1915, 1916, "masterprefs_dataframeClientStatus.htm",
      "<!-- #include file=\"MasterPrefsClientStatus.asp\" -->"},
     {kSecurity, "frameSecurity", "Security", 1917, 0, "masterprefs_dataframeSecurity.htm",
      "<!-- #include file=\"MasterPrefsSecurity.asp\" -->"},

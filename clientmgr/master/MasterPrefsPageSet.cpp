@@ -1,5 +1,6 @@
 #include "clientmgr/master/MasterPrefsPageSet.h"
 
+#include "clientmgr/master/MasterPrefsClientStatusController.h"
 #include "clientmgr/master/MasterPrefsFirmController.h"
 #include "clientmgr/master/MasterPrefsPreparersController.h"
 #include "clientmgr/master/MasterPrefsServices.h"
@@ -39,6 +40,7 @@ MasterPrefsPageSet::MasterPrefsPageSet(IMasterPrefsServices& services) : service
 {
     controllers_[kPractice] = std::make_unique<MasterPrefsFirmController>(services);
     controllers_[kPreparers] = std::make_unique<MasterPrefsPreparersController>(services);
+    controllers_[kClientStatus] = std::make_unique<MasterPrefsClientStatusController>(services);
     for (int page = 0; page < kPageCount; ++page)
         if (!controllers_[page]) controllers_[page] = std::make_unique<PendingController>(services, page);
     if (services.IsPrepOnline() || !services.CheckRight(Right::kAdmin, false)) hidden_.insert(kSecurity);

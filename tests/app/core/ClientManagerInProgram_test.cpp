@@ -25,6 +25,7 @@
 #include "app/core/ProgramClasses.h"
 #include "clientmgr/list/ClientListController.h"
 #include "clientmgr/view/CClientManager.h"
+#include "clientmgr/view/IClientManagerHost.h"
 #include "clientmgr/view/CSearchClientListDlg.h"
 #include "clientmgr/view/ClientListModel.h"
 #include "clientmgr/view/ClientPanel.h"
@@ -285,7 +286,7 @@ TEST_F(ClientManagerInProgram, TheButtonsOfLaterCommandsSayWhatIsMissing)
         {"EditClientButton", "Editing client information is not available yet."},
         {"DeleteClientButton", "Deleting clients is not available yet."},
         {"PrintButton", "The Client Manager Print Center is not available yet."},
-        {"PreferencesButton", "Preparer Preferences are not available yet."},
+        {"PreferencesButton", ClientMgr::kPreparerPreferencesMissingText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);

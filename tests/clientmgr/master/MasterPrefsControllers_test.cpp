@@ -10,6 +10,7 @@
 #include "clientmgr/master/PrepInfo.h"
 #include "practice/records/FirmRecords.h"
 #include "practice/records/PreparerRecords.h"
+#include "practice/records/StatusRecords.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "tests/clientmgr/master/MasterPrefsTestServices.h"
 #include "tests/prepdata/support/SignedInFolder.h"
@@ -188,6 +189,56 @@ TEST_F(MasterPrefsControllers, PreparersTabChecksItsRightsAgain)
     EXPECT_EQ(CurrentPreparer(), -1) << "a name nobody has";
     set.onPost({{"page", "Preparers"}, {"action", "UpdateSettings"}, {"DefaultPrep", "Alpha, Bob"}});
     EXPECT_EQ(CurrentPreparer(), bob);
+}
+
+// Statuses are stored one post at a time: "Waiting" added and renamed, a
+// status deleted; the program's own "New Return" is neither renamed nor
+// deleted, whatever posts it; without the right only the action answers.
+TEST_F(MasterPrefsControllers, ClientStatusEditsAreStoredAtOnce)
+{
+    int newReturn = -1;
+    int paid = -1;
+    {
+        Tax::MasterDataLocal store(2, "MasterPrefsTest", false);
+        Tax::ReturnStatusRec first(-1, "New Return");
+        Tax::ReturnStatusRec second(-1, "In Progress");
+        Tax::PayStatusRec pay(-1, "Paid");
+        ASSERT_TRUE(store.SaveReturnStatus(first) && store.SaveReturnStatus(second) && store.SavePayStatus(pay));
+        newReturn = first.ReturnStatusID;
+        paid = pay.PayStatusID;
+    }
+    MasterPrefsPageSet set(services);
+    const auto post = [&](const char* type, const char* edit, int id, const char* value) {
+        return set.onPost({{"page", "ClientStatus"}, {"action", "EditStatus"}, {"EditStatus_StatusType", type},
+                           {"EditStatus_EditType", edit}, {"EditStatus_ID", std::to_string(id)}, {"EditStatus_Value", value}})
+            .body;
+    };
+    const auto returnNames = [&] { return FieldOf(set.pageInitBody(MasterPrefs::kClientStatus), "ClientStatus_Return"); };
+    EXPECT_EQ(returnNames(), "[&quot;New Return&quot;,&quot;In Progress&quot;]");
+
+    const std::string added = FieldOf(post("return", "edit", -1, "Waiting"), "statusID");
+    ASSERT_NE(added, "-1");
+    EXPECT_EQ(returnNames(), "[&quot;New Return&quot;,&quot;In Progress&quot;,&quot;Waiting&quot;]");
+    EXPECT_EQ(FieldOf(post("return", "EDIT", std::stoi(added), "Waiting on client"), "statusID"), added);
+    EXPECT_EQ(returnNames(), "[&quot;New Return&quot;,&quot;In Progress&quot;,&quot;Waiting on client&quot;]");
+
+    EXPECT_EQ(FieldOf(post("return", "delete", newReturn, ""), "statusID"), "-1");
+    post("return", "edit", newReturn, "Renamed");
+    EXPECT_EQ(returnNames(), "[&quot;New Return&quot;,&quot;In Progress&quot;,&quot;Waiting on client&quot;]")
+        << "the program's own status stays";
+
+    post("return", "delete", std::stoi(added), "");
+    EXPECT_EQ(returnNames(), "[&quot;New Return&quot;,&quot;In Progress&quot;]");
+
+    EXPECT_EQ(FieldOf(post("pay", "delete", paid, ""), "statusID"), "-1");
+    EXPECT_EQ(FieldOf(set.pageInitBody(MasterPrefs::kClientStatus), "ClientStatus_Pay"), "[&quot;Paid&quot;]")
+        << "the last status of a list stays";
+
+    services.refused = {MasterPrefs::Right::kEditClientStatus};
+    const std::string refused = post("return", "edit", -1, "Sneaked in");
+    EXPECT_EQ(FieldOf(refused, "action"), "EditStatus");
+    EXPECT_EQ(FieldOf(refused, "statusID"), "<none>");
+    EXPECT_EQ(returnNames(), "[&quot;New Return&quot;,&quot;In Progress&quot;]");
 }
 
 // A practice without locations shows a new default location; the first save

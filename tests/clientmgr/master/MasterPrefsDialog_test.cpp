@@ -13,6 +13,7 @@
 #include "html/browser/PageEnvironment.h"
 #include "practice/records/FirmRecords.h"
 #include "practice/records/PreparerRecords.h"
+#include "practice/records/StatusRecords.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "tests/clientmgr/master/MasterPrefsTestServices.h"
 #include "tests/html/browser/BrowserTestSupport.h"
@@ -96,6 +97,41 @@ TEST_F(MasterPrefsDialog, PracticeAndFirstPreparerThroughThePage)
     int current = -1;
     Tax::MasterDataLocal(1, "MasterPrefsDialogTest", false).GetCurrentPrepKey(current);
     EXPECT_NE(current, -1);
+    delete dialog.data();
+}
+
+// Client Status: "Waiting" added through its row's input is stored at once;
+// deleting "New Return" is refused with the page's alert.
+TEST_F(MasterPrefsDialog, ClientStatusAddsAndKeepsTheProgramsOwn)
+{
+    {
+        Tax::MasterDataLocal store(2, "MasterPrefsDialogTest", false);
+        Tax::ReturnStatusRec first(-1, "New Return");
+        Tax::ReturnStatusRec second(-1, "In Progress");
+        ASSERT_TRUE(store.SaveReturnStatus(first) && store.SaveReturnStatus(second));
+    }
+    QPointer<MasterPrefs::MasterPrefsBrowserDlg> dialog = new MasterPrefs::MasterPrefsBrowserDlg(services);
+    dialog->PageSet().setInitialPage(MasterPrefs::kClientStatus);
+    ASSERT_TRUE(dialog->Create());
+    ASSERT_TRUE(WaitFor([&] {
+        return Text(*dialog, "document.querySelector('#List_ClientReturnStatus tbody') ? "
+                             "document.querySelector('#List_ClientReturnStatus tbody').textContent : ''")
+                   .find("New Return") != std::string::npos;
+    }));
+    Text(*dialog, "document.getElementById('addReturnStatus').click();"
+                  "var input = document.querySelector('#List_ClientReturnStatus input');"
+                  "input.value = 'Waiting'; input.blur(); ''");
+    ASSERT_TRUE(WaitFor([&] {
+        std::vector<Tax::ReturnStatusRec> list;
+        Tax::MasterDataLocal(1, "MasterPrefsDialogTest", false).GetReturnStatusList(list);
+        return list.size() == 3 && list.back().Name == "Waiting";
+    })) << "the new status was not stored";
+
+    Text(*dialog, "window.alert = function (text) { window.lastAlert = text; };"
+                  "var rows = document.querySelectorAll('#List_ClientReturnStatus tr');"
+                  "for (var i = 0; i < rows.length; ++i) if (rows[i].cells[1].textContent === 'New Return') "
+                  "rows[i].cells[2].firstChild.click(); ''");
+    EXPECT_EQ(Text(*dialog, "window.lastAlert || ''"), "The status \"New Return\" may not be deleted.");
     delete dialog.data();
 }
 
