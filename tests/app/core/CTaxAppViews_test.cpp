@@ -697,6 +697,9 @@ TEST_F(CTaxAppViews, MasterFormsNeedTheRightTheClientManagerAndTheType)
 TEST_F(CTaxAppViews, MasterInformationPageThreeNeedsTheAdministrator)
 {
     Start();
+    // The master information claims its holder in the practice's master
+    // file: kept in this test's own data folder.
+    app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("prepdata").string() + "/");
     CClientManager* manager = Active<CClientManager>();
     Pump();  // the start-up tasks ask their own rights
     practice.rightsAsked.clear();
@@ -731,6 +734,9 @@ TEST_F(CTaxAppViews, MasterInformationPageThreeNeedsTheAdministrator)
 TEST_F(CTaxAppViews, PreparerMenuOpensTheMasterDataPages)
 {
     Start();
+    // The master information claims its holder in the practice's master
+    // file: kept in this test's own data folder.
+    app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("prepdata").string() + "/");
     CClientManager* manager = Active<CClientManager>();
     ASSERT_NE(manager, nullptr);
     Pump();
