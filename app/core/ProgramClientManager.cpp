@@ -59,10 +59,10 @@ void Host::AfterFirstPaint(std::function<void()> work)
 
 // The master information is claimed for the life of the dialog; another
 // user's claim is taken over only when the user says so.
-bool Host::OpenMasterInformation(int page)
+bool RunMasterInformation(CTaxApp& app, int page)
 {
     if (!PrepHelpers::checkOutMasterInfo()) return false;
-    QWidget* parent = app_.GetMainWnd();
+    QWidget* parent = app.GetMainWnd();
     MasterPrefs::DialogMasterPrefsServices services(theModuleManager, parent);
     {
         MasterPrefs::MasterPrefsBrowserDlg dialog(services, parent);
@@ -71,8 +71,14 @@ bool Host::OpenMasterInformation(int page)
         dialog.DoModal();
     }
     PrepHelpers::checkInMasterInfo();
-    app_.SetModified(false);
     Tax::ReturnRecords().AddActivityLogEntry("Reviewed/Updated master information.");
+    return true;
+}
+
+bool Host::OpenMasterInformation(int page)
+{
+    if (!RunMasterInformation(app_, page)) return false;
+    app_.SetModified(false);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -409,7 +410,12 @@ protected:
         ASSERT_FALSE(fs::exists(fs::path(folder) / "pr16master.dat")) << "an empty HOME";
         ASSERT_FALSE(fs::exists(fs::path(folder) / "pr16client.dat")) << "an empty HOME";
         app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        // With no preparer yet the first start opens the master information
+        // on its Preparers tab; this user closes it without adding one.
+        noPreparer.emplace();
+        noPreparer->Expect("MasterPrefsBrowserDlg", platform::IDCANCEL);
     }
+    std::optional<TestSupport::DialogScript> noPreparer;
 };
 
 TEST_F(ClientManagerFirstStart, TheFirstSavedReturnIsListed)
