@@ -7,16 +7,20 @@
 #include "app/core/AppPractice.h"
 
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <ctime>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramOnlineSession.h"
 #include "app/core/StartupObjects.h"
 #include "attachments/manager/DocumentManager.h"
+#include "clientmgr/master/DialogMasterPrefsServices.h"
+#include "clientmgr/master/PrepInfoBrowserDlg.h"
 #include "document/passwords/CChkProgPswdDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
@@ -33,6 +37,7 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
 #include "practice/services/ClientList.h"
@@ -706,4 +711,108 @@ void AppPractice::OpenMasterInformation(int page)
     if (page == 3 && !Tax::PreparerData().CheckPrepUserRight(0, true)) return;
     if (!app_.Views().ShowClientManager()) return;
     if (platform::ui::View* view = app_.Views().GetActiveView()) view->PostMessage(WindowMessage::MasterData, 0, page);
+}
+
+// --- the Preparer menu's master data ---
+
+namespace {
+
+using platform::ui::CommandId;
+
+// The views' hint after a preparer's information changed.
+constexpr std::intptr_t kHintPreparerInfo = 8;
+
+// The Master Information items and the page each opens.
+constexpr std::pair<CommandId, int> kMasterInformationPages[] = {
+    {ProgramCommand::MasterPractice, 0},    {ProgramCommand::Preparers, 1},         {ProgramCommand::MasterClientStatus, 2},
+    {ProgramCommand::MasterSecurity, 3},    {ProgramCommand::MasterDirectories, 4}, {ProgramCommand::MasterGeneral, 5},
+};
+
+// The Master Form Data items and the return type each edits.
+constexpr std::pair<CommandId, int> kMasterFormDataTypes[] = {
+    {ProgramCommand::MasterFormData1040, CTaxApp::k1040},   {ProgramCommand::MasterFormData1041, CTaxApp::k1041},
+    {ProgramCommand::MasterFormData1065, CTaxApp::k1065},   {ProgramCommand::MasterFormData1120, CTaxApp::k1120},
+    {ProgramCommand::MasterFormData1120S, CTaxApp::k1120S}, {ProgramCommand::MasterFormData990, CTaxApp::k990},
+};
+
+// The open return type's master forms and the page each shows first.
+constexpr std::pair<CommandId, int> kCurrentMasterFormPages[] = {
+    {ProgramCommand::MasterChargeByForm, 0},
+    {ProgramCommand::MasterInvoice, 1},
+    {ProgramCommand::MasterInstructionLetter, 2},
+    {ProgramCommand::MasterK1Letter, 3},
+};
+
+template <std::size_t N>
+int ValueOf(const std::pair<CommandId, int> (&table)[N], CommandId id)
+{
+    for (const auto& [command, value] : table)
+        if (command == id) return value;
+    return -1;
+}
+
+}  // namespace
+
+void AppPractice::OnMasterInformation(platform::ui::CommandId id)
+{
+    const int page = ValueOf(kMasterInformationPages, id);
+    if (page >= 0) OpenMasterInformation(page);
+}
+
+void AppPractice::OnMasterFormData(platform::ui::CommandId id)
+{
+    const int type = ValueOf(kMasterFormDataTypes, id);
+    if (type >= 0) OpenMasterForms(type, 0);
+}
+
+void AppPractice::OnUpdateMasterFormData(platform::ui::CmdUI& ui)
+{
+    const int type = ValueOf(kMasterFormDataTypes, ui.Id());
+    if (!ui.IsSubMenu() && (type < 0 || !ModuleDesktop::IsCalcModuleInstalled("FED", type))) ui.Remove();
+}
+
+void AppPractice::OnCurrentMasterForm(platform::ui::CommandId id)
+{
+    const int page = ValueOf(kCurrentMasterFormPages, id);
+    if (page >= 0) OpenMasterForms(app_.CurrentReturnType(), page);
+}
+
+void AppPractice::OnUpdateMasterSecurity(platform::ui::CmdUI& ui)
+{
+    if (!ui.IsSubMenu() && app_.IsPrepOnline()) ui.Remove();
+}
+
+void AppPractice::OnEditMyPreparerInfo()
+{
+    const int preparerId = Tax::OnlineSession().GetSessionPreparerId();
+    if (!app_.IsPrepOnline() || preparerId <= 0) {
+        platform::MessageBox(kEditMyPreparerLocalText, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    app_.Views().ShowClientManager();
+    MasterPrefs::DialogMasterPrefsServices services(theModuleManager, app_.GetMainWnd());
+    MasterPrefs::PrepInfoBrowserDlg dialog(services, app_.GetMainWnd());
+    dialog.Editor().SetPrepKey(preparerId);
+    dialog.Editor().SetShowOnlineTabs(false);
+    dialog.DoModal();
+    if (platform::ui::Document* document = app_.GetActiveDocument()) document->UpdateAllViews(nullptr, kHintPreparerInfo);
+}
+
+const platform::ui::MessageMap& AppPractice::GetMessageMap() const
+{
+    static const platform::ui::MessageMap map = [this] {
+        platform::ui::MessageMapBuilder<AppPractice> builder(platform::ui::CmdTarget::GetMessageMap());
+        for (const auto& [id, page] : kMasterInformationPages)
+            builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnMasterInformation);
+        for (const auto& [id, type] : kMasterFormDataTypes) {
+            builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnMasterFormData);
+            builder.ON_UPDATE_COMMAND_UI_RANGE(id, id, &AppPractice::OnUpdateMasterFormData);
+        }
+        for (const auto& [id, page] : kCurrentMasterFormPages)
+            builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnCurrentMasterForm);
+        builder.ON_UPDATE_COMMAND_UI(ProgramCommand::MasterSecurity, &AppPractice::OnUpdateMasterSecurity);
+        builder.ON_COMMAND(ProgramCommand::EditMyPreparerInfo, &AppPractice::OnEditMyPreparerInfo);
+        return builder.Build();
+    }();
+    return map;
 }

@@ -9,6 +9,7 @@
 
 #include "app/core/AppRoles.h"
 #include "appointments/windows/ReminderActions.h"
+#include "platform/ui/CmdTarget.h"
 #include "clientmgr/roles/StoreReturnRecords.h"
 #include "clientmgr/signin/PrepSignInLoop.h"
 #include "clientmgr/signin/ProgramSignInWindows.h"
@@ -21,9 +22,11 @@ namespace PrepLogs {
 class ILogEntryContext;
 }
 
-// No commands: the client manager's own commands reach the practice
-// through the main frame.
-class AppPractice final : public TaxApp::IPrepRole {
+// Commands: the Preparer menu's Master Information pages, Master Form Data
+// of each return type, the master forms of the open return's type that pages
+// ask for, and Edit My Preparer Information. The client manager's own
+// commands reach the practice through the main frame.
+class AppPractice final : public TaxApp::IPrepRole, public platform::ui::CmdTarget {
 public:
     explicit AppPractice(CTaxApp& app);
     // The practice's roles this object installed go with it.
@@ -56,6 +59,13 @@ public:
     void OpenMasterForms(int returnType, int kind) override;
     void OpenMasterInformation(int page) override;
 
+    const platform::ui::MessageMap& GetMessageMap() const override;
+
+    // Edit My Preparer Information without an online preparer signed in.
+    static constexpr const char* kEditMyPreparerLocalText =
+        "Edit My Preparer Information is for a practice kept online, once a preparer has signed in. The preparers of "
+        "this practice are edited under Preparer > Master Information > Preparers.";
+
     // "Exiting Quorin now will leave <count> return(s) checked out. ..."
     static std::string CheckedOutWarningText(int count);
     // Form encoding: "+" a blank, "%" and two hexadecimal digits that byte;
@@ -63,6 +73,20 @@ public:
     static std::string UrlDecode(const std::string& text);
 
 private:
+    // Preparer > Master Information > a page (by the command's id).
+    void OnMasterInformation(platform::ui::CommandId id);
+    // Preparer > Master Form Data > a return type; its item goes when the
+    // type's federal module is not installed.
+    void OnMasterFormData(platform::ui::CommandId id);
+    void OnUpdateMasterFormData(platform::ui::CmdUI& ui);
+    // A master form of the open return's type (the pages' buttons).
+    void OnCurrentMasterForm(platform::ui::CommandId id);
+    // Security goes from the menu while the practice is online.
+    void OnUpdateMasterSecurity(platform::ui::CmdUI& ui);
+    // An online practice's own preparer in the preparer editor; elsewhere
+    // it says where a preparer is edited.
+    void OnEditMyPreparerInfo();
+
     // The return type switched for the master forms; the open return's type
     // comes back when the other cannot be loaded.
     bool SwitchProductKeepingModules(int returnType);

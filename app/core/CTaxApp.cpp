@@ -83,9 +83,9 @@ struct CTaxApp::Roles {
     AppPractice prep;
 
     // The roles that handle commands, in routing order.
-    std::array<platform::ui::CmdTarget*, 12> Routed()
+    std::array<platform::ui::CmdTarget*, 13> Routed()
     {
-        return {&history, &views, &efile, &printing, &help, &backup, &states, &online, &import, &returnMenu, &topics,
+        return {&history, &views, &efile, &printing, &help, &backup, &states, &prep, &online, &import, &returnMenu, &topics,
                 &diagnostics};
     }
 };

@@ -3,9 +3,16 @@
 #include <memory>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "clientmgr/master/DialogMasterPrefsServices.h"
+#include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "online/http/ServerInfo.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/prep/PrepSignIn.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/FrameWindow.h"
+#include "practice/services/ReturnRecords.h"
+#include "prepdata/helpers/PreparerHelpers.h"
 #include "reports/tools/CProReportWnd.h"
 
 namespace ProgramClientManager {
@@ -48,6 +55,43 @@ ClientMgr::ClientListSources Host::ListSources()
 void Host::AfterFirstPaint(std::function<void()> work)
 {
     app_.RunAfterFirstPaint(std::move(work));
+}
+
+// The master information is claimed for the life of the dialog; another
+// user's claim is taken over only when the user says so.
+bool RunMasterInformation(CTaxApp& app, int page)
+{
+    if (!PrepHelpers::checkOutMasterInfo()) return false;
+    QWidget* parent = app.GetMainWnd();
+    MasterPrefs::DialogMasterPrefsServices services(theModuleManager, parent);
+    {
+        MasterPrefs::MasterPrefsBrowserDlg dialog(services, parent);
+        services.SetParent(&dialog);
+        dialog.PageSet().setInitialPage(page);
+        dialog.DoModal();
+    }
+    PrepHelpers::checkInMasterInfo();
+    Tax::ReturnRecords().AddActivityLogEntry("Reviewed/Updated master information.");
+    return true;
+}
+
+bool Host::OpenMasterInformation(int page)
+{
+    if (!RunMasterInformation(app_, page)) return false;
+    app_.SetModified(false);
+    return true;
+}
+
+bool Host::OpenMasterForms(int)
+{
+    platform::MessageBox(ClientMgr::kMasterFormsMissingText, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+    return false;
+}
+
+void Host::OpenPreparerPreferences()
+{
+    platform::MessageBox(ClientMgr::kPreparerPreferencesMissingText, app_.GetAppName(),
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 // One host per application: a program that starts again (or a test's next

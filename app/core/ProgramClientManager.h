@@ -22,10 +22,18 @@ public:
     QWidget* MakeReportsPane(QWidget* parent) override;
     ClientMgr::ClientListSources ListSources() override;
     void AfterFirstPaint(std::function<void()> work) override;
+    bool OpenMasterInformation(int page) override;
+    bool OpenMasterForms(int page) override;
+    void OpenPreparerPreferences() override;
 
 private:
     CTaxApp& app_;
 };
+
+// The master information dialog opened on `page` over the main window, the
+// master information claimed for its life; false when another user's claim
+// stood. Returns once the dialog closed.
+bool RunMasterInformation(CTaxApp& app, int page);
 
 // Installs the program's host for the application's run.
 void Install(CTaxApp& app);

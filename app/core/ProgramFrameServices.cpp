@@ -346,3 +346,11 @@ bool ProgramFrameServices::RecoverInterruptedReturn(CMainFrame& frame)
 {
     return frame.PrepRecoverCrash();
 }
+
+void ProgramFrameServices::AskForPreparer(CMainFrame&)
+{
+    // Not the Preparers command's road: that one brings the client manager
+    // forward and opens the dialog later, so a return just opened would be
+    // left and the preparer added would be seen only at the next start-up.
+    ProgramClientManager::RunMasterInformation(app_, 1);
+}

@@ -83,6 +83,7 @@ public:
     // IPrepStartup: the frame's own, over the practice services.
     bool DoPrepStartup(CMainFrame& frame) override;
     bool RecoverInterruptedReturn(CMainFrame& frame) override;
+    void AskForPreparer(CMainFrame& frame) override;
 
 private:
     CTaxApp& app_;

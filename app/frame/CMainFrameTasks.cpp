@@ -125,7 +125,7 @@ bool CMainFrame::DoPrepStartup()
 
     // Without a preparer the list of preparers is shown so one can be made.
     if (prepData.GetCurrentPrepKey() == -1) {
-        SendMessage(WM_COMMAND, ProgramCommand::Preparers, 0);
+        prepStartup_.AskForPreparer(*this);
         if (prepData.GetCurrentPrepKey() == -1) return false;
     }
     return true;

@@ -160,6 +160,9 @@ public:
     virtual bool DoPrepStartup(CMainFrame& frame) = 0;
     // True when a client return was re-opened.
     virtual bool RecoverInterruptedReturn(CMainFrame& frame) = 0;
+    // With no preparer yet the master information opens on its Preparers
+    // tab, over whatever is on screen, and returns once it closed.
+    virtual void AskForPreparer(CMainFrame& frame) = 0;
 };
 
 // Everything the frame is built with; each role must be given.

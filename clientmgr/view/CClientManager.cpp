@@ -262,15 +262,10 @@ void CClientManager::Refresh()
     pages_->setVisible(page != nullptr);
     if (page != nullptr) pages_->setCurrentWidget(page);
 
-    // Pages still to come name themselves; the master data requests are
-    // shown until their sheets exist.
+    // Pages still to come name themselves.
     std::string text;
     if (page == nullptr) text = TabName(subView_);
     if (subView_ == kReports && reportsPane_ == nullptr) text += "\nThe Professional Reports window is not available yet.";
-    if (masterKind_ == 1)
-        text += std::string(text.empty() ? "" : "\n") + "Master forms, page " + std::to_string(masterPage_);
-    else if (masterKind_ == 0)
-        text += std::string(text.empty() ? "" : "\n") + "Master information, page " + std::to_string(masterPage_);
     label_->setText(QString::fromStdString(text));
     label_->setVisible(!text.empty());
 
@@ -721,6 +716,7 @@ const MessageMap& CClientManager::GetMessageMap() const
             .ON_MESSAGE(WindowMessage::ShowClientTab, &CClientManager::OnSelectTab)
             .ON_MESSAGE(WindowMessage::MasterData, &CClientManager::OnMasterData)
             .ON_MESSAGE(WindowMessage::RefreshAppointments, &CClientManager::OnRefreshAppointments)
+            .ON_MESSAGE(WindowMessage::PreparerPreferences, &CClientManager::OnPreparerPreferences)
             .ON_COMMAND(Cmd::AddClient, &CClientManager::OnCommandAdd)
             .ON_COMMAND(Cmd::OpenClient, &CClientManager::OnCommandOpen)
             .ON_UPDATE_COMMAND_UI(Cmd::OpenClient, &CClientManager::OnUpdateNeedsSelection)
@@ -795,7 +791,16 @@ LRESULT CClientManager::OnMasterData(WPARAM wParam, LPARAM lParam)
 {
     masterKind_ = wParam != 0 ? 1 : 0;
     masterPage_ = static_cast<int>(lParam);
-    Refresh();
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    const bool shown = masterKind_ == 1 ? host.OpenMasterForms(masterPage_) : host.OpenMasterInformation(masterPage_);
+    if (shown) OnUpdate(nullptr, kHintChanged);
+    return 1;
+}
+
+LRESULT CClientManager::OnPreparerPreferences(WPARAM, LPARAM)
+{
+    SavePrepPrefs();
+    ClientMgr::ClientManagerHost().OpenPreparerPreferences();
     return 1;
 }
 
@@ -829,8 +834,7 @@ void CClientManager::OnCommandPrint()
 
 void CClientManager::OnCommandPreferences()
 {
-    SavePrepPrefs();
-    Tell("Preparer Preferences are not available yet.");
+    OnPreparerPreferences(0, 0);
 }
 
 void CClientManager::OnCommandRebuild()

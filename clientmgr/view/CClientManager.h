@@ -117,9 +117,11 @@ private:
     // A prior-year PDF: a new return and the application's PDF import question.
     platform::ui::LRESULT OnImportPdfData(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnSelectTab(platform::ui::WPARAM wParam, platform::ui::LPARAM);
-    // The master forms sheet and the preferences pages come with the
-    // preparer data; the request is shown meanwhile.
+    // wParam 1 the master forms on page lParam, 0 the master information on
+    // page lParam, both through the host; the list is read again after them.
     platform::ui::LRESULT OnMasterData(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
+    // Preparer > Preferences, through the host.
+    platform::ui::LRESULT OnPreparerPreferences(platform::ui::WPARAM, platform::ui::LPARAM);
 
     void OnCommandAdd();
     void OnCommandOpen();

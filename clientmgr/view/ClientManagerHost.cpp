@@ -33,6 +33,18 @@ public:
     QWidget* MakeReportsPane(QWidget*) override { return nullptr; }
     ClientListSources ListSources() override { return ClientListSources::Practice(); }
     void AfterFirstPaint(std::function<void()> work) override { work(); }
+    bool OpenMasterInformation(int) override { return Say(kMasterInformationMissingText); }
+    bool OpenMasterForms(int) override { return Say(kMasterFormsMissingText); }
+    void OpenPreparerPreferences() override { Say(kPreparerPreferencesMissingText); }
+
+private:
+    static bool Say(const char* text)
+    {
+        platform::ui::Application* app = platform::ui::Application::Instance();
+        platform::MessageBox(text, app != nullptr ? app->GetAppName() : std::string(),
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        return false;
+    }
 };
 
 IClientManagerHost*& Installed()

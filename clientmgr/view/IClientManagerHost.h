@@ -35,7 +35,24 @@ public:
     // Runs `work` once the main window has been drawn at start-up (at once
     // later): the practice's files are not opened before the first picture.
     virtual void AfterFirstPaint(std::function<void()> work) = 0;
+    // The practice's master information on a page (0 Practice, 1 Preparers,
+    // 2 Client Status, 3 Security, 4 Directories, 5 General), modal; true
+    // when it was shown (the view then reads its list and settings again).
+    virtual bool OpenMasterInformation(int page) = 0;
+    // The master forms of the open return's type on a page (0 charge by
+    // form, 1 billing invoice, 2 instruction letter, 3 the K-1 letter).
+    virtual bool OpenMasterForms(int page) = 0;
+    // The preparer's own preferences.
+    virtual void OpenPreparerPreferences() = 0;
 };
+
+// Said where a practice window of the list is not there yet.
+inline constexpr const char* kMasterInformationMissingText =
+    "Master Information is not available yet in this version of the program.";
+inline constexpr const char* kMasterFormsMissingText =
+    "Master Form Data is not available yet in this version of the program.";
+inline constexpr const char* kPreparerPreferencesMissingText =
+    "Preparer Preferences are not available yet in this version of the program.";
 
 // The installed host, or the fallback when none is installed.
 IClientManagerHost& ClientManagerHost();

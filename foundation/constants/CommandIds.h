@@ -270,6 +270,19 @@ inline constexpr std::uint16_t MasterSecurity = 3606;
 inline constexpr std::uint16_t MasterGeneral = 3607;
 inline constexpr std::uint16_t MasterDirectories = 3608;
 inline constexpr std::uint16_t ClientOrganizer = 33015;
+// Preparer > Master Information > Practice (the other pages are above).
+inline constexpr std::uint16_t MasterPractice = 3748;
+// The K-1 letter of the open return's type (no menu item; pages send it).
+inline constexpr std::uint16_t MasterK1Letter = 3499;
+// Preparer > Master Form Data > one return type.
+inline constexpr std::uint16_t MasterFormData1040 = 3569;
+inline constexpr std::uint16_t MasterFormData1041 = 3664;
+inline constexpr std::uint16_t MasterFormData1065 = 3570;
+inline constexpr std::uint16_t MasterFormData1120 = 3571;
+inline constexpr std::uint16_t MasterFormData1120S = 3572;
+inline constexpr std::uint16_t MasterFormData990 = 3738;
+// Preparer > Edit My Preparer Information (an online practice's own preparer).
+inline constexpr std::uint16_t EditMyPreparerInfo = 3752;
 
 // ---- The interview view's own buttons and keys
 

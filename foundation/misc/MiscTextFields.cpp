@@ -25,9 +25,12 @@ void ReplaceAll(std::string& text, const char* search, const char* replacement)
 
 void EscapeHtml(std::string& out, const char* text)
 {
-    // Applied in this order. The typographic quotes are the UTF-8 forms of
-    // the left and right double quotation marks.
+    // Applied in this order; '&' first, so a reference the user typed stays
+    // text and the references made here are not escaped again. The
+    // typographic quotes are the UTF-8 forms of the left and right double
+    // quotation marks.
     static const char* const kReplacements[][2] = {
+        {"&", "&amp;"},
         {"\\", "&#92;"},
         {"<", "&lt;"},
         {">", "&gt;"},

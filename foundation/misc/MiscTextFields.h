@@ -19,8 +19,9 @@ void GetCallArgument(std::string& out, const char* text, int n);
 // again. An empty search text changes nothing.
 void ReplaceAll(std::string& text, const char* search, const char* replacement);
 
-// Escapes the characters that break our pages' markup and script strings.
-// Ampersands pass through, so existing character references stay intact.
+// Escapes the characters that break our pages' markup and script strings,
+// '&' included: a page reads back exactly the text given (the typographic
+// double quotes aside, which come back as plain ones).
 void EscapeHtml(std::string& out, const char* text);
 
 // Lower-case id from ASCII letters, digits and white space, blanks as "_":

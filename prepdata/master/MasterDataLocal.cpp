@@ -4,6 +4,7 @@
 
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
+#include "practice/records/LocationAddress.h"
 #include "practice/records/RecordForms.h"
 #include "prepdata/base/PrepDataPaths.h"
 #include "prepdata/base/StoredRecords.h"
@@ -262,16 +263,7 @@ void MasterDataLocal::ApplyFirmLocation(PreparerRec& preparer)
     if (preparer.LocationID == -1) return;
     FirmLocationRec location;
     if (!GetFirmLocation(preparer.LocationID, location) || location.LocationID != preparer.LocationID) return;
-    preparer.FirmName = location.FirmName;
-    preparer.EIN = location.EIN;
-    preparer.Addr1 = location.Addr1;
-    preparer.Addr2 = location.Addr2;
-    preparer.City = location.City;
-    preparer.State = location.State;
-    preparer.Zip = location.Zip;
-    preparer.ForeignCountry = location.ForeignCountry;
-    preparer.ForeignProvince = location.ForeignProvince;
-    preparer.ForeignPostalCode = location.ForeignPostalCode;
+    TakeLocationAddress(preparer, location);
 }
 
 bool MasterDataLocal::GetPreparerList(std::vector<PreparerRec>& list)

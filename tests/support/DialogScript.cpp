@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/support/QtApp.h"
 
 namespace TestSupport {
@@ -29,6 +31,24 @@ DialogScript& DialogScript::Expect(const std::string& namePart, int answer, Acti
     expectation.prepare = std::move(prepare);
     expected_.push_back(std::move(expectation));
     return *this;
+}
+
+StandingAnswer::StandingAnswer(std::string namePart, int answer)
+    : namePart_(std::move(namePart)), answer_(answer), previous_(platform::ui::SetDialogResponder(this))
+{
+    if (!previous_) previous_ = &StrictDialogResponder();
+}
+
+StandingAnswer::~StandingAnswer()
+{
+    platform::ui::SetDialogResponder(previous_);
+}
+
+std::optional<int> StandingAnswer::Answer(platform::ui::Dialog& dialog)
+{
+    if (dialog.DialogName().find(namePart_) == std::string::npos) return previous_->Answer(dialog);
+    ++count_;
+    return answer_;
 }
 
 std::optional<int> DialogScript::Answer(platform::ui::Dialog& dialog)

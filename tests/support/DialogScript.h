@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,27 @@ private:
     std::vector<Expectation> expected_;
     std::size_t next_ = 0;
     std::vector<std::string> shown_;
+    platform::ui::DialogResponder* previous_;
+};
+
+// Answers every dialog whose name holds `namePart` with `answer`, as often as
+// it comes, for a fixture's whole life (a dialog the program may open at any
+// step, as the master information at each start-up without a preparer);
+// other dialogs go to the responder that was there.
+class StandingAnswer : public platform::ui::DialogResponder {
+public:
+    StandingAnswer(std::string namePart, int answer);
+    ~StandingAnswer() override;
+    StandingAnswer(const StandingAnswer&) = delete;
+    StandingAnswer& operator=(const StandingAnswer&) = delete;
+
+    int Count() const { return count_; }
+    std::optional<int> Answer(platform::ui::Dialog& dialog) override;
+
+private:
+    std::string namePart_;
+    int answer_;
+    int count_ = 0;
     platform::ui::DialogResponder* previous_;
 };
 

@@ -26,6 +26,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/AppBackup.h"
 #include "app/core/AppHelp.h"
+#include "app/core/AppPractice.h"
 #include "app/core/AppViews.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
@@ -35,6 +36,8 @@
 #include "app/core/StartupObjects.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "clientmgr/view/CClientManager.h"
+#include "clientmgr/master/MasterPrefsBrowserDlg.h"
+#include "clientmgr/view/IClientManagerHost.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "reports/ui/CReportView.h"
@@ -567,7 +570,9 @@ TEST_F(CTaxAppViews, TheClientManagerCommandsOfTheFrameAskToSaveFirst)
     {
         TestSupport::PromptScript prompts;
         prompts.Expect("Would you like to save the changes?", platform::IDNO);
+        prompts.Expect(ClientMgr::kPreparerPreferencesMissingText, platform::IDOK);
         Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PreparerPreferences);
+        EXPECT_EQ(prompts.Pending(), 0u) << "then the client manager takes Preferences";
     }
     EXPECT_TRUE(app->Views().IsClientManagerActive());
 }
@@ -671,6 +676,9 @@ TEST_F(CTaxAppViews, MasterFormsNeedTheRightTheClientManagerAndTheType)
     EXPECT_NE(theModuleManager.GetFederalModule(), nullptr);
     EXPECT_EQ(manager->GetMasterKind(), -1);
 
+    // The master forms' sheet says it is missing until it comes.
+    TestSupport::PromptScript prompts;
+    prompts.Expect(ClientMgr::kMasterFormsMissingText, platform::IDOK);
     app->Prep().OpenMasterForms(CTaxApp::k1040, 4);
     EXPECT_EQ(manager->GetMasterKind(), -1) << "posted, not sent";
     Pump();
@@ -679,8 +687,10 @@ TEST_F(CTaxAppViews, MasterFormsNeedTheRightTheClientManagerAndTheType)
 
     // Another installed type is switched to first.
     StageType("1120S");
+    prompts.Expect(ClientMgr::kMasterFormsMissingText, platform::IDOK);
     app->Prep().OpenMasterForms(CTaxApp::k1120S, 2);
     Pump();
+    EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1120S);
     EXPECT_EQ(manager->GetMasterPage(), 2);
 }
@@ -688,19 +698,120 @@ TEST_F(CTaxAppViews, MasterFormsNeedTheRightTheClientManagerAndTheType)
 TEST_F(CTaxAppViews, MasterInformationPageThreeNeedsTheAdministrator)
 {
     Start();
+    // The master information claims its holder in the practice's master
+    // file: kept in this test's own data folder.
+    app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("prepdata").string() + "/");
     CClientManager* manager = Active<CClientManager>();
     Pump();  // the start-up tasks ask their own rights
     practice.rightsAsked.clear();
     practice.granted = false;
-    app->Prep().OpenMasterInformation(2);
-    Pump();
-    EXPECT_TRUE(practice.rightsAsked.empty());
+    {
+        // Client Status opens for anyone; the dialog then leaves Security out.
+        TestSupport::DialogScript dialogs;
+        bool securityHidden = false;
+        dialogs.ExpectType<MasterPrefs::MasterPrefsBrowserDlg>(
+            platform::IDCANCEL, [&](MasterPrefs::MasterPrefsBrowserDlg& dialog) {
+                securityHidden = dialog.PageSet().isPageHidden(MasterPrefs::kSecurity);
+            });
+        app->Prep().OpenMasterInformation(2);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_TRUE(securityHidden);
+    }
     EXPECT_EQ(manager->GetMasterKind(), 0);
     EXPECT_EQ(manager->GetMasterPage(), 2);
+    practice.rightsAsked.clear();
     app->Prep().OpenMasterInformation(3);
     Pump();
     EXPECT_EQ(practice.rightsAsked, (std::vector<int>{0}));
     EXPECT_EQ(manager->GetMasterPage(), 2) << "refused";
+}
+
+// The Preparer menu as the user finds it: each Master Information item opens
+// the master information on its page through the client manager, Master Form Data lists only the installed
+// types and opens their charge by form, Security goes while the practice is
+// online, and Edit My Preparer Information of a local practice says where
+// preparers are edited.
+TEST_F(CTaxAppViews, PreparerMenuOpensTheMasterDataPages)
+{
+    Start();
+    // The master information claims its holder in the practice's master
+    // file: kept in this test's own data folder.
+    app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("prepdata").string() + "/");
+    CClientManager* manager = Active<CClientManager>();
+    ASSERT_NE(manager, nullptr);
+    Pump();
+    const auto plain = [](const QString& text) { return QString(text).remove('&').toStdString(); };
+    const auto popup = [&](QMenu* in, const std::string& name) -> QMenu* {
+        if (in == nullptr) return nullptr;
+        emit in->aboutToShow();
+        for (QAction* item : in->actions())
+            if (item->menu() && plain(item->text()) == name) return item->menu();
+        return nullptr;
+    };
+    QMenu* preparer = nullptr;
+    for (QAction* item : Frame()->menuBar()->actions())
+        if (item->menu() && plain(item->text()) == "Preparer") preparer = item->menu();
+    ASSERT_NE(preparer, nullptr);
+
+    QMenu* information = popup(preparer, "Master Information");
+    ASSERT_NE(information, nullptr);
+    emit information->aboutToShow();
+    const std::pair<const char*, int> pages[] = {{"Practice", 0},    {"Preparers", 1},   {"Client Status", 2},
+                                                 {"Security", 3},    {"Directories", 4}, {"General", 5}};
+    ASSERT_EQ(information->actions().size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QAction* item = information->actions()[i];
+        SCOPED_TRACE(pages[i].first);
+        EXPECT_EQ(plain(item->text()), pages[i].first);
+        TestSupport::DialogScript dialogs;
+        int shown = -1;
+        dialogs.ExpectType<MasterPrefs::MasterPrefsBrowserDlg>(
+            platform::IDCANCEL, [&](MasterPrefs::MasterPrefsBrowserDlg& dialog) { shown = dialog.PageSet().initialPage(); });
+        item->trigger();
+        Pump();
+        EXPECT_EQ(manager->GetMasterKind(), 0);
+        EXPECT_EQ(manager->GetMasterPage(), pages[i].second);
+        EXPECT_EQ(shown, pages[i].second) << "the master information opens on the item's page";
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+
+    QMenu* forms = popup(preparer, "Master Form Data");
+    ASSERT_NE(forms, nullptr);
+    emit forms->aboutToShow();
+    ASSERT_EQ(forms->actions().size(), 1) << "only the 1040's modules are installed";
+    EXPECT_EQ(plain(forms->actions()[0]->text()), "1040 - Individual");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(ClientMgr::kMasterFormsMissingText, platform::IDOK);
+        forms->actions()[0]->trigger();
+        Pump();
+        EXPECT_EQ(manager->GetMasterKind(), 1);
+        EXPECT_EQ(manager->GetMasterPage(), 0);
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+
+    for (QAction* item : preparer->actions())
+        if (platform::ui::MenuResources::CommandIdOf(*item) == std::optional<CommandId>(ProgramCommand::EditMyPreparerInfo)) {
+            TestSupport::PromptScript prompts;
+            prompts.Expect(AppPractice::kEditMyPreparerLocalText, platform::IDOK);
+            item->trigger();
+            Pump();
+            EXPECT_EQ(prompts.Pending(), 0u);
+        }
+
+    app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
+    app->WriteProfileInt("SETTINGS", "PREPONLINE", 1);
+    app->Prep().ReadStorageSettings();
+    ASSERT_TRUE(app->IsPrepOnline());
+    information = popup(preparer, "Master Information");
+    ASSERT_NE(information, nullptr);
+    emit information->aboutToShow();
+    std::vector<std::string> names;
+    for (QAction* item : information->actions()) names.push_back(plain(item->text()));
+    EXPECT_EQ(names, (std::vector<std::string>{"Practice", "Preparers", "Client Status", "Directories", "General"}));
+    app->WriteProfileInt("SETTINGS", "PREPONLINE", 0);
+    app->Prep().ReadStorageSettings();
 }
 
 // The open return's type asks the view on screen (command 148); another

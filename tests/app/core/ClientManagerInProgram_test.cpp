@@ -19,12 +19,14 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/ProgramClasses.h"
 #include "clientmgr/list/ClientListController.h"
 #include "clientmgr/view/CClientManager.h"
+#include "clientmgr/view/IClientManagerHost.h"
 #include "clientmgr/view/CSearchClientListDlg.h"
 #include "clientmgr/view/ClientListModel.h"
 #include "clientmgr/view/ClientPanel.h"
@@ -285,7 +287,7 @@ TEST_F(ClientManagerInProgram, TheButtonsOfLaterCommandsSayWhatIsMissing)
         {"EditClientButton", "Editing client information is not available yet."},
         {"DeleteClientButton", "Deleting clients is not available yet."},
         {"PrintButton", "The Client Manager Print Center is not available yet."},
-        {"PreferencesButton", "Preparer Preferences are not available yet."},
+        {"PreferencesButton", ClientMgr::kPreparerPreferencesMissingText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -408,7 +410,12 @@ protected:
         ASSERT_FALSE(fs::exists(fs::path(folder) / "pr16master.dat")) << "an empty HOME";
         ASSERT_FALSE(fs::exists(fs::path(folder) / "pr16client.dat")) << "an empty HOME";
         app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        // With no preparer yet the first start opens the master information
+        // on its Preparers tab; this user closes it without adding one.
+        noPreparer.emplace();
+        noPreparer->Expect("MasterPrefsBrowserDlg", platform::IDCANCEL);
     }
+    std::optional<TestSupport::DialogScript> noPreparer;
 };
 
 TEST_F(ClientManagerFirstStart, TheFirstSavedReturnIsListed)

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "platform/ui/StandardIds.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/AppTestSupport.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
@@ -74,12 +76,16 @@ protected:
         // The forms start in the forms view; no calendar pops up over dates.
         ProgramClasses::Install(*app, std::make_unique<ProgramAppServices>(*app));
         AppTest::StageType(source, program, "1040");
+        // No preparer is made here: each start-up task closes the master
+        // information the program opens for one.
+        noPreparer.emplace("MasterPrefsBrowserDlg", platform::IDCANCEL);
         ASSERT_TRUE(app->InitInstance());
         Pump();
     }
     void TearDown() override
     {
         EndProgram();
+        noPreparer.reset();
         platform::SetProgramDirectory("");
         platform::SetSettingsRoot({});
         platform::SetWindowsDirectory("");
@@ -168,6 +174,7 @@ protected:
 
     fs::path program;
     std::unique_ptr<CTaxApp> app;
+    std::optional<TestSupport::StandingAnswer> noPreparer;
 };
 
 // A picture "scan.png" and a PDF "w2.pdf" to attach, in a folder of their

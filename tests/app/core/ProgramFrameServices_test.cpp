@@ -13,9 +13,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "clientmgr/master/MasterPrefsBrowserDlg.h"
+#include "platform/ui/DialogResponder.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClasses.h"
 #include "app/core/ProgramFrameServices.h"
@@ -80,8 +83,28 @@ public:
     bool offline = false;
 };
 
+// This practice has no preparer of the login: start-up opens the master
+// information on its Preparers tab (so one can be made), and the user
+// closes it. Every other dialog is the strict responder's.
+class ClosesMasterInformation : public platform::ui::DialogResponder {
+public:
+    ClosesMasterInformation() : previous_(platform::ui::SetDialogResponder(this)) {}
+    ~ClosesMasterInformation() override { platform::ui::SetDialogResponder(previous_); }
+    ClosesMasterInformation(const ClosesMasterInformation&) = delete;
+    ClosesMasterInformation& operator=(const ClosesMasterInformation&) = delete;
+    std::optional<int> Answer(platform::ui::Dialog& dialog) override
+    {
+        if (dynamic_cast<MasterPrefs::MasterPrefsBrowserDlg*>(&dialog) != nullptr) return platform::IDCANCEL;
+        return previous_ != nullptr ? previous_->Answer(dialog) : std::nullopt;
+    }
+
+private:
+    platform::ui::DialogResponder* previous_;
+};
+
 class ProgramFrameServicesTest : public testing::Test {
 protected:
+    ClosesMasterInformation closesMasterInformation;
     static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
 
     void SetUp() override

@@ -21,6 +21,7 @@
 #include "modules/interface/IFormManager.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "view/controls/CDIBButton.h"
 
@@ -151,19 +152,25 @@ protected:
     void SetUp() override
     {
         noPreparer_ = std::make_unique<NoPreparerYet>();
+        // Each try of the start-up tasks opens the master information on
+        // its Preparers tab; the user closes it without adding a preparer.
+        closes_ = std::make_unique<TestSupport::StandingAnswer>("MasterPrefsBrowserDlg", platform::IDCANCEL);
         ReplaceReturnInProgram::SetUp();
     }
     void TearDown() override
     {
         ReplaceReturnInProgram::TearDown();
+        closes_.reset();
         noPreparer_.reset();
     }
     std::unique_ptr<NoPreparerYet> noPreparer_;
+    std::unique_ptr<TestSupport::StandingAnswer> closes_;
 };
 
 TEST_F(ReplaceReturnBeforeStartUpFinished, NewAsksAllTheSame)
 {
     ASSERT_FALSE(Frame()->IsStartupDone());
+    EXPECT_GE(closes_->Count(), 1) << "the start-up offered no way to add a preparer";
     ExpectNewAsksAndCancelKeepsTheTyping(kTypings[0]);
 }
 

@@ -5,8 +5,10 @@
 #include <QTreeWidget>
 
 #include "attachments/docmanager/CDocManagerWnd.h"
+#include "clientmgr/view/IClientManagerHost.h"
 #include "foundation/constants/WindowMessages.h"
 #include "tests/app/frame/FrameFixture.h"
+#include "tests/support/PromptScript.h"
 
 namespace {
 
@@ -53,19 +55,25 @@ TEST_F(ClientManagerTest, TheDocumentsTabShowsTheDocumentManager)
     EXPECT_FALSE(documents->isVisibleTo(manager));
 }
 
-TEST_F(ClientManagerTest, MasterDataRequestsAreKept)
+// Without the program's host the requests say what is missing.
+TEST_F(ClientManagerTest, MasterDataRequestsGoToTheHost)
 {
     CMainFrame* frame = Open();
     auto* manager = dynamic_cast<CClientManager*>(frame->GetActiveView());
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GetMasterKind(), -1);
-    manager->SendMessage(WindowMessage::MasterData, 1, 5);
+    TestSupport::PromptScript prompts;
+    prompts.Expect(ClientMgr::kMasterFormsMissingText, platform::IDOK);
+    manager->SendMessage(WindowMessage::MasterData, 1, 3);
     EXPECT_EQ(manager->GetMasterKind(), 1);
-    EXPECT_EQ(manager->GetMasterPage(), 5);
-    EXPECT_NE(manager->GetText().find("Master forms, page 5"), std::string::npos) << manager->GetText();
-    manager->SendMessage(WindowMessage::MasterData, 0, 3);
+    EXPECT_EQ(manager->GetMasterPage(), 3);
+    prompts.Expect(ClientMgr::kMasterInformationMissingText, platform::IDOK);
+    manager->SendMessage(WindowMessage::MasterData, 0, 5);
     EXPECT_EQ(manager->GetMasterKind(), 0);
-    EXPECT_NE(manager->GetText().find("Master information, page 3"), std::string::npos) << manager->GetText();
+    EXPECT_EQ(manager->GetMasterPage(), 5);
+    prompts.Expect(ClientMgr::kPreparerPreferencesMissingText, platform::IDOK);
+    manager->SendMessage(WindowMessage::PreparerPreferences, 0, 0);
+    EXPECT_EQ(prompts.Pending(), 0u);
 }
 
 }  // namespace

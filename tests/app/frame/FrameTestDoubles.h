@@ -138,6 +138,11 @@ public:
 
     bool DoPrepStartup(CMainFrame& frame) override { return frame.DoPrepStartup(); }
     bool RecoverInterruptedReturn(CMainFrame& frame) override { return frame.PrepRecoverCrash(); }
+    // The preparers' list as a command the active view records.
+    void AskForPreparer(CMainFrame& frame) override
+    {
+        frame.SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Preparers, 0);
+    }
 };
 
 // Every role of the main view answered without the program: page buttons,

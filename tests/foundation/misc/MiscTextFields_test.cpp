@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/strings/HtmlEscape.h"
+
 #include <string>
 
 namespace {
@@ -103,7 +105,8 @@ TEST(EscapeHtmlTest, EscapesMarkupAndScriptCharacters)
 {
     const EscapeCase cases[] = {
         {"hyphen", "a-b", "a&#45;b"},
-        {"ampersand reference passes", "&amp;", "&amp;"},
+        {"ampersand first", "a&b", "a&amp;b"},
+        {"typed reference kept as text", "&amp;", "&amp;amp;"},
         {"angle brackets", "<b>", "&lt;b&gt;"},
         {"quotes", "\"it's\"", "&quot;it&#39;s&quot;"},
         {"typographic quotes", "\xE2\x80\x9Chi\xE2\x80\x9D", "&quot;hi&quot;"},
@@ -118,6 +121,18 @@ TEST(EscapeHtmlTest, EscapesMarkupAndScriptCharacters)
         std::string out = "stale";
         Misc::EscapeHtml(out, c.text);
         EXPECT_EQ(c.expected, out);
+    }
+}
+
+// What a page reads back from an escaped value is what was typed: a note
+// holding a character reference must not lose it on one trip.
+TEST(EscapeHtmlTest, TypedTextSurvivesATripThroughAPage)
+{
+    for (const char* typed : {"a &lt; b", "Q&A", "&#39;", "A&B (50% + 1) - \\x", "<b>\"x\"</b>"}) {
+        SCOPED_TRACE(typed);
+        std::string escaped;
+        Misc::EscapeHtml(escaped, typed);
+        EXPECT_EQ(Tax::HtmlUnescape(escaped), typed);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
+#include "html/browser/DataFrame.h"
 #include "html/browser/PageFile.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/FakeAppServices.h"
@@ -98,6 +99,26 @@ TEST_F(BrowserHost, ShowsAPageItWroteAndTellsItsParent)
     EXPECT_EQ(browser.PageFileName(), name);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(browser.PageFilePath()));
+}
+
+// What a data frame carries is what the page's script reads: references,
+// quotes, line ends and mark-up come back as the text that was written.
+TEST_F(BrowserHost, DataFrameValuesReachThePageScriptUnchanged)
+{
+    const Html::DataFrameFields fields{
+        {"note", "a &lt; b\r\nline two\nthree"},
+        {"name", "O'Brien \"Pat\" <b>&amp;</b>"},
+        {"list", Html::DataFrameList({"", "A & B", "x\"y"})},
+    };
+    MakeBrowser();
+    Load(Html::DataFrameDocument(Html::DataFrameForm(fields)));
+    EXPECT_EQ(RunScript(*browser_, "document.getElementById('note').value").toString().toStdString(),
+              "a &lt; b\nline two\nthree");
+    EXPECT_EQ(RunScript(*browser_, "document.getElementById('name').value").toString().toStdString(),
+              "O'Brien \"Pat\" <b>&amp;</b>");
+    EXPECT_EQ(RunScript(*browser_, "JSON.parse(document.getElementById('list').value)[1]").toString().toStdString(),
+              "A & B");
+    EXPECT_EQ(RunScript(*browser_, "document.forms[0].elements.length").toInt(), 3);
 }
 
 TEST_F(BrowserHost, AnswersThePageSynchronously)

@@ -1,0 +1,115 @@
+#include "clientmgr/master/MasterPrefsBrowserDlg.h"
+
+#include <QPointer>
+#include <QVariant>
+
+#include "html/browser/DataFrame.h"
+#include "html/browser/PageFileText.h"
+#include "platform/core/Prompt.h"
+
+namespace MasterPrefs {
+
+namespace {
+
+constexpr int kMainPageResource = 1903;
+constexpr int kMainScriptResource = 1904;
+constexpr int kStyleSheetResource = 1905;
+// Reading the program's answers, shared with the preparer editor's page.
+constexpr int kPageDataScriptResource = 1924;
+// The tabs in the order their fragments go into the page.
+constexpr int kBuildOrder[] = {kPreparers, kPractice, kClientStatus, kSecurity, kDirectories, kGeneral};
+
+}  // namespace
+
+void MasterPrefsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+{
+    // A post may open the preparer editor: the page's call returns first.
+    QPointer<MasterPrefsBrowserDlg> dialog(&dialog_);
+    RunAfterCall([dialog, fields = std::move(fields)] {
+        if (dialog) dialog->OnPost(fields);
+    });
+}
+
+MasterPrefsBrowserDlg::MasterPrefsBrowserDlg(IMasterPrefsServices& services, QWidget* parent)
+    : CTaxBrowserDlg(parent), pageSet_(services)
+{
+    m_strTitle = "Preparer Master Information";
+    // The page has its own Close and Help.
+    m_bMargins = false;
+    SetMinTrackSize(840, 1200);
+}
+
+MasterPrefsBrowserDlg::~MasterPrefsBrowserDlg() = default;
+
+CTaxBrowser* MasterPrefsBrowserDlg::CreateBrowser()
+{
+    return new MasterPrefsBrowser(*this);
+}
+
+bool MasterPrefsBrowserDlg::OnInitDialog()
+{
+    styleSheet_.LoadFromResource(kStyleSheetResource);
+    styleSheet_.WriteToTempFile("MasterPrefs.css");
+
+    mainPage_.LoadFromResource(kMainPageResource);
+    mainPage_.ReplaceNoCase("../formvale.dll/PrepMasterPrefs", "masterprefs_dataframe.htm");
+    mainPage_.InsertScriptResource(kPageDataScriptResource);
+    mainPage_.InsertScriptResource(kMainScriptResource);
+    // Each tab's first answer travels inside the page, as text its script
+    // reads as it reads every later answer.
+    std::string initial = "<script>MasterPrefs.start({\"main\": " +
+                          HtmlBrowser::JsStringLiteral(Html::DataFrameDocument(pageSet_.writeInitDataFrame()));
+    for (const int page : kBuildOrder) {
+        const PageInfo& info = InfoOf(page);
+        if (pageSet_.isPageHidden(page)) continue;
+        Html::HtmlPageFile fragment;
+        fragment.LoadFromResource(info.pageResource);
+        fragment.ReplaceNoCase("../formvale.dll/PrepMasterPrefs", info.dataFrameFile);
+        if (info.scriptResource != 0) mainPage_.InsertScriptResource(info.scriptResource);
+        mainPage_.ReplaceNoCase(info.includeMarker, fragment.GetText());
+        initial += ", \"" + std::to_string(page) + "\": " +
+                   HtmlBrowser::JsStringLiteral(Html::DataFrameDocument(pageSet_.pageInitBody(page)));
+    }
+    initial += "});</script>";
+    mainPage_.ReplaceNoCase("<!--DATAFRAMES-->", initial);
+    mainPage_.PrepareTemplate();
+    if (mainPage_.WriteToTempFile("masterprefs.htm")) m_strUrl = mainPage_.GetFilePath();
+    return CTaxBrowserDlg::OnInitDialog();
+}
+
+void MasterPrefsBrowserDlg::OnPost(const HtmlBrowser::PostedFields& fields)
+{
+    const PostAnswer answer = pageSet_.onPost(fields);
+    if (!answer.dataFrameFile.empty()) {
+        const std::string text = Html::DataFrameDocument(answer.body);
+        answers_[answer.page] = text;
+        if (CTaxBrowser* browser = GetBrowser())
+            browser->ExecScript("MasterPrefs.receive(" +
+                                HtmlBrowser::JsStringLiteral(answer.page < 0 ? "main" : std::to_string(answer.page)) +
+                                ", " + HtmlBrowser::JsStringLiteral(text) + ");");
+    }
+    if (answer.close) EndDialog(0);
+}
+
+void MasterPrefsBrowserDlg::OnCancel()
+{
+    CTaxBrowser* browser = GetBrowser();
+    if (browser == nullptr || !isVisible()) {
+        EndDialog(0);
+        return;
+    }
+    // A page whose script did not run cannot close itself: closed here.
+    browser->ExecScript("typeof MasterPrefs !== 'undefined' && (MasterPrefs.onOK(), true)",
+                        [self = QPointer<MasterPrefsBrowserDlg>(this)](const QVariant& closing) {
+                            if (self && !closing.toBool()) self->EndDialog(0);
+                        });
+}
+
+int MasterPrefsBrowserDlg::OnBeforeNavigate(const std::string& address, int frame)
+{
+    // The page's posts are answered in place: nothing navigates to them.
+    if (address.find("masterprefs_") != std::string::npos) return 1;
+    return CTaxBrowserDlg::OnBeforeNavigate(address, frame);
+}
+
+}  // namespace MasterPrefs

@@ -1,0 +1,81 @@
+#include "clientmgr/master/PrepInfoBrowserDlg.h"
+
+#include <QPointer>
+
+#include "html/browser/DataFrame.h"
+#include "html/browser/PageFileText.h"
+
+namespace MasterPrefs {
+
+namespace {
+
+constexpr int kPageResource = 1880;
+constexpr int kScriptResource = 1881;
+constexpr int kStyleSheetResource = 1882;
+constexpr int kPageDataScriptResource = 1924;
+constexpr const char* kDataFrameName = "prepinfo_dataframe.htm";
+
+}  // namespace
+
+void PrepInfoBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+{
+    QPointer<PrepInfoBrowserDlg> dialog(&dialog_);
+    RunAfterCall([dialog, fields = std::move(fields)] {
+        if (dialog) dialog->OnPost(fields);
+    });
+}
+
+PrepInfoBrowserDlg::PrepInfoBrowserDlg(IMasterPrefsServices& services, QWidget* parent)
+    : CTaxBrowserDlg(parent), editor_(services)
+{
+    m_strTitle = "Edit Preparer Information";
+    m_bMargins = false;
+    SetMinTrackSize(700, 1000);
+}
+
+PrepInfoBrowserDlg::~PrepInfoBrowserDlg() = default;
+
+CTaxBrowser* PrepInfoBrowserDlg::CreateBrowser()
+{
+    return new PrepInfoBrowser(*this);
+}
+
+bool PrepInfoBrowserDlg::OnInitDialog()
+{
+    styleSheet_.LoadFromResource(kStyleSheetResource);
+    styleSheet_.WriteToTempFile("PrepInfo.css");
+    Html::DataFrameFields fields;
+    editor_.InitDataFrame(fields);
+    fields["action"] = "InitDataFrame";
+    mainPage_.LoadFromResource(kPageResource);
+    mainPage_.InsertScriptResource(kPageDataScriptResource);
+    mainPage_.InsertScriptResource(kScriptResource);
+    mainPage_.ReplaceNoCase("../formvale.dll/PrepInfo", kDataFrameName);
+    mainPage_.ReplaceNoCase("<!--DATAFRAME-->",
+                            "<script>PrepInfo.receive(" +
+                                HtmlBrowser::JsStringLiteral(Html::DataFrameDocument(Html::DataFrameForm(fields))) +
+                                ");</script>");
+    mainPage_.PrepareTemplate();
+    if (mainPage_.WriteToTempFile("prepinfo.htm")) m_strUrl = mainPage_.GetFilePath();
+    return CTaxBrowserDlg::OnInitDialog();
+}
+
+void PrepInfoBrowserDlg::OnPost(const HtmlBrowser::PostedFields& fields)
+{
+    Html::DataFrameFields reply;
+    if (!editor_.DispatchAction(fields, reply)) {
+        EndDialog(0);
+        return;
+    }
+    lastReply_ = Html::DataFrameDocument(Html::DataFrameForm(reply));
+    if (CTaxBrowser* browser = GetBrowser())
+        browser->ExecScript("PrepInfo.receive(" + HtmlBrowser::JsStringLiteral(lastReply_) + ");");
+}
+
+int PrepInfoBrowserDlg::OnBeforeNavigate(const std::string& address, int frame)
+{
+    if (address.find(kDataFrameName) != std::string::npos) return 1;
+    return CTaxBrowserDlg::OnBeforeNavigate(address, frame);
+}
+
+}  // namespace MasterPrefs

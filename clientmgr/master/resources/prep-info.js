@@ -1,0 +1,45 @@
+// The preparer editor's page: the program's answers come in as data-frame
+// documents; OK posts the preparer, Cancel the cancel form.
+var PrepInfo = (function () {
+    function el(id) { return document.getElementById(id); }
+    var fill = PageData.fill;
+    function showAddress() {
+        var own = el('locationID').value === '' || el('locationID').value === '-1';
+        var controls = el('ownAddress').querySelectorAll('input, select');
+        for (var i = 0; i < controls.length; ++i) controls[i].disabled = !own;
+    }
+    function start(fields) {
+        fill(el('state'), JSON.parse(fields.stateNames || '[""]'), JSON.parse(fields.stateIDs || '[""]'));
+        fill(el('country'), JSON.parse(fields.countryNames || '[""]'), JSON.parse(fields.countryIDs || '[""]'));
+        var names = JSON.parse(fields.locationNames || '[""]');
+        names[0] = 'My own address';
+        fill(el('locationID'), names, JSON.parse(fields.locationIDs || '[""]'));
+        var controls = el('updatePrep').querySelectorAll('input[id], select[id]');
+        for (var i = 0; i < controls.length; ++i) {
+            var id = controls[i].id;
+            if (id === 'inviteAction' || !(id in fields)) continue;
+            if (controls[i].type === 'checkbox') controls[i].checked = fields[id] === '1';
+            else controls[i].value = fields[id];
+        }
+        // A state is kept as its code; its choice reads "NY - New York".
+        var options = el('state').options;
+        for (var j = 0; j < options.length; ++j)
+            if (fields.state && options[j].value === fields.state) el('state').selectedIndex = j;
+        if (fields.locationID === '-1') el('locationID').value = '';
+        el('locationID').onchange = showAddress;
+        showAddress();
+    }
+    function receive(text) {
+        var fields = PageData.fieldsOf(text);
+        if (fields.action === 'UpdatePrep' && fields.focus && el(fields.focus)) el(fields.focus).focus();
+        else if (fields.action === 'InitDataFrame') start(fields);
+    }
+    return {
+        receive: receive,
+        save: function () {
+            // A state is posted as its choice's text; the program keeps its code.
+            el('updatePrep').submit();
+        },
+        cancel: function () { el('cancelForm').submit(); }
+    };
+})();
