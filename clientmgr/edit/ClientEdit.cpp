@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/misc/MiscTextMoney.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/DataFrame.h"
 
 namespace ClientEdit {
@@ -85,12 +86,8 @@ void StoreList(ClientEdit::Fields& fields, const std::string& key, const std::ve
 int StatusNamed(const std::vector<ListEntry>& entries, const std::string& name)
 {
     int id = -1;
-    const auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-        return text;
-    };
     for (const ListEntry& entry : entries)
-        if (lower(entry.name) == lower(name)) id = entry.id;
+        if (StrEqualNoCase(entry.name, name)) id = entry.id;
     return id;
 }
 

@@ -2,30 +2,24 @@
 
 #include <algorithm>
 
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/DataFrame.h"
 
 namespace ClientEdit {
 
 namespace {
 
-bool SameNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
 const std::string* Posted(const std::map<std::string, std::string>& posted, const char* name)
 {
     for (const auto& [key, value] : posted)
-        if (SameNoCase(key, name)) return &value;
+        if (StrEqualNoCase(key, name)) return &value;
     return nullptr;
 }
 
 bool Ticked(const std::map<std::string, std::string>& posted, const char* name)
 {
     const std::string* value = Posted(posted, name);
-    return value != nullptr && SameNoCase(*value, "on");
+    return value != nullptr && StrEqualNoCase(*value, "on");
 }
 
 const ListEntry* ById(const std::vector<ListEntry>& list, const std::string& id)
