@@ -9,6 +9,9 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "clientmgr/edit/ClientPages.h"
+#include "clientmgr/edit/PracticeClientStore.h"
+#include "foundation/constants/ReturnTypeTexts.h"
 #include "document/backupwizard/BackupFiles.h"
 #include "document/passwords/ReturnPassword.h"
 #include "document/passwords/ReturnPasswordCommands.h"
@@ -404,8 +407,30 @@ void AppBackup::OnRestoreDeletedClients()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(0, true)) return;
     if (!app_.Views().ShowClientManager()) return;
-    // The client list keeps no deleted clients yet: nothing can be undeleted.
-    Tell("Restoring deleted clients is not available yet.", platform::MB_ICONINFORMATION);
+    if (app_.IsPrepOnline()) {
+        Tell("Restoring the deleted clients of an online practice is not available yet.", platform::MB_ICONINFORMATION);
+        return;
+    }
+    // A local practice keeps a deleted client's record marked deleted beside
+    // its return file in the client data folder.
+    std::string folder;
+    Misc::GetClientDataPath(folder);
+    std::vector<std::string> extensions;
+    for (int type = 1; type <= 6; ++type) extensions.push_back(std::string(".") + Tax::ReturnFileExtension(type));
+    ClientEdit::PracticeClientStore store("PrepUndeleteClient::UpdateClients");
+    std::vector<ClientEdit::DeletedClient> deleted = ClientEdit::LocalDeletedClients(store, folder, extensions);
+    if (deleted.empty()) {
+        Tell(ClientEdit::kNoDeletedClientsText, platform::MB_ICONINFORMATION);
+        return;
+    }
+    ClientEdit::PrepUndeleteClientBrowserDlg dialog(store, std::move(deleted), app_.GetMainWnd());
+    if (dialog.DoModal() == 0) return;
+    if (!dialog.Failed().empty()) {
+        std::string text = "These clients could not be restored:\n";
+        for (const std::string& key : dialog.Failed()) text += "\n" + key;
+        Tell(text, platform::MB_ICONWARNING);
+    }
+    if (platform::ui::Document* document = app_.GetActiveDocument()) document->UpdateAllViews(nullptr, 8);
 }
 
 // --- the wizard ---

@@ -3,23 +3,95 @@
 #include <memory>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramClientEdit.h"
 #include "app/core/StartupObjects.h"
+#include "clientmgr/edit/ClientPages.h"
 #include "clientmgr/master/DialogMasterPrefsServices.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
+#include "foundation/misc/Misc.h"
+#include "foundation/strings/StrHelpers.h"
 #include "online/http/ServerInfo.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/prep/PrepSignIn.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
+#include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/helpers/PreparerHelpers.h"
 #include "reports/tools/CProReportWnd.h"
 
 namespace ProgramClientManager {
 
+namespace {
+
+constexpr int kRightCreateNewReturn = 1;
+
+}  // namespace
+
 void Host::AddClient()
 {
     app_.OnFileNew();
+}
+
+void Host::AddClientOfType(int returnType)
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(kRightCreateNewReturn, true)) return;
+    app_.SetModified(false);
+    if (app_.CurrentReturnType() != returnType && !app_.SwitchProduct(returnType)) return;
+    ProgramClientEdit::EditServices services(app_, theModuleManager);
+    ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd());
+    editor.Editor().loadDefaultData(services);
+    if (editor.DoModal() != 1) return;
+    // The application's New: the client manager is left for the new return,
+    // which starts with the preparer's data.
+    app_.OnFileNew();
+    editor.Editor().saveUserData(services, true);
+    app_.SetModified(true);
+    app_.Prep().PrepEnterReturn();
+}
+
+bool Host::EditClients(const std::vector<std::string>& keys)
+{
+    platform::ui::Document* document = app_.GetActiveDocument();
+    if (keys.empty() || document == nullptr) return false;
+    if (keys.size() > 1) {
+        if (!document->SaveModified()) return false;
+        ProgramClientEdit::BulkServices services(app_, theModuleManager);
+        ClientEdit::UpdateMultiClientBrowserDlg dialog(services, keys, app_.GetMainWnd());
+        const int result = dialog.DoModal();
+        const std::string failed = ClientEdit::UpdateMultiClient::FailureText(dialog.Failed());
+        if (!failed.empty())
+            platform::MessageBox(failed, app_.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+        app_.Views().ShowClientManager(true, TaxApp::ClientManagerTab::Clients);
+        return result == 1;
+    }
+    const std::string& key = keys.front();
+    if (!StrEqualNoCase(key, document->GetPathName())) {
+        if (!document->SaveModified()) return false;
+        if (!app_.Prep().PrepOpenDocument(key)) return false;
+    }
+    ProgramClientEdit::EditServices services(app_, theModuleManager);
+    ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd());
+    editor.Editor().loadUserData(services);
+    const bool accepted = editor.DoModal() == 1;
+    if (accepted) {
+        editor.Editor().saveUserData(services, false);
+        // The save refreshes the client's record in the list.
+        platform::ui::Document* open = app_.GetActiveDocument();
+        if (open != nullptr && !IsUntitledFileName(open->GetPathName()))
+            if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
+                frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+    }
+    app_.NewReturn();
+    app_.Views().ShowClientManager(true, TaxApp::ClientManagerTab::Clients);
+    return accepted;
+}
+
+std::string Host::OpenReturnPath()
+{
+    const platform::ui::Document* document = app_.GetActiveDocument();
+    return document != nullptr ? document->GetPathName() : std::string();
 }
 
 void Host::OpenReturnFile()

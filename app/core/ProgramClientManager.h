@@ -16,6 +16,13 @@ public:
     explicit Host(CTaxApp& app) : app_(app) {}
 
     void AddClient() override;
+    // The editor filled with the practice's defaults; OK makes the new
+    // return, writes the editor's values into it and enters it.
+    void AddClientOfType(int returnType) override;
+    // One client: its return opened, the editor, the return saved and
+    // closed again. Several: the bulk status update, naming what failed.
+    bool EditClients(const std::vector<std::string>& keys) override;
+    std::string OpenReturnPath() override;
     void OpenReturnFile() override;
     void OpenClient(const std::string& key) override;
     bool SignIn() override;

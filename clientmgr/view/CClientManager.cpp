@@ -19,6 +19,9 @@
 #include "attachments/docmanager/CDocManagerWnd.h"
 #include "attachments/docmanager/DocManager.h"
 #include "clientmgr/list/ClientDisplay.h"
+#include "clientmgr/edit/CAddClientDlg.h"
+#include "clientmgr/edit/ClientRemoval.h"
+#include "clientmgr/edit/PracticeClientStore.h"
 #include "clientmgr/list/ClientListController.h"
 #include "clientmgr/view/CRebuildClientMgrDlg.h"
 #include "clientmgr/view/CSearchClientListDlg.h"
@@ -28,7 +31,10 @@
 #include "clientmgr/view/IClientManagerHost.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
+#include "modules/access/ModuleDesktop.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
@@ -61,8 +67,11 @@ namespace Cmd = ClientMgrCommand;
 constexpr std::intptr_t kHintSaved = 4;
 constexpr std::intptr_t kHintChanged = 8;
 constexpr std::intptr_t kHintPreferences = 64;
-// The open-return right of the preparer.
+// The open-return and delete-return rights of the preparer.
 constexpr int kRightOpenReturn = 2;
+constexpr int kRightDeleteReturn = 3;
+// File > Delete Client Return.
+constexpr platform::ui::CommandId kDeleteClientReturn = 3317;
 
 const char* TabName(int subView)
 {
@@ -724,6 +733,8 @@ const MessageMap& CClientManager::GetMessageMap() const
             .ON_UPDATE_COMMAND_UI(Cmd::EditClient, &CClientManager::OnUpdateNeedsSelection)
             .ON_COMMAND(Cmd::DeleteClient, &CClientManager::OnCommandDelete)
             .ON_UPDATE_COMMAND_UI(Cmd::DeleteClient, &CClientManager::OnUpdateNeedsSelection)
+            .ON_COMMAND(kDeleteClientReturn, &CClientManager::OnCommandDelete)
+            .ON_UPDATE_COMMAND_UI(kDeleteClientReturn, &CClientManager::OnUpdateDeleteReturn)
             .ON_COMMAND(Cmd::CheckOutReturns, &CClientManager::OnCheckOutReturns)
             .ON_UPDATE_COMMAND_UI(Cmd::CheckOutReturns, &CClientManager::OnUpdateNeedsSelection)
             .ON_COMMAND(Cmd::CheckInReturns, &CClientManager::OnCheckInReturns)
@@ -806,7 +817,31 @@ LRESULT CClientManager::OnPreparerPreferences(WPARAM, LPARAM)
 
 void CClientManager::OnCommandAdd()
 {
-    ClientMgr::ClientManagerHost().AddClient();
+    AddNewClient(ClientEdit::kOptionNewClient);
+}
+
+// Add Client asks what to add; a return type goes to the host, which runs
+// the client information editor and makes the new return.
+void CClientManager::AddNewClient(int mode)
+{
+    std::vector<int> installed;
+    for (int type = 1; type <= 6; ++type)
+        if (ModuleDesktop::IsCalcModuleInstalled("FED", type)) installed.push_back(type);
+    Tax::ClientMgrPrefsRec prefs;
+    ReadPrefs(prefs, 1, "CAddClientDlg::OnInitDialog");
+    ClientEdit::CAddClientDlg dialog(installed, prefs.SelectedType, Tax::AppServices().IsPrepOnline(), this);
+    dialog.initialChoice = mode;
+    const int code = dialog.DoModal();
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    switch (code) {
+    case ClientEdit::kAddImportClients: OnImportClients(0, 0); return;
+    case ClientEdit::kAddImportPdf: OnImportPdfData(0, 0); return;
+    case ClientEdit::kAddOpenExisting:
+        if (Tax::PreparerData().CheckPrepUserRight(kRightOpenReturn, true)) host.OpenReturnFile();
+        return;
+    default: break;
+    }
+    if (const int type = ClientEdit::ReturnTypeOfAddCode(code); type != 0) host.AddClientOfType(type);
 }
 
 void CClientManager::OnCommandOpen()
@@ -819,12 +854,56 @@ void CClientManager::OnCommandOpen()
 
 void CClientManager::OnCommandEdit()
 {
-    Tell("Editing client information is not available yet.");
+    if (!Tax::PreparerData().CheckPrepUserRight(kRightOpenReturn, true)) return;
+    const std::vector<std::string> keys = GetSelectedClientKeys();
+    if (keys.empty()) return;
+    if (ClientMgr::ClientManagerHost().EditClients(keys) && controller_) controller_->reload(true);
 }
 
+// Nothing is removed unless every selected client may go; a return file goes
+// only with one local client, when the user says so and the file is the
+// client data folder's.
 void CClientManager::OnCommandDelete()
 {
-    Tell("Deleting clients is not available yet.");
+    if (!Tax::PreparerData().CheckPrepUserRight(kRightDeleteReturn, true)) return;
+    const std::vector<std::string> keys = GetSelectedClientKeys();
+    if (keys.empty()) return;
+    ClientEdit::PracticeClientStore store("CClientManager::OnDelete");
+    if (const auto refusal = ClientEdit::CheckDeletable(store, keys)) {
+        Application* app = Application::Instance();
+        platform::MessageBox(refusal->text, app != nullptr ? app->GetAppName() : std::string(),
+                             platform::MB_OK | (refusal->warning ? platform::MB_ICONWARNING : platform::MB_ICONINFORMATION));
+        return;
+    }
+    if (subView_ != kClients) return;
+    Application* app = Application::Instance();
+    const std::string title = app != nullptr ? app->GetAppName() : std::string();
+    const unsigned int style = platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2;
+    bool deleteFile = false;
+    if (keys.size() > 1 || Tax::AppServices().IsPrepOnline()) {
+        const char* text = keys.size() > 1 ? ClientEdit::kSeveralText : ClientEdit::kOneOnlineText;
+        if (platform::MessageBox(text, title, platform::MB_YESNO | style) != platform::IDYES) return;
+    } else {
+        const int answer = platform::MessageBox(ClientEdit::OneLocalPromptText(keys.front()), title,
+                                                platform::MB_YESNOCANCEL | style);
+        if (answer != platform::IDYES && answer != platform::IDNO) return;
+        deleteFile = answer == platform::IDYES;
+    }
+    std::string folder;
+    Misc::GetClientDataPath(folder);
+    for (const std::string& key : keys) {
+        const ClientEdit::RemoveOutcome outcome = ClientEdit::RemoveClientByFileName(store, key, true, deleteFile, folder);
+        if (outcome.fileRefused)
+            platform::MessageBox(ClientEdit::FileKeptText(key), title, platform::MB_OK | platform::MB_ICONWARNING);
+    }
+    if (controller_) controller_->reload(false);
+}
+
+void CClientManager::OnUpdateDeleteReturn(CmdUI& ui)
+{
+    const std::vector<std::string> keys = GetSelectedClientKeys();
+    const std::string open = ClientMgr::ClientManagerHost().OpenReturnPath();
+    ui.Enable(!keys.empty() && subView_ == kClients && !StrEqualNoCase(keys.front(), open));
 }
 
 void CClientManager::OnCommandPrint()

@@ -124,6 +124,9 @@ private:
     platform::ui::LRESULT OnPreparerPreferences(platform::ui::WPARAM, platform::ui::LPARAM);
 
     void OnCommandAdd();
+    // Add Client with the dialog's option `mode` checked (1 new client, 2
+    // open an existing one).
+    void AddNewClient(int mode);
     void OnCommandOpen();
     void OnCommandEdit();
     void OnCommandDelete();
@@ -135,6 +138,9 @@ private:
     void OnCheckOutReturns();
     void OnCheckInReturns();
     void OnUpdateNeedsSelection(platform::ui::CmdUI& ui);
+    // File > Delete Client Return: a selection on the client list that is
+    // not the open return.
+    void OnUpdateDeleteReturn(platform::ui::CmdUI& ui);
     void OnUpdateCheckIn(platform::ui::CmdUI& ui);
     void OnTab(int page);
 

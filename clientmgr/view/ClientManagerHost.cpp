@@ -47,6 +47,18 @@ private:
     }
 };
 
+}  // namespace
+
+bool IClientManagerHost::EditClients(const std::vector<std::string>&)
+{
+    platform::ui::Application* app = platform::ui::Application::Instance();
+    platform::MessageBox(kEditClientsMissingText, app != nullptr ? app->GetAppName() : std::string(),
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
+    return false;
+}
+
+namespace {
+
 IClientManagerHost*& Installed()
 {
     static IClientManagerHost* host = nullptr;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "clientmgr/list/ClientListController.h"
 
@@ -20,6 +21,9 @@ public:
 
     // Add Client: a new client return.
     virtual void AddClient() = 0;
+    // Add Client with a return type chosen (1 to 6): the client information
+    // editor, then the client's new return. Without the program: AddClient.
+    virtual void AddClientOfType(int) { AddClient(); }
     // A return picked from the disk.
     virtual void OpenReturnFile() = 0;
     // Opens the client's return (key: its file name), checking it out first
@@ -44,6 +48,12 @@ public:
     virtual bool OpenMasterForms(int page) = 0;
     // The preparer's own preferences.
     virtual void OpenPreparerPreferences() = 0;
+    // Edit Client(s) Information: one client in the client information
+    // editor, several in the bulk status update. True when the list is to
+    // be read again (its texts discarded). Without the program it says so.
+    virtual bool EditClients(const std::vector<std::string>& keys);
+    // The open return's path; empty when none.
+    virtual std::string OpenReturnPath() { return {}; }
 };
 
 // Said where a practice window of the list is not there yet.
@@ -51,6 +61,8 @@ inline constexpr const char* kMasterInformationMissingText =
     "Master Information is not available yet in this version of the program.";
 inline constexpr const char* kMasterFormsMissingText =
     "Master Form Data is not available yet in this version of the program.";
+inline constexpr const char* kEditClientsMissingText =
+    "Editing client information is not available here.";
 inline constexpr const char* kPreparerPreferencesMissingText =
     "Preparer Preferences are not available yet in this version of the program.";
 

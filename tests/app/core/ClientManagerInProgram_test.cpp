@@ -284,8 +284,6 @@ TEST_F(ClientManagerInProgram, TheButtonsOfLaterCommandsSayWhatIsMissing)
         const char* button;
         const char* message;
     } cases[] = {
-        {"EditClientButton", "Editing client information is not available yet."},
-        {"DeleteClientButton", "Deleting clients is not available yet."},
         {"PrintButton", "The Client Manager Print Center is not available yet."},
         {"PreferencesButton", ClientMgr::kPreparerPreferencesMissingText},
     };

@@ -1,0 +1,67 @@
+#include "clientmgr/edit/ClientFormDlg.h"
+
+#include <QPointer>
+
+#include "html/browser/PageFileText.h"
+
+namespace ClientEdit {
+
+namespace {
+
+// The page-data reader the master information's pages share.
+constexpr int kPageDataScriptResource = 1924;
+
+}  // namespace
+
+void ClientFormBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+{
+    QPointer<ClientFormDlg> dialog(&dialog_);
+    RunAfterCall([dialog, fields = std::move(fields)] {
+        if (dialog) dialog->OnPost(fields);
+    });
+}
+
+ClientFormDlg::ClientFormDlg(const ClientFormPage& page, QWidget* parent) : CTaxBrowserDlg(parent), page_(page)
+{
+    m_bMargins = false;
+    m_bPrintButton = false;
+    m_bCloseButton = false;
+}
+
+ClientFormDlg::~ClientFormDlg() = default;
+
+CTaxBrowser* ClientFormDlg::CreateBrowser()
+{
+    return new ClientFormBrowser(*this);
+}
+
+bool ClientFormDlg::OnInitDialog()
+{
+    styleSheet_.LoadFromResource(page_.styleResource);
+    styleSheet_.WriteToTempFile(page_.styleFile);
+    mainPage_.LoadFromResource(page_.pageResource);
+    mainPage_.InsertScriptResource(kPageDataScriptResource);
+    mainPage_.InsertScriptResource(page_.scriptResource);
+    mainPage_.ReplaceNoCase("<!--DATAFRAME-->",
+                            "<script>ClientPage.receive(" + HtmlBrowser::JsStringLiteral(DataFrame()) + ");</script>");
+    mainPage_.PrepareTemplate();
+    if (mainPage_.WriteToTempFile(page_.pageFile)) m_strUrl = mainPage_.GetFilePath();
+    return CTaxBrowserDlg::OnInitDialog();
+}
+
+void ClientFormDlg::OnPost(const HtmlBrowser::PostedFields& fields)
+{
+    if (fields.count("cancel") != 0) {
+        EndDialog(0);
+        return;
+    }
+    std::map<std::string, std::string> posted;
+    for (const auto& [name, value] : fields) posted[name] = value;
+    const std::optional<std::string> refusal = OnSubmit(posted);
+    if (!refusal) return;
+    lastRefusal_ = *refusal;
+    if (CTaxBrowser* browser = GetBrowser())
+        browser->ExecScript("ClientPage.refused(" + HtmlBrowser::JsStringLiteral(lastRefusal_) + ");");
+}
+
+}  // namespace ClientEdit

@@ -1,0 +1,73 @@
+// The client manager's HTML dialogs that post one form (the client
+// information editor, the bulk status update, Restore Deleted Clients): the
+// page with its script and style sheet, its first data frame handed in as a
+// script string, and each posted form handed to the dialog after the page's
+// call has returned. A post either ends the dialog or is refused with a
+// line the page shows, keeping what the user typed.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "html/browser/CTaxBrowser.h"
+#include "html/browser/CTaxBrowserDlg.h"
+#include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostedForm.h"
+
+namespace ClientEdit {
+
+class ClientFormDlg;
+
+class ClientFormBrowser : public CTaxBrowser {
+    Q_OBJECT
+
+public:
+    explicit ClientFormBrowser(ClientFormDlg& dialog) : dialog_(dialog) {}
+    void OnPostForm(HtmlBrowser::PostedFields fields) override;
+
+private:
+    ClientFormDlg& dialog_;
+};
+
+struct ClientFormPage {
+    int pageResource;
+    int scriptResource;
+    int styleResource;
+    // The page file and the style sheet's file name its link names.
+    const char* pageFile;
+    const char* styleFile;
+};
+
+class ClientFormDlg : public CTaxBrowserDlg {
+    Q_OBJECT
+
+public:
+    ClientFormDlg(const ClientFormPage& page, QWidget* parent);
+    ~ClientFormDlg() override;
+
+    // One posted form: "cancel" ends with 0; else the dialog's answer.
+    void OnPost(const HtmlBrowser::PostedFields& fields);
+    // The last refusal shown on the page; empty when none.
+    const std::string& LastRefusal() const { return lastRefusal_; }
+
+    // Enter does not end the dialog; the page has its own buttons.
+    void OnOK() override {}
+
+protected:
+    // The first data frame document the page reads.
+    virtual std::string DataFrame() = 0;
+    // A posted form other than cancel: a refusal to show, or none when the
+    // dialog ended.
+    virtual std::optional<std::string> OnSubmit(const std::map<std::string, std::string>& fields) = 0;
+
+    CTaxBrowser* CreateBrowser() override;
+    bool OnInitDialog() override;
+
+private:
+    ClientFormPage page_;
+    Html::HtmlPageFile mainPage_;
+    Html::HtmlPageFile styleSheet_;
+    std::string lastRefusal_;
+};
+
+}  // namespace ClientEdit

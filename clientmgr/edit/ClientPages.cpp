@@ -1,0 +1,83 @@
+#include "clientmgr/edit/ClientPages.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <algorithm>
+
+namespace ClientEdit {
+
+namespace {
+
+constexpr ClientFormPage kEditorPage = {2151, 2152, 2153, "clientedit.htm", "ClientEdit.css"};
+constexpr ClientFormPage kBulkPage = {2154, 2155, 2156, "updatemulticlient.htm", "UpdateMultiClient.css"};
+constexpr ClientFormPage kUndeletePage = {1955, 1954, 1953, "prepundeleteclient.htm", "PrepUndeleteClient.css"};
+
+}  // namespace
+
+ClientEditBrowserDlg::ClientEditBrowserDlg(QWidget* parent) : ClientFormDlg(kEditorPage, parent)
+{
+    SetMinTrackSize(660, 850);
+}
+
+std::string ClientEditBrowserDlg::DataFrame()
+{
+    return editor_.dataFrameDocument();
+}
+
+std::optional<std::string> ClientEditBrowserDlg::OnSubmit(const std::map<std::string, std::string>& fields)
+{
+    std::optional<std::string> refusal = editor_.acceptPosted(fields);
+    if (!refusal) EndDialog(1);
+    return refusal;
+}
+
+UpdateMultiClientBrowserDlg::UpdateMultiClientBrowserDlg(IBulkUpdateServices& services,
+                                                         const std::vector<std::string>& keys, QWidget* parent)
+    : ClientFormDlg(kBulkPage, parent), services_(services)
+{
+    SetMinTrackSize(405, 635);
+    update_.GetClients(services_, keys);
+}
+
+std::string UpdateMultiClientBrowserDlg::DataFrame()
+{
+    return update_.dataFrameDocument();
+}
+
+std::optional<std::string> UpdateMultiClientBrowserDlg::OnSubmit(const std::map<std::string, std::string>& fields)
+{
+    std::optional<std::string> refusal = update_.onPostForm(fields);
+    if (refusal) return refusal;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    failed_ = update_.UpdateClients(services_);
+    QApplication::restoreOverrideCursor();
+    EndDialog(1);
+    return std::nullopt;
+}
+
+PrepUndeleteClientBrowserDlg::PrepUndeleteClientBrowserDlg(IClientStore& store, std::vector<DeletedClient> clients,
+                                                           QWidget* parent)
+    : ClientFormDlg(kUndeletePage, parent), store_(store), clients_(std::move(clients))
+{
+    SetMinTrackSize(490, 500);
+}
+
+std::string PrepUndeleteClientBrowserDlg::DataFrame()
+{
+    return UndeleteDataFrameDocument(clients_);
+}
+
+std::optional<std::string> PrepUndeleteClientBrowserDlg::OnSubmit(const std::map<std::string, std::string>& fields)
+{
+    const std::vector<std::string> keys = PostedDeletedKeys(fields, clients_);
+    if (keys.empty()) return std::string(kSelectOneClientText);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    failed_ = RestoreClients(store_, keys);
+    QApplication::restoreOverrideCursor();
+    for (const std::string& key : keys)
+        if (std::find(failed_.begin(), failed_.end(), key) == failed_.end()) restored_.push_back(key);
+    EndDialog(1);
+    return std::nullopt;
+}
+
+}  // namespace ClientEdit

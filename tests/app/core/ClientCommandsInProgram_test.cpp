@@ -1,0 +1,247 @@
+// The client manager's client commands in the running program of the
+// preparer edition, over a practice kept on this computer: Add Client >
+// Individual through the client information editor, Edit showing the amount
+// paid with its cents, a bulk status on three clients, Delete keeping the
+// return file, and File > Restore Deleted Clients bringing the client back.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/ProgramClasses.h"
+#include "clientmgr/edit/CAddClientDlg.h"
+#include "clientmgr/edit/ClientPages.h"
+#include "clientmgr/list/ClientListController.h"
+#include "clientmgr/view/CClientManager.h"
+#include "clientmgr/view/ClientListModel.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/misc/Misc.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "practice/records/StatusRecords.h"
+#include "prepdata/clients/ClientListData.h"
+#include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/master/MasterDataMan.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/SeededPractice.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using InterviewProgramTest::InterviewProgram;
+
+constexpr const char* kPractice = R"({
+  "preparers": [{"FullName": "Ann B. Preparer", "current": true}],
+  "returnStatuses": ["New Return", "Complete"],
+  "payStatuses": ["Not Paid", "Paid"]})";
+
+class ClientCommandsInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void BeforeStart() override
+    {
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, kPractice, false), "");
+        startTip = SeededPracticeTest::CancelStartTip();
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    }
+
+    CClientManager* Manager()
+    {
+        if (auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView())) return manager;
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+        Pump();
+        return dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    }
+
+    // The keys of the list once it holds `count` rows with their texts; at
+    // most two seconds.
+    static std::vector<std::string> Keys(CClientManager& manager, int count)
+    {
+        ClientMgr::ClientListModel& model = *manager.Model();
+        const auto keys = [&] {
+            std::vector<std::string> out;
+            if (model.rowCount() != count) return out;
+            for (int row = 0; row < count; ++row) {
+                if (model.keyAt(row).empty()) return std::vector<std::string>();
+                out.push_back(model.keyAt(row));
+            }
+            return out;
+        };
+        for (int i = 0; i < 200 && static_cast<int>(keys().size()) != count; ++i) QTest::qWait(10);
+        return keys();
+    }
+
+    static void Select(CClientManager& manager, const std::vector<std::string>& keys)
+    {
+        manager.List()->clearSelection();
+        ClientMgr::ClientListModel& model = *manager.Model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (std::find(keys.begin(), keys.end(), model.keyAt(row)) != keys.end())
+                manager.List()->selectionModel()->select(model.index(row, 0),
+                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Pump();
+    }
+
+    void Command(platform::ui::CommandId id)
+    {
+        Frame()->SendMessage(platform::ui::WM_COMMAND, id);
+        Pump();
+    }
+
+    static std::string DataFolder()
+    {
+        std::string folder;
+        Misc::GetClientDataPath(folder);
+        return folder;
+    }
+
+    // File > New, the names typed, File > Save As into the client data folder.
+    std::string SaveNewClient(const char* first, const char* last)
+    {
+        NewReturn();
+        Enter("USWTPINFO", "TaxpayerFName", first);
+        Enter("USWTPINFO", "TaxpayerLName", last);
+        const std::string saved = (fs::path(DataFolder()) / (std::string(last) + ".qa6")).string();
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved});
+        Command(platform::ui::ID_FILE_SAVE_AS);
+        return saved;
+    }
+
+    static Tax::ClientRec Record(const std::string& key)
+    {
+        Tax::ClientRec record;
+        EXPECT_TRUE(Tax::CreateClientListData("ClientCommandsInProgram")->accessSingleClient(key, record)) << key;
+        return record;
+    }
+
+    static int StatusId(const std::string& name)
+    {
+        std::vector<Tax::ReturnStatusRec> list;
+        Tax::CreateMasterDataMan(1, "ClientCommandsInProgram", false)->GetReturnStatusList(list);
+        for (const Tax::ReturnStatusRec& status : list)
+            if (status.Name == name) return status.ReturnStatusID;
+        return -1;
+    }
+
+    std::unique_ptr<TestSupport::DialogScript> startTip;
+};
+
+TEST_F(ClientCommandsInProgram, AddEditBulkStatusDeleteAndRestoreAClient)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+
+    // Add Client > Individual: the editor takes the names, SSN, phone and
+    // the amount paid, posted as the page posts them.
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
+            add.Choose(ClientEdit::kOptionNewClient);
+            add.ChooseType("1040 Client");
+        });
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(1, [](ClientEdit::ClientEditBrowserDlg& editor) {
+            EXPECT_EQ(editor.Editor().fields().at("AmountPaid"), "0.00");
+            const std::string prepKey = editor.Editor().fields().at("PrepKey");
+            editor.OnPost({{"TaxpayerFName", "Zoe"},
+                           {"TaxpayerLName", "Young"},
+                           {"TaxpayerSSN", "400-00-1234"},
+                           {"ClientPhone", "(555)010-2000"},
+                           {"AmountPaid", "1,234.56"},
+                           {"PrepKey", prepKey}});
+            EXPECT_EQ(editor.LastRefusal(), "");
+        });
+        QTest::mouseClick(manager->findChild<QPushButton*>("AddClientButton"), Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    ASSERT_EQ(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr) << "the new return is entered";
+    EXPECT_EQ(SeededPracticeTest::Named("TaxpayerFName"), "Zoe");
+    EXPECT_EQ(SeededPracticeTest::Named("TaxpayerSSN"), "400-00-1234");
+    EXPECT_EQ(theModuleManager.GetFederalModule()->GetNamedAmount("AmountPaid"), 123456);
+    const std::string zoe = (fs::path(DataFolder()) / "Young.qa6").string();
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {zoe});
+        Command(platform::ui::ID_FILE_SAVE_AS);
+    }
+    ASSERT_TRUE(fs::exists(zoe));
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Keys(*manager, 1), std::vector<std::string>{zoe}) << "the saved client is listed";
+    EXPECT_EQ(Record(zoe).getCurrentYearAmountPaid(), 123456);
+
+    // Edit Client(s) Information shows the amount with its cents.
+    Select(*manager, {zoe});
+    {
+        TestSupport::DialogScript dialogs;
+        std::string shown;
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(0, [&](ClientEdit::ClientEditBrowserDlg& editor) {
+            shown = editor.Editor().fields().at("AmountPaid");
+        });
+        Command(ClientMgrCommand::EditClient);
+        EXPECT_EQ(shown, "1,234.56");
+    }
+
+    // Two more clients, then a bulk status on all three.
+    const std::string adams = SaveNewClient("Amy", "Adams");
+    const std::string brown = SaveNewClient("Bo", "Brown");
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Keys(*manager, 3).size(), 3u);
+    const int complete = StatusId("Complete");
+    ASSERT_NE(complete, -1);
+    Select(*manager, {zoe, adams, brown});
+    ASSERT_EQ(manager->GetSelectedClientKeys().size(), 3u);
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::UpdateMultiClientBrowserDlg>(1, [&](ClientEdit::UpdateMultiClientBrowserDlg& bulk) {
+            bulk.OnPost({{"retStatusCB", "on"}, {"returnStatus", std::to_string(complete)}});
+            EXPECT_EQ(bulk.LastRefusal(), "");
+        });
+        Command(ClientMgrCommand::EditClient);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    for (const std::string& key : {zoe, adams, brown}) EXPECT_EQ(Record(key).getReturnStatusID(), complete) << key;
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+
+    // Delete one, No to deleting its file: the row goes, the file stays.
+    ASSERT_EQ(Keys(*manager, 3).size(), 3u);
+    Select(*manager, {adams});
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Would you also like to delete the associated return file", platform::IDNO);
+        Command(ClientMgrCommand::DeleteClient);
+    }
+    const std::vector<std::string> left = Keys(*manager, 2);
+    EXPECT_EQ(std::count(left.begin(), left.end(), adams), 0);
+    EXPECT_TRUE(fs::exists(adams)) << "No keeps the return file";
+
+    // File > Restore Deleted Clients lists it and brings it back.
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::PrepUndeleteClientBrowserDlg>(1, [&](ClientEdit::PrepUndeleteClientBrowserDlg& undelete) {
+            undelete.OnPost({{adams, "on"}, {"/etc/passwd", "on"}});
+            EXPECT_EQ(undelete.Restored(), std::vector<std::string>{adams});
+        });
+        Command(ProgramCommand::RestoreDeletedClients);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    const std::vector<std::string> back = Keys(*manager, 3);
+    EXPECT_EQ(std::count(back.begin(), back.end(), adams), 1);
+}
+
+}  // namespace
