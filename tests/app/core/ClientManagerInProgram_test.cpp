@@ -286,7 +286,6 @@ TEST_F(ClientManagerInProgram, TheButtonsOfLaterCommandsSayWhatIsMissing)
         {"EditClientButton", "Editing client information is not available yet."},
         {"DeleteClientButton", "Deleting clients is not available yet."},
         {"PrintButton", "The Client Manager Print Center is not available yet."},
-        {"PreferencesButton", ClientMgr::kPreparerPreferencesMissingText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
