@@ -83,9 +83,8 @@ CMasterFormPropSheet::CMasterFormPropSheet(CTaxModuleManager& host, IMasterFormS
     for (const MasterFormPageInfo& info : MasterFormPagesOf(returnType_)) {
         auto page = std::make_unique<Page>();
         page->info = info;
-        const std::uint16_t formId = forms->GetFormId(info.form);
         // A type whose module lacks the form shows the tab without it.
-        if (formId != 0 && forms->GetFormCopy(formId, 1) == nullptr) AddNewFormCopy(&host_, forms, formId);
+        const std::uint16_t formId = forms->GetFormId(info.form);
         page->rec.moduleIndex = 1;
         page->rec.formId = formId;
         page->rec.copyNumber = 1;
@@ -221,6 +220,12 @@ void CMasterFormPropSheet::InitPage(Page& page)
         store->SaveMasterFormsFlags(returnType_, flags);
     }
     if (page.rec.formId == 0) return;
+    // Copy 1 is made when the tab is first shown, so a tab never opened
+    // leaves nothing in the return.
+    CTaxModule* federal = host_.GetFederalModule();
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    if (forms == nullptr) return;
+    if (forms->GetFormCopy(page.rec.formId, 1) == nullptr) AddNewFormCopy(&host_, forms, page.rec.formId);
     page.window->SetFormRec(page.rec);
     page.window->LoadFormLayout();
 }

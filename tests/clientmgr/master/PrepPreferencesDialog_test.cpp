@@ -9,13 +9,12 @@
 #include <QString>
 
 #include "clientmgr/master/PrepPreferencesBrowserDlg.h"
-#include "html/browser/PageEnvironment.h"
 #include "platform/core/Prompt.h"
 #include "practice/records/PreferenceRecords.h"
 #include "prepdata/prefs/LocalDataFactory.h"
 #include "tests/clientmgr/master/MasterPrefsTestServices.h"
+#include "tests/clientmgr/master/PageDialogFixture.h"
 #include "tests/html/browser/BrowserTestSupport.h"
-#include "tests/prepdata/support/SignedInFolder.h"
 #include "tests/support/PromptScript.h"
 
 namespace {
@@ -23,22 +22,8 @@ namespace {
 using BrowserTest::RunScript;
 using BrowserTest::WaitFor;
 
-class PrepPreferencesDialog : public PrepDataTest::SignedInFolder {
+class PrepPreferencesDialog : public MasterPrefsTest::PageDialogFixture {
 protected:
-    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
-    void SetUp() override
-    {
-        SignedInFolder::SetUp();
-        saved_ = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
-    }
-    void TearDown() override
-    {
-        Html::SetEnvironment(saved_);
-        SignedInFolder::TearDown();
-    }
     static std::string Text(MasterPrefs::PrepPreferencesBrowserDlg& dialog, const std::string& script)
     {
         return RunScript(*dialog.GetBrowser(), QString::fromStdString(script)).toString().toStdString();
@@ -77,9 +62,6 @@ protected:
     }
 
     MasterPrefsTest::RecordingServices services;
-
-private:
-    Html::PageEnvironment saved_;
 };
 
 TEST_F(PrepPreferencesDialog, RefundMovedFirstAndNewYorkAttachedAreStoredByOk)
