@@ -122,6 +122,8 @@ protected:
         QTest::keyClicks(&entry->Edit(), text);
         QTest::keyClick(&entry->Edit(), Qt::Key_Tab);
         Pump();
+        EXPECT_EQ(std::string(FormLocator(&theModuleManager, "USWPREPMASTERLET", 1, true).GetText("Body", 0).c_str()), text)
+            << "typed into " << entry->Edit().text().toStdString() << " visible " << entry->Edit().isVisible();
     }
 
     // The open return's client letter, opened as the forms view would.
