@@ -6,10 +6,13 @@
 #include "app/core/ProgramClientEdit.h"
 #include "app/core/StartupObjects.h"
 #include "clientmgr/edit/ClientPages.h"
+#include "clientmgr/master/CMasterFormPropSheet.h"
 #include "clientmgr/master/DialogMasterPrefsServices.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
+#include "clientmgr/master/PrepPreferencesBrowserDlg.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
+#include "modules/features/DisabledFeatures.h"
 #include "online/http/ServerInfo.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/prep/PrepSignIn.h"
@@ -154,16 +157,61 @@ bool Host::OpenMasterInformation(int page)
     return true;
 }
 
-bool Host::OpenMasterForms(int)
+namespace {
+
+// The master forms sheet's needs: the return type switched with its modules,
+// the open return's modified flag, the activity log and the print dialog.
+class ProgramSheetHost : public MasterPrefs::IMasterFormSheetHost {
+public:
+    explicit ProgramSheetHost(CTaxApp& app) : app_(app) {}
+    bool SwitchReturnType(int returnType) override { return app_.SwitchProduct(returnType); }
+    void ClearModified() override { app_.SetModified(false); }
+    void LogActivity(const std::string& text) override { Tax::ReturnRecords().AddActivityLogEntry(text); }
+    void PrintForm(const FormRec& form) override { app_.Printing().PrintFormCopy(form); }
+
+private:
+    CTaxApp& app_;
+};
+
+}  // namespace
+
+// The sheet of the open return's type; true when it ended with OK (or its
+// close box), which keeps the edits.
+bool Host::OpenMasterForms(int page)
 {
-    platform::MessageBox(ClientMgr::kMasterFormsMissingText, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
-    return false;
+    ProgramSheetHost sheetHost(app_);
+    MasterPrefs::CMasterFormPropSheet sheet(theModuleManager, sheetHost, 0, app_.GetMainWnd());
+    if (sheet.PageCount() == 0) return false;
+    sheet.SetActivePage(page);
+    return sheet.DoModal() == platform::IDOK;
 }
 
-void Host::OpenPreparerPreferences()
+// The open return takes the preparer's options once they are stored: it is
+// saved first when it has changes.
+bool Host::OpenPreparerPreferences(int tab)
 {
-    platform::MessageBox(ClientMgr::kPreparerPreferencesMissingText, app_.GetAppName(),
-                         platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::ui::Document* document = app_.GetActiveDocument();
+    if (document != nullptr && document->IsModified()) {
+        if (platform::MessageBox(kSaveBeforePreferencesText, app_.GetAppName(),
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+            return false;
+        if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
+            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+    }
+    QWidget* parent = app_.GetMainWnd();
+    MasterPrefs::DialogMasterPrefsServices services(theModuleManager, parent);
+    const bool auditOffer = theModuleManager.GetDisabledFeatures()->isFeatureEnabled("DEDAZOVIRUVEVE");
+    int result = 0;
+    {
+        MasterPrefs::PrepPreferencesBrowserDlg dialog(services, auditOffer, parent);
+        services.SetParent(&dialog);
+        dialog.Preferences().SetInitialFrame(tab);
+        result = dialog.DoModal();
+    }
+    if (result != platform::IDOK) return false;
+    app_.Prep().UpdatePrepData();
+    app_.SetModified(false);
+    return true;
 }
 
 // One host per application: a program that starts again (or a test's next

@@ -11,6 +11,11 @@ class CTaxApp;
 
 namespace ProgramClientManager {
 
+// Asked before the preparer preferences open over a modified return.
+inline constexpr const char* kSaveBeforePreferencesText =
+    "In order to update your Preparer Preferences, the currently-open return must be saved.\r\n\r\n Would you "
+    "like to save it now?";
+
 class Host : public ClientMgr::IClientManagerHost {
 public:
     explicit Host(CTaxApp& app) : app_(app) {}
@@ -31,7 +36,7 @@ public:
     void AfterFirstPaint(std::function<void()> work) override;
     bool OpenMasterInformation(int page) override;
     bool OpenMasterForms(int page) override;
-    void OpenPreparerPreferences() override;
+    bool OpenPreparerPreferences(int tab) override;
 
 private:
     CTaxApp& app_;

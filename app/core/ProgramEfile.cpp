@@ -38,6 +38,7 @@
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ReturnSubmission.h"
+#include "prepdata/clients/PrepClientMarks.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/Question.h"
@@ -46,6 +47,7 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/product/QuorinProductInfo.h"
 #include "online/http/QuorinApiClient.h"
 #include "online/http/ServerBuilder.h"
 #include "online/http/UrlBuilder.h"
@@ -441,9 +443,37 @@ std::string ProgramSubmissionHost::ReturnPath()
     return document ? document->GetPathName() : std::string();
 }
 
-void ProgramSubmissionHost::StampSentStateItems() {}
+// The kinds of state returns that went out, by each state item's
+// submission type, with today's date.
+void ProgramSubmissionHost::StampSentStateItems()
+{
+    Quorin::TransactionManager& record = Record();
+    if (!record.HasSelectedStateModule()) return;
+    const std::string today = Today();
+    for (int i = 0; i < record.GetModuleCount(); ++i) {
+        const Quorin::TransactionModule* item = record.GetModuleAt(i);
+        CTaxModule* state = item != nullptr && item->GetKind() == 2 ? item->GetCalcModule() : nullptr;
+        const char* field = state != nullptr ? PrepMarks::SentStateField(item->GetReturnType()) : nullptr;
+        if (field == nullptr) continue;
+        ModuleAccess::SetFieldValue(state, field, 1, 0);
+        ModuleAccess::SetFieldText(state, (std::string(field) + "Date").c_str(), today.c_str(), 0);
+    }
+}
 
-void ProgramSubmissionHost::MarkClientEFiled(const std::string&) {}
+// The practice's list shows the return filed (the preparer edition's).
+void ProgramSubmissionHost::MarkClientEFiled(const std::string& returnPath)
+{
+    const Tax::QuorinProductInfo* product = host_.GetProductInfo();
+    CTaxModule* federal = host_.GetFederalModule();
+    if (product == nullptr || !product->isPreparer() || federal == nullptr || returnPath.empty()) return;
+    PrepMarks::FiledReturn filed;
+    filed.federal = Record().HasSelectedFederalModule();
+    filed.state = Record().HasSelectedStateModule();
+    filed.refundOwe = federal->GetNamedAmount("RefundOwe");
+    filed.today = Today();
+    if (!PrepMarks::SetPrepClientEFiled(returnPath, filed))
+        Tax::Log(2, "ProgramSubmissionHost::MarkClientEFiled the client list could not be marked");
+}
 
 bool ProgramSubmissionHost::AskRetry(const std::string& question)
 {

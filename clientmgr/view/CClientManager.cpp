@@ -808,10 +808,17 @@ LRESULT CClientManager::OnMasterData(WPARAM wParam, LPARAM lParam)
     return 1;
 }
 
-LRESULT CClientManager::OnPreparerPreferences(WPARAM, LPARAM)
+LRESULT CClientManager::OnPreparerPreferences(WPARAM wParam, LPARAM)
 {
     SavePrepPrefs();
-    ClientMgr::ClientManagerHost().OpenPreparerPreferences();
+    if (!ClientMgr::ClientManagerHost().OpenPreparerPreferences(static_cast<int>(wParam)) || !controller_) return 1;
+    // The stored columns, sort and options replace the view's.
+    Tax::ClientMgrPrefsRec prefs;
+    if (ReadPrefs(prefs, 2, "CClientManager::OnPreparerPreferences")) controller_->applyPreferences(prefs);
+    SetColumns();
+    FillFilters();
+    controller_->reload(true);
+    SetButtonStates();
     return 1;
 }
 

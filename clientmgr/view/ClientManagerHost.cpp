@@ -35,7 +35,7 @@ public:
     void AfterFirstPaint(std::function<void()> work) override { work(); }
     bool OpenMasterInformation(int) override { return Say(kMasterInformationMissingText); }
     bool OpenMasterForms(int) override { return Say(kMasterFormsMissingText); }
-    void OpenPreparerPreferences() override { Say(kPreparerPreferencesMissingText); }
+    bool OpenPreparerPreferences(int) override { return Say(kPreparerPreferencesMissingText); }
 
 private:
     static bool Say(const char* text)

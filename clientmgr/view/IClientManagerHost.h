@@ -46,8 +46,10 @@ public:
     // The master forms of the open return's type on a page (0 charge by
     // form, 1 billing invoice, 2 instruction letter, 3 the K-1 letter).
     virtual bool OpenMasterForms(int page) = 0;
-    // The preparer's own preferences.
-    virtual void OpenPreparerPreferences() = 0;
+    // The preparer's own preferences on a tab (0 client manager, 1
+    // appointments, 2 miscellaneous), modal; true when they were stored (the
+    // view then reads its columns and settings again).
+    virtual bool OpenPreparerPreferences(int tab) = 0;
     // Edit Client(s) Information: one client in the client information
     // editor, several in the bulk status update. True when the list is to
     // be read again (its texts discarded). Without the program it says so.

@@ -22,6 +22,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "prepdata/masterforms/PrepMasterForms.h"
 
 using platform::ui::LPARAM;
 using platform::ui::LRESULT;
@@ -120,8 +121,9 @@ bool CFormWnd::LoadFormLayout()
     module_ = module;
     formManager_ = manager;
     layoutName_ = name;
-    // The preparer's master forms are not part of the program yet; nothing
-    // to load for them.
+    // A practice's master form takes the return's copy's place while shown.
+    masterForm_ = settings_.masterForms && host_ != nullptr &&
+                  PrepMasterForms::LoadPrepMasterFormIfMaster(*host_, *module, formRec_.formId);
     ICalcForm* copy = manager->GetFormCopy(formRec_.formId, formRec_.copyNumber);
     if (!copy)
         return false;
@@ -287,6 +289,16 @@ void CFormWnd::ForgetCopy()
 {
     if (!CheckCopy())
         return;
+    if (masterForm_) {
+        // The return's own copy comes back; the master form is stored first
+        // unless the host said not to.
+        masterForm_ = false;
+        PrepMasterForms::UnloadPrepMasterFormIfMaster(*host_, *module_, formRec_.formId, settings_.masterFormSave);
+        copy_ = nullptr;
+        currentField_ = nullptr;
+        closed_ = true;
+        return;
+    }
     if (settings_.ownsCopy) {
         copy_->SetFlags(CopyFlag::Shown, 0);
         // A copy that holds nothing goes with its window; a copy the return

@@ -213,6 +213,8 @@ private:
     ICalcForm* copy_ = nullptr;
     ICalcField* currentField_ = nullptr;
     bool closed_ = true;
+    // The copy shown is a practice master form swapped into the return.
+    bool masterForm_ = false;
     bool payerField_ = false;
     bool maskDigits_ = false;
     int currentItem_ = 0;

@@ -36,7 +36,9 @@
 #include "app/core/StartupObjects.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "clientmgr/view/CClientManager.h"
+#include "clientmgr/master/CMasterFormPropSheet.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
+#include "clientmgr/master/PrepPreferencesBrowserDlg.h"
 #include "clientmgr/view/IClientManagerHost.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
@@ -570,9 +572,11 @@ TEST_F(CTaxAppViews, TheClientManagerCommandsOfTheFrameAskToSaveFirst)
     {
         TestSupport::PromptScript prompts;
         prompts.Expect("Would you like to save the changes?", platform::IDNO);
-        prompts.Expect(ClientMgr::kPreparerPreferencesMissingText, platform::IDOK);
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<MasterPrefs::PrepPreferencesBrowserDlg>(platform::IDCANCEL);
         Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PreparerPreferences);
-        EXPECT_EQ(prompts.Pending(), 0u) << "then the client manager takes Preferences";
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(dialogs.Pending(), 0u) << "then the client manager opens the preferences";
     }
     EXPECT_TRUE(app->Views().IsClientManagerActive());
 }
@@ -655,6 +659,9 @@ TEST_F(CTaxAppViews, WithoutABackupWizardNothingRuns)
 TEST_F(CTaxAppViews, MasterFormsNeedTheRightTheClientManagerAndTheType)
 {
     Start();
+    // The sheet claims the master information in the practice's master file:
+    // kept in this test's own data folder.
+    app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("prepdata").string() + "/");
     CClientManager* manager = Active<CClientManager>();
     ASSERT_NE(manager, nullptr);
     Pump();  // the start-up tasks ask their own rights
@@ -676,21 +683,33 @@ TEST_F(CTaxAppViews, MasterFormsNeedTheRightTheClientManagerAndTheType)
     EXPECT_NE(theModuleManager.GetFederalModule(), nullptr);
     EXPECT_EQ(manager->GetMasterKind(), -1);
 
-    // The master forms' sheet says it is missing until it comes.
-    TestSupport::PromptScript prompts;
-    prompts.Expect(ClientMgr::kMasterFormsMissingText, platform::IDOK);
+    // The 1040's sheet has three tabs: a fifth asked for leaves the first.
+    TestSupport::DialogScript dialogs;
+    std::vector<std::string> captions;
+    int active = -1;
+    const auto seen = [&](MasterPrefs::CMasterFormPropSheet& sheet) {
+        captions.clear();
+        for (int i = 0; i < sheet.PageCount(); ++i) captions.push_back(sheet.PageCaption(i));
+        active = sheet.ActivePage();
+    };
+    dialogs.ExpectType<MasterPrefs::CMasterFormPropSheet>(platform::IDCANCEL, seen);
     app->Prep().OpenMasterForms(CTaxApp::k1040, 4);
     EXPECT_EQ(manager->GetMasterKind(), -1) << "posted, not sent";
     Pump();
     EXPECT_EQ(manager->GetMasterKind(), 1);
     EXPECT_EQ(manager->GetMasterPage(), 4);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Charge By Form", "Billing Invoice", "Instruction Letter"}));
+    EXPECT_EQ(active, 0);
 
     // Another installed type is switched to first.
     StageType("1120S");
-    prompts.Expect(ClientMgr::kMasterFormsMissingText, platform::IDOK);
+    dialogs.ExpectType<MasterPrefs::CMasterFormPropSheet>(platform::IDCANCEL, seen);
     app->Prep().OpenMasterForms(CTaxApp::k1120S, 2);
     Pump();
-    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Charge By Form", "Billing Invoice", "Instruction Letter", "Shareholder Letter"}));
+    EXPECT_EQ(active, 2);
     EXPECT_EQ(app->CurrentReturnType(), CTaxApp::k1120S);
     EXPECT_EQ(manager->GetMasterPage(), 2);
 }
@@ -782,13 +801,13 @@ TEST_F(CTaxAppViews, PreparerMenuOpensTheMasterDataPages)
     ASSERT_EQ(forms->actions().size(), 1) << "only the 1040's modules are installed";
     EXPECT_EQ(plain(forms->actions()[0]->text()), "1040 - Individual");
     {
-        TestSupport::PromptScript prompts;
-        prompts.Expect(ClientMgr::kMasterFormsMissingText, platform::IDOK);
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<MasterPrefs::CMasterFormPropSheet>(platform::IDCANCEL);
         forms->actions()[0]->trigger();
         Pump();
         EXPECT_EQ(manager->GetMasterKind(), 1);
         EXPECT_EQ(manager->GetMasterPage(), 0);
-        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(dialogs.Pending(), 0u);
     }
 
     for (QAction* item : preparer->actions())

@@ -285,7 +285,6 @@ TEST_F(ClientManagerInProgram, TheButtonsOfLaterCommandsSayWhatIsMissing)
         const char* message;
     } cases[] = {
         {"PrintButton", "The Client Manager Print Center is not available yet."},
-        {"PreferencesButton", ClientMgr::kPreparerPreferencesMissingText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);

@@ -10,45 +10,27 @@
 
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "clientmgr/master/PrepInfo.h"
-#include "html/browser/PageEnvironment.h"
 #include "practice/records/FirmRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "tests/clientmgr/master/MasterPrefsTestServices.h"
+#include "tests/clientmgr/master/PageDialogFixture.h"
 #include "tests/html/browser/BrowserTestSupport.h"
-#include "tests/prepdata/support/SignedInFolder.h"
 
 namespace {
 
 using BrowserTest::RunScript;
 using BrowserTest::WaitFor;
 
-class MasterPrefsDialog : public PrepDataTest::SignedInFolder {
+class MasterPrefsDialog : public MasterPrefsTest::PageDialogFixture {
 protected:
-    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
-    void SetUp() override
-    {
-        SignedInFolder::SetUp();
-        saved_ = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
-    }
-    void TearDown() override
-    {
-        Html::SetEnvironment(saved_);
-        SignedInFolder::TearDown();
-    }
     static std::string Text(MasterPrefs::MasterPrefsBrowserDlg& dialog, const std::string& script)
     {
         return RunScript(*dialog.GetBrowser(), QString::fromStdString(script)).toString().toStdString();
     }
 
     MasterPrefsTest::RecordingServices services;
-
-private:
-    Html::PageEnvironment saved_;
 };
 
 TEST_F(MasterPrefsDialog, PracticeAndFirstPreparerThroughThePage)

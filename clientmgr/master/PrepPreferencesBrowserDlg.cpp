@@ -1,0 +1,84 @@
+#include "clientmgr/master/PrepPreferencesBrowserDlg.h"
+
+#include <QPointer>
+
+#include "html/browser/DataFrame.h"
+#include "html/browser/PageFileText.h"
+#include "html/browser/PageResources.h"
+#include "platform/core/Prompt.h"
+
+namespace MasterPrefs {
+
+namespace {
+
+constexpr int kPageResource = 1890;
+constexpr int kScriptResource = 1891;
+constexpr int kStyleSheetResource = 1892;
+constexpr int kPageDataScriptResource = 1924;
+constexpr int kJQueryResource = 1811;
+constexpr int kBootstrapResource = 1946;
+constexpr const char* kDataFrameName = "PrepPreferences_dataframe.htm";
+
+constexpr const char* kAuditOfferBox =
+    "<div class=\"col-xs-12\"><input type=\"checkbox\" id=\"showQrdOffer\" name=\"showQrdOffer\" /> <label "
+    "for=\"showQrdOffer\"> Show offer for Dedazoviru Veve Audit Assistance</label></div>";
+
+}  // namespace
+
+void PrepPreferencesBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+{
+    QPointer<PrepPreferencesBrowserDlg> dialog(&dialog_);
+    RunAfterCall([dialog, fields = std::move(fields)] {
+        if (dialog) dialog->OnPost(fields);
+    });
+}
+
+PrepPreferencesBrowserDlg::PrepPreferencesBrowserDlg(IMasterPrefsServices& services, bool auditOffer, QWidget* parent)
+    : CTaxBrowserDlg(parent), prefs_(services), auditOffer_(auditOffer)
+{
+    m_strTitle = "Preparer Preferences";
+    // The page has its own Cancel, Help and Ok.
+    m_bMargins = false;
+    m_bPrintButton = false;
+    m_bCloseButton = false;
+    SetMinTrackSize(720, 790);
+}
+
+PrepPreferencesBrowserDlg::~PrepPreferencesBrowserDlg() = default;
+
+CTaxBrowser* PrepPreferencesBrowserDlg::CreateBrowser()
+{
+    return new PrepPreferencesBrowser(*this);
+}
+
+bool PrepPreferencesBrowserDlg::OnInitDialog()
+{
+    styleSheet_.LoadFromResource(kStyleSheetResource);
+    styleSheet_.WriteToTempFile("PrepPreferences.css");
+    bootstrapSheet_.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
+    bootstrapSheet_.WriteToTempFile("bootstrap.min.css");
+
+    dataFrame_ = Html::DataFrameDocument(Html::DataFrameForm(prefs_.DataFrame()));
+    mainPage_.LoadFromResource(kPageResource);
+    for (const int script : {kJQueryResource, kBootstrapResource, kPageDataScriptResource, kScriptResource})
+        mainPage_.InsertScriptResource(script);
+    if (auditOffer_) mainPage_.ReplaceNoCase("<%QRDOFFER%>", kAuditOfferBox);
+    mainPage_.ReplaceNoCase("<!--DATAFRAME-->",
+                            "<script>PrepPreferences.start(" + HtmlBrowser::JsStringLiteral(dataFrame_) + ");</script>");
+    mainPage_.PrepareTemplate();
+    if (mainPage_.WriteToTempFile("PrepPreferences.htm")) m_strUrl = mainPage_.GetFilePath();
+    return CTaxBrowserDlg::OnInitDialog();
+}
+
+void PrepPreferencesBrowserDlg::OnPost(const HtmlBrowser::PostedFields& fields)
+{
+    EndDialog(prefs_.OnPost(fields) ? platform::IDOK : 0);
+}
+
+int PrepPreferencesBrowserDlg::OnBeforeNavigate(const std::string& address, int frame)
+{
+    if (address.find(kDataFrameName) != std::string::npos) return 1;
+    return CTaxBrowserDlg::OnBeforeNavigate(address, frame);
+}
+
+}  // namespace MasterPrefs

@@ -1,0 +1,94 @@
+#include "prepdata/masterforms/PrepMasterForms.h"
+
+#include <map>
+#include <memory>
+
+#include "foundation/strings/StrHelpers.h"
+#include "modules/access/ModuleAccess.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/masterforms/MasterForms.h"
+#include "modules/product/ProductInfo.h"
+#include "prepdata/masterforms/MasterFormStoreAdapter.h"
+#include "prepdata/masterforms/MasterFormsFactory.h"
+
+namespace PrepMasterForms {
+
+namespace {
+
+int ReturnTypeOf(CTaxModuleManager& host)
+{
+    const Tax::QuorinProductInfo* product = host.GetProductInfo();
+    return product != nullptr ? product->getReturnType() : 0;
+}
+
+// The return's own copies set aside live as long as the host: one keeper
+// per host.
+MasterForms& KeeperOf(CTaxModuleManager& host)
+{
+    static std::map<CTaxModuleManager*, std::unique_ptr<MasterForms>> keepers;
+    auto& keeper = keepers[&host];
+    if (!keeper) keeper = std::make_unique<MasterForms>(host);
+    return *keeper;
+}
+
+// The federal module's master form of that id, or an empty name.
+std::string MasterNameOf(CTaxModuleManager& host, CTaxModule& module, std::uint16_t formId)
+{
+    const Tax::QuorinProductInfo* product = host.GetProductInfo();
+    if (product == nullptr || !product->isPreparer() || &module != host.GetFederalModule()) return {};
+    Tax::xstring name;
+    ModuleAccess::GetFormName(module, name, formId);
+    return IsPrepMasterFormName(name, ReturnTypeOf(host)) ? std::string(name) : std::string();
+}
+
+}  // namespace
+
+bool IsPrepMasterFormName(const std::string& name, int returnType)
+{
+    if (StrEqualNoCase(name, "USWPREPMASTERCBF") || StrEqualNoCase(name, "USWPREPMASTERLET") ||
+        StrEqualNoCase(name, "USWPREPMASTERINV"))
+        return true;
+    if (StrEqualNoCase(name, "USWPREPMASTERK1LET")) return returnType == 2 || returnType == 4 || returnType == 5;
+    return name.find("MASTERCBF") != std::string::npos;
+}
+
+bool LoadPrepMasterFormIfMaster(CTaxModuleManager& host, CTaxModule& module, std::uint16_t formId)
+{
+    const std::string name = MasterNameOf(host, module, formId);
+    if (name.empty()) return false;
+    const auto store = Tax::CreateMasterFormsMan(2, "LoadPrepMasterFormIfMaster", false);
+    Tax::MasterFormStoreAdapter adapter(*store);
+    KeeperOf(host).Load(adapter, name);
+    return true;
+}
+
+bool UnloadPrepMasterFormIfMaster(CTaxModuleManager& host, CTaxModule& module, std::uint16_t formId, bool save)
+{
+    const std::string name = MasterNameOf(host, module, formId);
+    if (name.empty()) return false;
+    MasterForms& keeper = KeeperOf(host);
+    if (save) {
+        const auto store = Tax::CreateMasterFormsMan(2, "UnloadPrepMasterFormIfMaster", false);
+        Tax::MasterFormStoreAdapter adapter(*store);
+        keeper.Save(adapter, name);
+    }
+    keeper.Restore(name);
+    return true;
+}
+
+bool SavePrepMasterForm(CTaxModuleManager& host, const std::string& form)
+{
+    const auto store = Tax::CreateMasterFormsMan(2, "SavePrepMasterForm", false);
+    Tax::MasterFormStoreAdapter adapter(*store);
+    return KeeperOf(host).Save(adapter, form) != 0;
+}
+
+bool DoesPrepMasterFormExist(CTaxModuleManager& host, const std::string& form, int returnType)
+{
+    const auto store = Tax::CreateMasterFormsMan(2, "DoesPrepMasterFormExist", false);
+    Tax::MasterFormStoreAdapter adapter(*store);
+    return KeeperOf(host).Exists(adapter, form, returnType);
+}
+
+}  // namespace PrepMasterForms
