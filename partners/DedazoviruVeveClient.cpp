@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "efile/record/TransactionManager.h"
 #include "efile/record/TransactionModule.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/serial/JsonDocument.h"
@@ -257,6 +258,23 @@ AddMemberResult DedazoviruVeveClient::addNewMember(const DedazoviruVeveMember& m
     if (Post("/AddNewMember", member.ToJson(), false, reply) && ParseMemberReply(reply, result.ModuleMasterId))
         result.ok = true;
     return result;
+}
+
+bool DedazoviruVeveClient::EnrollMembers(const CTaxModuleManager& host, TransactionManager& record,
+                                         const std::string& firmId) const
+{
+    bool all = true;
+    for (int i = 0; i < record.GetModuleCount(); ++i) {
+        TransactionModule* item = record.GetModuleAt(i);
+        if (item == nullptr || !item->IsDedazoviruVeve()) continue;
+        const AddMemberResult result = addNewMember(DedazoviruVeveMember::FromReturn(host, *item, firmId));
+        const std::uint32_t id = result.ok ? MasterIdNumber(result.ModuleMasterId) : 0;
+        if (id > 0)
+            item->SetEnrolmentId(id);
+        else
+            all = false;
+    }
+    return all;
 }
 
 }  // namespace Quorin

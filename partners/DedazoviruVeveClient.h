@@ -14,6 +14,7 @@ class CTaxModuleManager;
 
 namespace Quorin {
 
+class TransactionManager;
 class TransactionModule;
 
 // A named text value of the return's federal module.
@@ -97,6 +98,10 @@ public:
     DedazoviruVeveStatus enrollEro(const EroEnrollment& enrollment) const;
     DedazoviruVeveStatus validateEroRegistration(const std::string& efin) const;
     AddMemberResult addNewMember(const DedazoviruVeveMember& member) const;
+    // Before a submission: enrols the return's package items (kind 10) and
+    // keeps each positive id the service gives in its item. False when an
+    // item was not enrolled; the submission goes on either way.
+    bool EnrollMembers(const CTaxModuleManager& host, TransactionManager& record, const std::string& firmId) const;
 
     // A reply of the ERO calls: only the JSON literals true and false are an
     // answer; anything else (a text, a number, an object) is not.

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramAppServices.h"
+#include "app/core/ProgramReports.h"
 #include "app/core/StartupObjects.h"
 #include "clientmgr/master/DialogMasterPrefsServices.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
@@ -86,6 +88,14 @@ void Host::OpenPreparerPreferences()
 {
     platform::MessageBox(ClientMgr::kPreparerPreferencesMissingText, app_.GetAppName(),
                          platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+bool Host::ShowClientReport(int reportId, const std::string& page, const std::string& title)
+{
+    auto* program = dynamic_cast<ProgramAppServices*>(&app_.Program().ReturnPages());
+    if (program == nullptr) return false;
+    program->Reports().ShowSchedule(reportId, page, title);
+    return true;
 }
 
 // One host per application: a program that starts again (or a test's next

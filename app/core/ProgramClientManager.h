@@ -25,6 +25,7 @@ public:
     bool OpenMasterInformation(int page) override;
     bool OpenMasterForms(int page) override;
     void OpenPreparerPreferences() override;
+    bool ShowClientReport(int reportId, const std::string& page, const std::string& title) override;
 
 private:
     CTaxApp& app_;

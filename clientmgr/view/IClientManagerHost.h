@@ -44,6 +44,12 @@ public:
     virtual bool OpenMasterForms(int page) = 0;
     // The preparer's own preferences.
     virtual void OpenPreparerPreferences() = 0;
+    // A client manager report page (29 the client list) in the report dialog,
+    // which prints it; false when the program has no report dialog.
+    virtual bool ShowClientReport(int /*reportId*/, const std::string& /*page*/, const std::string& /*title*/)
+    {
+        return false;
+    }
 };
 
 // Said where a practice window of the list is not there yet.
@@ -53,6 +59,9 @@ inline constexpr const char* kMasterFormsMissingText =
     "Master Form Data is not available yet in this version of the program.";
 inline constexpr const char* kPreparerPreferencesMissingText =
     "Preparer Preferences are not available yet in this version of the program.";
+
+inline constexpr const char* kClientReportMissingText =
+    "The Client Manager report is not available yet in this version of the program.";
 
 // The installed host, or the fallback when none is installed.
 IClientManagerHost& ClientManagerHost();

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "efile/manager/QuorinTransactionManager.h"
+#include "efile/record/TransactionModule.h"
 #include "online/http/ServerMode.h"
+#include "tests/partners/FederalModuleFixture.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
 
@@ -216,6 +219,53 @@ TEST_F(DedazoviruVeve, ACertificateForAnotherNameOrNoServerIsAnError)
     Serve(address);
     EXPECT_TRUE(DedazoviruVeveClient().validateEroRegistration("123456").error);
     EXPECT_FALSE(DedazoviruVeveClient().addNewMember({}).ok);
+}
+
+class DedazoviruVeveMembers : public PartnerTest::FederalModule {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadFederal(1, "1040"));
+        Serve("47", server);
+        record.AddOrUpdateItem("FED", 0, 0, 0, "", 0);
+        record.AddOrUpdateItem("DEDAZOVIRUVEVE", 0, 0, 1, "", 0);
+        item = record.FindModule("DEDAZOVIRUVEVE", 0);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->IsDedazoviruVeve());
+        item->SetEnrolmentId(31);
+        item->SetProductCode("DV16");
+    }
+
+    Quorin::QuorinTransactionManager record{&host};
+    Quorin::TransactionModule* item = nullptr;
+};
+
+TEST_F(DedazoviruVeveMembers, ThePackageItemKeepsOnlyAPositiveIdTheServiceGives)
+{
+    struct Case {
+        const char* what;
+        FakeReply reply;
+        bool enrolled;
+        std::uint32_t kept;
+    };
+    const std::vector<Case> cases = {
+        {"an id", FakeReply::Json(R"({"ModuleMasterId":"4711"})"), true, 4711},
+        {"a number", FakeReply::Json(R"({"ModuleMasterId":4712})"), true, 4712},
+        {"zero", FakeReply::Json(R"({"ModuleMasterId":"0"})"), false, 4712},
+        {"not numeric", FakeReply::Json(R"({"ModuleMasterId":"12abc"})"), false, 4712},
+        {"server error", FakeReply::Status(500), false, 4712},
+    };
+    for (const Case& c : cases) {
+        server.Answer("POST", "/quorinapi/DedazoviruVeve/AddNewMember", c.reply);
+        EXPECT_EQ(DedazoviruVeveClient().EnrollMembers(host, record, "F-17"), c.enrolled) << c.what;
+        EXPECT_EQ(item->GetEnrolmentId(), c.kept) << c.what;
+    }
+    // The item's own values travel with the member.
+    const std::string body = server.LastRequest().body;
+    EXPECT_NE(body.find("\"ProductCode\":\"DV16\""), std::string::npos) << body;
+    EXPECT_NE(body.find("\"FirmId\":\"F-17\""), std::string::npos) << body;
+    EXPECT_NE(body.find("\"ProductType\":1,"), std::string::npos) << body;
+    EXPECT_NE(body.find("\"ModuleMasterId\":4712}"), std::string::npos) << body;
 }
 
 }  // namespace

@@ -97,6 +97,19 @@ TEST(CopyMasterData, PostedKeysPickClientsByTheirDecodedFileAndTheForms)
     EXPECT_TRUE(copy.PsLetter());
 }
 
+TEST(CopyMasterData, AFileNameHoldingEscapesIsMatchedOnlyInItsEncodedForm)
+{
+    // A file named with a '%' posts as "%25"; its literal name, a broken
+    // escape, names nobody.
+    CopyMasterData copy({Client("Half", 1, "/data/50%.qa6"), Client("Space", 1, "/data/a%20b.qa6")});
+    copy.onPostForm({{"/data/50%.qa6", ""}, {"%2Fdata%2Fa%2520b.qa6", ""}});
+    ASSERT_EQ(copy.Selected().size(), 1u);
+    EXPECT_EQ(copy.Selected()[0].getFileName(), "/data/a%20b.qa6");
+    copy.onPostForm({{"%2Fdata%2F50%25.qa6", ""}});
+    ASSERT_EQ(copy.Selected().size(), 1u);
+    EXPECT_EQ(copy.Selected()[0].getFileName(), "/data/50%.qa6");
+}
+
 TEST(CopyMasterData, CopiesTheChosenFormsWhereTheyBelongAndSavesChangedReturns)
 {
     CopyMasterData copy(Practice());
