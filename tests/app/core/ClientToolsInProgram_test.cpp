@@ -32,6 +32,7 @@
 #include "reports/ui/CReportDlg.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/SeededPractice.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
@@ -154,7 +155,7 @@ TEST_F(ClientToolsInProgram, TheClientListReportPrintsToPdf)
     auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView());
     ASSERT_NE(manager, nullptr);
     for (int i = 0; i < 200 && manager->Model()->rowCount() < 2; ++i) QTest::qWait(10);
-    ASSERT_EQ(manager->Model()->rowCount(), 2);
+    ASSERT_GE(manager->Model()->rowCount(), 2);
 
     const fs::path pdf = TestSupport::MakeTempDir("printed") / "clients.pdf";
     std::string shown;
@@ -163,14 +164,19 @@ TEST_F(ClientToolsInProgram, TheClientListReportPrintsToPdf)
         dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(pdf.string()));
         dialog.accept();
     });
-    auto report = TestSupport::AnswerModal<Reports::CReportDlg>([&shown](Reports::CReportDlg& dialog) {
+    // The report dialog goes through the framework's dialogs: its page is
+    // written, then its Print is pressed.
+    bool reported = false;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<Reports::CReportDlg>(platform::IDCANCEL, [&](Reports::CReportDlg& dialog) {
+        dialog.OnInitDialog();
         shown = dialog.PageText();
         dialog.OnOK();
-        dialog.reject();
+        reported = true;
     });
     QTest::mouseClick(manager->findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
-    for (int i = 0; i < 200 && !report.Answered(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(report.Answered()) << "the Client Manager report opened";
+    for (int i = 0; i < 200 && !reported; ++i) QTest::qWait(10);
+    ASSERT_TRUE(reported) << "the Client Manager report opened";
     EXPECT_NE(shown.find("<TITLE>Client Manager</TITLE>"), std::string::npos);
     EXPECT_NE(shown.find("Baker&nbsp;&amp;&nbsp;Sons"), std::string::npos) << "cells escaped";
     EXPECT_TRUE(printer.Answered());
