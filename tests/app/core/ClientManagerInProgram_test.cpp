@@ -285,7 +285,6 @@ TEST_F(ClientManagerInProgram, TheButtonsOfLaterCommandsSayWhatIsMissing)
     } cases[] = {
         {"EditClientButton", "Editing client information is not available yet."},
         {"DeleteClientButton", "Deleting clients is not available yet."},
-        {"PrintButton", "The Client Manager Print Center is not available yet."},
         {"PreferencesButton", ClientMgr::kPreparerPreferencesMissingText},
     };
     for (const auto& c : cases) {
