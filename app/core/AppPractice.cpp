@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramCopyMasterData.h"
 #include "app/core/ProgramOnlineSession.h"
 #include "app/core/StartupObjects.h"
 #include "attachments/manager/DocumentManager.h"
@@ -798,6 +799,11 @@ void AppPractice::OnEditMyPreparerInfo()
     if (platform::ui::Document* document = app_.GetActiveDocument()) document->UpdateAllViews(nullptr, kHintPreparerInfo);
 }
 
+void AppPractice::OnCopyMasterFormData()
+{
+    ProgramCopyMasterData::Run(app_);
+}
+
 const platform::ui::MessageMap& AppPractice::GetMessageMap() const
 {
     static const platform::ui::MessageMap map = [this] {
@@ -812,6 +818,7 @@ const platform::ui::MessageMap& AppPractice::GetMessageMap() const
             builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnCurrentMasterForm);
         builder.ON_UPDATE_COMMAND_UI(ProgramCommand::MasterSecurity, &AppPractice::OnUpdateMasterSecurity);
         builder.ON_COMMAND(ProgramCommand::EditMyPreparerInfo, &AppPractice::OnEditMyPreparerInfo);
+        builder.ON_COMMAND(ProgramCommand::CopyMasterFormData, &AppPractice::OnCopyMasterFormData);
         return builder.Build();
     }();
     return map;

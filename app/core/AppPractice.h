@@ -86,6 +86,7 @@ private:
     // An online practice's own preparer in the preparer editor; elsewhere
     // it says where a preparer is edited.
     void OnEditMyPreparerInfo();
+    void OnCopyMasterFormData();
 
     // The return type switched for the master forms; the open return's type
     // comes back when the other cannot be loaded.

@@ -4,6 +4,8 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClientEdit.h"
+#include "app/core/ProgramAppServices.h"
+#include "app/core/ProgramReports.h"
 #include "app/core/StartupObjects.h"
 #include "clientmgr/edit/ClientPages.h"
 #include "clientmgr/master/CMasterFormPropSheet.h"
@@ -211,6 +213,14 @@ bool Host::OpenPreparerPreferences(int tab)
     if (result != platform::IDOK) return false;
     app_.Prep().UpdatePrepData();
     app_.SetModified(false);
+    return true;
+}
+
+bool Host::ShowClientReport(int reportId, const std::string& page, const std::string& title)
+{
+    auto* program = dynamic_cast<ProgramAppServices*>(&app_.Program().ReturnPages());
+    if (program == nullptr) return false;
+    program->Reports().ShowSchedule(reportId, page, title);
     return true;
 }
 

@@ -37,6 +37,7 @@ public:
     bool OpenMasterInformation(int page) override;
     bool OpenMasterForms(int page) override;
     bool OpenPreparerPreferences(int tab) override;
+    bool ShowClientReport(int reportId, const std::string& page, const std::string& title) override;
 
 private:
     CTaxApp& app_;

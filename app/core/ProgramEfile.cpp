@@ -33,6 +33,8 @@
 #include "efile/misc/ProgramVersions.h"
 #include "efile/returnhelpers/ReturnHelpers.h"
 #include "efile/manager/QuorinTransactionManager.h"
+#include "partners/AuditEnrollmentClient.h"
+#include "partners/DedazoviruVeveClient.h"
 #include "efile/status/EfileStatusService.h"
 #include "html/browser/PageFileText.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -620,14 +622,10 @@ void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager
 void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager& record,
                              const Misc::IpInfo& address)
 {
-    for (int i = 0; i < record.GetModuleCount(); ++i) {
-        const Quorin::TransactionModule* item = record.GetModuleAt(i);
-        // The member enrolment of the audit-assistance add-on belongs to the
-        // practice services, which this program does not have yet: the item
-        // keeps its enrolment and the submission goes on.
-        if (item != nullptr && item->IsDedazoviruVeve())
-            Efile::AddEFLogEntry("The audit-assistance enrolment is not available; the add-on was not enrolled.");
-    }
+    // The audit-assistance package's members; a refusal keeps the item's
+    // enrolment and the submission goes on.
+    if (!Quorin::DedazoviruVeveClient().EnrollMembers(host, record, Quorin::AuditEnrollmentClient::FirmId()))
+        Efile::AddEFLogEntry("The audit-assistance package enrolment did not succeed; the return is filed without it.");
     ProgramPartners::EnrollAuditAssistance(host, record);
     Misc::RecordSubmitAddress(&host, address, std::time(nullptr));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "efile/transfer/EfileLog.h"
@@ -9,11 +10,15 @@
 #include "efile/record/TransactionManager.h"
 #include "forms/edit/EntryServices.h"
 #include "interview/qrml/MarkupServices.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
 #include "online/http/QuorinApiClient.h"
+#include "online/prep/PrepApiClient.h"
 #include "partners/AcaPremiumLookup.h"
 #include "partners/AuditEnrollmentClient.h"
+#include "partners/DedazoviruVeveClient.h"
 #include "partners/DebitCardClient.h"
 #include "partners/VpsClient.h"
 #include "view/controls/WaitCursor.h"
@@ -68,10 +73,39 @@ CardMarkupServices& CardServices()
     return services;
 }
 
+// The practice enrols with the audit-assistance package's service; the
+// interview's next page reads the outcome from the two fields.
+void EnrollEro()
+{
+    CTaxModule* federal = theModuleManager.GetModuleAt(1);
+    if (federal == nullptr) return;
+    auto* app = dynamic_cast<CTaxApp*>(platform::ui::Application::Instance());
+    std::string token;
+    std::string preparer;
+    if (app != nullptr) {
+        PrepApiClient& session = app->Prep().GetPrepApiClient();
+        token = session.getRawToken();
+        if (!token.empty() && session.getPreparerID() > 0) preparer = std::to_string(session.getPreparerID());
+    }
+    const Quorin::EroEnrollment enrollment =
+        Quorin::EroEnrollment::FromReturn(*federal, token, Quorin::AuditEnrollmentClient::FirmId(), preparer);
+    const Quorin::DedazoviruVeveStatus status = Quorin::DedazoviruVeveClient().enrollEro(enrollment);
+    ModuleAccess::SetFieldValue(federal, "ZezavedAzezPrepRegFail", status.error ? 1 : 0, 0);
+    ModuleAccess::SetFieldValue(federal, "ZezavedAzezPrepRegQual", status.value ? 1 : 0, 0);
+}
+
 }  // namespace
 
 void ProgramPartners::OnPageButton(CTaxView& view, const std::string& button, const std::string& script)
 {
+    if (button == "IDC_PREP_ENROLL") {
+        {
+            Controls::WaitCursor wait;
+            EnrollEro();
+        }
+        view.Continue();
+        return;
+    }
     if (button == "IDC_VPSPAYMENT") {
         {
             Controls::WaitCursor wait;

@@ -253,6 +253,7 @@ const std::vector<ButtonRow>& ButtonRows()
         Owned({"IDC_DEBITCARDSEARCH"}, R::Partners, "The prepaid card search"),
         Owned({"IDC_DEBITCARDNEW"}, R::Partners, "The prepaid card enrolment"),
         Owned({"IDC_DEBITCARDCHALLENGE"}, R::Partners, "The prepaid card check"),
+        Owned({"IDC_PREP_ENROLL"}, R::Partners, "The audit-assistance enrolment"),
 
         // Reports and calculators.
         Owned({"IDC_VIEWNYDEPR", "IDC_VIEWSTATEDEPR"}, R::Reports, "The depreciation report"),
@@ -298,7 +299,6 @@ const std::vector<ButtonRow>& ButtonRows()
         Owned({"IDC_STOCKASSISTANT"}, R::Assistants, "The stock assistant"),
         Owned({"IDC_SHOWATTACHMENTSMANAGER"}, R::Attachments, "The e-file attachment manager"),
         Owned({"IDC_OPENFORM"}, R::QuickEntry, "Quick entry"),
-        Owned({"IDC_PREP_ENROLL"}, R::Practice, "The audit-assistance enrolment"),
     };
     return table;
 }

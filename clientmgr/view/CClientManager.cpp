@@ -23,6 +23,7 @@
 #include "clientmgr/edit/ClientRemoval.h"
 #include "clientmgr/edit/PracticeClientStore.h"
 #include "clientmgr/list/ClientListController.h"
+#include "clientmgr/tools/ClientManagerReports.h"
 #include "clientmgr/view/CRebuildClientMgrDlg.h"
 #include "clientmgr/view/CSearchClientListDlg.h"
 #include "clientmgr/view/ClientContextMenu.h"
@@ -915,7 +916,37 @@ void CClientManager::OnUpdateDeleteReturn(CmdUI& ui)
 
 void CClientManager::OnCommandPrint()
 {
-    Tell("The Client Manager Print Center is not available yet.");
+    if (subView_ != kClients || !controller_) {
+        Tell("The Client Manager Print Center is not available yet.");
+        return;
+    }
+    // The list as shown: every row's texts come from the worker, then the
+    // page is written here on the user interface's thread.
+    Tax::ClientMgrPrefsRec prefs;
+    ReadPrefs(prefs, 1, "CClientManager::DoReport");
+    std::vector<std::string> columns;
+    for (const auto& column : prefs.PrepPrefsClientMgrColumns)
+        if (!column.Name.empty()) columns.push_back(column.Name);
+    QPointer<CClientManager> self(this);
+    controller_->requestAllTexts([self, columns](std::vector<ClientMgr::RowTexts> rows) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, columns, rows = std::move(rows)] {
+                if (self) self->ShowListReport(columns, rows);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CClientManager::ShowListReport(const std::vector<std::string>& columns,
+                                    const std::vector<ClientMgr::RowTexts>& rows)
+{
+    std::vector<std::map<std::string, std::string>> texts;
+    texts.reserve(rows.size());
+    for (const auto& row : rows) texts.push_back(row.texts);
+    const std::string page = ClientMgr::BuildClientListReport(columns, texts);
+    if (!ClientMgr::ClientManagerHost().ShowClientReport(29, page, ClientMgr::kClientListReportTitle))
+        Tell(ClientMgr::kClientReportMissingText);
 }
 
 void CClientManager::OnCommandPreferences()

@@ -133,6 +133,8 @@ private:
     void OnCommandSearch();
     bool OnHelpSearch(platform::ui::CommandId id);
     void OnCommandPrint();
+    // The client list report of the rows' texts, shown by the host.
+    void ShowListReport(const std::vector<std::string>& columns, const std::vector<ClientMgr::RowTexts>& rows);
     void OnCommandPreferences();
     void OnCommandRebuild();
     void OnCheckOutReturns();

@@ -56,6 +56,12 @@ public:
     virtual bool EditClients(const std::vector<std::string>& keys);
     // The open return's path; empty when none.
     virtual std::string OpenReturnPath() { return {}; }
+    // A client manager report page (29 the client list) in the report dialog,
+    // which prints it; false when the program has no report dialog.
+    virtual bool ShowClientReport(int /*reportId*/, const std::string& /*page*/, const std::string& /*title*/)
+    {
+        return false;
+    }
 };
 
 // Said where a practice window of the list is not there yet.
@@ -67,6 +73,9 @@ inline constexpr const char* kEditClientsMissingText =
     "Editing client information is not available here.";
 inline constexpr const char* kPreparerPreferencesMissingText =
     "Preparer Preferences are not available yet in this version of the program.";
+
+inline constexpr const char* kClientReportMissingText =
+    "The Client Manager report is not available yet in this version of the program.";
 
 // The installed host, or the fallback when none is installed.
 IClientManagerHost& ClientManagerHost();

@@ -283,6 +283,8 @@ inline constexpr std::uint16_t MasterFormData1120S = 3572;
 inline constexpr std::uint16_t MasterFormData990 = 3738;
 // Preparer > Edit My Preparer Information (an online practice's own preparer).
 inline constexpr std::uint16_t EditMyPreparerInfo = 3752;
+// Tools > Copy Master Form Data to Client(s).
+inline constexpr std::uint16_t CopyMasterFormData = 3451;
 
 // ---- The interview view's own buttons and keys
 

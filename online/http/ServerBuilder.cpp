@@ -91,7 +91,9 @@ void ServerBuilder::setService(int id)
             }
         }
     }
-    if (test && (id == ServerQRDApi || id == ServerDedazoviruVeveApi))
+    // The audit-assistance enrolment (service 47) carries the practice's
+    // token, so it stays https in test mode too.
+    if (test && id == ServerQRDApi)
         m_secure = false;
     if (!m_overrideScheme.empty())
         m_secure = m_overrideScheme == "https";

@@ -270,35 +270,6 @@ TEST_F(ClientManagerInProgram, ItsFirstStartBacksUpThePracticesFiles)
     }
 }
 
-// The buttons whose commands come later say so when pressed, with a client
-// selected; none does nothing.
-TEST_F(ClientManagerInProgram, TheButtonsOfLaterCommandsSayWhatIsMissing)
-{
-    CClientManager* manager = Manager();
-    ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(Rows(*manager, 4).size(), 4u);
-    manager->List()->selectionModel()->select(manager->Model()->index(0, 0),
-                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    Pump();
-    const struct {
-        const char* button;
-        const char* message;
-    } cases[] = {
-        {"PrintButton", "The Client Manager Print Center is not available yet."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.button);
-        auto* button = manager->findChild<QPushButton*>(c.button);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isEnabled());
-        TestSupport::PromptScript prompts;
-        prompts.Expect(c.message, platform::IDOK);
-        QTest::mouseClick(button, Qt::LeftButton);
-        Pump();
-        EXPECT_EQ(prompts.Pending(), 0u);
-    }
-}
-
 // File > Add Client Return, a name typed, the return saved: the client
 // manager shows it as a new row, and a double click opens it again.
 TEST_F(ClientManagerInProgram, ASavedNewClientIsANewRowThatOpens)

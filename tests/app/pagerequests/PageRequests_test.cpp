@@ -281,7 +281,7 @@ TEST(PageButtonTable, TheFilingAndPartnerButtonsReachTheirOwners)
         {"IDC_DEBITCARDCHALLENGE", ButtonRole::Partners}, {"IDC_VIEWLOANCALC", ButtonRole::Reports},
         {"IDC_PRINTK1", ButtonRole::Printing},          {"IDC_CSVIMPORT", ButtonRole::Imports},
         {"IDC_STOCKASSISTANT", ButtonRole::Assistants}, {"IDC_SHOWATTACHMENTSMANAGER", ButtonRole::Attachments},
-        {"IDC_OPENFORM", ButtonRole::QuickEntry},       {"IDC_PREP_ENROLL", ButtonRole::Practice},
+        {"IDC_OPENFORM", ButtonRole::QuickEntry},       {"IDC_PREP_ENROLL", ButtonRole::Partners},
     };
     for (const auto& [name, role] : cases) {
         const ButtonMatch match = FindButton(name);

@@ -104,7 +104,7 @@ TEST_F(ServiceAddressingTest, PathsAndSchemesPerMode)
         {serverGetMEFTimes, 1, "statelookup\\2016desktopmisc.asp?function=GetProcessingStatus", true},
         {ServerQRDApi, 0, "quorinapi/Qrd/QrdRegister", true},
         {ServerQRDApi, 1, "quorinapi/Qrd/QrdRegister", false},
-        {ServerDedazoviruVeveApi, 1, "quorinapi/DedazoviruVeve", false},
+        {ServerDedazoviruVeveApi, 1, "quorinapi/DedazoviruVeve", true},
         {QuorinApi, 1, "quorinapi", true},
         {ServerQuorin, 0, "", true},
         {99, 0, "", true},

@@ -1,0 +1,157 @@
+#include "app/core/ProgramCopyMasterData.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/BatchOperationGuard.h"
+#include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "clientmgr/tools/CopyMasterData.h"
+#include "clientmgr/tools/ui/CCopyMasterDataDlg.h"
+#include "foundation/constants/ReturnTypeTexts.h"
+#include "modules/access/ModuleDesktop.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/masterforms/MasterForms.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "online/prep/PrepApiClient.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/StandardIds.h"
+#include "practice/records/PreferenceRecords.h"
+#include "prepdata/clients/ClientListData.h"
+#include "prepdata/masterforms/MasterFormStoreAdapter.h"
+#include "prepdata/masterforms/MasterFormsFactory.h"
+#include "prepdata/online/MasterFormsRemote.h"
+#include "prepdata/prefs/LocalDataFactory.h"
+#include "prepdata/prefs/LocalDataMan.h"
+
+namespace ProgramCopyMasterData {
+
+namespace {
+
+constexpr const char* kPreparerOnlyText =
+    "Copy Master Form Data to Client(s) is part of the preparer edition's practice.";
+// The views read the client list again after this hint.
+constexpr long kHintClientList = 8;
+
+class CopyRun final : public ClientMgr::ICopyMasterDataRun {
+public:
+    explicit CopyRun(CTaxApp& app) : app_(app) {}
+
+    void BeginRun() override
+    {
+        batch_.emplace(app_);
+        cache_.emplace();
+        // The master data stays open for the whole run.
+        practice_ = Tax::CreateMasterFormsMan(2, "CopyMasterData::UpdateClients", false);
+        if (practice_) store_ = std::make_unique<Tax::MasterFormStoreAdapter>(*practice_);
+    }
+    void EndRun() override
+    {
+        store_.reset();
+        practice_.reset();
+        app_.NewReturn();
+        if (platform::ui::Document* document = app_.GetActiveDocument())
+            document->UpdateAllViews(nullptr, kHintClientList);
+        cache_.reset();
+        batch_.reset();
+    }
+    bool Confirm(const std::string& text) override
+    {
+        return platform::MessageBox(text, app_.GetAppName(), platform::MB_OKCANCEL | platform::MB_ICONQUESTION) ==
+               platform::IDOK;
+    }
+    void Tell(const std::string& text, bool warning) override
+    {
+        platform::MessageBox(text, app_.GetAppName(),
+                             platform::MB_OK | (warning ? platform::MB_ICONWARNING : platform::MB_ICONINFORMATION));
+    }
+
+    void StampActivity() override { app_.Prep().GetPrepApiClient().touchActivity(); }
+    bool OpenClientReturn(const Tax::ClientRec& client) override
+    {
+        if (!app_.Prep().PrepOpenDocument(client.getFileName())) return false;
+        Tax::MasterFormsRemoteCache::CacheAllMasterFormsHint(OpenReturnType());
+        return true;
+    }
+    int OpenReturnType() override
+    {
+        const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+        return product != nullptr ? product->getReturnType() : 0;
+    }
+    bool MasterFormExists(const std::string& form) override
+    {
+        return store_ != nullptr && store_->FormDataExists(OpenReturnType(), form);
+    }
+    bool TransferMasterForm(const std::string& form) override
+    {
+        return store_ != nullptr && MasterForms(theModuleManager).Transfer(*store_, form) == 1;
+    }
+    bool TransferStateChargeBy() override
+    {
+        if (store_ == nullptr) return false;
+        bool copied = false;
+        const int type = OpenReturnType();
+        for (const std::string& name : MasterForms::Names(type)) {
+            const std::string target = MasterForms::TargetForm(name, type);
+            // Only the states the return has.
+            if (name.rfind("USZ", 0) != 0 || target.size() < 2) continue;
+            CTaxModule* state = theModuleManager.FindModule(target.substr(0, 2).c_str());
+            if (state == nullptr || state->IsActive() == 0 || !store_->FormDataExists(type, name)) continue;
+            if (MasterForms(theModuleManager).Transfer(*store_, name) == 1) copied = true;
+        }
+        return copied;
+    }
+    bool SaveReturn() override
+    {
+        app_.SetModified(true);
+        if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
+            frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+        const platform::ui::Document* document = app_.GetActiveDocument();
+        return document != nullptr && !document->IsModified();
+    }
+
+private:
+    CTaxApp& app_;
+    std::optional<BatchOperationGuard> batch_;
+    std::optional<Tax::MasterFormsRemoteCache> cache_;
+    std::unique_ptr<Tax::MasterFormsMan> practice_;
+    std::unique_ptr<Tax::MasterFormStoreAdapter> store_;
+};
+
+std::vector<std::string> InstalledTypes()
+{
+    std::vector<std::string> types;
+    for (int type : {6, 1, 4, 5, 3, 2})
+        if (ModuleDesktop::IsCalcModuleInstalled("FED", type)) types.emplace_back(Tax::ReturnTypeName(type));
+    return types;
+}
+
+}  // namespace
+
+void Run(CTaxApp& app)
+{
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    if (product == nullptr || !product->isPreparer()) {
+        platform::MessageBox(kPreparerOnlyText, app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    std::vector<Tax::ClientRec> clients;
+    if (std::unique_ptr<Tax::ClientListData> list = Tax::CreateClientListData("CopyMasterData::CopyMasterData"))
+        list->accessAllClients(clients);
+    std::string selectedType = ClientMgr::kCopyAllReturnTypes;
+    if (std::unique_ptr<Tax::LocalDataMan> prefs = Tax::CreateLocalDataMan(1, "CopyMasterData::GetProductTypes", false)) {
+        Tax::ClientMgrPrefsRec record;
+        if (prefs->GetClientMgrPrefs(record)) selectedType = record.SelectedType;
+    }
+    ClientMgr::CopyMasterData data(std::move(clients));
+    CopyRun run(app);
+    ClientMgr::CCopyMasterDataDlg dialog(data, run, InstalledTypes(), selectedType, app.GetMainWnd());
+    dialog.Run();
+}
+
+}  // namespace ProgramCopyMasterData
