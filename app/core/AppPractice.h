@@ -85,6 +85,9 @@ private:
     // An online practice's own preparer in the preparer editor; elsewhere
     // it says where a preparer is edited.
     void OnEditMyPreparerInfo();
+    // Tools > Checkout Manager: an administrator releases the check-outs he
+    // ticks (AppCheckoutManager.cpp).
+    void OnCheckoutManager();
 
     // The return type switched for the master forms; the open return's type
     // comes back when the other cannot be loaded.

@@ -5,6 +5,7 @@
 // holds the practice site's reports window.
 #pragma once
 
+#include "app/core/ProgramBatchReturns.h"
 #include "clientmgr/view/IClientManagerHost.h"
 
 class CTaxApp;
@@ -13,7 +14,7 @@ namespace ProgramClientManager {
 
 class Host : public ClientMgr::IClientManagerHost {
 public:
-    explicit Host(CTaxApp& app) : app_(app) {}
+    explicit Host(CTaxApp& app) : app_(app), batch_(app) {}
 
     void AddClient() override;
     void OpenReturnFile() override;
@@ -25,9 +26,15 @@ public:
     bool OpenMasterInformation(int page) override;
     bool OpenMasterForms(int page) override;
     void OpenPreparerPreferences() override;
+    ClientMgr::IBatchImportReturns* BatchImportReturns() override { return &batch_; }
+    ClientMgr::IRebuildReturns* RebuildReturns() override { return &batch_; }
+    bool AskToSaveReturn() override;
+    void LeaveReturn() override;
+    void AddActivityLogEntry(const std::string& entry) override;
 
 private:
     CTaxApp& app_;
+    BatchReturns batch_;
 };
 
 // Installs the program's host for the application's run.

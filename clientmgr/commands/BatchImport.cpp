@@ -53,6 +53,17 @@ std::string ImportTargetPath(const std::string& clientFolder, const std::string&
     return target;
 }
 
+std::string PdfImportTargetPath(const std::string& clientFolder, const std::string& first, const std::string& middle,
+                                const std::string& last)
+{
+    std::string base = first + " " + (middle.empty() ? std::string() : middle + " ") + last;
+    for (char& c : base)
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
+    const std::size_t start = base.find_first_not_of('.');
+    base = start == std::string::npos ? std::string() : base.substr(start);
+    return clientFolder + base + "'s 2016 Individual Tax Return.qa6";
+}
+
 int MatchPreparer(const std::vector<std::pair<int, std::string>>& preparers, const std::string& nameInReturn)
 {
     if (nameInReturn.empty()) return -1;

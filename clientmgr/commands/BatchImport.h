@@ -19,6 +19,14 @@ namespace ClientMgr {
 // starts with "." such as ".."), so nothing is written outside the folder.
 std::string ImportTargetPath(const std::string& clientFolder, const std::string& source, int returnType);
 
+// A PDF import's new return: the client data folder + first name + " " +
+// (middle name + " ") + last name + "'s 2016 Individual Tax Return.qa6".
+// The names come from the converted PDF: a "/" (or a control character)
+// in them becomes "_" and a leading "." is dropped, so the file stays in
+// the folder whatever the PDF said.
+std::string PdfImportTargetPath(const std::string& clientFolder, const std::string& first, const std::string& middle,
+                                const std::string& last);
+
 // The type whose prior-year return or backup extension ends the path
 // (case ignored); 0 for any other file.
 int PriorYearReturnType(const std::string& path);

@@ -4,7 +4,7 @@
 
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/serial/JsonDocument.h"
-#include "foundation/strings/StrHelpers.h"
+#include "clientmgr/commands/ClientOrder.h"
 #include "prepdata/clients/ClientListData.h"
 
 namespace ClientMgr {
@@ -24,9 +24,7 @@ ClientImportSelect::ClientImportSelect(Tax::ClientListData& store) : ClientImpor
 
 ClientImportSelect::ClientImportSelect(std::vector<Tax::ClientRec> clients) : clients_(std::move(clients))
 {
-    std::stable_sort(clients_.begin(), clients_.end(), [](const Tax::ClientRec& a, const Tax::ClientRec& b) {
-        return AsciiLower(a.getClientDisplayName(true)) < AsciiLower(b.getClientDisplayName(true));
-    });
+    SortClientsByName(clients_);
 }
 
 Html::DataFrameFields ClientImportSelect::writeData() const

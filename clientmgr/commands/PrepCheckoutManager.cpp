@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/constants/ReturnTypeTexts.h"
-#include "foundation/strings/StrHelpers.h"
+#include "clientmgr/commands/ClientOrder.h"
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListData.h"
 
@@ -21,9 +21,7 @@ std::string Listed(const std::string& name, int returnType)
 
 PrepCheckoutManager PrepCheckoutManager::FromLocal(std::vector<Tax::ClientRec> clients)
 {
-    std::stable_sort(clients.begin(), clients.end(), [](const Tax::ClientRec& a, const Tax::ClientRec& b) {
-        return AsciiLower(a.getClientDisplayName(true)) < AsciiLower(b.getClientDisplayName(true));
-    });
+    SortClientsByName(clients);
     PrepCheckoutManager manager;
     for (const Tax::ClientRec& client : clients) {
         if (client.getCheckOutStatus() == 0 || client.getDeleteFlag()) continue;

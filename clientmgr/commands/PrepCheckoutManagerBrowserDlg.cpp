@@ -22,9 +22,9 @@ void PrepCheckoutManagerBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
     });
 }
 
-PrepCheckoutManagerBrowserDlg::PrepCheckoutManagerBrowserDlg(PrepCheckoutManager data, Release release,
+PrepCheckoutManagerBrowserDlg::PrepCheckoutManagerBrowserDlg(PrepCheckoutManager listed, Release release,
                                                              QWidget* parent)
-    : CTaxBrowserDlg(parent), data_(std::move(data)), release_(std::move(release))
+    : CTaxBrowserDlg(parent), data_(std::move(listed)), release_(std::move(release))
 {
     m_strTitle = "Checkout Manager";
     m_bMargins = false;

@@ -33,7 +33,7 @@ class PrepCheckoutManagerBrowserDlg : public CTaxBrowserDlg {
 public:
     using Release = std::function<void(const std::map<std::string, std::string>& posted)>;
 
-    PrepCheckoutManagerBrowserDlg(PrepCheckoutManager data, Release release, QWidget* parent = nullptr);
+    PrepCheckoutManagerBrowserDlg(PrepCheckoutManager listed, Release release, QWidget* parent = nullptr);
     ~PrepCheckoutManagerBrowserDlg() override;
 
     const PrepCheckoutManager& Data() const { return data_; }

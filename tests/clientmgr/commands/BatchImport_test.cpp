@@ -35,6 +35,30 @@ TEST(ImportTargetPath, NamesComeFromTheSourceCutAtItsFirstDotWithTheYearMoved)
     EXPECT_EQ(ClientMgr::ImportTargetPath("c:/clients/", "Smith.qa5", 1), "C:/clients/Smith.qa6");
 }
 
+TEST(PdfImportTargetPath, TheTaxpayersNamesStayInsideTheFolder)
+{
+    struct Case {
+        const char* first;
+        const char* middle;
+        const char* last;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"Pat", "", "Quill", "/c/Pat Quill's 2016 Individual Tax Return.qa6"},
+        {"Pat", "J", "Quill", "/c/Pat J Quill's 2016 Individual Tax Return.qa6"},
+        {"", "", "", "/c/ 's 2016 Individual Tax Return.qa6"},
+        {"../..", "", "/etc/x", "/c/_.. _etc_x's 2016 Individual Tax Return.qa6"},
+        {"..", "", "..", "/c/ ..'s 2016 Individual Tax Return.qa6"},
+        {"a
+b", "", "c", "/c/a_b c's 2016 Individual Tax Return.qa6"},
+    };
+    for (const Case& row : cases) {
+        const std::string target = ClientMgr::PdfImportTargetPath("/c/", row.first, row.middle, row.last);
+        EXPECT_EQ(target, row.target) << row.first << "|" << row.last;
+        EXPECT_EQ(target.find('/', 3), std::string::npos) << "no folder below the client folder";
+    }
+}
+
 TEST(MatchPreparer, TheFirstEqualNameIgnoringCase)
 {
     const std::vector<std::pair<int, std::string>> preparers = {{4, ""}, {7, "Ann B. Preparer"}, {9, "ann b. preparer"}};
