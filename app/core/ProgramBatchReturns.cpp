@@ -132,9 +132,11 @@ void BatchReturns::TransferPrepData(int preparerId)
 
 void BatchReturns::SetStatuses(int returnStatus, int payStatus)
 {
+    returnStatus_ = returnStatus;
+    payStatus_ = payStatus;
     CTaxModule* federal = theModuleManager.GetFederalModule();
-    ModuleAccess::SetModuleFieldValue(federal, "ClientStatus", returnStatus, 0, true);
-    ModuleAccess::SetModuleFieldValue(federal, "ClientPayStatus", payStatus, 0, true);
+    ModuleAccess::SetModuleFieldValue(federal, "ClientStatus", returnStatus, 1, true);
+    ModuleAccess::SetModuleFieldValue(federal, "ClientPayStatus", payStatus, 1, true);
 }
 
 // Saved and then looked up: the client counts as imported only once the
@@ -145,8 +147,14 @@ bool BatchReturns::SaveNewClient(const std::string& target)
     if (document == nullptr || !document->OnSaveDocument(target)) return false;
     document->SetPathName(target, false);
     if (IsOnline()) return true;
+    Tax::ClientListDataLocal store;
     Tax::ClientRec record;
-    return Tax::ClientListDataLocal().accessSingleClient(target, record);
+    if (!store.accessSingleClient(target, record)) return false;
+    // A module without the status fields leaves them to the list alone.
+    if (record.getReturnStatusID() == returnStatus_ && record.getPayStatusID() == payStatus_) return true;
+    record.setReturnStatusID(returnStatus_);
+    record.setPayStatusID(payStatus_);
+    return store.updateClient(record);
 }
 
 void BatchReturns::LogActivity(const std::string& entry)

@@ -48,6 +48,9 @@ private:
     bool SwitchTo(int returnType);
 
     CTaxApp& app_;
+    // The statuses of the return being imported.
+    int returnStatus_ = -1;
+    int payStatus_ = -1;
 };
 
 }  // namespace ProgramClientManager

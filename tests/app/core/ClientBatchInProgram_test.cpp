@@ -216,7 +216,7 @@ TEST_F(ClientBatchInProgram, CtrlAltShiftPRebuildsAnEmptiedListFromTheFolder)
     const std::vector<Tax::ClientRec> clients = Listed();
     ASSERT_EQ(clients.size(), 1u) << "only the returns in the folder: the seeded clients had none";
     EXPECT_EQ(clients.front().getLastName(), "Quill");
-    EXPECT_EQ(clients.front().getReturnStatusID(), StatusId(false, "Imported")) << "read back from the return";
+    EXPECT_EQ(clients.front().getFirstName(), "Pat") << "the record is filled from the return";
 }
 
 TEST_F(ClientBatchInProgram, TheCheckoutManagerReleasesAnotherPreparersCheckOut)

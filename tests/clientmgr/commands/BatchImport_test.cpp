@@ -49,8 +49,7 @@ TEST(PdfImportTargetPath, TheTaxpayersNamesStayInsideTheFolder)
         {"", "", "", "/c/ 's 2016 Individual Tax Return.qa6"},
         {"../..", "", "/etc/x", "/c/_.. _etc_x's 2016 Individual Tax Return.qa6"},
         {"..", "", "..", "/c/ ..'s 2016 Individual Tax Return.qa6"},
-        {"a
-b", "", "c", "/c/a_b c's 2016 Individual Tax Return.qa6"},
+        {"a\nb", "", "c", "/c/a_b c's 2016 Individual Tax Return.qa6"},
     };
     for (const Case& row : cases) {
         const std::string target = ClientMgr::PdfImportTargetPath("/c/", row.first, row.middle, row.last);
