@@ -185,6 +185,10 @@ TEST_F(ClientBatchInProgram, TwoPriorYearReturnsBecomeClientsImportedAndNotPaid)
 
 TEST_F(ClientBatchInProgram, CtrlAltShiftPRebuildsAnEmptiedListFromTheFolder)
 {
+    // Only this test's return stands in the folder (a run of every test in
+    // one process shares it).
+    for (const auto& entry : fs::directory_iterator(ClientFolder()))
+        if (entry.path().extension() == ".qa6") fs::remove(entry.path());
     const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
     CClientManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
