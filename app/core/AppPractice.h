@@ -87,6 +87,9 @@ private:
     // it says where a preparer is edited.
     void OnEditMyPreparerInfo();
     void OnCopyMasterFormData();
+    // Tools > Checkout Manager: an administrator releases the check-outs he
+    // ticks (AppCheckoutManager.cpp).
+    void OnCheckoutManager();
 
     // The return type switched for the master forms; the open return's type
     // comes back when the other cannot be loaded.

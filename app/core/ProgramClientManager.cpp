@@ -224,6 +224,21 @@ bool Host::ShowClientReport(int reportId, const std::string& page, const std::st
     return true;
 }
 
+bool Host::AskToSaveReturn()
+{
+    return app_.AskToSaveModifiedReturn();
+}
+
+void Host::LeaveReturn()
+{
+    app_.NewReturn();
+}
+
+void Host::AddActivityLogEntry(const std::string& entry)
+{
+    Tax::ReturnRecords().AddActivityLogEntry(entry);
+}
+
 // One host per application: a program that starts again (or a test's next
 // application) gets a host of its own, never one of an application gone.
 void Install(CTaxApp& app)

@@ -5,6 +5,7 @@
 // holds the practice site's reports window.
 #pragma once
 
+#include "app/core/ProgramBatchReturns.h"
 #include "clientmgr/view/IClientManagerHost.h"
 
 class CTaxApp;
@@ -18,7 +19,7 @@ inline constexpr const char* kSaveBeforePreferencesText =
 
 class Host : public ClientMgr::IClientManagerHost {
 public:
-    explicit Host(CTaxApp& app) : app_(app) {}
+    explicit Host(CTaxApp& app) : app_(app), batch_(app) {}
 
     void AddClient() override;
     // The editor filled with the practice's defaults; OK makes the new
@@ -38,9 +39,15 @@ public:
     bool OpenMasterForms(int page) override;
     bool OpenPreparerPreferences(int tab) override;
     bool ShowClientReport(int reportId, const std::string& page, const std::string& title) override;
+    ClientMgr::IBatchImportReturns* BatchImportReturns() override { return &batch_; }
+    ClientMgr::IRebuildReturns* RebuildReturns() override { return &batch_; }
+    bool AskToSaveReturn() override;
+    void LeaveReturn() override;
+    void AddActivityLogEntry(const std::string& entry) override;
 
 private:
     CTaxApp& app_;
+    BatchReturns batch_;
 };
 
 // The master information dialog opened on `page` over the main window, the

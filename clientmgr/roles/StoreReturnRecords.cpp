@@ -58,6 +58,15 @@ private:
 
 }  // namespace
 
+ClientRec FillOpenReturnRecord(IOpenReturn& openReturn)
+{
+    StorePractice practice(openReturn);
+    ClientRec record;
+    record.setFileName(openReturn.PathName());
+    Tax::FillClientRecFromReturn(ReturnFieldsOf(openReturn.ModuleHost(), openReturn.PathName()), practice, record);
+    return record;
+}
+
 bool StoreReturnRecords::UpdateClientInfo(const std::string& path, const std::string& previousPath, int saveContext)
 {
     // Without a practice storage (before its set-up, or switched until the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "practice/records/AttachmentRecords.h"
+#include "practice/records/ClientRec.h"
 #include "practice/services/ReturnRecords.h"
 
 class CTaxModuleManager;
@@ -25,6 +26,9 @@ public:
     // The open return's attachments as a client's attachment list keeps them.
     virtual std::vector<ClientAttachmentRec> AttachmentList() = 0;
 };
+
+// The client record the open return gives, filled as a save fills it.
+ClientRec FillOpenReturnRecord(IOpenReturn& openReturn);
 
 class StoreReturnRecords final : public IReturnRecords {
 public:

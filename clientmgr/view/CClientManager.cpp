@@ -763,18 +763,6 @@ LRESULT CClientManager::OnOpenClient(WPARAM, LPARAM)
     return 1;
 }
 
-// One prior-year return at a time: a new client return, then the
-// application's import question for it (past the frame, which would hand the
-// command back here).
-LRESULT CClientManager::OnImportClients(WPARAM, LPARAM)
-{
-    FrameWindow* frame = GetParentFrame();
-    if (frame == nullptr) return 1;
-    ClientMgr::ClientManagerHost().AddClient();
-    frame->OnCmdMsg(ProgramCommand::ImportPriorYear, CmdCode::Command, nullptr);
-    return 1;
-}
-
 // One prior-year PDF: a new client return, then the application's PDF
 // import question for it.
 LRESULT CClientManager::OnImportPdfData(WPARAM, LPARAM)
@@ -952,13 +940,6 @@ void CClientManager::ShowListReport(const std::vector<std::string>& columns,
 void CClientManager::OnCommandPreferences()
 {
     OnPreparerPreferences(0, 0);
-}
-
-void CClientManager::OnCommandRebuild()
-{
-    const std::string listPath = Tax::ClientListDataLocal().listFilePath();
-    ClientMgr::CRebuildClientMgrDlg dialog(listPath.substr(0, listPath.find_last_of('/') + 1), this);
-    if (dialog.Run() == ClientMgr::CRebuildClientMgrDlg::kYes) Tell("Rebuilding the client list is not available yet.");
 }
 
 // Help > Search finds a client where there is a list to search; elsewhere it

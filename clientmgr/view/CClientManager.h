@@ -111,9 +111,13 @@ private:
     // the application's New and Open.
     platform::ui::LRESULT OnAddClient(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnOpenClient(platform::ui::WPARAM, platform::ui::LPARAM);
-    // Import of prior-year client returns: a new return and the
-    // application's import question.
+    // Import of last year's returns as new clients (CClientManagerBatch.cpp).
     platform::ui::LRESULT OnImportClients(platform::ui::WPARAM, platform::ui::LPARAM);
+    // Nonzero when the user chose to set the auto-attach preference first.
+    int UpdateAutoAttachSetting();
+    // The prior-year files the user picks; empty when cancelled.
+    std::vector<std::string> SelectLocalReturnsForBatchImport();
+    void ImportBatchReturns(const std::vector<std::string>& sources);
     // A prior-year PDF: a new return and the application's PDF import question.
     platform::ui::LRESULT OnImportPdfData(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnSelectTab(platform::ui::WPARAM wParam, platform::ui::LPARAM);
@@ -136,6 +140,7 @@ private:
     // The client list report of the rows' texts, shown by the host.
     void ShowListReport(const std::vector<std::string>& columns, const std::vector<ClientMgr::RowTexts>& rows);
     void OnCommandPreferences();
+    // Ctrl+Alt+Shift+P: the local client list rebuilt from the folder's returns.
     void OnCommandRebuild();
     void OnCheckOutReturns();
     void OnCheckInReturns();

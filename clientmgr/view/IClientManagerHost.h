@@ -15,6 +15,9 @@ class QWidget;
 
 namespace ClientMgr {
 
+class IBatchImportReturns;
+class IRebuildReturns;
+
 class IClientManagerHost {
 public:
     virtual ~IClientManagerHost() = default;
@@ -62,7 +65,20 @@ public:
     {
         return false;
     }
+    // The program's side of the batch import of last year's returns and of
+    // the rebuild of the client list; null where the program has none (the
+    // commands then say so).
+    virtual IBatchImportReturns* BatchImportReturns() { return nullptr; }
+    virtual IRebuildReturns* RebuildReturns() { return nullptr; }
+    // The open return's save question before a batch: false when cancelled.
+    virtual bool AskToSaveReturn() { return true; }
+    // Leaves the open return for an empty one.
+    virtual void LeaveReturn() {}
+    virtual void AddActivityLogEntry(const std::string&) {}
 };
+
+// Said where the program gives no side for a batch command.
+inline constexpr const char* kBatchMissingText = "This command is not available in this version of the program.";
 
 // Said where a practice window of the list is not there yet.
 inline constexpr const char* kMasterInformationMissingText =

@@ -173,6 +173,8 @@ inline constexpr std::uint16_t ViewToolbar = 3426;
 inline constexpr std::uint16_t ViewStatusBar = 3427;
 inline constexpr std::uint16_t Options = 3434;
 inline constexpr std::uint16_t ViewActivityLogs = 3754;
+// The administrator's release of other preparers' check-outs.
+inline constexpr std::uint16_t CheckoutManager = 3727;
 // The staff's diagnostics (no part of the program sends it yet; the application
 // answers it).
 inline constexpr std::uint16_t HtmlPreProcessor = 3460;

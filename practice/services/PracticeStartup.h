@@ -31,6 +31,11 @@ public:
     virtual void ImportPriorYearPreferences(std::optional<int> wizardChoice) = 0;
     virtual void ImportPriorYearMasterForms(int first, int second) = 0;
     virtual void CreateDefaultStatuses() = 0;
+    // Where the client manager's import of last year's clients takes them
+    // from: 0 the page was closed, 1 none, 2 local files, 3 an online
+    // practice, 4 an online account. Until the import-source page comes,
+    // local files.
+    virtual int ChooseImportSource() { return 2; }
 };
 
 // The storage is this computer; not moved, nothing to import, the import

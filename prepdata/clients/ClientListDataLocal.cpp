@@ -717,6 +717,36 @@ bool ClientListDataLocal::saveAllClients(const std::vector<ClientRec>& clients)
     return session->ReplaceHeld(path_, image, "the list not written") || fail(ClientListError::Unreadable);
 }
 
+bool ClientListDataLocal::replaceAllClients(const std::vector<ClientRec>& clients)
+{
+    lastError_ = ClientListError::None;
+    // Held, not checked: a damaged list is what a rebuild replaces.
+    std::unique_ptr<Session> session = acquire(true, "Tax::ClientListDataLocal::replaceAllClients");
+    if (!session) return false;
+    Header header;
+    if (!session->ChangeCutShort(path_) && session->Load(true, false)) header.changeCounter = session->header.changeCounter;
+    header.recordCount = 0;
+    header.deletedCount = 0;
+    header.indexOffset = ClientListFile::kHeaderSize;
+    std::vector<IndexEntry> entries;
+    std::string image = ClientListFile::WriteHeader(header);
+    for (const ClientRec& record : clients) {
+        std::int32_t slot = 0;
+        std::string slotBytes;
+        if (!PlanStore(header, entries, session->folder, record, slot, slotBytes)) return fail(ClientListError::Unreadable);
+        const std::size_t at = static_cast<std::size_t>(ClientListFile::SlotOffset(slot));
+        if (image.size() < at + slotBytes.size()) image.resize(at + slotBytes.size());
+        image.replace(at, slotBytes.size(), slotBytes);
+    }
+    image.resize(static_cast<std::size_t>(header.indexOffset));
+    image += ClientListFile::WriteIndex(entries);
+    image.replace(0, ClientListFile::kHeaderSize, ClientListFile::WriteHeader(header));
+    if (!session->ReplaceHeld(path_, image, "the rebuilt list not written")) return fail(ClientListError::Unreadable);
+    // A journal of the old file means nothing to the new one.
+    ::unlink(Session::JournalPathOf(path_).c_str());
+    return true;
+}
+
 bool ClientListDataLocal::getModifiedClients(std::vector<ClientRec>& clients, std::uint32_t& stamp)
 {
     lastError_ = ClientListError::None;

@@ -52,6 +52,11 @@ public:
     // Stores each record in order under one exclusive open, all or none;
     // after removeClientListFile it writes a new, compact file.
     virtual bool saveAllClients(const std::vector<ClientRec>& clients);
+    // The list made anew of these records alone (the rebuild): written beside
+    // the old file and renamed over it under the writer's hold, so the old
+    // list, damaged or not, stays whole until the new one is in place. The
+    // change counter goes on from the old file's when it can be read.
+    virtual bool replaceAllClients(const std::vector<ClientRec>& clients);
     // Appends the clients changed after `stamp`, deleted ones with their
     // DeleteFlag set, and advances the stamp to the file's change counter. A
     // stamp beyond the counter (a purge restarted it) gets nothing and stays.

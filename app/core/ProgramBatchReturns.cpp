@@ -1,0 +1,222 @@
+#include "app/core/ProgramBatchReturns.h"
+
+#include <memory>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "clientmgr/roles/StoreReturnRecords.h"
+#include "document/taxdoc/CTaxDoc.h"
+#include "document/taxdoc/ReturnFiles.h"
+#include "foundation/misc/MiscDesktop.h"
+#include "foundation/services/AppServices.h"
+#include "modules/access/ModuleDesktop.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/masterforms/MasterForms.h"
+#include "platform/core/Prompt.h"
+#include "practice/records/PreparerRecords.h"
+#include "practice/services/ReturnRecords.h"
+#include "prepdata/clients/ClientListDataLocal.h"
+#include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/master/MasterDataMan.h"
+#include "prepdata/masterforms/MasterFormStoreAdapter.h"
+#include "prepdata/masterforms/MasterFormsFactory.h"
+
+namespace ProgramClientManager {
+
+namespace {
+
+CTaxDoc* Document(CTaxApp& app)
+{
+    return dynamic_cast<CTaxDoc*>(app.GetActiveDocument());
+}
+
+// The application's one open return, as the record's fill reads it.
+class DocumentReturn final : public Tax::IOpenReturn {
+public:
+    explicit DocumentReturn(CTaxApp& app) : app_(app) {}
+    std::string PathName() override
+    {
+        CTaxDoc* document = Document(app_);
+        return document != nullptr ? document->GetPathName() : std::string();
+    }
+    CTaxModuleManager* ModuleHost() override { return &theModuleManager; }
+    std::vector<Tax::ClientAttachmentRec> AttachmentList() override { return {}; }
+
+private:
+    CTaxApp& app_;
+};
+
+// The business returns also copy the K-1 letter.
+bool HasK1Letter(int returnType)
+{
+    return returnType == CTaxApp::k1065 || returnType == CTaxApp::k1120S || returnType == CTaxApp::k1041;
+}
+
+}  // namespace
+
+bool BatchReturns::IsTypeInstalled(int returnType)
+{
+    return ModuleDesktop::IsCalcModuleInstalled("FED", returnType);
+}
+
+int BatchReturns::ImportedStatus()
+{
+    return PrepHelpers::findReturnStatusByText("Imported");
+}
+
+int BatchReturns::NotPaidStatus()
+{
+    return PrepHelpers::findPayStatusByText("Not Paid");
+}
+
+std::vector<std::pair<int, std::string>> BatchReturns::Preparers()
+{
+    std::vector<Tax::PreparerRec> preparers;
+    if (std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(1, "CClientManager::ImportBatchReturns", false))
+        master->GetPreparerList(preparers);
+    std::vector<std::pair<int, std::string>> names;
+    for (const Tax::PreparerRec& preparer : preparers) names.emplace_back(preparer.PreparerID, preparer.FullName);
+    return names;
+}
+
+bool BatchReturns::IsOnline()
+{
+    return Tax::AppServices().IsPrepOnline();
+}
+
+bool BatchReturns::FileExists(const std::string& path)
+{
+    return MiscDesktop::FileExists(path);
+}
+
+ClientMgr::IBatchImportReturns::Replace BatchReturns::AskReplace(const std::string& target)
+{
+    std::string question = ClientMgr::BatchImportRun::kExistsQuestion;
+    question.replace(question.find("%s"), 2, target);
+    switch (platform::MessageBox(question, app_.GetAppName(),
+                                 platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2)) {
+    case platform::IDYES: return Replace::Yes;
+    case platform::IDNO: return Replace::No;
+    default: return Replace::Cancel;
+    }
+}
+
+bool BatchReturns::SwitchTo(int returnType)
+{
+    return app_.CurrentReturnType() == returnType || app_.SwitchProduct(returnType);
+}
+
+bool BatchReturns::NewReturn(int returnType)
+{
+    CTaxDoc* document = Document(app_);
+    return document != nullptr && SwitchTo(returnType) && document->OnNewDocument();
+}
+
+bool BatchReturns::ImportPriorYear(const std::string& source)
+{
+    return app_.Import().ImportPriorYearReturn(source, false) == 1;
+}
+
+std::string BatchReturns::PreparerNameInReturn()
+{
+    return PrepHelpers::GetPrepNameFromReturn(theModuleManager, true);
+}
+
+void BatchReturns::TransferPrepData(int preparerId)
+{
+    app_.Prep().TransferPrepData(preparerId, true);
+}
+
+void BatchReturns::SetStatuses(int returnStatus, int payStatus)
+{
+    returnStatus_ = returnStatus;
+    payStatus_ = payStatus;
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ModuleAccess::SetModuleFieldValue(federal, "ClientStatus", returnStatus, 1, true);
+    ModuleAccess::SetModuleFieldValue(federal, "ClientPayStatus", payStatus, 1, true);
+}
+
+// Saved and then looked up: the client counts as imported only once the
+// list holds it.
+bool BatchReturns::SaveNewClient(const std::string& target)
+{
+    CTaxDoc* document = Document(app_);
+    if (document == nullptr || !document->OnSaveDocument(target)) return false;
+    document->SetPathName(target, false);
+    if (IsOnline()) return true;
+    Tax::ClientListDataLocal store;
+    Tax::ClientRec record;
+    if (!store.accessSingleClient(target, record)) return false;
+    // A module without the status fields leaves them to the list alone.
+    if (record.getReturnStatusID() == returnStatus_ && record.getPayStatusID() == payStatus_) return true;
+    record.setReturnStatusID(returnStatus_);
+    record.setPayStatusID(payStatus_);
+    return store.updateClient(record);
+}
+
+void BatchReturns::LogActivity(const std::string& entry)
+{
+    Tax::ReturnRecords().AddActivityLogEntry(entry);
+}
+
+void BatchReturns::LeaveReturn()
+{
+    app_.NewReturn();
+}
+
+void BatchReturns::Tell(const std::string& text)
+{
+    platform::MessageBox(text, app_.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// Quietly: the client manager stays the view; the open's own checks (the
+// type installed, a password, a damaged file) still speak.
+bool BatchReturns::OpenReturn(const std::string& path)
+{
+    CTaxDoc* document = Document(app_);
+    return document != nullptr && ReturnFiles::OpenDocumentFile(*document, path);
+}
+
+std::string BatchReturns::TaxpayerNumber()
+{
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    return federal != nullptr ? std::string(federal->GetNamedTextString("TaxpayerSSN").c_str()) : std::string();
+}
+
+bool BatchReturns::TransferMasterForms(int returnType)
+{
+    const std::unique_ptr<Tax::MasterFormsMan> practice =
+        Tax::CreateMasterFormsMan(1, "CClientManager::RebuildClientManager", false);
+    if (!practice) return false;
+    Tax::MasterFormStoreAdapter store(*practice);
+    MasterForms forms(theModuleManager);
+    bool changed = false;
+    for (const char* form : {"USWPREPMASTERCBF", "USWPREPMASTERINV", "USWPREPMASTERLET", "USWPREPMASTERK1LET"}) {
+        if (std::string(form) == "USWPREPMASTERK1LET" && !HasK1Letter(returnType)) continue;
+        if (forms.Exists(store, form) && forms.Transfer(store, form) == 1) changed = true;
+    }
+    return changed;
+}
+
+// The practice keeps no invoice numbers yet: the command says so and never
+// asks for this.
+void BatchReturns::TransferInvoiceNumber() {}
+
+bool BatchReturns::SaveReturn()
+{
+    CTaxDoc* document = Document(app_);
+    return document != nullptr && document->OnSaveDocument(document->GetPathName());
+}
+
+Tax::ClientRec BatchReturns::FillClientRec()
+{
+    DocumentReturn open(app_);
+    return Tax::FillOpenReturnRecord(open);
+}
+
+void BatchReturns::CloseReturn() {}
+
+}  // namespace ProgramClientManager

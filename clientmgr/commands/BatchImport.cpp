@@ -1,0 +1,147 @@
+#include "clientmgr/commands/BatchImport.h"
+
+#include <cctype>
+
+#include "foundation/constants/ReturnTypeTexts.h"
+#include "foundation/strings/StrHelpers.h"
+#include "modules/product/ProductInfo.h"
+
+namespace ClientMgr {
+
+namespace {
+
+std::string WithText(std::string pattern, const std::string& first, const std::string& second = {})
+{
+    if (const auto at = pattern.find("%s"); at != std::string::npos) {
+        pattern.replace(at, 2, first);
+        if (const auto next = pattern.find("%s", at + first.size()); next != std::string::npos)
+            pattern.replace(next, 2, second);
+    }
+    return pattern;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int PriorYearReturnType(const std::string& path)
+{
+    for (int type = 1; type <= 6; ++type) {
+        for (const char* extension : {Tax::PriorYearFileExtension(type), Tax::PriorYearBackupExtension(type)}) {
+            const std::string wanted = std::string(".") + extension;
+            if (path.size() > wanted.size() && StrEqualNoCase(path.substr(path.size() - wanted.size()), wanted))
+                return type;
+        }
+    }
+    return 0;
+}
+
+std::string ImportTargetPath(const std::string& clientFolder, const std::string& source, int returnType)
+{
+    const char* extension = Tax::ReturnFileExtension(returnType);
+    if (extension == nullptr) return {};
+    std::string base = FileNameOf(source);
+    base = base.substr(0, base.find('.'));
+    if (base.empty()) return {};
+    for (auto at = base.find("2015"); at != std::string::npos; at = base.find("2015", at + 4)) base.replace(at, 4, "2016");
+    std::string target = clientFolder + base + "." + extension;
+    target[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])));
+    return target;
+}
+
+std::string PdfImportTargetPath(const std::string& clientFolder, const std::string& first, const std::string& middle,
+                                const std::string& last)
+{
+    std::string base = first + " " + (middle.empty() ? std::string() : middle + " ") + last;
+    for (char& c : base)
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
+    const std::size_t start = base.find_first_not_of('.');
+    base = start == std::string::npos ? std::string() : base.substr(start);
+    return clientFolder + base + "'s 2016 Individual Tax Return.qa6";
+}
+
+int MatchPreparer(const std::vector<std::pair<int, std::string>>& preparers, const std::string& nameInReturn)
+{
+    if (nameInReturn.empty()) return -1;
+    for (const auto& [id, name] : preparers)
+        if (!name.empty() && StrEqualNoCase(name, nameInReturn)) return id;
+    return -1;
+}
+
+BatchImportRun::BatchImportRun(std::vector<std::string> sources, std::string clientFolder, Statuses statuses,
+                               std::vector<std::pair<int, std::string>> preparers, IBatchImportReturns& returns)
+    : sources_(std::move(sources)),
+      folder_(std::move(clientFolder)),
+      statuses_(statuses),
+      preparers_(std::move(preparers)),
+      returns_(returns)
+{
+    if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+}
+
+void BatchImportRun::Fail(const std::string& source)
+{
+    failed_.push_back(source);
+}
+
+void BatchImportRun::Step()
+{
+    if (Done()) return;
+    const std::string& source = sources_[next_++];
+    const int type = PriorYearReturnType(source);
+    if (type == 0 || !returns_.IsTypeInstalled(type)) {
+        returns_.Tell(WithText(kUnknownTypeText, FileNameOf(source), "2016"));
+        Fail(source);
+        return;
+    }
+    const std::string target = ImportTargetPath(folder_, source, type);
+    if (target.empty()) {
+        returns_.Tell(WithText(kBadNameText, FileNameOf(source)));
+        Fail(source);
+        return;
+    }
+    if (!returns_.IsOnline() && returns_.FileExists(target)) {
+        switch (returns_.AskReplace(target)) {
+        case IBatchImportReturns::Replace::Yes: break;
+        case IBatchImportReturns::Replace::No: return;
+        case IBatchImportReturns::Replace::Cancel: cancelled_ = true; return;
+        }
+    }
+    if (!returns_.NewReturn(type)) {
+        returns_.Tell(kNewReturnFailedText);
+        Fail(source);
+        return;
+    }
+    // The import says itself why it failed; nothing is saved then.
+    if (!returns_.ImportPriorYear(source)) {
+        Fail(source);
+        returns_.LeaveReturn();
+        return;
+    }
+    returns_.TransferPrepData(MatchPreparer(preparers_, returns_.PreparerNameInReturn()));
+    returns_.SetStatuses(statuses_.returnStatus, statuses_.payStatus);
+    if (!returns_.SaveNewClient(target)) {
+        Fail(source);
+        returns_.LeaveReturn();
+        return;
+    }
+    ++imported_;
+    targets_.push_back(target);
+    returns_.LogActivity("Imported prior year return - " + source + " to " + FileNameOf(target));
+    returns_.LeaveReturn();
+}
+
+std::string BatchImportRun::SummaryText() const
+{
+    if (failed_.empty()) return imported_ > 0 && !cancelled_ ? kCompleteText : std::string();
+    std::string text = std::to_string(imported_) + " of " + std::to_string(sources_.size()) +
+                       " returns were imported. " + kFailedText + "\r\n";
+    for (const std::string& source : failed_) text += "    " + source + "\r\n";
+    return text;
+}
+
+}  // namespace ClientMgr

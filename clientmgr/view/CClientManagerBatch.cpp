@@ -1,0 +1,196 @@
+// The client manager's batch commands: last year's returns imported as new
+// clients, and the local client list rebuilt from the folder's returns. The
+// work is clientmgr/commands' over the host's side; here the questions, the
+// progress window and the list brought up to date.
+#include <QTableView>
+
+#include "clientmgr/commands/BatchImport.h"
+#include "clientmgr/commands/RebuildClientList.h"
+#include "clientmgr/list/ClientListController.h"
+#include "clientmgr/view/CClientManager.h"
+#include "clientmgr/view/CRebuildClientMgrDlg.h"
+#include "clientmgr/view/IClientManagerHost.h"
+#include "clientmgr/view/QueuedSteps.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/services/AppServices.h"
+#include "modules/product/ProductInfo.h"
+#include "platform/core/Folders.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FrameWindow.h"
+#include "practice/services/PracticeStartup.h"
+#include "practice/services/PreparerData.h"
+#include "prepdata/clients/ClientListDataLocal.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kRightAdmin = 0;
+constexpr int kRightImportClient = 5;
+constexpr std::intptr_t kHintChanged = 8;
+// The import-source choice: 0 closed, 1 none, 2 local files, 3 and 4 online.
+constexpr int kSourceLocal = 2;
+
+constexpr const char* kAutoAttachQuestion =
+    "Currently, the 'Auto Attach States' setting has not been specified in Preparer Preferences. If this setting is "
+    "not specified and states are installed, you will be prompted to specify states with each client return "
+    "imported.\r\n\r\nWould you like to specify the 'Auto Attach States' setting now?";
+constexpr const char* kAutoAttachHow =
+    "With the Preparer Preferences dialog that will appear, click the 'Miscellaneous' tab to specify the 'Auto "
+    "Attach States' setting. After the 'Auto Attach States' setting has been specified, please restart the import "
+    "process.";
+constexpr const char* kInvoiceMissingText =
+    "Transferring the invoice number is not available yet in this version of the program; the client list is "
+    "rebuilt without it.";
+constexpr const char* kOnlineImportMissingText =
+    "Importing clients from last year's online practice is not available yet in this version of the program.";
+
+std::string AppName()
+{
+    Application* app = Application::Instance();
+    return app != nullptr ? app->GetAppName() : std::string();
+}
+
+// The type order of the picker's patterns.
+constexpr int kPickerTypes[] = {1, 3, 4, 5, 2, 6};
+
+}  // namespace
+
+LRESULT CClientManager::OnImportClients(WPARAM, LPARAM)
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(kRightImportClient, true)) return 1;
+    if (UpdateAutoAttachSetting() != 0) return 1;
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    // Cancel at the save question goes on like No.
+    host.AskToSaveReturn();
+    const int source = Tax::PracticeStartup().ChooseImportSource();
+    if (source < kSourceLocal) return 1;
+    if (source > kSourceLocal) {
+        Tell(kOnlineImportMissingText);
+        return 1;
+    }
+    if (host.BatchImportReturns() == nullptr) {
+        Tell(ClientMgr::kBatchMissingText);
+        return 1;
+    }
+    ImportBatchReturns(SelectLocalReturnsForBatchImport());
+    return 1;
+}
+
+// The warning is shown once per user: the setting is cleared before the question.
+int CClientManager::UpdateAutoAttachSetting()
+{
+    const Tax::PrepPreferences prefs = Tax::PreparerData().GetPrepPrefs("CClientManager::UpdateAutoAttachSetting");
+    if (prefs.stateAutoAttach || Tax::AppServices().GetProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 1) != 1)
+        return 0;
+    Tax::AppServices().WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
+    if (platform::MessageBox(kAutoAttachQuestion, AppName(), platform::MB_YESNO | platform::MB_ICONWARNING) !=
+        platform::IDYES)
+        return 0;
+    platform::MessageBox(kAutoAttachHow, AppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+    if (FrameWindow* frame = GetParentFrame()) frame->SendMessage(WM_COMMAND, ProgramCommand::PreparerPreferences);
+    return 1;
+}
+
+std::vector<std::string> CClientManager::SelectLocalReturnsForBatchImport()
+{
+    ClientMgr::IBatchImportReturns* returns = ClientMgr::ClientManagerHost().BatchImportReturns();
+    std::string patterns;
+    std::string backups;
+    for (int type : kPickerTypes) {
+        if (returns == nullptr || !returns->IsTypeInstalled(type)) continue;
+        patterns += std::string("*.") + Tax::PriorYearFileExtension(type) + ";";
+        backups += std::string("*.") + Tax::PriorYearBackupExtension(type) + ";";
+    }
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.multiSelect = true;
+    request.title = "Select Quorin 2015 Return(s)";
+    request.initialFolder = platform::HomeDirectory();
+    request.filter = "2015 Tax Return Files (" + patterns + ")|" + patterns + "|2015 Tax Return Backup Files (" +
+                     backups + ")|" + backups + "||";
+    std::vector<std::string> chosen;
+    for (std::string& path : platform::ChooseFiles(request))
+        if (!path.empty()) chosen.push_back(std::move(path));
+    return chosen;
+}
+
+void CClientManager::ImportBatchReturns(const std::vector<std::string>& sources)
+{
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    ClientMgr::IBatchImportReturns* returns = host.BatchImportReturns();
+    if (sources.empty() || returns == nullptr) return;
+    std::string folder;
+    {
+        const std::string listPath = Tax::ClientListDataLocal().listFilePath();
+        folder = listPath.substr(0, listPath.find_last_of('/') + 1);
+    }
+    ClientMgr::BatchImportRun run(sources, folder, {returns->ImportedStatus(), returns->NotPaidStatus()},
+                                  returns->Preparers(), *returns);
+    ClientMgr::RunQueuedSteps(
+        this, "Importing...", run.Total(),
+        [&run] {
+            run.Step();
+            return !run.Done();
+        },
+        [&run] { return run.Position(); }, [&run] { run.Cancel(); });
+    list_->clearSelection();
+    const std::string summary = run.SummaryText();
+    if (!summary.empty())
+        platform::MessageBox(summary, AppName(),
+                             platform::MB_OK | (run.Failed().empty() ? platform::MB_ICONINFORMATION
+                                                                     : platform::MB_ICONWARNING));
+    host.LeaveReturn();
+    if (controller_) controller_->reload(false);
+    SetButtonStates();
+}
+
+void CClientManager::OnCommandRebuild()
+{
+    if (Tax::AppServices().IsPrepOnline()) return;
+    if (!Tax::PreparerData().CheckPrepUserRight(kRightAdmin, true)) return;
+    const std::string listPath = Tax::ClientListDataLocal().listFilePath();
+    const std::string folder = listPath.substr(0, listPath.find_last_of('/') + 1);
+    ClientMgr::CRebuildClientMgrDlg dialog(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder, this);
+    if (dialog.Run() != ClientMgr::CRebuildClientMgrDlg::kYes) return;
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    ClientMgr::IRebuildReturns* returns = host.RebuildReturns();
+    if (returns == nullptr) {
+        Tell(ClientMgr::kBatchMissingText);
+        return;
+    }
+    // The practice keeps no invoice numbers yet.
+    if (dialog.TransferInvoiceNumber()) Tell(kInvoiceMissingText);
+    host.AddActivityLogEntry("Rebuilding client manager.");
+    host.AskToSaveReturn();
+    ClientMgr::ClientListRebuild rebuild(
+        folder, {dialog.TransferMasterFormData(), dialog.WarnDuplicateSsnEin(), false},
+        *returns);
+    bool cancelled = false;
+    ClientMgr::RunQueuedSteps(
+        this, "Rebuilding Client Manager...", rebuild.Total(),
+        [&] {
+            if (!cancelled) rebuild.Step();
+            return !cancelled && !rebuild.Done();
+        },
+        [&rebuild] { return rebuild.Position(); }, [&cancelled] { cancelled = true; });
+    host.LeaveReturn();
+    // A rebuild cut short writes nothing: the old list stays whole.
+    bool written = false;
+    if (!cancelled) {
+        Tax::ClientListDataLocal store;
+        written = rebuild.Finish(store);
+    }
+    if (controller_) controller_->reload(true);
+    OnUpdate(nullptr, kHintChanged);
+    for (const std::string& text : rebuild.DuplicateMessages())
+        platform::MessageBox(text, AppName(), platform::MB_OK);
+    if (cancelled)
+        Tell("The rebuild was cancelled. The client list is left as it was.");
+    else
+        platform::MessageBox(rebuild.SummaryText(written), AppName(),
+                             platform::MB_OK | (written && rebuild.Skipped().empty() ? platform::MB_ICONINFORMATION
+                                                                                     : platform::MB_ICONWARNING));
+    SetButtonStates();
+}

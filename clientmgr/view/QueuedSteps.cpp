@@ -1,0 +1,34 @@
+#include "clientmgr/view/QueuedSteps.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace ClientMgr {
+
+void RunQueuedSteps(QWidget* parent, const std::string& text, int total, const std::function<bool()>& step,
+                    const std::function<int()>& position, const std::function<void()>& cancel)
+{
+    QProgressDialog progress(QString::fromStdString(text), QStringLiteral("Cancel"), 0, total, parent);
+    progress.setObjectName(QStringLiteral("ClientManagerProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(250);
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel(); });
+    QEventLoop loop;
+    std::function<void()> next;
+    next = [&] {
+        const bool more = step();
+        progress.setValue(std::min(position(), total));
+        if (more)
+            QTimer::singleShot(0, &loop, next);
+        else
+            loop.quit();
+    };
+    QTimer::singleShot(0, &loop, next);
+    loop.exec();
+}
+
+}  // namespace ClientMgr

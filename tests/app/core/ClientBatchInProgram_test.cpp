@@ -1,0 +1,251 @@
+// The client manager's batch commands in the running program of the preparer
+// edition, over a practice kept on this computer: File > Import > Quorin 2015
+// Client Return(s) with two prior-year returns (written by the stand-in
+// module itself) gives two clients marked "Imported" and "Not Paid";
+// Ctrl+Alt+Shift+P rebuilds an emptied list from the folder's returns;
+// Tools > Checkout Manager releases another preparer's check-out.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientmgr/commands/PrepCheckoutManagerBrowserDlg.h"
+#include "clientmgr/view/CClientManager.h"
+#include "clientmgr/view/CRebuildClientMgrDlg.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/misc/MiscDesktop.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/returndata/ReturnData.h"
+#include "platform/ui/MenuResources.h"
+#include "practice/records/ClientRec.h"
+#include "practice/records/StatusRecords.h"
+#include "prepdata/clients/ClientListDataLocal.h"
+#include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/master/MasterDataMan.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/SeededPractice.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using InterviewProgramTest::InterviewProgram;
+
+// Ann (current) and Bob; Bob holds Kim Jones's return checked out.
+constexpr const char* kPractice = R"({
+  "preparers": [{"FullName": "Ann B. Preparer", "current": true, "Efin": "111111"},
+                {"FullName": "Bob C. Preparer", "Efin": "222222"}],
+  "returnStatuses": ["New Return", "Imported", "Complete"],
+  "payStatuses": ["Paid", "Not Paid"],
+  "clients": [
+    {"file": "Adams", "FirstName": "Amy", "LastName": "Adams", "ReturnType": 1, "PreparerID": 1},
+    {"file": "Jones", "FirstName": "Kim", "LastName": "Jones", "ReturnType": 1, "PreparerID": 2,
+     "CheckOutStatus": 1, "CheckOutOwner": "bob", "CheckOutPreparerID": 2}
+  ]})";
+
+class ClientBatchInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void BeforeStart() override
+    {
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, kPractice, false), "");
+        startTip = SeededPracticeTest::CancelStartTip();
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        // The auto-attach warning is a once-per-user question of its own.
+        app->WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
+    }
+
+    CClientManager* Manager()
+    {
+        if (auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView())) return manager;
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+        Pump();
+        return dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    }
+
+    static std::string ClientFolder()
+    {
+        std::string folder;
+        MiscDesktop::GetClientDataPath(folder);
+        return folder;
+    }
+
+    static std::vector<Tax::ClientRec> Listed()
+    {
+        Tax::ClientListDataLocal store;
+        std::vector<Tax::ClientRec> clients;
+        EXPECT_TRUE(store.accessAllClients(clients));
+        return clients;
+    }
+
+    static const Tax::ClientRec* Find(const std::vector<Tax::ClientRec>& clients, const std::string& lastName)
+    {
+        for (const Tax::ClientRec& client : clients)
+            if (client.getLastName() == lastName) return &client;
+        return nullptr;
+    }
+
+    // A stand-in 2015 1040 of the taxpayer, written through the running
+    // module host beside the program; a fresh return is left open.
+    fs::path WritePriorYearReturn(const std::string& first, const std::string& last, const std::string& name)
+    {
+        Tax::DesktopDataManager prior;
+        theModuleManager.SetDataManager(&prior);
+        ReturnData::ResetReturn(theModuleManager);
+        FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, first.c_str());
+        FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerLName", 0, last.c_str());
+        EXPECT_EQ(1, ReturnData::Save(theModuleManager));
+        prior.SetData("APPDATA", "2015 DESKTOP FINAL 1040 ");
+        const fs::path path = program / name;
+        EXPECT_EQ(1, prior.Create(path.string().c_str()));
+        EXPECT_EQ(1, prior.Save());
+        prior.Close(true);
+        theModuleManager.SetDataManager(&theDataManager);
+        ReturnData::ResetReturn(theModuleManager);
+        app->SetModified(false);
+        return path;
+    }
+
+    static int StatusId(bool pay, const std::string& name)
+    {
+        std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(1, "test", false);
+        if (pay) {
+            std::vector<Tax::PayStatusRec> statuses;
+            master->GetPayStatusList(statuses);
+            for (const auto& status : statuses)
+                if (status.Name == name) return status.PayStatusID;
+        } else {
+            std::vector<Tax::ReturnStatusRec> statuses;
+            master->GetReturnStatusList(statuses);
+            for (const auto& status : statuses)
+                if (status.Name == name) return status.ReturnStatusID;
+        }
+        return -2;
+    }
+
+    void Trigger(platform::ui::CommandId id, const char* what)
+    {
+        QAction* action = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), id);
+        ASSERT_NE(action, nullptr) << what;
+        action->trigger();
+        Pump();
+    }
+
+    std::unique_ptr<TestSupport::DialogScript> startTip;
+};
+
+TEST_F(ClientBatchInProgram, TwoPriorYearReturnsBecomeClientsImportedAndNotPaid)
+{
+    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill 2015.qa5");
+    const fs::path ray = WritePriorYearReturn("Ray", "Stone", "Stone.qa5");
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
+    prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
+    Trigger(ProgramCommand::ImportPriorYear, "File > Import > Quorin 2015 Client Return(s)...");
+    EXPECT_EQ(prompts.Pending(), 0u);
+
+    const std::vector<Tax::ClientRec> clients = Listed();
+    ASSERT_EQ(clients.size(), 4u);
+    for (const char* last : {"Quill", "Stone"}) {
+        const Tax::ClientRec* client = Find(clients, last);
+        ASSERT_NE(client, nullptr) << last;
+        EXPECT_EQ(client->getReturnStatusID(), StatusId(false, "Imported")) << last;
+        EXPECT_EQ(client->getPayStatusID(), StatusId(true, "Not Paid")) << last;
+    }
+    EXPECT_EQ(Find(clients, "Quill")->getFileName(), (fs::path(ClientFolder()) / "Quill 2016.qa6").string());
+    EXPECT_TRUE(fs::exists(fs::path(ClientFolder()) / "Stone.qa6"));
+    EXPECT_EQ(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), manager) << "the client manager stays";
+
+    // The same files again: the replace question, answered No for both.
+    TestSupport::PromptScript again;
+    again.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
+    again.Expect("The following return file already exists", platform::IDNO);
+    again.Expect("The following return file already exists", platform::IDNO);
+    Trigger(ProgramCommand::ImportPriorYear, "the import again");
+    EXPECT_EQ(again.Pending(), 0u) << "no completion after nothing was imported";
+    EXPECT_EQ(Listed().size(), 4u);
+}
+
+TEST_F(ClientBatchInProgram, CtrlAltShiftPRebuildsAnEmptiedListFromTheFolder)
+{
+    // Only this test's return stands in the folder (a run of every test in
+    // one process shares it).
+    for (const auto& entry : fs::directory_iterator(ClientFolder()))
+        if (entry.path().extension() == ".qa6") fs::remove(entry.path());
+    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string()});
+        prompts.Expect("complete", platform::IDOK);
+        Trigger(ProgramCommand::ImportPriorYear, "the import");
+    }
+    // The list emptied: every client gone, the return file still there.
+    ASSERT_TRUE(Tax::ClientListDataLocal().replaceAllClients({}));
+    ASSERT_TRUE(Listed().empty());
+    ASSERT_TRUE(fs::exists(fs::path(ClientFolder()) / "Quill.qa6"));
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The Client Manager has been rebuilt.", platform::IDOK);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ClientMgr::CRebuildClientMgrDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "the rebuild's question";
+        asked = true;
+        dialog->findChild<QPushButton*>(QStringLiteral("RebuildYes"))->click();
+    });
+    manager->List()->setFocus();
+    QTest::keyClick(manager->List(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    Pump();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    const std::vector<Tax::ClientRec> clients = Listed();
+    ASSERT_EQ(clients.size(), 1u) << "only the returns in the folder: the seeded clients had none";
+    EXPECT_EQ(clients.front().getLastName(), "Quill");
+    EXPECT_EQ(clients.front().getFirstName(), "Pat") << "the record is filled from the return";
+}
+
+TEST_F(ClientBatchInProgram, TheCheckoutManagerReleasesAnotherPreparersCheckOut)
+{
+    ASSERT_NE(Manager(), nullptr);
+    const std::string jones = (fs::path(ClientFolder()) / "Jones.qa6").string();
+    const std::string adams = (fs::path(ClientFolder()) / "Adams.qa6").string();
+    TestSupport::DialogScript dialogs;
+    std::vector<std::string> listed;
+    dialogs.ExpectType<ClientMgr::PrepCheckoutManagerBrowserDlg>(
+        platform::IDOK, [&](ClientMgr::PrepCheckoutManagerBrowserDlg& dialog) {
+            listed = dialog.Data().ClientNames();
+            // The page posts the ticked box; an altered page adds a client
+            // that is not checked out.
+            dialog.OnPost({{Tax::xstring(jones.c_str()), Tax::xstring("Kim Jones (1040)")},
+                           {Tax::xstring(adams.c_str()), Tax::xstring("Amy Adams (1040)")}});
+        });
+    Trigger(ProgramCommand::CheckoutManager, "Tools > Checkout Manager...");
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Kim Jones (1040)"}));
+    Tax::ClientRec record;
+    ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(jones, record));
+    EXPECT_EQ(record.getCheckOutStatus(), 0);
+    ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(adams, record));
+    EXPECT_EQ(record.getCheckOutStatus(), 0);
+}
+
+}  // namespace

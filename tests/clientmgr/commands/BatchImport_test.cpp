@@ -1,0 +1,201 @@
+// The batch import's steps over a scripted program: target names, the
+// replace question, failures named in the summary and never a completion
+// after one, statuses and the preparer found by name.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clientmgr/commands/BatchImport.h"
+
+namespace {
+
+using ClientMgr::BatchImportRun;
+using ClientMgr::IBatchImportReturns;
+
+TEST(ImportTargetPath, NamesComeFromTheSourceCutAtItsFirstDotWithTheYearMoved)
+{
+    struct Case {
+        const char* source;
+        int type;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"/old/Smith 2015.v2.qa5", 1, "/clients/Smith 2016.qa6"},
+        {"/old/Backup 2015 2015.ba5", 1, "/clients/Backup 2016 2016.qa6"},
+        {"/old/Acme.qs5", 2, "/clients/Acme.qs6"},
+        {"/old/..", 1, ""},
+        {"/old/.hidden.qa5", 1, ""},
+        {"/old/Smith.qa5", 0, ""},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(ClientMgr::ImportTargetPath("/clients/", row.source, row.type), row.target) << row.source;
+    // The first character of the whole path is upper-cased.
+    EXPECT_EQ(ClientMgr::ImportTargetPath("c:/clients/", "Smith.qa5", 1), "C:/clients/Smith.qa6");
+}
+
+TEST(PdfImportTargetPath, TheTaxpayersNamesStayInsideTheFolder)
+{
+    struct Case {
+        const char* first;
+        const char* middle;
+        const char* last;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"Pat", "", "Quill", "/c/Pat Quill's 2016 Individual Tax Return.qa6"},
+        {"Pat", "J", "Quill", "/c/Pat J Quill's 2016 Individual Tax Return.qa6"},
+        {"", "", "", "/c/ 's 2016 Individual Tax Return.qa6"},
+        {"../..", "", "/etc/x", "/c/_.. _etc_x's 2016 Individual Tax Return.qa6"},
+        {"..", "", "..", "/c/ ..'s 2016 Individual Tax Return.qa6"},
+        {"a\nb", "", "c", "/c/a_b c's 2016 Individual Tax Return.qa6"},
+    };
+    for (const Case& row : cases) {
+        const std::string target = ClientMgr::PdfImportTargetPath("/c/", row.first, row.middle, row.last);
+        EXPECT_EQ(target, row.target) << row.first << "|" << row.last;
+        EXPECT_EQ(target.find('/', 3), std::string::npos) << "no folder below the client folder";
+    }
+}
+
+TEST(MatchPreparer, TheFirstEqualNameIgnoringCase)
+{
+    const std::vector<std::pair<int, std::string>> preparers = {{4, ""}, {7, "Ann B. Preparer"}, {9, "ann b. preparer"}};
+    EXPECT_EQ(ClientMgr::MatchPreparer(preparers, "ANN B. PREPARER"), 7);
+    EXPECT_EQ(ClientMgr::MatchPreparer(preparers, "Nobody"), -1);
+    EXPECT_EQ(ClientMgr::MatchPreparer(preparers, ""), -1) << "an empty name matches no nameless preparer";
+}
+
+class ScriptedReturns final : public IBatchImportReturns {
+public:
+    int ImportedStatus() override { return 3; }
+    int NotPaidStatus() override { return 5; }
+    std::vector<std::pair<int, std::string>> Preparers() override { return {}; }
+    bool IsTypeInstalled(int returnType) override { return returnType != 6; }
+    bool IsOnline() override { return false; }
+    bool FileExists(const std::string& path) override { return existing.count(path) != 0; }
+    Replace AskReplace(const std::string& target) override
+    {
+        asked.push_back(target);
+        return answer;
+    }
+    bool NewReturn(int returnType) override
+    {
+        events.push_back("new " + std::to_string(returnType));
+        return !newFails;
+    }
+    bool ImportPriorYear(const std::string& source) override
+    {
+        events.push_back("import " + source);
+        return source.find("bad") == std::string::npos;
+    }
+    std::string PreparerNameInReturn() override { return "bob c. preparer"; }
+    void TransferPrepData(int preparerId) override { events.push_back("preparer " + std::to_string(preparerId)); }
+    void SetStatuses(int returnStatus, int payStatus) override
+    {
+        events.push_back("status " + std::to_string(returnStatus) + " " + std::to_string(payStatus));
+    }
+    bool SaveNewClient(const std::string& target) override
+    {
+        events.push_back("save " + target);
+        return target.find("Full") == std::string::npos;
+    }
+    void LogActivity(const std::string& entry) override { events.push_back("log " + entry); }
+    void LeaveReturn() override { events.push_back("leave"); }
+    void Tell(const std::string& text) override { told.push_back(text); }
+
+    std::set<std::string> existing;
+    Replace answer = Replace::Yes;
+    bool newFails = false;
+    std::vector<std::string> asked;
+    std::vector<std::string> events;
+    std::vector<std::string> told;
+};
+
+BatchImportRun RunAll(ScriptedReturns& returns, std::vector<std::string> sources)
+{
+    BatchImportRun run(std::move(sources), "/clients", {3, 5}, {{1, "Ann B. Preparer"}, {2, "Bob C. Preparer"}}, returns);
+    while (!run.Done()) run.Step();
+    return run;
+}
+
+TEST(BatchImportRun, TwoReturnsBecomeClientsImportedAndNotPaid)
+{
+    ScriptedReturns returns;
+    const BatchImportRun run = RunAll(returns, {"/old/Adams 2015.qa5", "/old/Acme.bs5"});
+    EXPECT_EQ(run.Imported(), 2);
+    EXPECT_EQ(run.Targets(), (std::vector<std::string>{"/clients/Adams 2016.qa6", "/clients/Acme.qs6"}));
+    EXPECT_EQ(run.SummaryText(), BatchImportRun::kCompleteText);
+    const std::vector<std::string> first(returns.events.begin(), returns.events.begin() + 7);
+    EXPECT_EQ(first, (std::vector<std::string>{"new 1", "import /old/Adams 2015.qa5", "preparer 2", "status 3 5",
+                                                "save /clients/Adams 2016.qa6",
+                                                "log Imported prior year return - /old/Adams 2015.qa5 to Adams 2016.qa6",
+                                                "leave"}));
+    EXPECT_TRUE(returns.told.empty());
+}
+
+TEST(BatchImportRun, EveryFailureIsNamedAndTheRestStillGoIn)
+{
+    ScriptedReturns returns;
+    const BatchImportRun run =
+        RunAll(returns, {"/old/Good.qa5", "/old/bad.qa5", "/old/Charity.qx5", "/old/notes.txt", "/old/This year.qa6",
+                      "/old/Full.qa5"});
+    EXPECT_EQ(run.Imported(), 1);
+    EXPECT_EQ(run.Failed(), (std::vector<std::string>{"/old/bad.qa5", "/old/Charity.qx5", "/old/notes.txt", "/old/This year.qa6",
+                                                   "/old/Full.qa5"}));
+    const std::string summary = run.SummaryText();
+    EXPECT_EQ(summary.find("complete"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("1 of 6 returns were imported."), std::string::npos) << summary;
+    for (const std::string& failed : run.Failed()) EXPECT_NE(summary.find(failed), std::string::npos) << failed;
+    // The type the program lacks is said as it happens; the import's own
+    // failure is the import's to tell.
+    ASSERT_EQ(returns.told.size(), 3u) << "the type lacking, the text file and this year's return";
+    EXPECT_EQ(returns.told[0],
+              "Import of \"Charity.qx5\" failed.\n\nPlease verify that you have installed the appropriate Quorin 2016 "
+              "product to support this import.");
+    // Nothing is saved for a failed import.
+    for (const std::string& event : returns.events) EXPECT_NE(event, "save /clients/bad.qa6");
+}
+
+TEST(BatchImportRun, TheReplaceQuestionSkipsOrStopsTheRun)
+{
+    ScriptedReturns returns;
+    returns.existing = {"/clients/Adams.qa6"};
+    returns.answer = IBatchImportReturns::Replace::No;
+    BatchImportRun skipped = RunAll(returns, {"/old/Adams.qa5"});
+    EXPECT_EQ(returns.asked, (std::vector<std::string>{"/clients/Adams.qa6"}));
+    EXPECT_EQ(skipped.Imported(), 0);
+    EXPECT_EQ(skipped.SummaryText(), "") << "nothing imported: no completion";
+    EXPECT_TRUE(returns.events.empty());
+
+    returns.answer = IBatchImportReturns::Replace::Cancel;
+    BatchImportRun cancelled = RunAll(returns, {"/old/Adams.qa5", "/old/Baker.qa5"});
+    EXPECT_TRUE(cancelled.Cancelled());
+    EXPECT_EQ(cancelled.Position(), 1) << "the second file is never reached";
+    EXPECT_TRUE(returns.events.empty());
+
+    returns.answer = IBatchImportReturns::Replace::Yes;
+    EXPECT_EQ(RunAll(returns, {"/old/Adams.qa5"}).Imported(), 1);
+}
+
+TEST(BatchImportRun, CancelBetweenStepsEndsTheRunWithoutCompletion)
+{
+    ScriptedReturns returns;
+    BatchImportRun run({"/old/A.qa5", "/old/B.qa5"}, "/clients/", {}, {}, returns);
+    run.Step();
+    run.Cancel();
+    EXPECT_TRUE(run.Done());
+    EXPECT_EQ(run.Imported(), 1);
+    EXPECT_EQ(run.SummaryText(), "");
+}
+
+TEST(BatchImportRun, ANewReturnThatCannotBeMadeIsSaidAndNamed)
+{
+    ScriptedReturns returns;
+    returns.newFails = true;
+    const BatchImportRun run = RunAll(returns, {"/old/A.qa5"});
+    EXPECT_EQ(returns.told, (std::vector<std::string>{BatchImportRun::kNewReturnFailedText}));
+    EXPECT_EQ(run.Failed(), (std::vector<std::string>{"/old/A.qa5"}));
+}
+
+}  // namespace
