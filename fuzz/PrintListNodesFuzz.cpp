@@ -5,23 +5,13 @@
 #include <map>
 #include <string>
 
+#include "fuzz/PostedLines.h"
 #include "print/center/PrintListTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::map<std::string, std::string> posted;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(from, end - from);
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            posted[line.substr(0, equals)] = line.substr(equals + 1);
-        from = end + 1;
-    }
+    std::map<std::string, std::string> posted = FuzzInput::PostedLines(text);
     PrintCenter::PrintListTree tree(nullptr, PrintCenter::PrintListTree::kEfileLayout);
     for (const PrintCenter::PrintListNode& node : tree.PostedNodes(posted))
         PrintCenter::PrintListTree::EncodeItem(node);

@@ -44,18 +44,6 @@ struct SubmissionItem {
     std::string displayName;
 };
 
-// Federal first; then by module title; then by return type.
-bool SubmissionBefore(const SubmissionItem& a, const SubmissionItem& b)
-{
-    const bool aFederal = IsFederalName(a.module->GetName().c_str());
-    const bool bFederal = IsFederalName(b.module->GetName().c_str());
-    if (aFederal != bFederal)
-        return aFederal;
-    const std::string aTitle = ModuleTitle(a.module), bTitle = ModuleTitle(b.module);
-    if (aTitle != bTitle)
-        return aTitle < bTitle;
-    return a.returnType < b.returnType;
-}
 
 std::vector<PrintListItem> PrintListOf(CTaxModule* module)
 {
@@ -95,7 +83,9 @@ void PrintListTree::Build()
             items.push_back({module, item->GetReturnType(), item->GetDisplayName(true)});
         }
     }
-    std::stable_sort(items.begin(), items.end(), SubmissionBefore);
+    std::stable_sort(items.begin(), items.end(), [](const SubmissionItem& a, const SubmissionItem& b) {
+        return CompareModules(a.module, a.returnType, b.module, b.returnType);
+    });
     if (!federalSubmitted)
         if (CTaxModule* federal = host_->GetFederalModule())
             for (const PrintListItem& item : PrintListOf(federal))
@@ -109,6 +99,18 @@ void PrintListTree::Build()
             if (item.group == submitted.returnType)
                 AddItem(group, submitted.module, item);
     }
+}
+
+bool PrintListTree::CompareModules(CTaxModule* a, int aReturnType, CTaxModule* b, int bReturnType)
+{
+    const bool aFederal = a != nullptr && IsFederalName(a->GetName().c_str());
+    const bool bFederal = b != nullptr && IsFederalName(b->GetName().c_str());
+    if (aFederal != bFederal)
+        return aFederal;
+    const std::string aTitle = ModuleTitle(a), bTitle = ModuleTitle(b);
+    if (aTitle != bTitle)
+        return aTitle < bTitle;
+    return aReturnType < bReturnType;
 }
 
 void PrintListTree::AddItem(const std::string& group, CTaxModule* module, const PrintListItem& item)

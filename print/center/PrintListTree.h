@@ -46,6 +46,9 @@ public:
 
     void AddItem(const std::string& group, CTaxModule* module, const PrintListItem& item);
     static std::string EncodeItem(const PrintListNode& node);
+    // The order of submitted returns: a module whose name begins "FED"
+    // first, then by module title, then by submission type.
+    static bool CompareModules(CTaxModule* a, int aReturnType, CTaxModule* b, int bReturnType);
     PrintListNode DecodeItem(const std::string& value) const;
 
 private:

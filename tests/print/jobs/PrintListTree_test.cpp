@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "efile/manager/QuorinTransactionManager.h"
 #include "modules/host/CTaxModule.h"
 #include "print/center/PrintListTree.h"
 #include "print/jobs/PrintListRecords.h"
@@ -57,6 +59,32 @@ TEST_F(PrintListTreeTest, WithoutASubmittedFederalItemTheFederalReturnItemsFormT
     EXPECT_EQ(Values(tree, 0), (Texts{"|FEDERAL|1|Form 1040|USF1040", "|FEDERAL|1|Schedule A|USSCHA",
                                       "|FEDERAL|3|Forms W-2|PrintW2s"}));
     EXPECT_TRUE(PrintListTree(&real.host, 2).Groups().empty()) << "other modes build an empty tree";
+}
+
+TEST_F(PrintListTreeTest, SubmittedReturnsListFederalFirstWhateverTheRecordsOrder)
+{
+    Quorin::QuorinTransactionManager record(&real.host);
+    const auto item = [&](const char* name, int returnType) {
+        return std::make_unique<Quorin::QuorinTransactionModule>(&real.host, name, returnType, 0, 0u, "", 0);
+    };
+    record.AddModule(item("NY", 1));
+    record.AddModule(item("NOSUCH", 1));
+    record.AddModule(item("FED", 0));
+    real.host.SetTransactionManager(&record);
+    const PrintListTree tree(&real.host, PrintListTree::kEfileLayout);
+    real.host.SetTransactionManager(nullptr);
+    ASSERT_EQ(tree.Groups().size(), 1u) << "New York's module lists nothing of its own";
+    EXPECT_EQ(tree.Groups()[0].first, "Federal Return");
+    EXPECT_EQ(tree.Groups()[0].second.size(), 3u) << "the federal items of the federal submission's group";
+
+    CTaxModule* federal = real.host.GetFederalModule();
+    CTaxModule* ny = real.host.FindModule("NY");
+    CTaxModule* ca = real.host.FindModule("CA");
+    EXPECT_TRUE(PrintListTree::CompareModules(federal, 1, ny, 1));
+    EXPECT_FALSE(PrintListTree::CompareModules(ny, 1, federal, 1));
+    EXPECT_TRUE(PrintListTree::CompareModules(ca, 1, ny, 1)) << "California's title before New York's";
+    EXPECT_TRUE(PrintListTree::CompareModules(ny, 1, ny, 13)) << "the return before its estimated payments";
+    EXPECT_FALSE(PrintListTree::CompareModules(ny, 13, ny, 1));
 }
 
 TEST_F(PrintListTreeTest, ItemsWithoutALabelAreNamedByKindAndGroupsKeepTheirFirstPlace)
