@@ -107,8 +107,8 @@ TEST_F(PrintCenterInProgram, PrintReturnOpensTheClientReturnPageAndPrintsTheCopi
                 << "Print posted no answer";
         });
         const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
-            if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"))
-                pdf->setChecked(true);
+            if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"); pdf != nullptr && !pdf->isChecked())
+                pdf->click();
             dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(folder.string() + "/"));
             dialog.accept();
         });
@@ -149,8 +149,9 @@ TEST_F(PrintCenterInProgram, PrintReturnOpensTheClientReturnPageAndPrintsTheCopi
                            "document.getElementById('btnCancel').click();''");
             BrowserTest::WaitFor([&] { return !dialog.isVisible(); }, 5000);
         });
+        // "No" to the save question above left the return unmodified: no
+        // question this time.
         TestSupport::PromptScript prompts;
-        prompts.Expect(kSaveQuestion, platform::IDNO);
         print->trigger();
         Pump();
     }
@@ -182,8 +183,8 @@ TEST_F(PrintCenterInProgram, CustomPrintOpensTheCustomPageAndItsFormsPrintTheCop
             ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != nullptr; }, 20000));
         });
         const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
-            if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"))
-                pdf->setChecked(true);
+            if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"); pdf != nullptr && !pdf->isChecked())
+                pdf->click();
             dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
             dialog.accept();
         });
