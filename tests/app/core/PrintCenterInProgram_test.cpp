@@ -167,7 +167,7 @@ TEST_F(PrintCenterInProgram, CustomPrintOpensTheCustomPageAndItsFormsPrintTheCop
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     ASSERT_NO_FATAL_FAILURE(TypeW2());
     const fs::path file = TestSupport::MakeTempDir("custom-pdf") / "custom.pdf";
-    std::string activeTab, listed;
+    std::string activeTab, listed, documents;
     {
         TestSupport::DialogScript dialogs;
         dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& dialog) {
@@ -175,8 +175,10 @@ TEST_F(PrintCenterInProgram, CustomPrintOpensTheCustomPageAndItsFormsPrintTheCop
             activeTab = Script(dialog, "$('#mainTabs li.active a').text()");
             listed = Script(dialog, "$('#PrintCustom_Forms_list label').map(function(){return $(this).text();})"
                                     ".get().join('|')");
-            // The W-2 ticked, two copies.
-            Script(dialog, "$('#PrintCustom_Forms_list input').each(function(){"
+            documents = Script(dialog, "$('#PrintCustom_Docs_list label').map(function(){return $(this).text();})"
+                                       ".get().join('|')");
+            // The W-2, a document received, ticked; two copies.
+            Script(dialog, "$('#PrintCustom_Docs_list input').each(function(){"
                            "if($(this).parent().text().indexOf('W-2')>=0)this.checked=true;});"
                            "document.getElementById('PrintCustom_Copies').value='2';"
                            "document.getElementById('btnPrint').click();''");
@@ -195,7 +197,8 @@ TEST_F(PrintCenterInProgram, CustomPrintOpensTheCustomPageAndItsFormsPrintTheCop
         EXPECT_TRUE(printed.Answered());
     }
     EXPECT_EQ(activeTab, "Custom");
-    EXPECT_NE(listed.find("W-2"), std::string::npos) << listed;
+    EXPECT_NE(documents.find("W-2"), std::string::npos) << "the W-2 is a document received: " << documents;
+    EXPECT_EQ(listed.find("W-2"), std::string::npos) << listed;
     EXPECT_EQ(listed.find("Form 1040 "), std::string::npos) << "Form 1040 is never a custom form: " << listed;
     ASSERT_TRUE(fs::exists(file));
     const std::string text = TestSupport::PdfText(file.string());
