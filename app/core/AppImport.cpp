@@ -11,6 +11,7 @@
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/constants/CommandIds.h"
+#include "imports/acctgui/BusinessCSVDlg.h"
 #include "imports/csvui/CSVBrowserDlg.h"
 #include "imports/pdfconvert/PdfImportSwitches.h"
 #include "imports/pdfdialog/CVellumgateBrowserDlg.h"
@@ -73,6 +74,11 @@ void AppImport::OnImportPdfCommand()
     app_.Views().GotoMenuQuestion("IV_USStep1", "PDFImport");
 }
 
+void AppImport::OnImportAccountingRecordsCommand()
+{
+    app_.Views().GotoMenuQuestion("IV_USStep1", "AcctgImport");
+}
+
 void AppImport::OnUpdateImportPdf(platform::ui::CmdUI& ui)
 {
     if (!ui.IsSubMenu() && !ModuleDesktop::IsCalcModuleInstalled("FED", CTaxApp::k1040)) ui.Remove();
@@ -129,20 +135,26 @@ void AppImport::ImportPriorYearReturn()
     if (app_.Is1040Return()) app_.Views().GotoMenuQuestion("IV_USStep1", "Q1");
 }
 
+std::string AppImport::ChooseCsvFile(const char* title, const char* filter)
+{
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.title = title;
+    request.initialFolder = platform::HomeDirectory();
+    request.defaultExtension = "csv";
+    request.filter = filter;
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    return chosen.empty() ? std::string() : chosen.front();
+}
+
 void AppImport::ShowCsvImport()
 {
     if (!app_.Online().FeatureAvailable("CSVIMPORT") || !Tax::PreparerData().CheckPrepUserRight(5, true)) return;
-    platform::FileDialogRequest request;
-    request.open = true;
-    request.title = "Select CSV data file";
-    request.initialFolder = platform::HomeDirectory();
-    request.defaultExtension = "csv";
-    request.filter = "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||";
-    const std::vector<std::string> chosen = platform::ChooseFiles(request);
-    if (chosen.empty() || chosen.front().empty()) return;
+    const std::string path = ChooseCsvFile("Select CSV data file", "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||");
+    if (path.empty()) return;
     StockCsvImport import(theModuleManager, &theDataManager);
     std::string message;
-    if (!import.LoadFile(chosen.front(), message)) {
+    if (!import.LoadFile(path, message)) {
         platform::MessageBox(message, "Quorin", platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
@@ -152,6 +164,15 @@ void AppImport::ShowCsvImport()
     app_.States().UpdateViewsForStates();
 }
 
+bool AppImport::ShowBusinessCsvImport()
+{
+    const std::string path = ChooseCsvFile(
+        "Select Business CSV data file", "Comma Delimited (*.txt,*.csv,*.xls)|*.txt;*.csv;*.xls;|All Files (*.*)|*.*;||");
+    if (path.empty() || !RunBusinessCsvImport(theModuleManager, path, app_.GetMainWnd())) return false;
+    app_.SetModified(true);
+    return true;
+}
+
 const platform::ui::MessageMap& AppImport::GetMessageMap() const
 {
     static const platform::ui::MessageMap map =
@@ -159,6 +180,7 @@ const platform::ui::MessageMap& AppImport::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::ImportPriorYear, &AppImport::OnImportPriorYearCommand)
             .ON_COMMAND(ProgramCommand::Import1099Information, &AppImport::OnImport1099Command)
             .ON_COMMAND(ProgramCommand::ImportPdfData, &AppImport::OnImportPdfCommand)
+            .ON_COMMAND(ProgramCommand::ImportAccountingRecords, &AppImport::OnImportAccountingRecordsCommand)
             .ON_UPDATE_COMMAND_UI(ProgramCommand::ImportPdfData, &AppImport::OnUpdateImportPdf)
             .Build();
     return map;

@@ -14,7 +14,8 @@ class CTaxApp;
 // question; in the preparer edition the frame hands the command to the
 // client manager first, which starts a new client return) and > 1099
 // Information (the 1099 import question) and > Prior Year 1040 PDF Data
-// (the PDF import question; the item is gone without the 1040 module).
+// (the PDF import question; the item is gone without the 1040 module) and,
+// on business returns, > Accounting Records (its import question).
 class AppImport final : public TaxApp::IImportRole, public platform::ui::CmdTarget {
 public:
     explicit AppImport(CTaxApp& app) : app_(app) {}
@@ -22,6 +23,7 @@ public:
     int ImportPriorYearReturn(const std::string& path, bool clearFirst) override;
     void ImportPriorYearReturn() override;
     void ShowCsvImport() override;
+    bool ShowBusinessCsvImport() override;
     void StartPdfImport() override;
 
     const platform::ui::MessageMap& GetMessageMap() const override;
@@ -32,7 +34,12 @@ private:
     // preparer with the right to import.
     void OnImport1099Command();
     void OnImportPdfCommand();
+    // File > Import > Accounting Records: the accounting-records question.
+    void OnImportAccountingRecordsCommand();
     void OnUpdateImportPdf(platform::ui::CmdUI& ui);
+    // The picker of an import's CSV file from the user's home folder; empty
+    // when cancelled.
+    static std::string ChooseCsvFile(const char* title, const char* filter);
     // The picker of the prior year's return: false when cancelled.
     bool SelectPriorYearReturn(std::string& path);
 

@@ -148,6 +148,8 @@ AppPractice::~AppPractice()
         UninstallIfMine(&Tax::SetOnlineSession, &Tax::OnlineSession, static_cast<Tax::IOnlineSession&>(*onlineSession_));
     if (prepApiClient_) prepApiClient_->setSignIn(nullptr);
     if (sessionInstalled_ && Tax::PracticeApiClient() == prepApiClient_.get()) Tax::SetPracticeApiClient(nullptr);
+    if (appointments_)
+        UninstallIfMine(&Tax::SetAppointments, &Tax::Appointments, static_cast<Tax::IAppointments&>(*appointments_));
     if (rolesInstalled_)
         UninstallIfMine(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
     if (!clientRolesInstalled_) return;
@@ -182,6 +184,9 @@ void AppPractice::InstallStoreRoles()
     if (IsStorageOnline()) {
         Tax::SetPracticeApiClient(&GetPrepApiClient());
         sessionInstalled_ = true;
+    } else {
+        appointments_ = std::make_unique<Tax::ReminderActions::PracticeAppointments>();
+        InstallUnlessTaken(&Tax::SetAppointments, &Tax::Appointments, static_cast<Tax::IAppointments&>(*appointments_));
     }
 }
 

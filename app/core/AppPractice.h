@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/AppRoles.h"
+#include "appointments/windows/ReminderActions.h"
 #include "clientmgr/roles/StoreReturnRecords.h"
 #include "clientmgr/signin/PrepSignInLoop.h"
 #include "clientmgr/signin/ProgramSignInWindows.h"
@@ -85,6 +86,8 @@ private:
     // other store roles.
     std::unique_ptr<Tax::IOpenReturn> openReturn_;
     std::unique_ptr<Tax::StoreReturnRecords> returnRecords_;
+    // The appointments of a local practice, for the reminder check.
+    std::unique_ptr<Tax::ReminderActions::PracticeAppointments> appointments_;
     Tax::IPracticeSecurity* practiceSecurity_ = nullptr;
     // The sign-in reads the master data file unless a caller gave another.
     Tax::StorePracticeSecurity storeSecurity_;

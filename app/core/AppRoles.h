@@ -376,6 +376,10 @@ public:
     // rows are matched to columns and ticked on the import page and written
     // as capital-gain copies. Cancel changes nothing.
     virtual void ShowCsvImport() = 0;
+    // The accounting-records import of a business return: the user picks a
+    // trial balance, matches its accounts to tax lines on the import page
+    // and imports them; true when the import ran.
+    virtual bool ShowBusinessCsvImport() = 0;
     // The interview's PDF import button: unless the online switch says the
     // import was withdrawn, the PDF Import dialog; then the interview's
     // personal information, whatever happened in the dialog.

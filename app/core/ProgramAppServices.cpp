@@ -41,7 +41,7 @@
 using TaxApp::ViewKind;
 
 ProgramAppServices::ProgramAppServices(CTaxApp& application)
-    : app(application), viewServices_(application), reports_(application), stockAssistant_(application)
+    : app(application), viewServices_(application), reports_(application), stockAssistant_(application), donationAssistant_(application)
 {
     previousOpener = Forms::SetFormOpener(this);
     previousPrinter = Forms::SetFormPrinter(this);
@@ -327,6 +327,10 @@ void ProgramAppServices::RunReportCommand(int command)
 {
     if (command == ProgramCommand::StockAssistant) {
         stockAssistant_.Run();
+        return;
+    }
+    if (command == ProgramCommand::DonationAssistant) {
+        donationAssistant_.Run();
         return;
     }
     reports_.RunCommand(command);

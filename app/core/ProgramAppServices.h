@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/ProgramReports.h"
+#include "app/core/ProgramDonationAssistant.h"
 #include "app/core/ProgramStockAssistant.h"
 #include "app/core/ProgramViewServices.h"
 #include "app/core/TaxAppRoles.h"
@@ -107,6 +108,8 @@ public:
     ProgramReports& Reports() { return reports_; }
     // The stock assistant's command and page button.
     ProgramStockAssistant& StockAssistant() { return stockAssistant_; }
+    // The donation assistant's command.
+    ProgramDonationAssistant& DonationAssistant() { return donationAssistant_; }
 
     // --- the e-file device record: no online service and no e-file data
     // yet, so no network information and nothing recorded ---
@@ -136,6 +139,7 @@ private:
     ProgramViewServices viewServices_;
     ProgramReports reports_;
     ProgramStockAssistant stockAssistant_;
+    ProgramDonationAssistant donationAssistant_;
     Forms::IFormOpener* previousOpener = nullptr;
     Forms::IFormPrinter* previousPrinter = nullptr;
 };

@@ -15,7 +15,9 @@
 #include "forms/toolbar/CFormBar.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscTextStates.h"
+#include "appointments/windows/CApptReminder.h"
 #include "help/tips/CPrepTipDlg.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -290,10 +292,15 @@ void ProgramFrameServices::RunPrepTipDialog()
     CPrepTipDlg::Run(theModuleManager.GetProductInfo(), app_.GetMainWnd());
 }
 
-int ProgramFrameServices::RunReminderDialog(const std::vector<std::string>&, const std::vector<std::string>&)
+int ProgramFrameServices::RunReminderDialog(const std::vector<std::string>& subjects,
+                                            const std::vector<std::string>& times)
 {
-    LogMissing("CApptReminder");
-    return platform::IDCANCEL;
+    std::string identity;
+    Misc::GetUserIdentity(identity);
+    CApptReminder reminder(subjects, times, identity, app_.GetMainWnd());
+    reminder.raise();
+    reminder.exec();
+    return reminder.Changed() ? platform::IDOK : platform::IDCANCEL;
 }
 
 // Start-up found a newly installed state module: the dialog says so.

@@ -42,6 +42,10 @@ void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const
         view.Continue();
         return;
     }
+    if (name == "IDC_BUSINESSCSVIMPORT") {
+        if (app_.Import().ShowBusinessCsvImport()) view.Continue();
+        return;
+    }
     if (name == "IDC_W2IMPORT_DATA") {
         ProgramW2Import::Import(app_, view);
         return;

@@ -21,6 +21,8 @@ public:
     // right (5), the brokerage import dialog on the hosted page; after an
     // import "1099 Import Successful!" and the question shown again.
     // IDC_CSVIMPORT: the stock CSV import, then the interview goes on.
+    // IDC_BUSINESSCSVIMPORT: the accounting-records import, then the next
+    // question once it ran.
     // IDC_W2IMPORT_DATA: the W-2 service's download, then the next question.
     // IDC_VIEWZIDERERUDAZE: the prior-year PDF import. The other import rows
     // say they are not available yet.

@@ -32,6 +32,7 @@
 #include "html/browser/CTaxBrowserDlg.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
+#include "modules/features/DisabledFeatures.h"
 #include "modules/helpbooks/HelpBooks.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -65,7 +66,12 @@ void NotAvailable(const std::string& function, const std::string& waitsFor)
 // The feature notice; its Check Updates button runs the update check.
 bool FeatureOn(CTaxApp& app, const std::string& feature)
 {
-    if (!theModuleManager.GetDisabledFeatures()->isFeatureDisabled(feature.c_str())) return true;
+    const DisabledFeatures* features = theModuleManager.GetDisabledFeatures();
+    // The host's fixed rule stops the W-2 download for every return type;
+    // the return type's switch document decides, as for the W-2 pages.
+    const bool off = feature == "W2IMPORT" ? features->isSwitchedOffByDocument(feature.c_str())
+                                           : features->isFeatureDisabled(feature.c_str());
+    if (!off) return true;
     CPlanningDlg notice(app.GetMainWnd());
     notice.SetHeightUnits(1);
     const int answer = notice.DoModal();

@@ -6,6 +6,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramPageRequests.h"
+#include "app/core/ProgramW2Import.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/pagerequests/PageButtons.h"
@@ -107,6 +108,7 @@ public:
     void ClearOverride() override { view_.FieldCommands().OnFieldCommand(ProgramCommand::ClearOverride); }
     bool IsBusinessReturn() override { return app_.IsBusinessReturn(); }
     void ImportPriorYearReturn() override { app_.Import().ImportPriorYearReturn(); }
+    bool ImportW2() override { return ProgramW2Import::ImportOverOfx(app_, view_); }
     void ClearEstimate() override
     {
         const ResolvedField target = FocusedField(view_);

@@ -1,5 +1,6 @@
-// The W-2 import service's download in the running program: the interview
-// page's Import button (IDC_W2IMPORT_DATA, a row of ProgramImports).
+// The W-2 downloads in the running program: the W-2 import service's
+// (the page's Import button IDC_W2IMPORT_DATA, a row of ProgramImports) and
+// the one over OFX from the outside W-2 service (IDC_IMPORT_W2, a page step).
 #pragma once
 
 class CTaxApp;
@@ -16,5 +17,12 @@ inline constexpr const char* kCheckEmployerFirst =
 // the W-2's check fields, which choose the interview's next question. The
 // return is marked modified. Without a check of this return, says so.
 void Import(CTaxApp& app, CTaxView& view);
+
+// The download over OFX from the outside W-2 service (IDC_IMPORT_W2) for
+// the W-2 copy of the question on screen, with the SSN and import code typed
+// on it; without either it says so. Its messages are shown; true when the
+// W-2s were written. The return is marked modified and the page refreshed
+// whatever the outcome (the status fields changed).
+bool ImportOverOfx(CTaxApp& app, CTaxView& view);
 
 }  // namespace ProgramW2Import

@@ -8,7 +8,9 @@
 #include "attachments/manager/AttachmentHost.h"
 #include "attachments/manager/DocumentManager.h"
 #include "foundation/log/ILogger.h"
+#include "imports/w2/W2ExpressOfxTransport.h"
 #include "imports/w2/W2ServiceTransport.h"
+#include "modules/w2/CW2Form.h"
 #include "interview/online/OnlineMarkupServices.h"
 #include "interview/qrml/ProcessorFactory.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -41,6 +43,10 @@ Quorin::OnlineMarkupServices theMarkupServices;
 
 // The W-2 import service's requests over the request layer.
 W2ServiceTransport theW2Transport;
+// The W-2 download over OFX to the outside W-2 service.
+W2ExpressOfxTransport theW2ExpressTransport;
+// The imported-form factory's W-2 form (type 500).
+CW2FormMaker theW2FormMaker;
 
 // The interview manager over the module host below (only its address is
 // kept here); the mark-up processors reach it through its role.
@@ -68,6 +74,8 @@ namespace {
     Quorin::SetProgramInterviewManager(&theInterviewManager);
     Quorin::SetMarkupServices(&theMarkupServices);
     W2Import::SetW2Transport(&theW2Transport);
+    W2Import::SetW2ExpressTransport(&theW2ExpressTransport);
+    ImportModel::SetW2FormMaker(&theW2FormMaker);
     Attachments::SetOpenReturnManager(&theDocumentManager);
     return true;
 }();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/strings/StrHelpers.h"
+#include "practice/services/Appointments.h"
 
 namespace AppointmentReminders {
 
@@ -86,8 +87,7 @@ DueReminders CollectDue(const std::vector<Tax::Appointment>& appointments, std::
     for (const Tax::Appointment& appointment : appointments) {
         if (!IsDue(appointment, now)) continue;
         if (selectedPreparerId != -1 && selectedPreparerId != appointment.prepKey) continue;
-        // An empty identity would be found in every list.
-        if (!userIdentity.empty() && appointment.dismissedBy.find(userIdentity) != std::string::npos) continue;
+        if (Tax::IsDismissedBy(appointment.dismissedBy, userIdentity)) continue;
         due.subjects.push_back(appointment.subject);
         due.times.push_back(appointment.startTime + " on " + appointment.startDate);
     }

@@ -229,8 +229,7 @@ const std::vector<ButtonRow>& ButtonRows()
               }),
         Steps({"IDC_IMPORT_W2"}, "The W-2 import",
               [](IPageButtonActions& a, const std::string&) {
-                  if (a.PrepUserRight(5) && a.FeatureEnabled("W2IMPORT"))
-                      a.NotAvailable("The W-2 import", ButtonRoleName(R::Imports));
+                  if (a.PrepUserRight(5) && a.FeatureEnabled("W2IMPORT") && a.ImportW2()) a.NextQuestion();
                   return 1;
               }),
 
@@ -290,7 +289,8 @@ const std::vector<ButtonRow>& ButtonRows()
         Owned({"IDC_IMPORTOFX"}, R::Imports, "The brokerage (1099) import"),
         Owned({"IDC_VIEWZIDERERUDAZE"}, R::Imports, "The prior-year PDF import"),
         Owned({"IDC_W2IMPORT_DATA"}, R::Imports, "The W-2 service import"),
-        Owned({"IDC_CSVIMPORT", "IDC_BUSINESSCSVIMPORT"}, R::Imports, "The spreadsheet import"),
+        Owned({"IDC_CSVIMPORT"}, R::Imports, "The spreadsheet import"),
+        Owned({"IDC_BUSINESSCSVIMPORT"}, R::Imports, "The accounting-records import"),
         Owned({"IDC_K1IMPORT", "IDC_K1IMPORT1041", "IDC_K1IMPORTBUS"}, R::Imports, "The K-1 import"),
         Owned({"IDC_DAIMPORT"}, R::Imports, "The donation import"),
 

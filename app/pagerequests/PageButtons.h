@@ -71,6 +71,9 @@ public:
     // --- imports ---
     // The prior year's return chosen by the user, into the open return.
     virtual void ImportPriorYearReturn() = 0;
+    // The W-2 download over OFX for the page's W-2 (its SSN and import
+    // code); true when the W-2s were written.
+    virtual bool ImportW2() = 0;
 
     // --- printing ---
     // Copy 1 of the federal form of that name; nothing when it has none.

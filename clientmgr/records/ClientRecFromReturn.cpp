@@ -112,7 +112,8 @@ std::vector<std::int64_t> ReturnFieldsOf::StateRefundOwes() const
 {
     std::vector<std::int64_t> owes;
     if (!host_) return owes;
-    for (int i = 0; i < host_->GetActiveModuleCount(); ++i) {
+    // Active modules count from 1.
+    for (int i = 1; i <= host_->GetActiveModuleCount(); ++i) {
         CTaxModule* module = host_->GetActiveModuleAt(i);
         if (module && module->IsStateModule()) owes.push_back(module->GetNamedAmount("RefundOwe"));
     }

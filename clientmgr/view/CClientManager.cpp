@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "appointments/windows/ApptMgrWnd.h"
 #include "attachments/docmanager/CDocManagerWnd.h"
 #include "attachments/docmanager/DocManager.h"
 #include "clientmgr/list/ClientDisplay.h"
@@ -110,6 +111,7 @@ CClientManager::CClientManager(QWidget* parent)
     , tabClients_(MakeButton(this, "Client Manager", "ClientListTab", nullptr))
     , tabReports_(MakeButton(this, "Professional Reports", "ReportsTab", nullptr))
     , tabDocuments_(MakeButton(this, "Document Manager", "DocumentsTab", nullptr))
+    , tabAppointments_(MakeButton(this, "Appointment Manager", "AppointmentsTab", nullptr))
     , addButton_(MakeButton(this, "Add", "AddClientButton", "Add a client"))
     , openButton_(MakeButton(this, "Open", "OpenClientButton", "Open currently-selected client return"))
     , editButton_(MakeButton(this, "Edit", "EditClientButton", "Edit currently-selected client information"))
@@ -135,7 +137,7 @@ CClientManager::CClientManager(QWidget* parent)
     showClientsLabel_->setStyleSheet(QStringLiteral("color: rgb(0, 84, 160);"));
 
     auto* tabs = new QHBoxLayout;
-    for (QPushButton* tab : {tabClients_, tabReports_, tabDocuments_}) {
+    for (QPushButton* tab : {tabClients_, tabAppointments_, tabReports_, tabDocuments_}) {
         tab->setCheckable(true);
         tab->setAutoExclusive(true);
         tabs->addWidget(tab);
@@ -186,6 +188,7 @@ CClientManager::CClientManager(QWidget* parent)
     connect(tabClients_, &QPushButton::clicked, this, [this] { OnTab(kClients); });
     connect(tabReports_, &QPushButton::clicked, this, [this] { OnTab(kReports); });
     connect(tabDocuments_, &QPushButton::clicked, this, [this] { OnTab(kDocuments); });
+    connect(tabAppointments_, &QPushButton::clicked, this, [this] { OnTab(kAppointments); });
     connect(addButton_, &QPushButton::clicked, this, [this] { OnCommandAdd(); });
     connect(openButton_, &QPushButton::clicked, this, [this] { OnCommandOpen(); });
     connect(editButton_, &QPushButton::clicked, this, [this] { OnCommandEdit(); });
@@ -244,11 +247,15 @@ void CClientManager::Refresh()
         tabLayout->addWidget(docManager_, 1);
         pages_->addWidget(documentsTab_);
     }
+    // The calendar is kept on this computer: an online practice has none.
+    const bool calendar = subView_ == kAppointments && !Tax::AppServices().IsPrepOnline();
+    if (calendar && appointmentsPage_ == nullptr) MakeAppointmentsPage();
     if (subView_ == kReports && reportsPane_ == nullptr) {
         reportsPane_ = ClientMgr::ClientManagerHost().MakeReportsPane(reportsPage_);
         if (reportsPane_ != nullptr) reportsPage_->layout()->addWidget(reportsPane_);
     }
     QWidget* page = subView_ == kClients                                ? listPage_
+                    : calendar                                          ? appointmentsPage_
                     : documents                                         ? documentsTab_
                     : subView_ == kReports && reportsPane_ != nullptr ? reportsPage_
                                                                         : nullptr;
@@ -270,6 +277,8 @@ void CClientManager::Refresh()
     tabClients_->setChecked(subView_ == kClients);
     tabReports_->setChecked(subView_ == kReports);
     tabDocuments_->setChecked(documents);
+    tabAppointments_->setChecked(subView_ == kAppointments);
+    tabAppointments_->setVisible(!Tax::AppServices().IsPrepOnline());
     const bool clients = subView_ == kClients;
     for (QPushButton* button : {addButton_, openButton_, editButton_, deleteButton_, searchButton_})
         button->setVisible(clients);
@@ -282,6 +291,48 @@ void CClientManager::Refresh()
     showClientsLabel_->setVisible(subView_ != kAppointments);
     for (QComboBox* box : {preparerFilter_, efinFilter_, typeFilter_}) box->setEnabled(subView_ != kReports);
     SetButtonStates();
+}
+
+void CClientManager::MakeAppointmentsPage()
+{
+    appointmentsPage_ = new QWidget(pages_);
+    appointmentsPage_->setObjectName(QStringLiteral("AppointmentsPage"));
+    auto* buttons = new QHBoxLayout;
+    struct Entry {
+        const char* text;
+        const char* name;
+    };
+    for (const Entry& entry : {Entry{"Add Appointment", "AddAppointment"}, Entry{"Print", "PrintCalendar"},
+                               Entry{"Day", "DayView"}, Entry{"Week", "WeekView"}, Entry{"Month", "MonthView"}}) {
+        QPushButton* button = MakeButton(appointmentsPage_, entry.text, entry.name, nullptr);
+        appointmentButtons_.push_back(button);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    apptMgr_ = new ApptMgrWnd(appointmentsPage_);
+    auto* layout = new QVBoxLayout(appointmentsPage_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buttons);
+    layout->addWidget(apptMgr_, 1);
+    pages_->addWidget(appointmentsPage_);
+    connect(appointmentButtons_[0], &QPushButton::clicked, apptMgr_, [this] { apptMgr_->OnAddAppt(); });
+    connect(appointmentButtons_[1], &QPushButton::clicked, apptMgr_, [this] { apptMgr_->PrintCalendar(); });
+    for (int view = 1; view <= 3; ++view)
+        connect(appointmentButtons_[static_cast<std::size_t>(view + 1)], &QPushButton::clicked, apptMgr_,
+                [this, view] { apptMgr_->ShowView(view); });
+}
+
+QPushButton* CClientManager::AppointmentButton(int index) const
+{
+    return index >= 0 && index < static_cast<int>(appointmentButtons_.size())
+               ? appointmentButtons_[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+platform::ui::LRESULT CClientManager::OnRefreshAppointments(platform::ui::WPARAM, platform::ui::LPARAM)
+{
+    if (subView_ == kAppointments && apptMgr_ != nullptr) apptMgr_->RefreshView();
+    return 0;
 }
 
 // The page the user chose is the one the next start shows.
@@ -354,6 +405,7 @@ void CClientManager::OnUpdate(View* sender, std::intptr_t hint)
     controller_->reload(hint == kHintPreferences);
     SetButtonStates();
     if (subView_ == kDocuments && docManager_ != nullptr) docManager_->RefreshClients();
+    if (subView_ == kAppointments && apptMgr_ != nullptr) apptMgr_->RefreshView();
 }
 
 void CClientManager::showEvent(QShowEvent* event)
@@ -668,6 +720,7 @@ const MessageMap& CClientManager::GetMessageMap() const
             .ON_MESSAGE(WindowMessage::ClientManagerTab, &CClientManager::OnSelectTab)
             .ON_MESSAGE(WindowMessage::ShowClientTab, &CClientManager::OnSelectTab)
             .ON_MESSAGE(WindowMessage::MasterData, &CClientManager::OnMasterData)
+            .ON_MESSAGE(WindowMessage::RefreshAppointments, &CClientManager::OnRefreshAppointments)
             .ON_COMMAND(Cmd::AddClient, &CClientManager::OnCommandAdd)
             .ON_COMMAND(Cmd::OpenClient, &CClientManager::OnCommandOpen)
             .ON_UPDATE_COMMAND_UI(Cmd::OpenClient, &CClientManager::OnUpdateNeedsSelection)

@@ -17,6 +17,7 @@
 #include "practice/records/ClientRec.h"
 #include "practice/services/PracticeRecords.h"
 
+class ApptMgrWnd;
 class CDocManagerWnd;
 class QComboBox;
 class QLabel;
@@ -85,6 +86,12 @@ public:
     QLabel* FailureLine() const { return failure_; }
     ClientMgr::CSearchClientListDlg* SearchDialog() const { return searchDialog_; }
     QWidget* ReportsPane() const { return reportsPane_; }
+    // The Appointment Manager of a local practice: made the first time its
+    // page is shown, null before (and always for an online practice).
+    ApptMgrWnd* GetAppointmentManager() const { return apptMgr_; }
+    QPushButton* AppointmentsTab() const { return tabAppointments_; }
+    // The appointment page's buttons: add, print, day, week, month.
+    QPushButton* AppointmentButton(int index) const;
 
     // The client manager's context menu, as a right click on the list shows it.
     void ShowContextMenu(const QPoint& globalPosition);
@@ -150,12 +157,16 @@ private:
     void SetButtonStates();
     void RefreshPanel(bool force);
     void Refresh();
+    // The appointment page, its buttons and the manager, made once.
+    void MakeAppointmentsPage();
+    platform::ui::LRESULT OnRefreshAppointments(platform::ui::WPARAM, platform::ui::LPARAM);
     void Tell(const std::string& text) const;
 
     QLabel* label_;
     QPushButton* tabClients_;
     QPushButton* tabReports_;
     QPushButton* tabDocuments_;
+    QPushButton* tabAppointments_;
     QPushButton* addButton_;
     QPushButton* openButton_;
     QPushButton* editButton_;
@@ -177,6 +188,9 @@ private:
     QWidget* reportsPane_ = nullptr;
     QWidget* documentsTab_ = nullptr;
     CDocManagerWnd* docManager_ = nullptr;
+    QWidget* appointmentsPage_ = nullptr;
+    ApptMgrWnd* apptMgr_ = nullptr;
+    std::vector<QPushButton*> appointmentButtons_;
     ClientMgr::CSearchClientListDlg* searchDialog_ = nullptr;
 
     int subView_ = kClients;

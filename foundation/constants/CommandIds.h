@@ -315,6 +315,9 @@ inline constexpr std::uint16_t DocumentManager = 326;
 
 // File > Import > 1099 Information: the interview's 1099 import question.
 inline constexpr std::uint16_t Import1099Information = 3698;
+// File > Import > Accounting Records (business returns): the interview's
+// accounting-records import question.
+inline constexpr std::uint16_t ImportAccountingRecords = 3695;
 
 // ---- The preparer's e-file commands
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/StrHelpers.h"
@@ -10,6 +11,8 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "store/refund/RefundChangeEvent.h"
+#include "store/refund/RefundSnapshot.h"
 
 namespace {
 
@@ -60,13 +63,10 @@ struct Reader {
 
     // Handles one upper-cased tag whose element value is value.
     void Tag(const std::string& tag, std::string_view value);
-    bool Employer(const std::string& tag, std::string_view value);
-    bool Employee(const std::string& tag, std::string_view value);
-    bool Amount(const std::string& tag, std::string_view value);
     bool Rows(const std::string& tag, std::string_view value);
 };
 
-bool Reader::Employer(const std::string& tag, std::string_view value)
+bool StoreEmployer(DownloadedW2& record, const std::string& tag, std::string_view value)
 {
     const struct {
         const char* tag;
@@ -84,7 +84,7 @@ bool Reader::Employer(const std::string& tag, std::string_view value)
     return false;
 }
 
-bool Reader::Employee(const std::string& tag, std::string_view value)
+bool StoreEmployee(DownloadedW2& record, const std::string& tag, std::string_view value)
 {
     if (tag == "<SSN>") {
         std::string digits(value);
@@ -112,7 +112,7 @@ bool Reader::Employee(const std::string& tag, std::string_view value)
     return false;
 }
 
-bool Reader::Amount(const std::string& tag, std::string_view value)
+bool StoreAmount(DownloadedW2& record, const std::string& tag, std::string_view value)
 {
     const struct {
         const char* tag;
@@ -218,11 +218,11 @@ void Reader::Tag(const std::string& tag, std::string_view value)
         record.verificationCode = Cut(value, 19);
         return;
     }
-    if (in.employer && Employer(tag, value))
+    if (in.employer && StoreW2Value(record, W2Section::Employer, tag, value))
         return;
-    if (in.employee && Employee(tag, value))
+    if (in.employee && StoreW2Value(record, W2Section::Employee, tag, value))
         return;
-    if (Amount(tag, value) || Rows(tag, value))
+    if (StoreW2Value(record, W2Section::Anywhere, tag, value) || Rows(tag, value))
         return;
     if (tag == "</TAXW2_V200>") {
         list.push_back(record);
@@ -244,9 +244,21 @@ int DownloadedW2::CopiesNeeded() const
                      PartsFor(states.size(), kStatesPerCopy), PartsFor(locals.size(), kLocalsPerCopy)});
 }
 
-std::vector<DownloadedW2> ReadW2Aggregates(std::string_view answer)
+bool StoreW2Value(DownloadedW2& record, W2Section section, const std::string& tag, std::string_view value)
 {
-    Reader reader;
+    switch (section) {
+    case W2Section::Employer:
+        return StoreEmployer(record, tag, value);
+    case W2Section::Employee:
+        return StoreEmployee(record, tag, value);
+    case W2Section::Anywhere:
+        return StoreAmount(record, tag, value);
+    }
+    return false;
+}
+
+void ScanW2Tags(std::string_view answer, const std::function<void(const std::string&, std::string_view)>& visit)
+{
     std::size_t pos = 0;
     while (pos < answer.size()) {
         const std::size_t open = answer.find('<', pos);
@@ -259,9 +271,15 @@ std::vector<DownloadedW2> ReadW2Aggregates(std::string_view answer)
         const std::size_t next = answer.find('<', close + 1);
         const std::string_view raw =
             answer.substr(close + 1, (next == std::string_view::npos ? answer.size() : next) - close - 1);
-        reader.Tag(tag, StrTrimView(raw));
+        visit(tag, StrTrimView(raw));
         pos = close + 1;
     }
+}
+
+std::vector<DownloadedW2> ReadW2Aggregates(std::string_view answer)
+{
+    Reader reader;
+    ScanW2Tags(answer, [&reader](const std::string& tag, std::string_view value) { reader.Tag(tag, value); });
     return std::move(reader.list);
 }
 
@@ -388,4 +406,69 @@ void SetImportedField(IFormManager& forms, ICalcForm& copy, const std::string& n
         break;
     }
     field->SetFlags(kEnteredFieldFlags, 1);
+}
+
+ICalcField* W2CopyField(IFormManager& forms, ICalcForm* copy, const char* name)
+{
+    if (copy == nullptr)
+        return nullptr;
+    const std::uint16_t fieldId = forms.GetFieldId(copy->GetFormId(), name, 0);
+    return fieldId != 0 ? copy->GetField(fieldId) : nullptr;
+}
+
+ICalcField* W2StartCopyField(IFormManager& forms, std::uint16_t copyNumber, const char* name)
+{
+    const std::uint16_t formId = forms.GetFormId("USDW2");
+    return W2CopyField(forms, formId != 0 ? forms.GetFormCopy(formId, copyNumber) : nullptr, name);
+}
+
+bool W2sExceedCopyLimit(IFormManager& forms, const std::vector<DownloadedW2>& list)
+{
+    const std::uint16_t formId = forms.GetFormId("USDW2");
+    int needed = 0;
+    for (const DownloadedW2& record : list)
+        needed += record.CopiesNeeded();
+    return forms.GetMaxCopies(formId) < forms.GetCopyCount(formId) + needed;
+}
+
+int WriteDownloadedW2s(const std::vector<DownloadedW2>& list, IFormManager& forms, std::uint16_t startCopy,
+                       RefundSnapshot* refund)
+{
+    const std::uint16_t formId = forms.GetFormId("USDW2");
+    int written = 0;
+    for (const DownloadedW2& record : list) {
+        // The first W-2 goes into the copy the download started from, every
+        // further one into copies of its own.
+        const std::uint16_t number = WriteDownloadedW2(record, forms, written == 0 ? startCopy : 0);
+        ICalcForm* copy = number != 0 ? forms.GetFormCopy(formId, number) : nullptr;
+        if (copy == nullptr)
+            continue;
+        ++written;
+        if (refund == nullptr)
+            continue;
+        char description[256] = {};
+        copy->GetCopyDescription(description, sizeof description);
+        refund->RecordChange(RefundSnapshot::MakeFormChange(
+            RefundChangeW2Import, (std::string("W-2 Import - ") + description).c_str(), "USDW2", number));
+    }
+    return written;
+}
+
+void EmptyW2Fields(IFormManager& forms, std::uint16_t copyNumber, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (ICalcField* field = W2StartCopyField(forms, copyNumber, name)) {
+            field->SetText("");
+            field->SetFlags(kEnteredFieldFlags, 1);
+        }
+}
+
+void CountFailedW2Download(IFormManager& forms)
+{
+    const std::uint16_t formId = forms.GetFormId("USWEFWkSht2");
+    ICalcForm* copy = formId != 0 ? forms.GetFormCopyAt(formId, 1) : nullptr;
+    if (ICalcField* counter = W2CopyField(forms, copy, "W2DownloadFailedAttemptCnt")) {
+        counter->SetInt(counter->GetInt() + 1);
+        counter->SetFlags(kEnteredFieldFlags, 1);
+    }
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class ICalcField;
 class ICalcForm;
 class IFormManager;
+class RefundSnapshot;
 
 // One W-2 as a download brings it (an OFX TAXW2_V200 aggregate) and how it
 // is written into USDW2 copies of the federal module. Shared by both W-2
@@ -74,6 +78,18 @@ struct DownloadedW2 {
 // is read once, front to back.
 std::vector<DownloadedW2> ReadW2Aggregates(std::string_view answer);
 
+// Visits each tag of an answer front to back: the tag with its brackets,
+// upper-cased, and the text after it up to the next '<', blanks trimmed.
+void ScanW2Tags(std::string_view answer, const std::function<void(const std::string&, std::string_view)>& visit);
+
+// Where a single-value tag of an aggregate is read: the employer's and the
+// employee's elements only inside their sections, boxes 1-11 and the box-13
+// flags ("Y" in any case gives "1", anything else "0") anywhere.
+enum class W2Section { Employer, Employee, Anywhere };
+// Stores the tag's value into the record, cut to its length; false when the
+// tag is not one of the section's.
+bool StoreW2Value(DownloadedW2& record, W2Section section, const std::string& tag, std::string_view value);
+
 // The EIN as USDW2 holds it: the digits as "NN-NNNNNNN" when there are
 // exactly nine, else empty.
 std::string FormatW2Ein(std::string_view received);
@@ -87,3 +103,25 @@ std::uint16_t WriteDownloadedW2(const DownloadedW2& record, IFormManager& forms,
 // "Name(n)" addresses row n. A field the form lacks is skipped. Every field
 // written is marked entered (0x24000000).
 void SetImportedField(IFormManager& forms, ICalcForm& copy, const std::string& name, const std::string& text);
+
+// The W-2s need more USDW2 copies than the form allows beside those there
+// (every part counted as a new copy).
+bool W2sExceedCopyLimit(IFormManager& forms, const std::vector<DownloadedW2>& list);
+
+// Writes the W-2s in order: the first into the copy startCopy, every further
+// one into copies of its own; each W-2 written is a refund-history change
+// "W-2 Import - <copy>" when refund is given. The number of W-2s written.
+int WriteDownloadedW2s(const std::vector<DownloadedW2>& list, IFormManager& forms, std::uint16_t startCopy,
+                       RefundSnapshot* refund);
+
+// The named field (row 0) of a copy; null without the copy or the field.
+ICalcField* W2CopyField(IFormManager& forms, ICalcForm* copy, const char* name);
+// The same on the USDW2 copy numbered copyNumber.
+ICalcField* W2StartCopyField(IFormManager& forms, std::uint16_t copyNumber, const char* name);
+
+// Empties the text fields of the USDW2 copy (the credentials a download was
+// started with), each marked entered.
+void EmptyW2Fields(IFormManager& forms, std::uint16_t copyNumber, std::initializer_list<const char*> names);
+
+// Counts one failed W-2 download on USWEFWkSht2 (W2DownloadFailedAttemptCnt).
+void CountFailedW2Download(IFormManager& forms);

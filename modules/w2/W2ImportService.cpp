@@ -3,11 +3,8 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ICalcField.h"
-#include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/w2/W2Transport.h"
-#include "store/refund/RefundChangeEvent.h"
-#include "store/refund/RefundSnapshot.h"
 
 namespace {
 
@@ -15,8 +12,9 @@ constexpr std::uint32_t kEnteredFieldFlags = 0x24000000;
 // The longest credential answer read from the form.
 constexpr std::uint32_t kAnswerBuffer = 100;
 
-// A code counts only as a whole number: "<CODE>2000" is not "<CODE>20001".
-bool HasCode(std::string_view answer, std::string_view code)
+}  // namespace
+
+bool HasW2StatusCode(std::string_view answer, std::string_view code)
 {
     const std::string wanted = "<CODE>" + std::string(code);
     for (std::size_t at = answer.find(wanted); at != std::string_view::npos; at = answer.find(wanted, at + 1)) {
@@ -27,26 +25,16 @@ bool HasCode(std::string_view answer, std::string_view code)
     return false;
 }
 
-ICalcField* FieldOf(IFormManager& forms, ICalcForm* copy, const char* name)
-{
-    if (copy == nullptr)
-        return nullptr;
-    const std::uint16_t fieldId = forms.GetFieldId(copy->GetFormId(), name, 0);
-    return fieldId != 0 ? copy->GetField(fieldId) : nullptr;
-}
-
-}  // namespace
-
 W2ReplyStatus FindW2ReplyStatus(std::string_view answer)
 {
     static constexpr std::string_view kRejected[] = {"2000", "2001",  "2002",  "2003", "2004",
                                                      "2005", "14601", "15000", "15500"};
     static constexpr std::string_view kServiceFailed[] = {"14600", "15501", "15502"};
     for (std::string_view code : kRejected)
-        if (HasCode(answer, code))
+        if (HasW2StatusCode(answer, code))
             return W2ReplyStatus::Rejected;
     for (std::string_view code : kServiceFailed)
-        if (HasCode(answer, code))
+        if (HasW2StatusCode(answer, code))
             return W2ReplyStatus::ServiceFailed;
     return W2ReplyStatus::None;
 }
@@ -130,9 +118,7 @@ void W2ImportService::Import()
 
 std::string W2ImportService::Usdw2Text(const std::string& field) const
 {
-    const std::uint16_t formId = forms_->GetFormId("USDW2");
-    ICalcForm* copy = formId != 0 ? forms_->GetFormCopy(formId, copyNumber_) : nullptr;
-    ICalcField* target = FieldOf(*forms_, copy, field.c_str());
+    ICalcField* target = W2StartCopyField(*forms_, copyNumber_, field.c_str());
     if (target == nullptr)
         return {};
     char text[kAnswerBuffer] = {};
@@ -205,46 +191,22 @@ void W2ImportService::ReadImportReply(std::string_view answer, std::vector<Downl
 
 bool W2ImportService::ExceedsCopyLimit(const std::vector<DownloadedW2>& list) const
 {
-    const std::uint16_t formId = forms_->GetFormId("USDW2");
-    int needed = 0;
-    for (const DownloadedW2& record : list)
-        needed += record.CopiesNeeded();
-    return forms_->GetMaxCopies(formId) < forms_->GetCopyCount(formId) + needed;
+    return W2sExceedCopyLimit(*forms_, list);
 }
 
 void W2ImportService::WriteRecords(const std::vector<DownloadedW2>& list)
 {
-    const std::uint16_t formId = forms_->GetFormId("USDW2");
-    bool first = true;
-    for (const DownloadedW2& record : list) {
-        // The first W-2 goes into the copy the download started from, every
-        // further one into copies of its own.
-        const std::uint16_t written = WriteDownloadedW2(record, *forms_, first ? copyNumber_ : 0);
-        first = false;
-        ICalcForm* copy = written != 0 ? forms_->GetFormCopy(formId, written) : nullptr;
-        if (copy == nullptr || refund_ == nullptr)
-            continue;
-        char description[256] = {};
-        copy->GetCopyDescription(description, sizeof description);
-        refund_->RecordChange(RefundSnapshot::MakeFormChange(
-            RefundChangeW2Import, (std::string("W-2 Import - ") + description).c_str(), "USDW2", written));
-    }
+    WriteDownloadedW2s(list, *forms_, copyNumber_, refund_);
     // The credentials typed for the download are not kept once it is done.
-    ICalcForm* start = formId != 0 ? forms_->GetFormCopy(formId, copyNumber_) : nullptr;
-    for (const char* name : {"W2ImportSSN", "W2ImportPIN", "Text1", "Text2", "Text3", "Text4", "Text5"})
-        if (ICalcField* field = FieldOf(*forms_, start, name)) {
-            field->SetText("");
-            field->SetFlags(kEnteredFieldFlags, 1);
-        }
+    EmptyW2Fields(*forms_, copyNumber_,
+                  {"W2ImportSSN", "W2ImportPIN", "Text1", "Text2", "Text3", "Text4", "Text5"});
 }
 
 void W2ImportService::SetUsdw2Check(const char* field, int value)
 {
     if (forms_ == nullptr)
         return;
-    const std::uint16_t formId = forms_->GetFormId("USDW2");
-    ICalcForm* copy = formId != 0 ? forms_->GetFormCopy(formId, copyNumber_) : nullptr;
-    if (ICalcField* check = FieldOf(*forms_, copy, field)) {
+    if (ICalcField* check = W2StartCopyField(*forms_, copyNumber_, field)) {
         check->SetCheck(value);
         check->SetFlags(kEnteredFieldFlags, 1);
     }
@@ -252,10 +214,5 @@ void W2ImportService::SetUsdw2Check(const char* field, int value)
 
 void W2ImportService::CountFailedDownload()
 {
-    const std::uint16_t formId = forms_->GetFormId("USWEFWkSht2");
-    ICalcForm* copy = formId != 0 ? forms_->GetFormCopyAt(formId, 1) : nullptr;
-    if (ICalcField* counter = FieldOf(*forms_, copy, "W2DownloadFailedAttemptCnt")) {
-        counter->SetInt(counter->GetInt() + 1);
-        counter->SetFlags(kEnteredFieldFlags, 1);
-    }
+    CountFailedW2Download(*forms_);
 }

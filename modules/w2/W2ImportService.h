@@ -87,5 +87,9 @@ private:
 // The answer's service status: the codes that reject the download (2000 to
 // 2005, 14601, 15000, 15500) are looked for first, then those of a failure
 // on the service's side (14600, 15501, 15502).
+// The answer carries the status "<CODE>" + code, the code a whole number:
+// "<CODE>2000" is not "<CODE>20001".
+bool HasW2StatusCode(std::string_view answer, std::string_view code);
+
 enum class W2ReplyStatus { None, Rejected, ServiceFailed };
 W2ReplyStatus FindW2ReplyStatus(std::string_view answer);

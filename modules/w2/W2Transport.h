@@ -14,6 +14,8 @@ struct W2Exchange {
     bool reached = false;
     int status = 0;
     std::string body;
+    // The exchange failed for a reason other than the network's.
+    bool unexpected = false;
 
     // The service counts 200 and 204 as answers.
     bool Answered() const { return reached && (status == 200 || status == 204); }

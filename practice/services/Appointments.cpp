@@ -12,6 +12,14 @@ bool LocalAppointments::GetAppointments(std::vector<Appointment>& appointments)
     return true;
 }
 
+std::string DismissalEntry(const std::string& identity) { return "|" + identity + "|"; }
+
+bool IsDismissedBy(const std::string& dismissedBy, const std::string& identity)
+{
+    if (identity.empty()) return false;
+    return dismissedBy.find(DismissalEntry(identity)) != std::string::npos;
+}
+
 namespace {
 using Installed = Internal::InstalledRole<IAppointments, LocalAppointments>;
 }  // namespace

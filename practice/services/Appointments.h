@@ -3,6 +3,7 @@
 // and no reminders.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "practice/services/PracticeRecords.h"
@@ -26,6 +27,12 @@ public:
     int GetNonEFSelectedPreparerID() override;
     bool GetAppointments(std::vector<Appointment>& appointments) override;
 };
+
+// One dismissal in an appointment's `dismissedBy`: the identity between two
+// "|", so one identity is never taken for part of another.
+std::string DismissalEntry(const std::string& identity);
+// Whether `identity` dismissed the appointment; an empty identity never has.
+bool IsDismissedBy(const std::string& dismissedBy, const std::string& identity);
 
 // The installed appointments; never null. Not owned by the caller.
 IAppointments& Appointments();

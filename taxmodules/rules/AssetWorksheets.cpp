@@ -299,4 +299,9 @@ void AssetWorksheets::Sales(Module& module)
                                         AmountMath::Sub(sale->Amount("BASIS"), sale->Amount("DEPR"))));
 }
 
+bool AssetWorksheets::AnyAssets(const Engine::Module& module)
+{
+    return module.CopyCount("USWDEPR") + module.CopyCount("USWACRS") + module.CopyCount("USWAMORT") > 0;
+}
+
 }  // namespace TaxModules

@@ -53,6 +53,9 @@ public:
 
     // The sales of business assets, wherever they hang.
     static void Sales(Engine::Module& module);
+
+    // Whether the return holds any depreciation or amortization worksheet.
+    static bool AnyAssets(const Engine::Module& module);
 };
 
 }  // namespace TaxModules

@@ -32,6 +32,8 @@ BusinessSupport::Depreciation BusinessSupport::FormsOf4562(Module& module)
         out.worksheets = AmountMath::Add(out.worksheets, worksheets);
     }
     AssetWorksheets::Sales(module);
+    // The client list marks the clients whose returns depreciate.
+    module.SetNamedInt("HaveDepreciation", AssetWorksheets::AnyAssets(module) ? 1 : 0);
     return out;
 }
 

@@ -23,7 +23,7 @@ public:
     };
 
     // Fills every Form 4562 copy (worksheet total, line 22) and answers the
-    // totals over all copies.
+    // totals over all copies; sets "HaveDepreciation" when any asset is kept.
     static Depreciation FormsOf4562(Engine::Module& module);
 
     // Each Schedule K-1 copy gets its owner's percentage of the entity's

@@ -99,6 +99,14 @@ ChildCredits ChildTaxCredits(FilingStatus status, int children, std::int64_t agi
 // Without a qualifying child the credit asks for an age of 25 to 64 at the end
 // of 2016 (born 2 January 1952 to 1 January 1992: the law counts a birthday
 // as reached the day before). A date not given does not refuse the credit.
+// Age on the last day of 2016 from a birth date's day number; 0 without one.
+std::int32_t AgeAtYearEnd(std::int32_t born)
+{
+    if (born <= 0)
+        return 0;
+    return std::max(0, 2016 - ::TaxDate(born).GetYear());
+}
+
 bool AgeAllowsNoChildCredit(Module& module, FilingStatus status)
 {
     const std::int32_t earliest = ::TaxDate(2, 1, 1952).GetDays();
@@ -506,6 +514,14 @@ void Federal1040Rules::Recalculate(Module& module)
 
     // The client list's record reads the filer's ZIP code by this name.
     module.SetNamedText("ClientZipCode", module.Text("USWTPINFO", "Zip"));
+    // What the client list and the practice's reports count of the return.
+    module.SetNamedInt("ItemizedDeductions", useItemized ? 1 : 0);
+    module.SetNamedInt("UsedCapitalGainsTaxRates", taxable > 0 && PreferentialGain(gains) > 0 ? 1 : 0);
+    module.SetNamedInt("TaxBracket", FederalTaxTables::Bracket(status, taxable));
+    module.SetNamedInt("TaxpayerAge", AgeAtYearEnd(module.Date("USWTPINFO", "TaxpayerDOB")));
+    module.SetNamedInt("SpouseAge", AgeAtYearEnd(module.Date("USWTPINFO", "SpouseDOB")));
+    module.SetNamedInt("SelfEmploymentClient", module.CopyCount("USSCHC") > 0 ? 1 : 0);
+    module.SetNamedInt("HaveDepreciation", AssetWorksheets::AnyAssets(module) ? 1 : 0);
 
     // The states read the federal figures; bring them up to date too.
     for (IFormManager* state : module.AttachedStates())

@@ -114,6 +114,16 @@ std::int64_t FederalTaxTables::FromSchedule(std::span<const RateBracket> schedul
                                 Rounding::Scale(taxableCents - row->floorCents, row->ratePerMille, 1000));
 }
 
+std::int32_t FederalTaxTables::Bracket(FilingStatus status, std::int64_t taxableCents)
+{
+    std::int32_t row = 0;
+    for (const RateBracket& candidate : ScheduleFor(status)) {
+        if (taxableCents > candidate.floorCents)
+            ++row;
+    }
+    return row;
+}
+
 std::int64_t FederalTaxTables::IndividualTax(FilingStatus status, std::int64_t taxableCents)
 {
     return FromSchedule(ScheduleFor(status), taxableCents);

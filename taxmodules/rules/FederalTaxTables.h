@@ -45,6 +45,11 @@ public:
     // $100,000 of taxable income, the rate schedules from $100,000 on.
     static std::int64_t Form1040Tax(FilingStatus status, std::int64_t taxableCents);
 
+    // The rate schedule's row that holds the last cent of taxable income, 1
+    // (10 per cent) to 7 (39.6 per cent), as the practice's reports count
+    // brackets; 0 for income of 0 or less.
+    static std::int32_t Bracket(FilingStatus status, std::int64_t taxableCents);
+
     // Line 44 through the 2016 Qualified Dividends and Capital Gain Tax
     // Worksheet: the part of taxable income that is net capital gain taxed at
     // 0, 15 or 20 per cent by the status's thresholds (37,650 / 415,050

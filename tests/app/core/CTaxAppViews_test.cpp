@@ -44,6 +44,7 @@
 #include "efile/device/DeviceIdentifier.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "help/center/CHelpBrowserWnd.h"
+#include "assistants/donationui/DonationBrowserDlg.h"
 #include "imports/donations/CDonationImportDlg.h"
 #include "tests/support/ModalAnswer.h"
 #include "help/center/CHelpDialog.h"
@@ -861,8 +862,11 @@ TEST_F(CTaxAppViews, TheDonationAssistantRunsAgainAfterTheImportPage)
     EXPECT_FALSE(app->Views().RunDonationAssistantAgain());
     EXPECT_EQ(Frame()->Commands(ProgramCommand::DonationAssistant), 0);
     services->donationImport = platform::IDOK;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<DonationBrowserDlg>(0);
     app->Views().RunDonationAssistantAgain();
     EXPECT_EQ(Frame()->Commands(ProgramCommand::DonationAssistant), 1);
+    EXPECT_EQ(dialogs.Pending(), 0u) << "the command opens the assistant";
 
     std::string topic = "x";
     EXPECT_EQ(AppHelp::GetDefaultHelpTopic(topic), "default");

@@ -82,6 +82,7 @@ TEST_F(ClientRecordInProgram, SavingAReturnStoresItsClientAndASaveAfterAChangeUp
     Enter("USWTPINFO", "FilingStatus", "2");
     Enter("USWTPINFO", "SpouseFName", "Jane");
     Enter("USWTPINFO", "SpouseLName", "Smith-Jones");
+    Enter("USWTPINFO", "Phone2", "(555) 010-2000");
     Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
     Pump();
     EXPECT_FALSE(app->GetActiveDocument()->IsModified());
@@ -89,6 +90,8 @@ TEST_F(ClientRecordInProgram, SavingAReturnStoresItsClientAndASaveAfterAChangeUp
     ASSERT_EQ(clients.size(), 1u) << "the same client, refilled";
     EXPECT_EQ(clients[0].getLastName(), "Smith-Jones");
     EXPECT_EQ(clients[0].getFilingStatus(), 2);
+    EXPECT_EQ(clients[0].getSpouseFirstName(), "Jane");
+    EXPECT_EQ(clients[0].getPhone2(), "(555) 010-2000") << "the evening phone the taxpayer sheet now asks";
     EXPECT_EQ(clients[0].getClientDisplayName(true), "Lee and Jane Smith-Jones") << "married filing jointly";
     EXPECT_EQ(clients[0].getFileName(), saved.string());
 }

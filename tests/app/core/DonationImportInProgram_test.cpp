@@ -141,8 +141,8 @@ TEST_F(DonationImportInProgram, TheOtherImportButtonsStillSayTheyAreMissing)
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     TestSupport::PromptScript prompts;
-    prompts.Expect("The spreadsheet import", platform::IDOK);
-    Interview()->OnHtmlButton("IDC_BUSINESSCSVIMPORT", "");
+    prompts.Expect("The K-1 import", platform::IDOK);
+    Interview()->OnHtmlButton("IDC_K1IMPORT", "");
     Pump();
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(server.RequestCount(), 0u);

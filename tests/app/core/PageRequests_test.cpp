@@ -144,7 +144,7 @@ TEST_F(PageRequestsInTheProgram, PageButtonsWithTheirSubsystemRunInTheMainView)
     EXPECT_EQ(1, theModuleManager.GetFederalModule()->GetNamedInt("EFByPass"));
 
     // A button whose part of the program is not there says so.
-    for (const char* button : {"IDC_BUSINESSCSVIMPORT"}) {
+    for (const char* button : {"IDC_K1IMPORT"}) {
         TestSupport::PromptScript prompts;
         prompts.Expect("is not available yet", platform::IDOK);
         Interview()->OnHtmlButton(button, "");

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
+#include "appointments/windows/CApptReminder.h"
 #include "forms/explorer/CExpBar.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
@@ -38,6 +40,7 @@
 #include "tests/app/core/AppTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -135,27 +138,28 @@ protected:
     std::unique_ptr<ProgramFrameServices> services;
 };
 
-// Each window of a subsystem not in this build logs the request; a dialog
-// among them answers IDCANCEL, so the frame goes on as if it was cancelled.
-TEST_F(ProgramFrameServicesTest, WindowsOfSubsystemsNotBuiltAreLoggedAndCancelled)
+// The reminder check's dialog lists the due appointments; Escape changes
+// nothing and answers Cancel, so the frame does not refresh the calendar.
+TEST_F(ProgramFrameServicesTest, TheReminderDialogListsTheDueAppointments)
 {
-    struct Case {
-        const char* name;
-        std::function<int(ProgramFrameServices&)> request;
-        const char* logged;
-        int answer;
-    };
-    const Case cases[] = {
-        {"reminder dialog", [](ProgramFrameServices& s) { return s.RunReminderDialog({"Smith"}, {"9:00am"}); },
-         "CApptReminder", platform::IDCANCEL},
-    };
-    for (const Case& c : cases) {
-        TestSupport::LogCapture log;
-        EXPECT_EQ(c.request(*services), c.answer) << c.name;
-        EXPECT_TRUE(log.Contains(2, std::string("CMainFrame ") + c.logged + ": not available in this build"))
-            << c.name << "\n"
-            << log.Dump();
-    }
+    std::vector<std::string> rows;
+    QString caption;
+    TestSupport::ModalAnswer answer([](QWidget& w) { return dynamic_cast<CApptReminder*>(&w) != nullptr; },
+                                    [&](QWidget& w) {
+                                        auto& reminder = static_cast<CApptReminder&>(w);
+                                        caption = reminder.windowTitle();
+                                        for (int i = 0; i < reminder.List()->topLevelItemCount(); ++i)
+                                            rows.push_back(reminder.List()->topLevelItem(i)->text(0).toStdString() +
+                                                           " | " +
+                                                           reminder.List()->topLevelItem(i)->text(1).toStdString());
+                                        reminder.reject();
+                                    });
+    EXPECT_EQ(services->RunReminderDialog({"Smith", ""}, {"9:00am on 1/5/2017", "9:30am on 1/5/2017"}),
+              platform::IDCANCEL);
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(caption, QStringLiteral("Quorin Appointment Reminder"));
+    // An entry without a subject is dropped.
+    EXPECT_EQ(rows, (std::vector<std::string>{"Smith | 9:00am on 1/5/2017"}));
     EXPECT_EQ(services->ServerMode(), 0) << "production";
 }
 

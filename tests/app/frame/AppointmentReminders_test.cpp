@@ -98,8 +98,8 @@ TEST(AppointmentReminders, DueAppointmentsOfOtherPreparersOrDismissedByMeAreLeft
         At("4/15/2016", "3:00pm", "15", "Later"),
     };
     list[1].prepKey = 2;
-    list[2].dismissedBy = "office\\ann;office\\me;";
-    list[3].dismissedBy = "office\\ann;";
+    list[2].dismissedBy = "|office\\ann||office\\me|";
+    list[3].dismissedBy = "|office\\ann|";
 
     const DueReminders mine = CollectDue(list, now, 1, "office\\me");
     EXPECT_EQ(mine.subjects, (std::vector<std::string>{"Smith", "Green"}));
@@ -110,6 +110,18 @@ TEST(AppointmentReminders, DueAppointmentsOfOtherPreparersOrDismissedByMeAreLeft
     // Without an identity nothing counts as dismissed by the user.
     EXPECT_EQ(CollectDue(list, now, -1, "").subjects.size(), 4u);
     EXPECT_TRUE(CollectDue({}, now, -1, "office\\me").empty());
+}
+
+TEST(AppointmentReminders, DismissalByALongerIdentityDoesNotSilenceAShorterOne)
+{
+    const std::time_t now = LocalTime(2016, 4, 15, 13, 55);
+    std::vector<Tax::Appointment> list = {At("4/15/2016", "2:00pm", "15", "Smith")};
+    list[0].dismissedBy = "|pc1\\user12||other\\pc1\\user1x|";
+    EXPECT_EQ(CollectDue(list, now, -1, "pc1\\user1").subjects, (std::vector<std::string>{"Smith"}));
+    EXPECT_TRUE(CollectDue(list, now, -1, "pc1\\user12").empty());
+    // Only a whole entry counts: a bare identity without its bars is not a dismissal.
+    list[0].dismissedBy = "pc1\\user1";
+    EXPECT_EQ(CollectDue(list, now, -1, "pc1\\user1").subjects.size(), 1u);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ public:
     bool federal = true;
     bool featureOn = true;
     bool rightOn = true;
+    bool w2Imported = true;
     bool backupStarts = true;
     bool business = false;
 
@@ -69,6 +70,11 @@ public:
     void ClearOverride() override { calls.push_back("ClearOverride"); }
     bool IsBusinessReturn() override { return business; }
     void ImportPriorYearReturn() override { calls.push_back("ImportPriorYear"); }
+    bool ImportW2() override
+    {
+        calls.push_back("ImportW2");
+        return w2Imported;
+    }
     void ClearEstimate() override { calls.push_back("ClearEstimate"); }
     void PrintFederalForm(const std::string& form, bool viewPdf) override
     {
@@ -144,6 +150,7 @@ TEST(PageButtons, EachPageStepsButtonRunsItsSteps)
         {"ID_CLEAR_ESTIMATE", "", {"ClearEstimate", "Next"}},
         {"IDC_DELETEFORM", "", {"DeleteCopy"}},
         {"IDC_IMPORT", "", {"Right 5", "ImportPriorYear"}},
+        {"IDC_IMPORT_W2", "", {"Right 5", "Feature W2IMPORT", "ImportW2", "Next"}},
         // Buttons of other owners run no steps here.
         {"IDC_CREATEEFFILE", "", {}},
         {"IDC_ACAPRICING", "", {}},
@@ -165,6 +172,11 @@ TEST(PageButtons, RefusalsStopTheButton)
     RunPageSteps(off, "IDC_IMPORT_W2", "");
     EXPECT_EQ((Calls{"Right 5", "Feature W2IMPORT"}), off.calls) << "a feature switched off shows only its message";
     off.calls.clear();
+    RecordingActions w2Failed;
+    w2Failed.w2Imported = false;
+    RunPageSteps(w2Failed, "IDC_IMPORT_W2", "");
+    EXPECT_EQ((Calls{"Right 5", "Feature W2IMPORT", "ImportW2"}), w2Failed.calls)
+        << "a failed download stays on its question";
     RunPageSteps(off, "IDC_INSTALLSTATE", "");
     EXPECT_EQ(Calls{"Feature ADDSTATE"}, off.calls);
 

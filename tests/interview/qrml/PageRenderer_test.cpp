@@ -97,7 +97,7 @@ TEST_F(PageRenderer, InputOfEachFieldKind)
          "\"maxlength\":\"10\"" + Tail("", "", 2, 15)},
         {"text with e-mail mask", "USWTPINFO.Email",
          "{\"fieldtypeid\":\"7\",\"fieldtype\":\"email\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"60\"" + Tail("", "", 2, 17)},
+         "\"maxlength\":\"60\"" + Tail("", "", 2, 19)},
         {"text with letters mask", "USWTPINFO.TaxpayerMName",
          "{\"fieldtypeid\":\"7\",\"fieldtype\":\"alphaonly\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
          "\"maxlength\":\"1\"" + Tail("", "", 2, 2)},
@@ -114,7 +114,7 @@ TEST_F(PageRenderer, InputOfEachFieldKind)
          "{\"fieldtypeid\":\"11\",\"fieldtype\":\"picklist\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
          "\"maxlength\":\"0\",\"picklistoptions\":[\"Single\",\"Married filing jointly\",\"Married filing "
          "separately\",\"Head of household\",\"Qualifying widow(er) with dependent child\"]" +
-             Tail(kEntered, "1", 2, 38)},
+             Tail(kEntered, "1", 2, 40)},
     };
     for (const Golden& c : cases) {
         SCOPED_TRACE(c.name);

@@ -67,6 +67,9 @@ TEST_F(Usw8283DataTest, EachDoneeIsListedOnceFromItsFirstCopy)
         {"empty first", {"", "Goodwill"}, 7, "{\"Events\":[" + Event("Goodwill") + "]," + Ids(7) + "\"Entries\":1}"},
         {"quote and markup", {"Say \"hi\" </script>"}, 1,
          "{\"Events\":[" + Event("Say \\\"hi\\\" \\u003c/script\\u003e") + "]," + Ids(1) + "\"Entries\":1}"},
+        // A line break or another control character would end the script's string.
+        {"control characters", {"A&B\tC\x01"}, 1,
+         "{\"Events\":[" + Event("A\\u0026B\\u0009C\\u0001") + "]," + Ids(1) + "\"Entries\":1}"},
     };
     for (const Case& c : cases) {
         const std::uint16_t worksheet = forms->GetFormId("USW8283Wks");

@@ -16,6 +16,7 @@
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScriptedInternet.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -246,77 +247,7 @@ TEST_F(SendHttpRequestTest, CertificateFromAnUnknownAuthorityIsRefusedWithAClear
     EXPECT_NE(ErrorLog().find("ErrorCode: 12045"), std::string::npos);
 }
 
-// A transport the test scripts: records what the request layer asked of it.
-struct ScriptedTransport : platform::IInternetProvider {
-    struct Record {
-        std::string host;
-        std::uint16_t port = 0;
-        std::string verb;
-        std::string path;
-        unsigned flags = 0;
-        platform::SessionOptions options;
-        int sends = 0;
-    };
-    std::function<int(int send)> status = [](int) { return 200; };
-    bool failSession = false;
-    bool throwOther = false;
-    Record record;
-
-    struct File : platform::HttpFile {
-        ScriptedTransport* owner;
-        int current = 0;
-        explicit File(ScriptedTransport* o) : owner(o) {}
-        void SendRequest(const std::string&, const void*, std::size_t) override
-        {
-            if (owner->throwOther)
-                throw std::runtime_error("disk full");
-            current = owner->status(++owner->record.sends);
-        }
-        int QueryStatusCode() const override { return current; }
-        std::string QueryStatusText() const override { return {}; }
-        std::string QueryHeader(const std::string&) const override { return {}; }
-        bool ReadString(std::string&) override { return false; }
-        std::size_t Read(void*, std::size_t) override { return 0; }
-        std::uint64_t GetLength() const override { return 0; }
-        void Close() override {}
-    };
-    struct Connection : platform::HttpConnection {
-        ScriptedTransport* owner;
-        explicit Connection(ScriptedTransport* o) : owner(o) {}
-        std::unique_ptr<platform::HttpFile> OpenRequest(const std::string& verb, const std::string& path,
-                                                        unsigned flags) override
-        {
-            owner->record.verb = verb;
-            owner->record.path = path;
-            owner->record.flags = flags;
-            return std::make_unique<File>(owner);
-        }
-        void Close() override {}
-    };
-    struct Session : platform::InternetSession {
-        ScriptedTransport* owner;
-        explicit Session(ScriptedTransport* o) : owner(o) {}
-        platform::SessionOptions& Options() override { return owner->record.options; }
-        std::unique_ptr<platform::HttpConnection> GetHttpConnection(const std::string& host,
-                                                                    std::uint16_t port) override
-        {
-            owner->record.host = host;
-            owner->record.port = port;
-            return std::make_unique<Connection>(owner);
-        }
-        void Close() override {}
-    };
-    std::unique_ptr<platform::InternetSession> OpenSession(const std::string&) override
-    {
-        if (failSession)
-            throw platform::InternetException(platform::InternetError::InternalError, "no session");
-        return std::make_unique<Session>(this);
-    }
-
-    ScriptedTransport() { previous = platform::SetInternetProvider(this); }
-    ~ScriptedTransport() override { platform::SetInternetProvider(previous); }
-    platform::IInternetProvider* previous = nullptr;
-};
+using ScriptedTransport = TestSupport::ScriptedInternet;
 
 TEST_F(SendHttpRequestTest, PortDefaultsToTheSchemesAndAGivenPortIsKept)
 {

@@ -268,4 +268,33 @@ TEST(TaxTablesAtTheEndsOfTheRange, GiveHandComputedResults)
     }
 }
 
+// The bracket the practice's reports count: the row of the rate schedule
+// that taxes the last cent, a row's floor still taxed at the row below.
+TEST(FederalTaxTables, BracketIsTheRowOfTheLastCent)
+{
+    struct Case {
+        const char* name;
+        FilingStatus status;
+        std::int64_t taxable;
+        std::int32_t bracket;
+    };
+    const Case cases[] = {
+        {"no taxable income", FilingStatus::Single, 0, 0},
+        {"a loss", FilingStatus::Single, -Dollars(500), 0},
+        {"one cent", FilingStatus::Single, 1, 1},
+        {"at the 15 % floor", FilingStatus::Single, Dollars(9275), 1},
+        {"a cent above it", FilingStatus::Single, Dollars(9275) + 1, 2},
+        {"joint 25 %", FilingStatus::MarriedJointly, Dollars(75300) + 1, 3},
+        {"widow(er) as joint", FilingStatus::QualifyingWidow, Dollars(75300), 2},
+        {"separate 28 %", FilingStatus::MarriedSeparately, Dollars(76000), 4},
+        {"head of household 33 %", FilingStatus::HeadOfHousehold, Dollars(210801), 5},
+        {"single 39.6 %", FilingStatus::Single, Dollars(500000), 7},
+        {"no status as single, 35 %", FilingStatus::None, Dollars(413351), 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.bracket, FederalTaxTables::Bracket(c.status, c.taxable));
+    }
+}
+
 }  // namespace

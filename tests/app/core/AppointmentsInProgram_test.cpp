@@ -1,0 +1,245 @@
+// The Appointment Manager in the running program of the preparer edition,
+// over a practice kept on this computer with two clients (one born
+// 5/14/1970): the client manager's Appointment Manager page on today's
+// month, an appointment added (an empty subject refused first) and seen in
+// the month, day and week views, the client's birthday in May, the
+// appointment moved by a click and deleted by the right-click menu, the
+// calendar printed, and the main frame's reminder listing a due appointment
+// until it is dismissed.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "app/frame/CMainFrame.h"
+#include "appointments/calendar/CalendarOps.h"
+#include "appointments/store/AppointmentDataMan.h"
+#include "appointments/windows/ApptMgrWnd.h"
+#include "appointments/windows/CAddAppointment.h"
+#include "appointments/windows/CApptReminder.h"
+#include "clientmgr/view/CClientManager.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/misc/Misc.h"
+#include "practice/services/Appointments.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/SeededPractice.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+using InterviewProgramTest::InterviewProgram;
+
+constexpr const char* kPractice = R"({
+  "preparers": [{"FullName": "Ann B. Preparer", "current": true, "Efin": "111111"}],
+  "clients": [
+    {"file": "Smith", "FirstName": "Lee", "LastName": "Smith", "ReturnType": 1, "PreparerID": 1,
+     "DateOfBirth": "5/14/1970"},
+    {"file": "Adams", "FirstName": "Amy", "LastName": "Adams", "ReturnType": 1, "PreparerID": 1}
+  ]})";
+
+std::string Today(int& day, int& month, int& year)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    day = local.tm_mday;
+    month = local.tm_mon + 1;
+    year = local.tm_year + 1900;
+    return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
+}
+
+std::vector<Tax::AppointmentRec> All()
+{
+    std::vector<Tax::AppointmentRec> list;
+    Tax::CreateAppointmentDataMan(2, "test", false)->getAppointments(list);
+    return list;
+}
+
+bool IsDialog(QWidget& window, const char* name) { return window.objectName() == QLatin1String(name); }
+
+class AppointmentsInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    void BeforeStart() override
+    {
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, kPractice, false), "");
+        startTip = SeededPracticeTest::CancelStartTip();
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    }
+
+    CClientManager* Manager()
+    {
+        if (auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView())) return manager;
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+        Pump();
+        return dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    }
+
+    std::unique_ptr<TestSupport::DialogScript> startTip;
+};
+
+TEST_F(AppointmentsInProgram, AddSeeMoveDeletePrintAndBeReminded)
+{
+    int day = 0, month = 0, year = 0;
+    const std::string today = Today(day, month, year);
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->AppointmentsTab()->isVisible());
+    Click(manager->AppointmentsTab());
+    ApptMgrWnd* calendar = manager->GetAppointmentManager();
+    ASSERT_NE(calendar, nullptr);
+    Click(manager->AppointmentButton(4));  // Month
+    EXPECT_NE(calendar->LastPage().find("<h1>" + Tax::CalendarOps::GetMonthName(month) + ", " + std::to_string(year)),
+              std::string::npos);
+
+    // Add Appointment for Lee Smith at 2:00pm for an hour; an empty subject first.
+    {
+        TestSupport::ModalAnswer answer([](QWidget& w) { return IsDialog(w, "AddAppointment"); }, [](QWidget& w) {
+            auto& dialog = static_cast<CAddAppointment&>(w);
+            {
+                TestSupport::PromptScript prompts;
+                prompts.Expect("You must enter a subject!", platform::IDOK);
+                dialog.SubjectEdit()->clear();
+                dialog.OnOk();
+            }
+            const QList<QListWidgetItem*> smith = dialog.ClientList()->findItems(QStringLiteral("Smith"), Qt::MatchContains);
+            ASSERT_EQ(smith.size(), 1);
+            smith.front()->setCheckState(Qt::Checked);
+            dialog.SubjectEdit()->setText(QStringLiteral("Review"));
+            dialog.StartTimeList()->setCurrentText(QStringLiteral("2:00pm"));
+            dialog.DurationList()->setCurrentText(QStringLiteral("1 Hour"));
+            dialog.ReminderList()->setCurrentText(QStringLiteral("15 Minutes"));
+            dialog.OnOk();
+            if (dialog.isVisible()) dialog.reject();
+        });
+        Click(manager->AppointmentButton(0));
+        EXPECT_TRUE(answer.Answered());
+    }
+    std::vector<Tax::AppointmentRec> list = All();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].fileName.find("Smith"), std::string::npos);
+    EXPECT_EQ(list[0].startDate, today);
+    EXPECT_EQ(list[0].startTime, "2:00pm");
+    EXPECT_EQ(list[0].duration, "1 Hour");
+    EXPECT_EQ(list[0].reminder, "15 Minutes");
+    EXPECT_EQ(list[0].subject, "Review");
+    const std::string dayKey = "EDIT:|" + std::to_string(day) + "|" + std::to_string(month) + "|" + std::to_string(year) + "|";
+    EXPECT_NE(calendar->LastPage().find(">Review</a>"), std::string::npos);
+
+    Click(manager->AppointmentButton(2));  // Day: two half-hour rows
+    EXPECT_NE(calendar->LastPage().find(dayKey + "2:00pm|\"><div"), std::string::npos);
+    EXPECT_NE(calendar->LastPage().find(dayKey + "2:30pm|\"><div"), std::string::npos);
+    Click(manager->AppointmentButton(3));  // Week
+    EXPECT_NE(calendar->LastPage().find(">Review</a>"), std::string::npos);
+
+    // May shows the client's birthday on the 14th.
+    calendar->OnBrowserNavigate("reload:0%7C3%7C14%7C5%7C" + std::to_string(year) + "%7C");
+    EXPECT_NE(calendar->LastPage().find("Lee  Smith - Birthday"), std::string::npos);
+
+    // Back to today's month: a click on the entry, 3:00pm.
+    calendar->OnBrowserNavigate("reload:0%7C3%7C" + std::to_string(day) + "%7C" + std::to_string(month) + "%7C" +
+                                std::to_string(year) + "%7C");
+    const std::string page = calendar->LastPage();
+    const std::size_t href = page.find("href=\"APPT:");
+    ASSERT_NE(href, std::string::npos);
+    {
+        TestSupport::ModalAnswer answer([](QWidget& w) { return IsDialog(w, "AddAppointment"); }, [](QWidget& w) {
+            auto& dialog = static_cast<CAddAppointment&>(w);
+            dialog.StartTimeList()->setCurrentText(QStringLiteral("3:00pm"));
+            dialog.OnOk();
+            if (dialog.isVisible()) dialog.reject();
+        });
+        calendar->OnBrowserNavigate(page.substr(href + 6, page.find('"', href + 6) - href - 6));
+        EXPECT_TRUE(answer.Answered());
+    }
+    list = All();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].startTime, "3:00pm");
+
+    // The page's Print button: the program's print dialog, "Print
+    // Appointments", writes the calendar to a PDF.
+    {
+        const std::filesystem::path pdf = TestSupport::MakeTempDir("calendar") / "calendar.pdf";
+        std::string title;
+        const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            title = dialog.windowTitle().toStdString();
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(pdf.string()));
+            dialog.accept();
+        });
+        Click(manager->AppointmentButton(1));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed.Answered() && std::filesystem::exists(pdf); }, 30000));
+        EXPECT_EQ(title, "Print Appointments");
+        if (TestSupport::HavePopplerTools()) {
+            const std::string text = TestSupport::PdfText(pdf.string());
+            EXPECT_NE(text.find("Review"), std::string::npos) << text;
+        }
+    }
+
+    // Right-click > Delete on the entry.
+    const std::string shown = calendar->LastPage();
+    const std::size_t at = shown.find("id=\"HREFEDIT:");
+    ASSERT_NE(at, std::string::npos);
+    app->WriteProfileString("APPTMGR", "APPTMGRADDLOCATION", shown.substr(at + 4, shown.find('"', at + 4) - at - 4));
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(ApptMgrWnd::kDeleteQuestion, platform::IDYES);
+        calendar->SendMessage(platform::ui::WM_COMMAND, ApptMgrWnd::kDeleteCommand, 0);
+    }
+    EXPECT_TRUE(All().empty());
+
+    // An appointment ten minutes from now with a 15-minute reminder.
+    const std::time_t soon = std::time(nullptr) + 600;
+    std::tm local{};
+    localtime_r(&soon, &local);
+    Tax::AppointmentRec due;
+    due.subject = "Soon";
+    due.type = "General Event";
+    due.startDate = std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+                    std::to_string(local.tm_year + 1900);
+    const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    char minutes[3];
+    std::snprintf(minutes, sizeof minutes, "%02d", local.tm_min);
+    due.startTime = std::to_string(hour12) + ":" + minutes + (local.tm_hour < 12 ? "am" : "pm");
+    due.duration = "30 Minutes";
+    due.reminder = "15 Minutes";
+    ASSERT_TRUE(Tax::CreateAppointmentDataMan(2, "test", false)->addAppointment(due));
+    {
+        std::string listed;
+        TestSupport::ModalAnswer answer([](QWidget& w) { return IsDialog(w, "ApptReminder"); }, [&](QWidget& w) {
+            auto& reminder = static_cast<CApptReminder&>(w);
+            EXPECT_EQ(reminder.windowTitle(), QStringLiteral("Quorin Appointment Reminder"));
+            if (reminder.List()->topLevelItemCount() > 0)
+                listed = reminder.List()->topLevelItem(0)->text(0).toStdString();
+            QTest::mouseClick(reminder.DismissButton(), Qt::LeftButton);
+            if (reminder.isVisible()) reminder.reject();
+        });
+        Frame()->ReminderCheck();
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(listed, "Soon");
+    }
+    std::string identity;
+    Misc::GetUserIdentity(identity);
+    ASSERT_EQ(All().size(), 1u);
+    EXPECT_TRUE(Tax::IsDismissedBy(All()[0].dismissedBy, identity));
+    {
+        TestSupport::ModalAnswer again([](QWidget& w) { return IsDialog(w, "ApptReminder"); },
+                                       [](QWidget& w) { static_cast<QDialog&>(w).reject(); });
+        Frame()->ReminderCheck();
+        EXPECT_FALSE(again.Answered());
+    }
+}
+
+}  // namespace
