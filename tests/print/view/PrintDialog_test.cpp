@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <filesystem>
@@ -226,6 +227,45 @@ TEST_F(PrintDialogTest, ALandscapePrinterIsReportedWhenPortraitIsAskedForAndYesK
     prompts.Expect("portrait orientation", platform::IDNO);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(PrintDialogTest, PaperOtherThanLetterIsReportedAndYesKeepsTheDialogOpen)
+{
+    printer.letter = false;
+    CTaxPrinterDlg dialog;
+    dialog.options().checkLetterPaper = true;
+    dialog.initDialog();
+    Find<QRadioButton>(dialog, "toPrinter")->click();
+    prompts.Expect("The printer is not using letter size paper.", platform::IDYES);
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    prompts.Expect("letter size paper", platform::IDNO);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The system's port on a machine without a printer: Qt still reports a page
+// layout (the locale's), which is no printer setting to question.
+TEST(SystemPrinterPort, WithoutAPrinterNeitherPaperNorOrientationIsQuestioned)
+{
+    TestSupport::EnsureQtApplication();
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    TestSupport::FakeAppServices services;
+    TestSupport::PromptScript prompts;
+    PrintView::IPrinterPort& port = PrintView::PrinterPort();
+    ASSERT_TRUE(port.DefaultPrinterName().empty());
+    EXPECT_TRUE(port.PaperIsLetter());
+    EXPECT_EQ(port.DefaultOrientation(), 0);
+
+    const fs::path folder = TestSupport::MakeTempDir("pdf");
+    CTaxPrinterDlg dialog;
+    dialog.options().checkPortrait = true;
+    dialog.options().checkLetterPaper = true;
+    dialog.initDialog();
+    dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString((folder / "Return.pdf").string()));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "no question about the paper of a printer that is not there";
 }
 
 }  // namespace
