@@ -265,7 +265,9 @@ void AppPrinting::OnFilePrintPreview()
 
 void AppPrinting::OnFilePrintPdf()
 {
-    PrintOpenReturn(TaxApp::PrintRoad::Pdf);
+    // The print center saving the return as PDF: the print dialog only
+    // writes PDF files, and the return is not marked for paper filing.
+    ShowPrintCenter(PrintCenter::SettingsKind::Return, PrintCenter::PrintReturnType::SaveAsPdf);
 }
 
 void AppPrinting::OnCustomPrint()
