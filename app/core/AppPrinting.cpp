@@ -253,8 +253,13 @@ void AppPrinting::RunHomeSelection(const std::string& selection)
 
 void AppPrinting::OnFilePrint()
 {
-    // The print center's return page; the return's print job marks the
-    // return for paper filing once it runs.
+    // Printing the return marks it for paper filing with its state returns,
+    // here even when the print center is cancelled; the return's print job
+    // marks it again once it runs.
+    if (CTaxModule* federal = theModuleManager.GetFederalModule()) {
+        ModuleAccess::SetFieldValue(federal, "EFN", 1, 0);
+        ModuleAccess::SetFieldValue(federal, "PiggyBackN", 1, 0);
+    }
     ShowPrintCenter(PrintCenter::SettingsKind::Return, PrintCenter::PrintReturnType::Ordinary);
 }
 

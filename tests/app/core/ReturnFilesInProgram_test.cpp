@@ -229,8 +229,8 @@ TEST_F(ReturnFilesInProgram, ThePasswordMenuFollowsTheReturnsProtection)
 // Print to PDF and Save Return As PDF open the print center saving the
 // return as PDF: closing it prints nothing; its answer and the print
 // dialog write the return's PDF, which does not mark the return for filing
-// on paper (printing it does).
-TEST_F(ReturnFilesInProgram, SavingAsPdfGoesThroughThePrintCenterAndDoesNotMarkPaperFiling)
+// on paper; Print Return does.
+TEST_F(ReturnFilesInProgram, SavingAsPdfDoesNotMarkPaperFilingAndPrintReturnDoes)
 {
     StartReturn("Ray");
     CTaxModule* federal = theModuleManager.GetFederalModule();
@@ -267,6 +267,18 @@ TEST_F(ReturnFilesInProgram, SavingAsPdfGoesThroughThePrintCenterAndDoesNotMarkP
         EXPECT_EQ(federal->GetNamedInt("EFN"), 0);
         EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 0);
     }
+
+    // Print Return marks the return for filing on paper with its states as
+    // the print center opens, even when it is closed without printing.
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PrintReturn);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    EXPECT_EQ(federal->GetNamedInt("EFN"), 1);
+    EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 1);
 }
 
 }  // namespace
