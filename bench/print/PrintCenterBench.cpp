@@ -61,16 +61,6 @@ public:
     std::vector<PrintCenter::PracticeClientRecord> clients;
 };
 
-class TimedDialog : public CTaxBrowserDlg {
-public:
-    int completed = 0;
-    int OnDocumentComplete(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override
-    {
-        ++completed;
-        return CTaxBrowserDlg::OnDocumentComplete(wParam, lParam);
-    }
-};
-
 // The print center with the moment its page (not yet its script's work)
 // was complete.
 class TimedCenter : public PrintCenterBrowserDlg {
@@ -84,13 +74,8 @@ public:
     }
 };
 
-// Lets the engine run for `ms` milliseconds.
-void Settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using Bench::Settle;
+using Bench::TimedDialog;
 
 // What the benchmarks share: quiet settings, the practice, the page
 // environment of the program.
