@@ -6,8 +6,11 @@
 #include "app/core/AppPrinting.h"
 
 #include <QDialog>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "app/core/BatchOperationGuard.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "efile/bankapp/RepBankAppTracker.h"
@@ -27,11 +30,17 @@
 #include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/StandardIds.h"
 #include "practice/services/ReturnRecords.h"
+#include "prepdata/helpers/UserSecurity.h"
+#include "print/center/PracticeLists.h"
+#include "print/center/PrintCenterLists.h"
+#include "print/center/PrintCenterPages.h"
 #include "print/center/PrintSettings.h"
 #include "print/center/PrintSettingsSerializer.h"
-#include "prepdata/helpers/UserSecurity.h"
+#include "print/centerui/PrintCenterBrowserDlg.h"
+#include "print/jobs/ClientPrintJobs.h"
 #include "print/jobs/DirectPrint.h"
 #include "print/jobs/PrintJobs.h"
+#include "print/jobs/PrintLabels.h"
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "print/view/PageRenderer.h"
@@ -52,6 +61,29 @@ std::string PdfFolder()
     }
     return folder;
 }
+
+// The practice's client returns for the multi-client jobs: a client's return
+// is opened by its file, the batch flag is the application's.
+class ProgramClientReturns final : public PrintJobs::IClientReturns {
+public:
+    explicit ProgramClientReturns(CTaxApp& app) : app_(app) {}
+    bool Open(const std::string& clientId) override
+    {
+        for (const PrintCenter::PracticeClientRecord& client :
+             PrintCenter::PracticeLists().ReadClients("PrintCenter::OpenClient"))
+            if (std::to_string(client.clientId) == clientId)
+                return !client.fileName.empty() && app_.Prep().PrepOpenDocument(client.fileName);
+        return false;
+    }
+    std::unique_ptr<void, void (*)(void*)> HoldBatch() override
+    {
+        return {new BatchOperationGuard(app_), [](void* guard) { delete static_cast<BatchOperationGuard*>(guard); }};
+    }
+    bool PrintClientRight() override { return PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true); }
+
+private:
+    CTaxApp& app_;
+};
 
 }  // namespace
 
@@ -92,23 +124,143 @@ bool AppPrinting::PrintOpenReturn(TaxApp::PrintRoad road)
              page.SetMinTrackSize(760, 525);
              page.DoModal();
          }});
+    PrintJobs::Environment environment = JobEnvironment();
+    return PrintJobs::RunJob(settings, options, environment);
+}
+
+PrintJobs::Environment AppPrinting::JobEnvironment()
+{
     PrintJobs::Environment environment;
-    environment.parent = parent;
+    environment.parent = app_.GetMainWnd();
     environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
     environment.switchProduct = [this](int returnType) { return app_.SwitchProduct(returnType); };
-    return PrintJobs::RunJob(settings, options, environment);
+    return environment;
+}
+
+int AppPrinting::ShowPrintCenter(int page, int returnType, CTaxModule* stateModule, int labelType, bool estimateOnly)
+{
+    if (!PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true))
+        return 0;
+    const bool inClientManager = app_.Views().IsClientManagerActive();
+    if (returnType == PrintCenter::PrintReturnType::Ordinary && !inClientManager && !app_.AskToSaveModifiedReturn())
+        return 0;
+    // The desktop print center always offers the client-return page.
+    if (page == PrintCenter::SettingsKind::Return)
+        page = PrintCenter::SettingsKind::PrepReturn;
+    const PrintCenter::PageContext context{inClientManager, app_.Views().IsFormsViewActive()};
+    PrintCenterBrowserDlg dialog(app_.GetMainWnd(), &theModuleManager);
+    dialog.SetPageData(PrintCenter::FormatPageData(PrintCenter::BuildPageData(
+        &theModuleManager, page, returnType, labelType, estimateOnly, stateModule, context)));
+    dialog.DoModal();
+    if (std::shared_ptr<PrintCenter::PrintSettingsObject> settings = dialog.Result()) {
+        // Kept before the print dialog: a cancelled print keeps the choices.
+        PrintCenter::RegistryPrintSettingsSerializer stored(&theModuleManager, false);
+        PrintCenter::RegistryPrintSettingsSerializer perReturn(&theModuleManager, true);
+        settings->save(stored);
+        settings->saveReturn(perReturn);
+        PrintCenter::PrintJobOptions options(&theModuleManager, &theAppObject);
+        if (ShowCenterPrintDialog(*settings, options))
+            RunCenterJob(*settings, options);
+    } else {
+        RunHomeSelection(dialog.HomeSelection());
+    }
+    if (inClientManager)
+        app_.NewReturn();
+    return 1;
+}
+
+bool AppPrinting::ShowCenterPrintDialog(PrintCenter::PrintSettingsObject& settings,
+                                        PrintCenter::PrintJobOptions& options)
+{
+    const PrintCenter::PrintDialogSetup setup = PrintCenter::GetPrintDialogSetup(settings, PdfFolder());
+    CTaxPrinterDlg dialog(app_.GetMainWnd());
+    dialog.setTitle(setup.title);
+    CTaxPrinterDlg::Options& chosen = dialog.options();
+    chosen.noCopies = true;
+    chosen.checkPortrait = setup.checkPortrait;
+    chosen.checkLetterPaper = setup.checkLetterPaper;
+    chosen.noPreview = setup.noPreview;
+    chosen.noDetails = setup.noDetails;
+    chosen.noDateTime = setup.noDateTime;
+    chosen.printerOnly = setup.printerOnly;
+    chosen.pdfFolderMode = setup.pdfFolderMode;
+    dialog.setPdfPath(setup.pdfPath);
+    if (setup.pdfOnly)
+        dialog.startInPdfMode();
+    else if (setup.pdfPreselected)
+        dialog.preselectPdf();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.BuildJobOptions(options);
+    options.doNotFileWatermark = false;
+    if (settings.getKind() == PrintCenter::SettingsKind::PrepReturn && options.outputToPdf)
+        options.pdfFileName = PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return");
+    return true;
+}
+
+bool AppPrinting::RunCenterJob(PrintCenter::PrintSettingsObject& settings, PrintCenter::PrintJobOptions& options)
+{
+    PrintJobs::Environment environment = JobEnvironment();
+    switch (settings.getKind()) {
+    case PrintCenter::SettingsKind::PrepLabels:
+        return PrintJobs::PrintLabelsJob(static_cast<PrintCenter::PrintPrepLabelsSettings&>(settings), environment);
+    case PrintCenter::SettingsKind::PrepBatchReturn:
+    case PrintCenter::SettingsKind::PrepOrganizers:
+    case PrintCenter::SettingsKind::PrepConsent: {
+        ProgramClientReturns clients(app_);
+        if (settings.getKind() == PrintCenter::SettingsKind::PrepBatchReturn)
+            return PrintJobs::PrintBatchReturnsJob(static_cast<PrintCenter::PrintPrepBatchReturnSettings&>(settings),
+                                                   options, environment, clients);
+        if (settings.getKind() == PrintCenter::SettingsKind::PrepOrganizers)
+            return PrintJobs::PrintOrganizersJob(static_cast<PrintCenter::PrintPrepOrganizersSettings&>(settings),
+                                                 options, environment, clients);
+        return PrintJobs::PrintConsentFormsJob(static_cast<PrintCenter::PrintPrepConsentSettings&>(settings), options,
+                                               environment, clients);
+    }
+    default:
+        return PrintJobs::RunJob(settings, options, environment);
+    }
+}
+
+int AppPrinting::HomeSelectionCommand(const std::string& selection)
+{
+    static const std::map<std::string, int> table = {
+        {"print_form", platform::ui::ID_FILE_PRINT},
+        {"print_mailreturn", ProgramCommand::FilePaper},
+    };
+    const auto found = table.find(selection);
+    return found != table.end() ? found->second : 0;
+}
+
+void AppPrinting::RunHomeSelection(const std::string& selection)
+{
+    // The client manager's reports are home selections whose commands come
+    // with the client manager's reports.
+    static const char* const kClientReports[] = {
+        "print_clientmanager", "print_custom", "report_agi", "report_clientfees", "report_paidbilling",
+        "report_unpaidbilling", "report_allbilling", "report_contactlist", "report_practicesummary",
+        "report_mailinglist", "report_updatesummary", "report_selfemployment", "report_nextyearest"};
+    if (const int command = HomeSelectionCommand(selection); command != 0) {
+        app_.PostCommand(command);
+        return;
+    }
+    for (const char* report : kClientReports)
+        if (selection == report) {
+            platform::MessageBox(kReportNotAvailable, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+            return;
+        }
 }
 
 void AppPrinting::OnFilePrint()
 {
     // Printing the return marks it for paper filing with its state returns,
-    // here even when the dialog is cancelled; Print to PDF and the preview
-    // are marked by the return's print job once it runs.
+    // here even when the print center is cancelled; the return's print job
+    // marks it again once it runs.
     if (CTaxModule* federal = theModuleManager.GetFederalModule()) {
         ModuleAccess::SetFieldValue(federal, "EFN", 1, 0);
         ModuleAccess::SetFieldValue(federal, "PiggyBackN", 1, 0);
     }
-    PrintOpenReturn(TaxApp::PrintRoad::Dialog);
+    ShowPrintCenter(PrintCenter::SettingsKind::Return, PrintCenter::PrintReturnType::Ordinary);
 }
 
 void AppPrinting::OnFilePrintPreview()
@@ -118,16 +270,21 @@ void AppPrinting::OnFilePrintPreview()
 
 void AppPrinting::OnFilePrintPdf()
 {
-    PrintOpenReturn(TaxApp::PrintRoad::Pdf);
+    // The print center saving the return as PDF: the print dialog only
+    // writes PDF files, and the return is not marked for paper filing.
+    ShowPrintCenter(PrintCenter::SettingsKind::Return, PrintCenter::PrintReturnType::SaveAsPdf);
 }
 
 void AppPrinting::OnCustomPrint()
 {
     if (!app_.Online().FeatureAvailable("PRINTCUSTOMREPORT"))
         return;
-    // The print center's custom page chooses the forms; the print center is
-    // a later part of printing.
-    platform::MessageBox(kCustomPrintNotAvailable, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+    ShowPrintCenter(PrintCenter::SettingsKind::CustomReport, PrintCenter::PrintReturnType::Ordinary);
+}
+
+void AppPrinting::OnPrintCenter()
+{
+    ShowPrintCenter(0, PrintCenter::PrintReturnType::Ordinary);
 }
 
 void AppPrinting::OnPrintSetup()
@@ -168,6 +325,7 @@ const platform::ui::MessageMap& AppPrinting::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::PrintToPdf, &AppPrinting::OnFilePrintPdf)
             .ON_COMMAND(ProgramCommand::CustomPrint, &AppPrinting::OnCustomPrint)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT_SETUP, &AppPrinting::OnPrintSetup)
+            .ON_COMMAND(ProgramCommand::PrintCenter, &AppPrinting::OnPrintCenter)
             .Build();
     return map;
 }

@@ -3,9 +3,12 @@
 // interview's print buttons), Custom Print and Print Setup.
 #pragma once
 
+#include <string>
+
 #include "app/core/AppRoles.h"
 #include "platform/ui/CmdTarget.h"
 #include "print/jobs/DirectPrint.h"
+#include "print/jobs/PrintJobs.h"
 
 class CTaxApp;
 
@@ -21,9 +24,19 @@ public:
     // The copy as the current form (the direct print command); false when
     // the return has no such copy.
     bool PrintFormCopy(const FormRec& copy) override;
+    int ShowPrintCenter(int page, int returnType, CTaxModule* stateModule = nullptr, int labelType = 0,
+                        bool estimateOnly = false) override;
 
-    // Custom Print's notice while the print center is not built.
-    static constexpr const char* kCustomPrintNotAvailable = "Custom Print (the print center) is not available yet.";
+    // The print dialog set up for the settings' kind; false when cancelled.
+    bool ShowCenterPrintDialog(PrintCenter::PrintSettingsObject& settings, PrintCenter::PrintJobOptions& options);
+    // The print job of the settings' kind; false for a kind without one.
+    bool RunCenterJob(PrintCenter::PrintSettingsObject& settings, PrintCenter::PrintJobOptions& options);
+    // A home selection's menu command; nothing for an empty or unknown one.
+    void RunHomeSelection(const std::string& selection);
+    // The menu command of a home selection; 0 when it has none here.
+    static int HomeSelectionCommand(const std::string& selection);
+    // What a home selection whose command this program lacks says.
+    static constexpr const char* kReportNotAvailable = "This client report is not available yet.";
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -37,6 +50,9 @@ private:
     void OnCustomPrint();
     // The print layer's printer selection.
     void OnPrintSetup();
+    // Toolbar's print center (home page).
+    void OnPrintCenter();
+    PrintJobs::Environment JobEnvironment();
 
     CTaxApp& app_;
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/SingleDocTemplate.h"
 #include "practice/services/PracticeRecords.h"
 
+class CTaxModule;
 class CCalendarWnd;
 class IStateDialogHost;
 class PrepApiClient;
@@ -183,6 +184,12 @@ public:
     // One form copy of the open return through the print dialog titled
     // "Print <form title>"; the job's result.
     virtual bool PrintFormCopy(const FormRec& copy) = 0;
+    // The print center on a page (0 home, 1 to 10 a settings page) for a
+    // print return type (0 ordinary, 1 save as PDF, 2/3 federal/state only,
+    // 4/5 federal/state e-file copy, 6 e-file K-1 copies); 0 when it did not
+    // open. Labels pass their label type and the estimate-only choice.
+    virtual int ShowPrintCenter(int page, int returnType, CTaxModule* stateModule = nullptr, int labelType = 0,
+                                bool estimateOnly = false) = 0;
 };
 
 // The help of what is on screen, the interview size and the pages' style

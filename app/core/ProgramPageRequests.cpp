@@ -1,6 +1,9 @@
 #include "app/core/ProgramPageRequests.h"
 
+#include <QDialog>
 #include <QTimer>
+#include <cstdlib>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -41,7 +44,12 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
+#include "print/center/PrintCenterPages.h"
+#include "print/center/PrintListTree.h"
 #include "print/jobs/DirectPrint.h"
+#include "print/jobs/PrintListRecords.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "print/view/PageRenderer.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CPlanningDlg.h"
 
@@ -183,7 +191,11 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::PrintForm: NotAvailable("Printing a form from a link", "the print center"); break;
         case LinkAction::ProgramHelp: OpenHelpLink("topic:program help/default"); break;
         case LinkAction::LearnMore: ProgramLearnMore::ShowForPage(view, step.text); break;
-        case LinkAction::EfilePrintCenter: NotAvailable("The e-file print center", "the print center"); break;
+        case LinkAction::EfilePrintCenter:
+            // The e-file copy of the federal return.
+            app.Printing().ShowPrintCenter(PrintCenter::SettingsKind::Return,
+                                           PrintCenter::PrintReturnType::FederalEfileCopy);
+            break;
         }
     }
     return decision.result;
@@ -283,6 +295,28 @@ public:
         PrintJobs::DirectPrint context = ProgramDirectPrint(app_);
         PrintJobs::PrintBlankForm(context, module, form, title, outsideDialog);
         return true;
+    }
+    // The print list's nodes through a print dialog without preview, to the
+    // PDF folder's "Tax Return" file by default.
+    bool PrintPostedList(const std::map<std::string, std::string>& fields) override
+    {
+        const auto mode = fields.find("printtree_id");
+        const int treeMode = mode != fields.end() ? std::atoi(mode->second.c_str()) : 0;
+        const PrintCenter::PrintListTree tree(&theModuleManager, treeMode);
+        PrintJobs::DirectPrint context = ProgramDirectPrint(app_);
+        PrintCenter::PrintJobOptions options(&theModuleManager, &theAppObject);
+        const auto dialog = [&](PrintCenter::PrintJobOptions& chosen) {
+            CTaxPrinterDlg printer(app_.GetMainWnd());
+            printer.setTitle("Print");
+            printer.options().noPreview = true;
+            printer.setCopies(app_.GetProfileInt("Print", "PrintCopies", 1));
+            printer.setPdfPath(PrintView::DefaultPdfPath(&theModuleManager, context.pdfFolder, "Tax Return"));
+            if (printer.exec() != QDialog::Accepted)
+                return false;
+            printer.BuildJobOptions(chosen);
+            return true;
+        };
+        return PrintJobs::PrintSelected(tree, fields, options, dialog, context.environment);
     }
     bool IsInterviewActive() override { return dynamic_cast<CTaxView*>(app_.Views().GetActiveView()) != nullptr; }
     // A page's post of a correction text: the correction center opens once

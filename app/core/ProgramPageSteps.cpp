@@ -1,6 +1,7 @@
 #include "app/core/ProgramPageSteps.h"
 
 #include <QDate>
+#include <ctime>
 #include <memory>
 
 #include "app/core/CTaxApp.h"
@@ -9,6 +10,7 @@
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/pagerequests/PageButtons.h"
+#include "efile/submit/StateTests.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/OverrideRules.h"
 #include "foundation/constants/CommandIds.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/TimerClock.h"
 #include "platform/ui/Window.h"
 #include "practice/services/PreparerData.h"
+#include "print/center/PrintCenterPages.h"
 
 namespace {
 
@@ -148,12 +151,21 @@ public:
         }
         if (chosen == nullptr) chosen = theModuleManager.GetFederalModule();
         if (chosen == nullptr) return;
-        if (!chosen->IsFederal()) {
-            ProgramPageRequests::NotAvailable("Printing a state return", "the print center's state returns");
+        const bool federal = chosen->IsFederal();
+        if (efile) {
+            // The copy of what the submission sends.
+            app_.Printing().ShowPrintCenter(PrintCenter::SettingsKind::Return,
+                                            federal ? PrintCenter::PrintReturnType::FederalEfileCopy
+                                                    : PrintCenter::PrintReturnType::StateEfileCopy,
+                                            federal ? nullptr : chosen);
             return;
         }
-        if (efile) Tax::Log(3, "The e-file copy of the return prints as the return");
-        app_.Printing().PrintOpenReturn(TaxApp::PrintRoad::Dialog);
+        // The print time of the module: a printed state counts as filed.
+        Misc::StorePrintStamp(&theModuleManager, theDataManager, chosen->GetName(), std::time(nullptr));
+        app_.Printing().ShowPrintCenter(PrintCenter::SettingsKind::Return,
+                                        federal ? PrintCenter::PrintReturnType::FederalOnly
+                                                : PrintCenter::PrintReturnType::StateOnly,
+                                        federal ? nullptr : chosen);
     }
     void PrintQuestion() override { ProgramPageSteps::PrintQuestion(view_); }
     void RunReview(const ReviewSwitches&, bool saveFirst) override

@@ -10,6 +10,7 @@
 #include "interview/scripts/InterviewManager.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "print/center/PrintCenterPages.h"
 #include "print/jobs/DirectPrint.h"
 
 namespace {
@@ -65,7 +66,8 @@ void ProgramPrintButtons::OnPageButton(CTaxView& view, const std::string& name, 
         PrintJobs::PrintBankApplication(context, PrintJobs::BankDocument::ESignature);
     else if (StrEqualNoCase(name, "IDC_PRINTDEBITCARDINFO"))
         PrintJobs::PrintBankApplication(context, PrintJobs::BankDocument::CardInformation);
+    else if (StrEqualNoCase(name, "IDC_PRINTK1"))
+        app_.Printing().ShowPrintCenter(PrintCenter::SettingsKind::K1Copies, PrintCenter::PrintReturnType::EfileK1Copies);
     else if (const PageRequests::ButtonMatch match = PageRequests::FindButton(name); match.row != nullptr)
-        // The K-1 copies wait for the print center's K-1 page.
         ProgramEfile::NotAvailableYet(match.row->function);
 }

@@ -593,10 +593,8 @@ const MessageMap& CMainFrame::GetMessageMap() const
             .ON_COMMAND_RANGE(ProgramCommand::LoanCalculator, ProgramCommand::LoanCalculator, &CMainFrame::OnReportCommand)
             .ON_COMMAND_RANGE(ProgramCommand::StockAssistant, ProgramCommand::StockAssistant, &CMainFrame::OnReportCommand)
             .ON_COMMAND_RANGE(ProgramCommand::DonationAssistant, ProgramCommand::DonationAssistant, &CMainFrame::OnReportCommand)
-            .ON_COMMAND_RANGE(ProgramCommand::PrintCenter, ProgramCommand::PrintCenter, &CMainFrame::OnStandIn)
             .ON_COMMAND_RANGE(platform::ui::ID_HELP, platform::ui::ID_HELP, &CMainFrame::OnStandIn)
             .ON_COMMAND_RANGE(ProgramCommand::StateInterview, ProgramCommand::StateInterview, &CMainFrame::OnStandIn)
-            .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::PrintCenter, ProgramCommand::PrintCenter, &CMainFrame::OnUpdateStandIn)
             .ON_UPDATE_COMMAND_UI_RANGE(platform::ui::ID_HELP, platform::ui::ID_HELP, &CMainFrame::OnUpdateStandIn)
             .ON_UPDATE_COMMAND_UI_RANGE(ProgramCommand::StateInterview, ProgramCommand::StateInterview, &CMainFrame::OnUpdateStandIn)
             .Build();
@@ -636,7 +634,6 @@ void CMainFrame::OnTaxSummary()
 CommandId CMainFrame::StandsFor(CommandId id)
 {
     switch (id) {
-    case ProgramCommand::PrintCenter: return ProgramCommand::CustomPrint;
     case platform::ui::ID_HELP: return ProgramCommand::ProgramHelp;
     case ProgramCommand::StateInterview: return ProgramCommand::StateQa;
     default: return 0;

@@ -19,25 +19,10 @@
 
 namespace {
 
-class TimedDialog : public CTaxBrowserDlg {
-public:
-    int completed = 0;
-    int OnDocumentComplete(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override
-    {
-        ++completed;
-        return CTaxBrowserDlg::OnDocumentComplete(wParam, lParam);
-    }
-};
-
 using Bench::WaitFor;
 
-// Lets the engine run for `ms` milliseconds.
-void Settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using Bench::Settle;
+using Bench::TimedDialog;
 
 std::string AnswerCenterPage()
 {

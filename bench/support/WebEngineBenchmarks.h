@@ -7,10 +7,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdlib>
 #include <functional>
 
 #include "html/browser/BrowserScheme.h"
+#include "html/browser/CTaxBrowserDlg.h"
 
 namespace Bench {
 
@@ -25,6 +28,25 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000)
     }
     return true;
 }
+
+// Lets the engine run for `ms` milliseconds.
+inline void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// An HTML dialog that counts its document-complete messages.
+class TimedDialog : public CTaxBrowserDlg {
+public:
+    int completed = 0;
+    int OnDocumentComplete(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override
+    {
+        ++completed;
+        return CTaxBrowserDlg::OnDocumentComplete(wParam, lParam);
+    }
+};
 
 // `beforeShutDown` releases what the benchmarks kept.
 inline int RunWebEngineBenchmarks(int argc, char** argv, const std::function<void()>& beforeShutDown = {})

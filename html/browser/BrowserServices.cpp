@@ -63,6 +63,12 @@ bool IBrowserServices::PrintBlankForm(const std::string&, const std::string&, bo
     return false;
 }
 
+bool IBrowserServices::PrintPostedList(const std::map<std::string, std::string>&)
+{
+    LogUnavailable("print list");
+    return false;
+}
+
 std::string IBrowserServices::ChoosePdfFile(const std::string& documentName)
 {
     platform::FileDialogRequest request;

@@ -4,6 +4,7 @@
 // the program installs its own implementation as those subsystems arrive.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace HtmlBrowser {
@@ -33,6 +34,9 @@ public:
     // the browser, which prints the page to a PDF file.
     virtual bool PrintDocument(const std::string& html, const std::string& name);
     virtual bool PrintBlankForm(const std::string& form, const std::string& title, bool outsideDialog);
+    // The filing page's print list posted ("action" "printlist"): its ticked
+    // nodes print.
+    virtual bool PrintPostedList(const std::map<std::string, std::string>& fields);
     // Where a PDF print goes: the file the user picks (a save picker through
     // the prompt seam); empty when the user cancelled.
     virtual std::string ChoosePdfFile(const std::string& documentName);

@@ -11,6 +11,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "print/center/PrintListTree.h"
 
 namespace Quorin {
 
@@ -18,15 +19,11 @@ using ElementText::Always;
 
 namespace {
 
-// The e-file print list is the form list of the e-file submission.
-constexpr int kEfilePrintList = 1;
-
 // How long the e-file connection test may block the page being built.
 constexpr std::uint32_t kConnectionTestTimeoutMs = 60000;
 
-// The page scripts of the two layouts, resources of the program.
+// The submit layout's page script, a resource of the program.
 constexpr const char* kSubmitScript = "res://QUORIN/%2323/%231621";
-constexpr const char* kPrintListScript = "res://QUORIN/%2323/%231902";
 
 }  // namespace
 
@@ -68,42 +65,14 @@ std::string ParseQuorinQRML::EndMefSubmitLayout()
     return {};
 }
 
-// The forms of each module of the e-file submission, grouped under the
-// module's name as a return ("Federal Return"): one text per entry of the
-// module's e-file print list, "kind|target|label".
+// The print list tree of the e-file submission: one group per submitted
+// return (federal first), each node's value naming its module and item.
 std::string ParseQuorinQRML::EfPrintLayout()
 {
-    std::string json = "{";
-    ISubmissionRecord* record = SubmissionRecordFor(moduleManager);
-    const int count = record != nullptr ? record->GetModuleCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        ISubmissionModule* module = record->GetModuleAt(i);
-        if (module == nullptr || !module->IsIncluded())
-            continue;
-        CTaxModule* source = moduleManager != nullptr && !module->GetModuleName().empty()
-                                 ? moduleManager->FindModule(module->GetModuleName().c_str())
-                                 : nullptr;
-        IFormManager* forms = source != nullptr ? source->GetFormManager() : nullptr;
-        std::string entries;
-        const int items = forms != nullptr ? forms->GetPrintListCount(kEfilePrintList) : 0;
-        for (int index = 0; index < items; ++index) {
-            PrintListItem item;
-            if (forms->GetPrintListItem(kEfilePrintList, index, item) == 0)
-                break;
-            if (!entries.empty())
-                entries += ',';
-            entries += "\"" + EncodeForJsonAttribute(std::to_string(item.kind) + "|" + item.target + "|" + item.label,
-                                                     false) + "\"";
-        }
-        if (json.size() > 1)
-            json += ',';
-        json += "\"" + EncodeForJsonAttribute(module->GetDisplayName(true), false) + "\":[" + entries + "]";
-    }
+    const PrintCenter::PrintListTree tree(moduleManager, PrintCenter::PrintListTree::kEfileLayout);
     const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
-    AppendJsonMember(json, "tickcount", std::to_string(ticks.count()));
-    AppendJsonMember(json, "jspath", kPrintListScript);
-    return "<qr-ef-print-layout priv-attrs='" + json + "}'></qr-ef-print-layout>";
+    return "<qr-ef-print-layout priv-attrs='" + tree.ToJson(ticks.count()) + "'></qr-ef-print-layout>";
 }
 
 std::string ParseQuorinQRML::EndEfPrintLayout()

@@ -21,6 +21,14 @@ struct PracticeClientRecord {
     // Cents.
     std::int64_t estimatedTaxApplied = 0;
     std::int64_t estimatedTaxQuarter[4] = {0, 0, 0, 0};
+    // What a mailing label of the client shows. Filing status 2 is married
+    // filing jointly; Address2 holds city, state and ZIP separated by blanks.
+    int filingStatus = 0;
+    std::string firstName, middleInitial, lastName, spouseFirstName, spouseLastName;
+    std::string address1, address2, city, state, zip;
+    std::string foreignCountry, foreignProvince, foreignZip;
+    // The client's return file; empty when the client has none.
+    std::string fileName;
 };
 
 struct PracticePreparerRecord {

@@ -50,6 +50,8 @@ public:
         toPdf_ = true;
         options_.pdfOnly = true;
     }
+    // Opens on PDF output; the printer stays selectable.
+    void preselectPdf() { toPdf_ = true; }
     // Whether the product runs an edition that time-stamps bank and consent
     // forms (edition code 10).
     void setStampingEdition(bool on) { stampingEdition_ = on; }

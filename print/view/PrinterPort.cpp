@@ -53,12 +53,19 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
 
+    // Without a printer nothing is set: the page layout Qt reports then is
+    // only the locale's default, not a printer's setting to warn about.
     int DefaultOrientation() override
     {
+        if (DefaultPrinterName().empty())
+            return 0;
         return ProgramPrinter().pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
     }
 
-    bool PaperIsLetter() override { return ProgramPrinter().pageLayout().pageSize().id() == QPageSize::Letter; }
+    bool PaperIsLetter() override
+    {
+        return DefaultPrinterName().empty() || ProgramPrinter().pageLayout().pageSize().id() == QPageSize::Letter;
+    }
 
     std::unique_ptr<QPagedPaintDevice> OpenPrinter(const std::string& documentName) override
     {

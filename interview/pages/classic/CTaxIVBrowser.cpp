@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
+#include <map>
 
 #include "forms/supporting/FormDeletion.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
+#include "html/browser/BrowserServices.h"
 #include "html/browser/HtmlPageFile.h"
 #include "html/browser/PageEnvironment.h"
 #include "interview/pages/qrml/PageAnswers.h"
@@ -143,14 +145,11 @@ QRect CTaxIVBrowser::GetActiveElementRect() const
 
 void CTaxIVBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
 {
-    std::string action;
-    bool hasTree = false;
-    for (const auto& [name, value] : fields) {
-        if (name == "action") action = value;
-        if (name == "printtree_id") hasTree = true;
-    }
-    // Printing a posted list of forms belongs to the printing subsystem.
-    if (action == "printlist" && hasTree) Tax::Log(2, "CTaxIVBrowser: a posted print list is not printed from here");
+    std::map<std::string, std::string> posted;
+    for (const auto& [name, value] : fields) posted[name.c_str()] = value.c_str();
+    // The filing page's print list prints its ticked nodes.
+    if (posted["action"] == "printlist" && posted.count("printtree_id") != 0)
+        HtmlBrowser::BrowserServices().PrintPostedList(posted);
 }
 
 void CTaxIVBrowser::ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element)

@@ -1,7 +1,10 @@
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 
+#include <map>
+
 #include "foundation/constants/CommandIds.h"
 #include "foundation/strings/StrHelpers.h"
+#include "html/browser/BrowserServices.h"
 #include "html/browser/PageEnvironment.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
@@ -117,9 +120,12 @@ void QRMLInterviewBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
         return nullptr;
     };
     if (const std::string* action = find("action")) {
-        // Printing lists of forms belongs to the printing subsystem; an
-        // interview page posts none yet.
-        (void)action;
+        // The filing page's print list prints its ticked nodes.
+        if (*action == "printlist" && find("printtree_id") != nullptr) {
+            std::map<std::string, std::string> posted;
+            for (const auto& [key, value] : fields) posted[key.c_str()] = value.c_str();
+            HtmlBrowser::BrowserServices().PrintPostedList(posted);
+        }
         return;
     }
     bool hasAction = false;

@@ -29,6 +29,7 @@
 #include "print/view/CTaxPrinterDlg.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/PrintCenterAnswer.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PromptScript.h"
@@ -326,12 +327,16 @@ TEST_F(BackupInProgram, TheDataFolderIsUnderTheDocumentsFolderWhenTheProgramFold
 
     // File > Print to PDF proposes the client data folder's PDF folder.
     std::string proposed;
-    const auto printer = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
-        proposed = dialog.findChild<QLineEdit*>("pdfPath")->text().toStdString();
-        dialog.reject();
-    });
-    Pick(ProgramCommand::PrintToPdf);
-    ASSERT_TRUE(printer.Answered()) << "the print dialog";
+    {
+        TestSupport::DialogScript dialogs;
+        PrintCenterTest::ExpectAnswerPosted(dialogs, {{"currentPage", "1"}, {"returnType", "1"}});
+        const auto printer = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            proposed = dialog.findChild<QLineEdit*>("pdfPath")->text().toStdString();
+            dialog.reject();
+        });
+        Pick(ProgramCommand::PrintToPdf);
+        ASSERT_TRUE(printer.Answered()) << "the print dialog after the print center";
+    }
     EXPECT_EQ(fs::path(proposed).parent_path(), data / "PDF") << proposed;
 
     for (const char* beside : {"Client Data", "Auto-Backup", "Logs", "PDF"})

@@ -80,13 +80,8 @@ TEST_F(FilePrintMenu, CustomPrintFollowsItsFeatureSwitch)
     NewReturn();
     QAction* customPrint = MenuCommand(ProgramCommand::CustomPrint);
     ASSERT_NE(customPrint, nullptr) << "File > Custom Print";
-    {
-        TestSupport::PromptScript prompts;
-        prompts.Expect(AppPrinting::kCustomPrintNotAvailable, platform::IDOK);
-        customPrint->trigger();
-        Pump();
-        EXPECT_EQ(prompts.Pending(), 0u);
-    }
+    // Switched on it opens the print center's custom page (the print
+    // center's own in-program test, with the web engine).
 
     // Switched off for the 1040: the feature notice and nothing else.
     FeatureSwitchTable& table = ProgramFeatureSwitchTables()[0];

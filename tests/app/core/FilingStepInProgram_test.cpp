@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/frame/CTaxView.h"
+#include "efile/submit/StateTests.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/access/FormLocator.h"
@@ -25,9 +26,12 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "online/http/ServerMode.h"
+#include "print/center/PrintCenterLists.h"
+#include "print/centerui/PrintCenterBrowserDlg.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
@@ -260,13 +264,33 @@ TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNex
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP6PREP");
     EXPECT_NE(PageText().find("$"), std::string::npos) << "the tax owed: " << PageText();
     ASSERT_TRUE(HasPageButton("IDC_PRINTRETURN")) << PageText();
+    EXPECT_FALSE(Misc::HasFiledStamp(&theDataManager, "FEDERAL"));
 
-    // Print: the print dialog, to PDF; the 1040 carries the filer's name.
-    const fs::path pdf = TestSupport::MakeTempDir("pdf") / "Filed.pdf";
-    const auto printed = AnswerPrintDialogWithPdf(pdf);
-    ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_PRINTRETURN"));
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed.Answered() && fs::exists(pdf); }, 30000));
+    // Print: the print center on the federal return's filing copy, then the
+    // print dialog to a PDF folder; the 1040 carries the filer's name.
+    const fs::path folder = TestSupport::MakeTempDir("pdf");
+    const fs::path pdf = folder / PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return");
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [](PrintCenterBrowserDlg& center) {
+            center.setWindowModality(Qt::ApplicationModal);
+            center.show();
+            const auto script = [&](const char* text) {
+                return BrowserTest::RunScript(*center.GetBrowser(), text).toString().toStdString();
+            };
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return script("String($('#footer').is(':visible'))") == "true"; },
+                                             30000));
+            EXPECT_EQ(script("document.getElementById('PrintPrepReturn_Federal').value"), "1")
+                << "the federal filing copy";
+            script("document.getElementById('btnPrint').click();''");
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return center.Result() != nullptr; }, 20000));
+        });
+        const auto printed = AnswerPrintDialogWithPdf(folder.string() + "/");
+        ASSERT_NO_FATAL_FAILURE(ClickPageButton("IDC_PRINTRETURN"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed.Answered() && fs::exists(pdf); }, 30000)) << pdf;
+    }
     EXPECT_NE(TestSupport::PdfText(pdf.string()).find("Robin Example"), std::string::npos);
+    EXPECT_TRUE(Misc::HasFiledStamp(&theDataManager, "FEDERAL")) << "the print time is stamped";
 
     // The extension's button opens Form 4868's questions, whose last page
     // files it.

@@ -1,7 +1,8 @@
 // Printing in the running program: the real main window with the program's
 // own classes and the stand-in 1040 modules. A W-2 typed on the forms, then
-// File > Print to PDF writes a letter-sized PDF holding the wages and the
-// computed tax; File > Print Preview shows the pages one by one.
+// File > Print to PDF, through the print center saving the return as PDF,
+// writes a letter-sized PDF holding the wages and the computed tax; File >
+// Print Preview shows the pages one by one.
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,14 @@
 #include "platform/ui/StandardIds.h"
 #include "modules/interface/FieldKinds.h"
 #include "modules/interface/ModuleConstants.h"
+#include "print/center/PrintCenterLists.h"
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "taxmodules/engine/ElementPages.h"
 #include "tests/app/core/FormsProgramFixture.h"
+#include "tests/app/core/PrintCenterAnswer.h"
 #include "tests/print/surface/SymbolReader.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestEnvironment.h"
@@ -47,6 +51,8 @@ using ViewKind = TaxApp::ViewKind;
 
 class PrintInProgram : public FormsProgramTest::FormsProgram {
 protected:
+    // Print to PDF goes through the print center's page.
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
     QAction* MenuCommand(int id)
     {
         auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
@@ -113,6 +119,38 @@ protected:
             dialog.accept();
         });
     }
+    // What File > Print to PDF showed on its way.
+    struct PdfRoad {
+        PrintCenterTest::PageSeen center;
+        std::string proposed;
+        bool printerChoice = true;
+        bool printDialogAnswered = false;
+    };
+    // File > Print to PDF: the print center's Continue, then the print
+    // dialog writing into `folder`; the file the return was written to.
+    fs::path PrintToPdf(const fs::path& folder, PdfRoad* road = nullptr)
+    {
+        PdfRoad seen;
+        {
+            TestSupport::DialogScript dialogs;
+            PrintCenterTest::ExpectFirstButtonPressed(dialogs, &seen.center);
+            const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+                auto* path = dialog.findChild<QLineEdit*>("pdfPath");
+                seen.proposed = path->text().toStdString();
+                seen.printerChoice = dialog.findChild<QAbstractButton*>("toPrinter")->isEnabled();
+                path->setText(QString::fromStdString(folder.string() + "/"));
+                dialog.accept();
+            });
+            MenuCommand(ProgramCommand::PrintToPdf)->trigger();
+            Pump();
+            seen.printDialogAnswered = printed.Answered();
+            EXPECT_EQ(dialogs.Pending(), 0u) << "the print center";
+        }
+        EXPECT_TRUE(seen.printDialogAnswered) << "the print dialog after the print center";
+        if (road != nullptr)
+            *road = seen;
+        return folder / PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return");
+    }
     // The layout record of the first amount the user may type on the copy shown.
     const FormLayout::Record* FirstTypedAmount() const
     {
@@ -142,23 +180,20 @@ TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTa
         GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
     TypeW2();
     const fs::path folder = TestSupport::MakeTempDir("pdf");
-    const fs::path file = folder / "Typed Return.pdf";
 
     QAction* toPdf = MenuCommand(ProgramCommand::PrintToPdf);
     ASSERT_NE(toPdf, nullptr) << "File > Print to PDF";
     EXPECT_EQ(toPdf->text().toStdString(), "Print to P&DF...");
-    std::string proposed;
-    const auto dialog = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& printer) {
-        auto* path = printer.findChild<QLineEdit*>("pdfPath");
-        proposed = path->text().toStdString();
-        path->setText(QString::fromStdString(file.string()));
-        printer.accept();
-    });
-    toPdf->trigger();
-    Pump();
-    ASSERT_TRUE(dialog.Answered());
-    EXPECT_TRUE(proposed.ends_with(" 2016 Tax Return.pdf")) << proposed;
-    ASSERT_TRUE(fs::exists(file));
+    PdfRoad road;
+    const fs::path file = PrintToPdf(folder, &road);
+    // The print center saves the return as PDF; the print dialog then
+    // writes PDF only, into a folder the job names its file in.
+    EXPECT_EQ(road.center.activeTab, "Save Return As PDF");
+    EXPECT_EQ(road.center.button, "Continue");
+    EXPECT_FALSE(road.printerChoice) << "PDF only";
+    EXPECT_TRUE(road.proposed.ends_with("/")) << road.proposed;
+    EXPECT_TRUE(file.filename().string().ends_with(" 2016 Tax Return.pdf")) << file;
+    ASSERT_TRUE(fs::exists(file)) << file;
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -193,12 +228,8 @@ TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturns
         expected += line + "\r";
 
     const fs::path folder = TestSupport::MakeTempDir("pdf");
-    const fs::path file = folder / "New York.pdf";
-    const auto dialog = AnswerPrintDialogWithPdf(file);
-    MenuCommand(ProgramCommand::PrintToPdf)->trigger();
-    Pump();
-    ASSERT_TRUE(dialog.Answered());
-    ASSERT_TRUE(fs::exists(file));
+    const fs::path file = PrintToPdf(folder);
+    ASSERT_TRUE(fs::exists(file)) << file;
     const std::string text = TestSupport::PdfText(file.string());
     EXPECT_NE(text.find("New York State IT-201 Scan Page"), std::string::npos) << text;
 
@@ -294,12 +325,8 @@ TEST_F(PrintInProgram, PrintToPdfWithAnEmptyCopyShownWritesThePdfAndKeepsTheCopy
     ASSERT_NO_FATAL_FAILURE(OpenFromExplorer("USF8949"));
     ASSERT_EQ(Federal()->GetCopyCount(form8949), 1);
 
-    const fs::path file = TestSupport::MakeTempDir("pdf") / "With 8949.pdf";
-    const auto dialog = AnswerPrintDialogWithPdf(file);
-    MenuCommand(ProgramCommand::PrintToPdf)->trigger();
-    Pump();
-    ASSERT_TRUE(dialog.Answered());
-    EXPECT_TRUE(fs::exists(file));
+    const fs::path file = PrintToPdf(TestSupport::MakeTempDir("pdf"));
+    EXPECT_TRUE(fs::exists(file)) << file;
     ExpectShownCopyKept(form8949, 1);
     EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);
 }

@@ -18,8 +18,11 @@
 #include "foundation/constants/CommandIds.h"
 #include "modules/access/FormLocator.h"
 #include "platform/ui/MenuResources.h"
+#include "print/center/PrintCenterLists.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/FormsProgramFixture.h"
+#include "tests/app/core/PrintCenterAnswer.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestEnvironment.h"
@@ -30,6 +33,8 @@ namespace fs = std::filesystem;
 
 class PrintedReturnInProgram : public FormsProgramTest::FormsProgram {
 protected:
+    // Print to PDF goes through the print center's page.
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
     // The worksheet typed as a user types it on the forms view.
     void TypeTaxpayer()
     {
@@ -54,21 +59,27 @@ protected:
         FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("FilingStatus", 0, "Married filing jointly");
         Federal()->RecalculateAll();
     }
-    // File > Print to PDF into a file of the test's own; its text, page by
+    // File > Print to PDF (the print center's Continue, then the print
+    // dialog) into a folder of the test's own; the return's text, page by
     // page as pdftotext lays it out.
     std::string PrintToPdf()
     {
-        const fs::path file = TestSupport::MakeTempDir("pdf") / "Printed Return.pdf";
-        const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
-            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
-            dialog.accept();
-        });
+        const fs::path folder = TestSupport::MakeTempDir("pdf");
         auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
         QAction* toPdf = platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::PrintToPdf);
         if (toPdf == nullptr)
             return {};
-        toPdf->trigger();
-        Pump();
+        {
+            TestSupport::DialogScript dialogs;
+            PrintCenterTest::ExpectFirstButtonPressed(dialogs);
+            const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+                dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(folder.string() + "/"));
+                dialog.accept();
+            });
+            toPdf->trigger();
+            Pump();
+        }
+        const fs::path file = folder / PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return");
         return fs::exists(file) ? TestSupport::PdfText(file.string()) : std::string();
     }
 };

@@ -4,6 +4,7 @@
 // were.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -24,6 +25,8 @@
 #include "platform/qt/QtPromptHandler.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
+#include "print/center/PrintCenterLists.h"
+#include "print/centerui/PrintCenterBrowserDlg.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "app/core/StartupObjects.h"
 #include "document/passwords/CCheckPasswordDlg.h"
@@ -34,6 +37,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/PrintCenterAnswer.h"
 #include "tests/document/passwords/PasswordsTestSupport.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -222,47 +226,57 @@ TEST_F(ReturnFilesInProgram, ThePasswordMenuFollowsTheReturnsProtection)
     file.Close(true);
 }
 
-// Print Return marks the return for filing on paper with its states before
-// the print dialog; Print to PDF and Save Return as PDF mark it once the
-// PDF is written, and not when their dialog is cancelled.
-TEST_F(ReturnFilesInProgram, PrintReturnAndACompletedPdfMarkPaperFiling)
+// Print to PDF and Save Return As PDF open the print center saving the
+// return as PDF: closing it prints nothing; its answer and the print
+// dialog write the return's PDF, which does not mark the return for filing
+// on paper; Print Return does.
+TEST_F(ReturnFilesInProgram, SavingAsPdfDoesNotMarkPaperFilingAndPrintReturnDoes)
 {
     StartReturn("Ray");
     CTaxModule* federal = theModuleManager.GetFederalModule();
     ASSERT_NE(federal, nullptr);
-    const auto cancel = [](QDialog& dialog) { dialog.reject(); };
-    const fs::path folder = TestSupport::MakeTempDir("pdf");
     for (const int id : {int(ProgramCommand::PrintToPdf), int(ProgramCommand::SaveReturnAsPdf)}) {
         SCOPED_TRACE(id);
         {
-            const auto cancelled = TestSupport::AnswerModal<QDialog>(cancel);
+            TestSupport::DialogScript dialogs;
+            dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [](PrintCenterBrowserDlg& center) {
+                EXPECT_NE(center.PageData().find("name='returnType' id='returnType' value='1'"), std::string::npos)
+                    << center.PageData();
+            });
             Frame()->SendMessage(platform::ui::WM_COMMAND, id);
             Pump();
-            EXPECT_TRUE(cancelled.Answered());
+            EXPECT_EQ(dialogs.Pending(), 0u);
         }
+
+        const fs::path folder = TestSupport::MakeTempDir("pdf");
+        bool printerChoice = true;
+        {
+            TestSupport::DialogScript dialogs;
+            PrintCenterTest::ExpectAnswerPosted(dialogs, {{"currentPage", "1"}, {"returnType", "1"}});
+            const auto completed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+                printerChoice = dialog.findChild<QAbstractButton*>("toPrinter")->isEnabled();
+                dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(folder.string() + "/"));
+                dialog.accept();
+            });
+            Frame()->SendMessage(platform::ui::WM_COMMAND, id);
+            Pump();
+            ASSERT_TRUE(completed.Answered()) << "the print dialog of the PDF";
+        }
+        EXPECT_FALSE(printerChoice) << "PDF only";
+        EXPECT_TRUE(fs::exists(folder / PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return")));
         EXPECT_EQ(federal->GetNamedInt("EFN"), 0);
         EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 0);
-
-        const fs::path file = folder / (std::to_string(id) + ".pdf");
-        const auto completed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
-            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
-            dialog.accept();
-        });
-        Frame()->SendMessage(platform::ui::WM_COMMAND, id);
-        Pump();
-        ASSERT_TRUE(completed.Answered()) << "the print dialog of the PDF";
-        EXPECT_TRUE(fs::exists(file));
-        EXPECT_EQ(federal->GetNamedInt("EFN"), 1);
-        EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 1);
-        ModuleAccess::SetFieldValue(federal, "EFN", 0, 0);
-        ModuleAccess::SetFieldValue(federal, "PiggyBackN", 0, 0);
     }
-    QAction* print = MenuCommand(ProgramCommand::PrintReturn);
-    ASSERT_NE(print, nullptr) << "File > Print Return";
-    const auto cancelled = TestSupport::AnswerModal<QDialog>(cancel);
-    print->trigger();
-    Pump();
-    EXPECT_TRUE(cancelled.Answered());
+
+    // Print Return marks the return for filing on paper with its states as
+    // the print center opens, even when it is closed without printing.
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PrintReturn);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
     EXPECT_EQ(federal->GetNamedInt("EFN"), 1);
     EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 1);
 }

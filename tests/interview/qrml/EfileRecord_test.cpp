@@ -253,19 +253,15 @@ std::string WithoutTicks(std::string page)
 
 TEST_F(EfileRecord, PrintListOfTheModulesToFile)
 {
-    EXPECT_EQ("<qr-ef-print-layout priv-attrs='{\"tickcount\":\"N\",\"jspath\":\"res://QUORIN/%2323/%231902\"}'>"
-              "</qr-ef-print-layout>after",
-              WithoutTicks(Page("<qr-ef-print-layout></qr-ef-print-layout>after")))
-        << "nothing chosen: no group";
-    Activate("CA");
-    Activate("NY");
-    Choose("FedStateEF");
-    Choose("CA");
+    // Without a submitted federal return the federal return's own items form
+    // their group; every value names module, kind, label and target.
+    const std::string federal = "<qr-ef-print-layout priv-attrs='{\"Federal Return\":[\"|FEDERAL|1|Form 1040|USF1040\","
+                                "\"|FEDERAL|1|Schedule A|USSCHA\",\"|FEDERAL|3|Forms W-2|PrintW2s\"],"
+                                "\"tickcount\":\"N\",\"jspath\":\"res://QUORIN/%2323/%231902\"}'></qr-ef-print-layout>";
+    EXPECT_EQ(federal + "after", WithoutTicks(Page("<qr-ef-print-layout></qr-ef-print-layout>after")));
     // One closing tag per layout: the source's is dropped, what stood
     // between the tags follows the element.
-    EXPECT_EQ("<qr-ef-print-layout priv-attrs='{\"Federal Return\":[\"1|USF1040|Form 1040\",\"1|USSCHA|Schedule A\","
-              "\"3|PrintW2s|Forms W-2\"],\"California Return\":[],\"tickcount\":\"N\","
-              "\"jspath\":\"res://QUORIN/%2323/%231902\"}'></qr-ef-print-layout><b>in</b>|",
+    EXPECT_EQ(federal + "<b>in</b>|",
               WithoutTicks(Page("<qr-ef-print-layout class=\"x\"><b>in</b></qr-ef-print-layout>|")));
     EXPECT_EQ("", Page("<!IFONLINE><qr-ef-print-layout></qr-ef-print-layout><!ENDIF>"));
 }

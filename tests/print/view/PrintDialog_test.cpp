@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <filesystem>
@@ -213,19 +214,61 @@ TEST_F(PrintDialogTest, TheOptionsOfTheCallerSwitchControlsOff)
     EXPECT_FALSE(Find<QCheckBox>(dialog, "watermark")->isVisibleTo(&dialog));
 }
 
-TEST_F(PrintDialogTest, ALandscapePrinterIsReportedWhenPortraitIsAskedForAndYesKeepsTheDialogOpen)
+// A printer set otherwise than the job asks (landscape for a portrait job,
+// paper other than letter): the question, Yes keeps the dialog open, No goes
+// on.
+TEST_F(PrintDialogTest, APrinterSetOtherwiseIsReportedAndYesKeepsTheDialogOpen)
 {
-    printer.orientation = 2;
+    struct SettingCase {
+        const char* name;
+        int orientation;
+        bool letter;
+        bool checkPortrait;
+        bool checkLetterPaper;
+        const char* question;
+    };
+    for (const SettingCase& c :
+         {SettingCase{"landscape", 2, true, true, false, "The printer is not using portrait orientation."},
+          SettingCase{"A4 paper", 1, false, false, true, "The printer is not using letter size paper."}}) {
+        SCOPED_TRACE(c.name);
+        printer.orientation = c.orientation;
+        printer.letter = c.letter;
+        CTaxPrinterDlg dialog;
+        dialog.options().checkPortrait = c.checkPortrait;
+        dialog.options().checkLetterPaper = c.checkLetterPaper;
+        dialog.initDialog();
+        Find<QRadioButton>(dialog, "toPrinter")->click();
+        prompts.Expect(c.question, platform::IDYES);
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        prompts.Expect(c.question, platform::IDNO);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+}
+
+// The system's port on a machine without a printer: Qt still reports a page
+// layout (the locale's), which is no printer setting to question.
+TEST(SystemPrinterPort, WithoutAPrinterNeitherPaperNorOrientationIsQuestioned)
+{
+    TestSupport::EnsureQtApplication();
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    TestSupport::FakeAppServices services;
+    TestSupport::PromptScript prompts;
+    PrintView::IPrinterPort& port = PrintView::PrinterPort();
+    ASSERT_TRUE(port.DefaultPrinterName().empty());
+    EXPECT_TRUE(port.PaperIsLetter());
+    EXPECT_EQ(port.DefaultOrientation(), 0);
+
+    const fs::path folder = TestSupport::MakeTempDir("pdf");
     CTaxPrinterDlg dialog;
     dialog.options().checkPortrait = true;
+    dialog.options().checkLetterPaper = true;
     dialog.initDialog();
-    Find<QRadioButton>(dialog, "toPrinter")->click();
-    prompts.Expect("The printer is not using portrait orientation.", platform::IDYES);
+    dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString((folder / "Return.pdf").string()));
     dialog.accept();
-    EXPECT_NE(dialog.result(), QDialog::Accepted);
-    prompts.Expect("portrait orientation", platform::IDNO);
-    dialog.accept();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "no question about the paper of a printer that is not there";
 }
 
 }  // namespace

@@ -1,0 +1,219 @@
+// The print center opened from the client manager with 500 clients in the
+// practice: the page data built (stored settings, client lists), the data
+// frame written, the dialog made and its page loaded until it has read the
+// data frame and shows its footer. The floor, timed in the same run: a bare
+// HTML dialog loading a static page of the same size to its
+// document-complete message.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/QuietServices.h"
+#include "bench/support/WebEngineBenchmarks.h"
+#include "html/browser/CTaxBrowser.h"
+#include "html/browser/CTaxBrowserDlg.h"
+#include "html/browser/PageEnvironment.h"
+#include "print/center/PracticeLists.h"
+#include "print/center/PrintCenterPages.h"
+#include "print/centerui/PrintCenterBrowserDlg.h"
+
+namespace {
+
+constexpr int kClients = 500;
+
+// A practice of 500 clients, every fifth an entity return, every third with
+// estimated tax; none selected.
+class BenchPractice final : public PrintCenter::IPracticeLists {
+public:
+    BenchPractice()
+    {
+        for (int i = 1; i <= kClients; ++i) {
+            PrintCenter::PracticeClientRecord client;
+            client.clientId = i;
+            client.returnType = i % 5 == 0 ? 2 : 1;
+            client.firstName = "First" + std::to_string(i);
+            client.lastName = "Client" + std::to_string(i);
+            client.displayName = client.lastName + ", " + client.firstName;
+            client.estimatedTaxQuarter[0] = i % 3 == 0 ? 50000 : 0;
+            client.address1 = std::to_string(i) + " Main Street";
+            client.address2 = "Austin TX 78701";
+            clients.push_back(client);
+        }
+    }
+    std::vector<PrintCenter::PracticeClientRecord> ReadClients(const std::string&) override { return clients; }
+    PrintCenter::TextList SelectedClients() override { return {}; }
+    std::vector<PrintCenter::PracticePreparerRecord> ReadPreparers(const std::string&, int& current) override
+    {
+        current = 1;
+        PrintCenter::PracticePreparerRecord preparer;
+        preparer.preparerId = 1;
+        preparer.fullName = "Ann Lee";
+        return {preparer};
+    }
+
+    std::vector<PrintCenter::PracticeClientRecord> clients;
+};
+
+// The print center with the moment its page (not yet its script's work)
+// was complete.
+class TimedCenter : public PrintCenterBrowserDlg {
+public:
+    TimedCenter() : PrintCenterBrowserDlg(nullptr, nullptr) {}
+    int completed = 0;
+    int OnDocumentComplete(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override
+    {
+        ++completed;
+        return PrintCenterBrowserDlg::OnDocumentComplete(wParam, lParam);
+    }
+};
+
+using Bench::Settle;
+using Bench::TimedDialog;
+
+// What the benchmarks share: quiet settings, the practice, the page
+// environment of the program.
+struct Setting {
+    Setting() : previousServices(Tax::SetAppServices(&services)), previousLists(PrintCenter::SetPracticeLists(&practice))
+    {
+        Html::PageEnvironment environment;
+        environment.moduleName = "QUORIN";
+        Html::SetEnvironment(environment);
+    }
+    ~Setting()
+    {
+        PrintCenter::SetPracticeLists(previousLists);
+        Tax::SetAppServices(previousServices);
+    }
+    BenchSupport::QuietServices services;
+    BenchPractice practice;
+    Tax::IAppServices* previousServices;
+    PrintCenter::IPracticeLists* previousLists;
+};
+
+Setting& TheSetting()
+{
+    static Setting setting;
+    return setting;
+}
+
+// True once the page has read its data frame: its footer shows.
+bool FooterShows(CTaxBrowser& browser)
+{
+    auto answer = std::make_shared<int>(0);
+    browser.ExecScript("String($('#footer').is(':visible'))",
+                       [answer](const QVariant& result) { *answer = result.toString() == "true" ? 1 : 2; });
+    Bench::WaitFor([&] { return *answer != 0; }, 5000);
+    return *answer == 1;
+}
+
+// The data frame the command builds (500 clients on the client pages).
+std::string PageDataText()
+{
+    TheSetting();
+    return PrintCenter::FormatPageData(
+        PrintCenter::BuildPageData(nullptr, 0, PrintCenter::PrintReturnType::Ordinary, 0, false, nullptr, {true, false}));
+}
+
+// A static page as large as the print center's page and its data frame.
+std::string StaticPageOfTheSameSize()
+{
+    const std::string data = PageDataText();
+    const std::size_t size = PrintCenterBrowserDlg::BuildPage().size() + data.size();
+    std::string html = "<!DOCTYPE html><html><body><div id='footer'>Print Center</div><form>";
+    html += data.substr(data.find("<input"), data.rfind("</form>") - data.find("<input"));
+    html += "</form><p>";
+    while (html.size() + 30 < size)
+        html += "Client list line of text. ";
+    html += "</p></body></html>";
+    return html;
+}
+
+// The run's first dialog starts the engine; the program does that once, so
+// it is left out of the timing.
+void WarmEngine()
+{
+    static const bool warmed = [] {
+        TimedDialog dialog;
+        dialog.m_strHtml = "<html><body>warm</body></html>";
+        dialog.Create();
+        Bench::WaitFor([&] { return dialog.completed > 0; });
+        Settle(600);
+        return true;
+    }();
+    (void)warmed;
+}
+
+void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
+{
+    TheSetting();
+    WarmEngine();
+    std::size_t frameBytes = 0;
+    double pageData = 0;
+    double making = 0;
+    double complete = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::string data = PrintCenter::FormatPageData(PrintCenter::BuildPageData(
+            nullptr, 0, PrintCenter::PrintReturnType::Ordinary, 0, false, nullptr, {true, false}));
+        pageData += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        auto* dialog = new TimedCenter();
+        dialog->SetPageData(data);
+        dialog->Create();
+        making += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        Bench::WaitFor([&] { return dialog->completed > 0; });
+        complete += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (!Bench::WaitFor([&] { return FooterShows(*dialog->GetBrowser()); }))
+            state.SkipWithError("the print center page did not read its data frame");
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        frameBytes = data.size();
+        delete dialog;
+        QCoreApplication::processEvents();
+        Settle(600);
+    }
+    const double n = static_cast<double>(state.iterations());
+    // Where the time goes: the page data, the dialog made (page files
+    // written), the page's document complete, then its script's work.
+    state.counters["page_data_ms"] = benchmark::Counter(pageData / n);
+    state.counters["made_ms"] = benchmark::Counter(making / n);
+    state.counters["complete_ms"] = benchmark::Counter(complete / n);
+    state.counters["clients"] = kClients;
+    state.counters["data_frame_bytes"] = static_cast<double>(frameBytes);
+}
+BENCHMARK(BM_PrintCenterWith500ClientsToPageLoaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The floor: a bare HTML dialog showing a static page of the same size.
+void BM_BareDialogStaticPageOfTheSameSize(benchmark::State& state)
+{
+    WarmEngine();
+    const std::string html = StaticPageOfTheSameSize();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto* dialog = new TimedDialog();
+        dialog->m_strHtml = html;
+        dialog->Create();
+        if (!Bench::WaitFor([&] { return dialog->completed > 0; }))
+            state.SkipWithError("the page did not load");
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        delete dialog;
+        QCoreApplication::processEvents();
+        Settle(600);
+    }
+    state.counters["page_bytes"] = static_cast<double>(html.size());
+}
+BENCHMARK(BM_BareDialogStaticPageOfTheSameSize)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return Bench::RunWebEngineBenchmarks(argc, argv);
+}

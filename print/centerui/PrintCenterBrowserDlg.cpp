@@ -1,0 +1,166 @@
+#include "print/centerui/PrintCenterBrowserDlg.h"
+
+#include <QFontDialog>
+#include <QMetaObject>
+
+#include "html/browser/PageResources.h"
+#include "print/center/PrintSettings.h"
+#include "print/center/PrintSettingsSerializer.h"
+
+namespace PrintCenter {
+
+namespace {
+
+FontChooser& InstalledChooser()
+{
+    static FontChooser chooser;
+    return chooser;
+}
+
+bool QtFontChooser(LabelFont& font, QWidget* parent)
+{
+    QFont initial(QString::fromStdString(font.face), font.pointSize);
+    initial.setBold(font.bold);
+    initial.setItalic(font.italic);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return false;
+    font.face = chosen.family().toStdString();
+    font.pointSize = chosen.pointSize() > 0 ? chosen.pointSize() : font.pointSize;
+    font.bold = chosen.weight() >= QFont::Bold;
+    font.italic = chosen.italic();
+    return true;
+}
+
+}  // namespace
+
+FontChooser SetFontChooser(FontChooser chooser)
+{
+    FontChooser previous = std::move(InstalledChooser());
+    InstalledChooser() = std::move(chooser);
+    return previous;
+}
+
+std::string ChooseLabelFont(CTaxModuleManager* host, QWidget* parent)
+{
+    PrintPrepLabelsSettings labels(host);
+    RegistryPrintSettingsSerializer stored(host, false);
+    labels.load(stored);
+    LabelFont font{labels.face, labels.pointSize, labels.bold, labels.italic};
+    const FontChooser& chooser = InstalledChooser();
+    if (!(chooser ? chooser(font, parent) : QtFontChooser(font, parent)))
+        return {};
+    labels.face = font.face;
+    labels.pointSize = font.pointSize;
+    labels.bold = font.bold;
+    labels.italic = font.italic;
+    labels.save(stored);
+    return labels.fontDescription();
+}
+
+}  // namespace PrintCenter
+
+// ----- the browser -----
+
+void PrintCenterBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+{
+    auto* dialog = dynamic_cast<PrintCenterBrowserDlg*>(ParentWindow());
+    if (dialog == nullptr)
+        return;
+    PrintCenter::PageMap posted;
+    for (const auto& [name, value] : fields)
+        posted[name.c_str()] = value.c_str();
+    dialog->TakeAnswer(std::move(posted));
+}
+
+std::string PrintCenterBrowser::CTB_ShowFontDlg()
+{
+    auto* dialog = dynamic_cast<PrintCenterBrowserDlg*>(ParentWindow());
+    return dialog != nullptr ? PrintCenter::ChooseLabelFont(dialog->Host(), dialog) : std::string();
+}
+
+// ----- the dialog -----
+
+PrintCenterBrowserDlg::PrintCenterBrowserDlg(QWidget* parent, CTaxModuleManager* host)
+    : CTaxBrowserDlg(parent), host_(host)
+{
+    setObjectName(QStringLiteral("PrintCenterBrowserDlg"));
+    m_strTitle = "Print Center";
+    m_bPrintButton = false;
+    m_bCloseButton = false;
+    SetMinTrackSize(790, 720);
+}
+
+CTaxBrowser* PrintCenterBrowserDlg::CreateBrowser()
+{
+    return new PrintCenterBrowser();
+}
+
+void PrintCenterBrowserDlg::SetPageData(const std::string& text)
+{
+    dataFrame_.Clear();
+    dataFrame_.Append(text);
+    dataFrame_.WriteToTempFile(kDataFrameName);
+}
+
+std::string PrintCenterBrowserDlg::BuildPage()
+{
+    Html::HtmlPageFile page;
+    page.LoadFromResource(kPage);
+    // Inserted ahead of the head in turn, so the last one inserted runs
+    // first: jQuery, then Bootstrap, then the page's own script.
+    for (int script : {kScript, 1946, 1811})
+        page.InsertScriptResource(script);
+    page.SetIframeSource("dataframe", kDataFrameName);
+    page.ReplaceNoCase("var isDesktop = false;", "var isDesktop = true;");
+    page.ReplaceNoCase("<%=cNextTaxYear%>", "2017");
+    page.ReplaceNoCase("<!--dont include in desktop-->", "<!--dont include in desktop");
+    page.ReplaceNoCase("<!--/dont include in desktop-->", "/dont include in desktop-->");
+    page.PrepareTemplate();
+    return page.GetText();
+}
+
+bool PrintCenterBrowserDlg::OnInitDialog()
+{
+    const struct {
+        int resource;
+        const char* name;
+    } sheets[] = {{kStyleSheet, "PrintCenter.css"},
+                  {1886, "quorin.css"},
+                  {0, "bootstrap.min.css"},
+                  {1934, "prevent-responsiveness.css"}};
+    for (std::size_t i = 0; i < std::size(sheets); ++i) {
+        Html::HtmlPageFile& sheet = sheets_[i];
+        sheet.Clear();
+        if (sheets[i].resource != 0)
+            sheet.LoadFromResource(sheets[i].resource);
+        else
+            sheet.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
+        sheet.PrepareTemplate();
+        sheet.WriteToTempFile(sheets[i].name);
+    }
+    m_strHtml = BuildPage();
+    return CTaxBrowserDlg::OnInitDialog();
+}
+
+void PrintCenterBrowserDlg::TakeAnswer(PrintCenter::PageMap posted)
+{
+    // Only the first post counts: the page shows its loading page after it.
+    if (answered_)
+        return;
+    answered_ = true;
+    if (const auto found = posted.find("homeSelection"); found != posted.end())
+        homeSelection_ = found->second;
+    answer_ = posted;
+    result_ = PrintCenter::ParseAnswer(posted, host_);
+    // Ended after the post's callback has returned.
+    QMetaObject::invokeMethod(this, [this] { CloseDialog(); }, Qt::QueuedConnection);
+}
+
+int PrintCenterBrowserDlg::OnBeforeNavigate(const std::string& address, int frame)
+{
+    if (address.find("formvale.dll/PrintCenter") != std::string::npos)
+        return 1;
+    return CTaxBrowserDlg::OnBeforeNavigate(address, frame);
+}

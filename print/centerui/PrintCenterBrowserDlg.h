@@ -1,0 +1,93 @@
+// The print center dialog: the print center page (our own resource over
+// Debian's jQuery and Bootstrap) with its data frame of settings and lists;
+// the posted answer becomes the print settings the job runs with, or a home
+// selection.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "html/browser/CTaxBrowser.h"
+#include "html/browser/CTaxBrowserDlg.h"
+#include "html/browser/HtmlPageFile.h"
+#include "print/center/PrintCenterPages.h"
+
+class CTaxModuleManager;
+class QWidget;
+
+namespace PrintCenter {
+
+// The label font the user picks: face, size in points, bold and italic.
+struct LabelFont {
+    std::string face;
+    int pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+};
+// Shows the system's font chooser with `font` preselected; false on Cancel.
+using FontChooser = std::function<bool(LabelFont& font, QWidget* parent)>;
+// Installs the chooser (empty: Qt's font dialog); returns the previous one.
+FontChooser SetFontChooser(FontChooser chooser);
+
+// The labels page's "Set Font...": the stored label settings' font offered,
+// the choice stored at once; the font description, empty on Cancel.
+std::string ChooseLabelFont(CTaxModuleManager* host, QWidget* parent);
+
+}  // namespace PrintCenter
+
+class PrintCenterBrowser : public CTaxBrowser {
+    Q_OBJECT
+
+public:
+    void OnPostForm(HtmlBrowser::PostedFields fields) override;
+    std::string CTB_ShowFontDlg() override;
+};
+
+class PrintCenterBrowserDlg : public CTaxBrowserDlg {
+    Q_OBJECT
+
+public:
+    static constexpr int kPage = 1626;
+    static constexpr int kScript = 1627;
+    static constexpr int kStyleSheet = 1628;
+    static constexpr const char* kDataFrameName = "printcenter_dataframe.htm";
+
+    PrintCenterBrowserDlg(QWidget* parent, CTaxModuleManager* host);
+
+    // Writes the data frame page before the dialog runs.
+    void SetPageData(const std::string& text);
+    const std::string& PageData() const { return dataFrame_.GetText(); }
+
+    // One posted answer: its home selection and the settings it asks for;
+    // the dialog then ends.
+    void TakeAnswer(PrintCenter::PageMap posted);
+    const std::string& HomeSelection() const { return homeSelection_; }
+    std::shared_ptr<PrintCenter::PrintSettingsObject> Result() const { return result_; }
+    // The fields of the answer as posted.
+    const PrintCenter::PageMap& Answer() const { return answer_; }
+    CTaxModuleManager* Host() const { return host_; }
+
+    // The page text the dialog loads.
+    static std::string BuildPage();
+
+    // Enter never closes the print center.
+    void OnOK() override {}
+    void OnCancel() override { CloseDialog(); }
+    virtual void CloseDialog() { EndDialog(0); }
+    // The page's posts go nowhere after the program read them.
+    int OnBeforeNavigate(const std::string& address, int frame) override;
+
+protected:
+    CTaxBrowser* CreateBrowser() override;
+    bool OnInitDialog() override;
+
+private:
+    CTaxModuleManager* host_;
+    std::string homeSelection_;
+    std::shared_ptr<PrintCenter::PrintSettingsObject> result_;
+    PrintCenter::PageMap answer_;
+    bool answered_ = false;
+    Html::HtmlPageFile dataFrame_;
+    Html::HtmlPageFile sheets_[4];
+};

@@ -1,0 +1,554 @@
+// The print center page: reads its settings and lists from the hidden data
+// frame, shows the pages the program offers and posts the visible page's
+// form (with the common, state, report and label-property fields) back.
+var PrintCenter = (function () {
+    var frames = ['frameHome', 'framePrepReturn', 'frameReturn', 'frameInstructions', 'frameCustom',
+        'framePrepBatchReturns', 'framePrepOrganizers', 'framePrepLabels', 'frameBlank', 'framePrepConsent',
+        'frameK1Copies', 'frameForm', 'frameReports', 'frameMail', 'framePrepReports',
+        'frameStatesNoPrint990', 'frameStatesNoPrint1040', 'frameStatesNoPrint1041', 'frameStatesNoPrint1065',
+        'frameStatesNoPrint1120', 'frameStatesNoPrint1120S', 'frameLabelProperties', 'frameLoading', 'dataframe'];
+    var stateTypes = ['990', '1040', '1041', '1065', '1120', '1120S'];
+    var loadCalls = 0;
+    var data = {};
+    var separators = {};
+    var current = null;
+    var modalFrom = null;
+    var submitting = false;
+
+    function byId(id) { return document.getElementById(id); }
+    function value(key) { return Object.prototype.hasOwnProperty.call(data, key) ? data[key] : undefined; }
+
+    // The list text: the separator before the first blank ("||" when none).
+    function parseList(text) {
+        if (text === undefined || text === null || text === '') return { sep: '||', items: [] };
+        var sep = '||', rest = text, blank = text.indexOf(' ');
+        if (blank >= 0) { sep = text.substring(0, blank); rest = text.substring(blank + 1); }
+        var items = sep === '' ? [rest] : rest.split(sep);
+        if (items.length && items[items.length - 1] === '') items.pop();
+        return { sep: sep || '||', items: items };
+    }
+    function makeList(items, sep) {
+        var text = sep + ' ';
+        for (var i = 0; i < items.length; ++i) text += items[i] + sep;
+        return text;
+    }
+    function listOf(key) { return parseList(value(key)).items; }
+
+    function frameOf(element) {
+        while (element && element !== document.body) {
+            if (element.id && frames.indexOf(element.id) >= 0) return element.id;
+            element = element.parentNode;
+        }
+        return null;
+    }
+    function showTab(frameId) { $('#show_' + frameId).show(); }
+    function tabVisible(frameId) { var tab = byId('show_' + frameId); return tab && tab.style.display !== 'none'; }
+
+    // A group disabled and its inputs set to 0; removed from view too when asked.
+    function zeroGroup(group, remove) {
+        $(group).find('input,select,textarea').each(function () {
+            this.disabled = true;
+            if (this.type === 'number' || this.type === 'hidden' || this.type === 'text') this.value = '0';
+            if (this.type === 'checkbox') this.checked = false;
+        });
+        if (remove) $(group).hide();
+    }
+
+    function buildStatePages() {
+        for (var i = 0; i < stateTypes.length; ++i) {
+            var type = stateTypes[i];
+            if (value('states_name' + type) === undefined) continue;
+            var frame = byId('frameStatesNoPrint' + type);
+            frame.innerHTML = '<form id="formStates' + type + '">' +
+                '<p><a href="#" class="pc-selectall" data-list="StatesNoPrint' + type + '_list">Select All</a></p>' +
+                '<p>Select the states below that you would like to print.</p>' +
+                '<div class="pc-checklist" id="StatesNoPrint' + type + '_list" data-field="StatesNoPrint' + type +
+                '" data-names="states_name' + type + '" data-values="states_value' + type + '" data-inverted="1"></div>' +
+                '<input type="hidden" name="StatesNoPrint' + type + '" id="StatesNoPrint' + type + '" value="" /></form>';
+        }
+    }
+
+    function addCheck(list, index, name, val, indent) {
+        var row = document.createElement('div');
+        row.id = list.id + '_checklist' + index;
+        row.className = indent ? 'pc-check pc-child' : 'pc-check';
+        var box = document.createElement('input');
+        box.type = 'checkbox';
+        box.id = list.id + '_check' + index;
+        box.value = val;
+        var label = document.createElement('label');
+        label.appendChild(box);
+        label.appendChild(document.createTextNode(' ' + name));
+        row.appendChild(label);
+        list.appendChild(row);
+        return box;
+    }
+
+    function fillClients(list) {
+        list.innerHTML = '';
+        var names = listOf('clients_name'), ids = listOf('clients_value');
+        var is1040 = listOf('clients_1040'), est = listOf('clients_esttax');
+        var estOnly = list.getAttribute('data-estonly') === '1';
+        for (var i = 0; i < names.length && i < ids.length; ++i) {
+            if (list.getAttribute('data-only1040') === '1' && is1040[i] !== '1') continue;
+            if (estOnly && est[i] !== '1') continue;
+            addCheck(list, i, names[i], ids[i]);
+        }
+    }
+
+    function fillChecklist(list) {
+        if ($(list).hasClass('pc-clients')) { fillClients(list); return; }
+        list.innerHTML = '';
+        var names = listOf(list.getAttribute('data-names')), vals = listOf(list.getAttribute('data-values'));
+        var relations = list.getAttribute('data-relations') ? listOf(list.getAttribute('data-relations')) : null;
+        var parent = null;
+        for (var i = 0; i < names.length && i < vals.length; ++i) {
+            if (names[i] === '' || vals[i] === '') continue;
+            var child = relations && relations[i] === 'child' && parent;
+            var box = addCheck(list, i, names[i], vals[i], child);
+            if (relations) {
+                if (child) {
+                    box.setAttribute('data-parent', parent.id);
+                } else {
+                    parent = box;
+                    box.onclick = applyParentRule;
+                }
+            }
+        }
+    }
+
+    function fillListBox(select) {
+        var names = listOf(select.getAttribute('data-names')), vals = listOf(select.getAttribute('data-values'));
+        select.innerHTML = '';
+        for (var i = 0; i < names.length && i < vals.length; ++i) {
+            var option = document.createElement('option');
+            option.value = vals[i];
+            option.text = names[i].replace(/ /g, '\u00a0');
+            select.appendChild(option);
+        }
+    }
+
+    function applyParentRule() {
+        $('#PrintPrepOrg_Items_list input[data-parent]').each(function () {
+            var parent = byId(this.getAttribute('data-parent'));
+            this.disabled = !parent.checked || parent.disabled;
+            if (this.disabled) this.checked = false;
+        });
+    }
+
+    function checkFromField(list) {
+        var field = byId(list.getAttribute('data-field'));
+        var parsed = parseList(field ? field.value : '');
+        separators[list.id] = parsed.sep;
+        $(list).find('input[type=checkbox]').each(function () {
+            this.checked = parsed.items.indexOf(this.value) >= 0;
+        });
+        if (list.getAttribute('data-inverted') === '1')
+            $(list).find('input[type=checkbox]').each(function () { if (!this.disabled) this.checked = !this.checked; });
+    }
+
+    function fixRange(input) {
+        var min = parseInt(input.getAttribute('data-min'), 10), max = parseInt(input.getAttribute('data-max'), 10);
+        var n = parseInt(input.value, 10);
+        if (isNaN(n) || n < min) n = min;
+        else if (n > max) n = max;
+        input.value = String(n);
+    }
+
+    function stockSize() {
+        var index = parseInt(byId('PrintLabel_Label').value, 10);
+        var rows = listOf('labels_rows'), cols = listOf('labels_cols'), vals = listOf('labels_value');
+        var at = vals.indexOf(String(index));
+        return { rows: parseInt(rows[at], 10) || 1, cols: parseInt(cols[at], 10) || 1 };
+    }
+
+    function selectedStatesText(type) {
+        var list = byId('StatesNoPrint' + type + '_list');
+        if (!list) return 'None';
+        var names = [];
+        $(list).find('input[type=checkbox]').each(function () {
+            if (this.checked) names.push($(this).parent().text().replace(/^\s+/, ''));
+        });
+        return names.length ? names.join(', ') : 'None';
+    }
+
+    function productTypes() {
+        var types = listOf('productType'), editions = listOf('productEdition');
+        return types.length === editions.length ? { types: types, editions: editions } : { types: [], editions: [] };
+    }
+
+    function applyProductRules() {
+        var product = productTypes();
+        var business = false;
+        for (var i = 0; i < product.types.length; ++i)
+            if (['1065', '1120S', '1041'].indexOf(product.types[i]) >= 0) business = true;
+        if (product.types.length && !business)
+            $('.pc-business-only').each(function () { zeroGroup(this, true); });
+        if (value('hasState') === '0') $('.pc-state-only').each(function () { zeroGroup(this, false); });
+        if (product.types.length === 1 && product.types[0] === '990')
+            $('.pc-no-state').each(function () { zeroGroup(this, true); });
+        if (value('isPreview') === '1') $('.pc-final-only').each(function () { zeroGroup(this, false); });
+        $('.pc-online-only').each(function () { zeroGroup(this, true); });
+        if (product.types.length === 1 && (product.editions[0] || '').indexOf('PREP') < 0)
+            byId('selectedStates').textContent = selectedStatesText(product.types[0]);
+    }
+
+    function readDataFrame() {
+        var frame = byId('dataframe');
+        var doc = frame && (frame.contentDocument || (frame.contentWindow && frame.contentWindow.document));
+        data = {};
+        if (!doc) return false;
+        var inputs = doc.getElementsByTagName('input');
+        for (var i = 0; i < inputs.length; ++i) data[inputs[i].id] = inputs[i].value;
+        return inputs.length > 0;
+    }
+
+    function showFrame(frameId) {
+        for (var i = 0; i < frames.length - 1; ++i) $('#' + frames[i]).hide();
+        $('#' + frameId).show();
+        $('.pc-tabs li').removeClass('active');
+        $('#show_' + frameId).addClass('active');
+        current = frameId;
+        onShowFrame(frameId);
+    }
+
+    function onShowFrame(frameId) {
+        var noPrint = ['frameForm', 'frameReports', 'frameMail', 'frameLoading'].indexOf(frameId) >= 0;
+        $('#printBar').toggle(!noPrint && !modalFrom);
+        $('#mainTabs').toggle(frameId !== 'frameLoading' && !modalFrom);
+    }
+
+    function loadPrintCenter() {
+        if (++loadCalls < 2) return;
+        if (!readDataFrame()) return;
+        if (isDesktop) {
+            $('.pc-online-only').each(function () { zeroGroup(this, true); });
+        }
+        $('.pc-tabs li').hide();
+        $('#mainTabs a').click(function (event) {
+            event.preventDefault();
+            showFrame(this.getAttribute('data-frame'));
+        });
+        buildStatePages();
+        $('.pc-checklist').each(function () { fillChecklist(this); });
+        $('.pc-listbox').each(function () { fillListBox(this); });
+        for (var key in data) {
+            if (!Object.prototype.hasOwnProperty.call(data, key)) continue;
+            var element = byId(key);
+            if (!element || element.id === 'dataframe') continue;
+            if (element.type === 'checkbox') element.setAttribute('data-value', data[key]);
+            else element.value = data[key];
+            var frame = frameOf(element);
+            if (frame) showTab(frame);
+        }
+        if (value('PrintClients') !== undefined) $('.pc-clients-field').val(value('PrintClients'));
+        $('.pc-checklist').each(function () { checkFromField(this); });
+        $('input[type=checkbox][name]').each(function () {
+            var stored = this.getAttribute('data-value');
+            this.checked = stored === '1';
+        });
+        $('input[type=number]').each(function () {
+            this.min = this.getAttribute('data-min');
+            this.max = this.getAttribute('data-max');
+            var input = this;
+            $(this).on('change input', function () { fixRange(input); });
+        });
+        $('input[type=radio][data-field]').each(function () {
+            var field = byId(this.getAttribute('data-field'));
+            if (field && field.value === this.value) this.click();
+        });
+        $('.pc-selectall').click(function (event) { event.preventDefault(); onSelectAll(this); });
+        setFontDescription(parseList(value('PrintLabel_FontDesc')).items);
+        onUpdateLabelPrep();
+        onUpdateLabelSize();
+        applyParentRule();
+        applyProductRules();
+        if (value('returnType') === '1') {
+            byId('btnPrint').textContent = 'Continue';
+            $('#show_frameReturn a, #show_framePrepReturn a').text('Save Return As PDF');
+            $('#frameReturn .pc-help, #framePrepReturn .pc-help').text(
+                'The save return tab provides the ability to save various items within the currently-open tax ' +
+                'return to PDF. Please specify the number of items to save from the list below.');
+        }
+        $('#footer').show();
+        $('#show_frameForm').toggle(value('isFormView') === '1');
+        if (value('isClientManager') === '1') {
+            $('#show_frameReports').show();
+            $('#show_frameMail').hide();
+        } else {
+            $('#show_frameMail').toggle(value('returnType') === '0');
+            $('#show_frameReports').hide();
+        }
+        var page = parseInt(value('currentPage'), 10) || 0;
+        var start = page > 0 && page < frames.length ? frames[page] : null;
+        if (!start) {
+            var first = $('#mainTabs li').filter(function () { return this.style.display !== 'none'; }).first();
+            start = first.length ? first.attr('id').substring(5) : 'frameHome';
+        }
+        showTab(start);
+        showFrame(start);
+        $('form').on('submit', function () { return canSubmit(); });
+    }
+
+    function onSelectAll(link) {
+        var list = byId(link.getAttribute('data-list'));
+        var organizer = list.id === 'PrintPrepOrg_Items_list';
+        if (organizer && byId('PrintPrepOrg_ApplicableOrgs').value === '1') return;
+        var select = link.textContent === 'Select All';
+        $(list).find('input[type=checkbox]').each(function () {
+            if (organizer && this.hasAttribute('data-parent')) {
+                this.disabled = !select;
+                this.checked = select;
+            } else if (!this.disabled) {
+                this.checked = select;
+            }
+        });
+        link.textContent = select ? 'Clear All' : 'Select All';
+    }
+
+    function onOrganizerChoice(radio) {
+        byId('PrintPrepOrg_ApplicableOrgs').value = radio.value;
+        var list = byId('PrintPrepOrg_Items_list');
+        $(list).find('input').prop('disabled', radio.value === '1');
+        if (radio.value !== '1') applyParentRule();
+    }
+
+    function onUpdateLabelType(radio) {
+        byId('PrintLabel_Type').value = radio.value;
+        var sections = ['labelClients', 'labelPreparer', 'labelOther'];
+        for (var i = 0; i < sections.length; ++i) {
+            var on = String(i) === radio.value;
+            $('#' + sections[i]).toggle(on).find('input,select,textarea').prop('disabled', !on);
+        }
+    }
+
+    function onUpdateLabelEst(radio) {
+        var field = byId('PrintLabel_ShowEstimateClientsOnly');
+        var changed = field.value !== radio.value;
+        field.value = radio.value;
+        if (!changed) return;
+        var list = byId('PrintClients_label_list');
+        list.setAttribute('data-estonly', radio.value === '1' ? '1' : '0');
+        fillClients(list);
+        checkFromField(list);
+    }
+
+    function onUpdateLabelPrep() {
+        var select = byId('PrintLabel_SelectedPrep');
+        var at = listOf('preps_value').indexOf(select.value);
+        var addresses = listOf('preps_addr');
+        if (at >= 0 && addresses[at] !== undefined) byId('PrintLabel_PrepAddr').value = addresses[at];
+    }
+
+    function onUpdateLabelSize() {
+        var size = stockSize();
+        byId('PrintLabel_Row').setAttribute('data-max', size.rows);
+        byId('PrintLabel_Column').setAttribute('data-max', size.cols);
+        byId('PrintLabel_Copies').setAttribute('data-max', size.rows > 1 ? size.rows * size.cols : 30);
+        ['PrintLabel_Row', 'PrintLabel_Column', 'PrintLabel_Copies'].forEach(function (id) {
+            var input = byId(id);
+            input.max = input.getAttribute('data-max');
+            fixRange(input);
+        });
+    }
+
+    function setFontDescription(items) {
+        if (items.length < 4) return;
+        byId('PrintLabel_Face').value = items[0];
+        byId('PrintLabel_PtSize').value = items[1];
+        byId('PrintLabel_Bold').value = items[2];
+        byId('PrintLabel_Italic').value = items[3];
+        byId('fontDescription').textContent = items[0] + '  ' + items[1] + ' Pt.' +
+            (items[2] === '1' ? ' Bold' : '') + (items[3] === '1' ? ' Italic' : '');
+    }
+
+    function onSetFont() {
+        var answer = window.external && window.external.CTB_ShowFontDlg ? window.external.CTB_ShowFontDlg() : '';
+        if (answer) {
+            // The answer's items 1 to 4: face, size, bold, italic.
+            var items = parseList(answer).items;
+            if (items.length > 4 && items[0] === '') items.shift();
+            setFontDescription(items);
+        }
+    }
+
+    function firstStateType() {
+        for (var i = 0; i < stateTypes.length; ++i)
+            if (tabVisible('frameStatesNoPrint' + stateTypes[i])) return stateTypes[i];
+        return null;
+    }
+
+    function onShowModalPage(which) {
+        var target = which;
+        if (which === 'states') {
+            var type = firstStateType();
+            if (!type) return;
+            target = 'frameStatesNoPrint' + type;
+            $('#stateTabs').show();
+        } else {
+            $('#modalTabs').show();
+            $('#modalTabs li').hide();
+            showTab(target);
+        }
+        modalFrom = current;
+        var tabText = $('#show_' + current + ' a').text();
+        byId('modalBackName').textContent = tabText;
+        $('#modalBar').show();
+        showFrame(target);
+        $('#printBar').hide();
+        $('#mainTabs').hide();
+    }
+
+    function onReturnFromModalPage() {
+        if (current && current.indexOf('frameStatesNoPrint') === 0) {
+            var type = current.substring('frameStatesNoPrint'.length);
+            byId('selectedStates').textContent = selectedStatesText(type);
+        }
+        $('#stateTabs, #modalTabs, #modalBar').hide();
+        var back = modalFrom;
+        modalFrom = null;
+        showFrame(back);
+    }
+
+    function anyChecked(list) { return $(list).find('input[type=checkbox]:checked').length > 0; }
+    // A checklist without boxes counts as enabled: there is nothing checked in it.
+    function enabledList(list) {
+        if (!list) return false;
+        var boxes = $(list).find('input[type=checkbox]');
+        return boxes.length === 0 || boxes.filter(':enabled').length > 0;
+    }
+    function num(id) { var e = byId(id); return e && !e.disabled ? parseInt(e.value, 10) || 0 : 0; }
+
+    var prepCounts = ['Invoice', 'CoverSheet', 'InstructionLetter', 'Federal', 'StateInstructionLetter', 'State',
+        '8879', 'Basis', 'PrepFedCopies', 'PrepStateCopies', 'PrepReportCopies', 'ClientFedCopies',
+        'ClientStateCopies', 'ClientReportCopies'];
+
+    function statesMissing() {
+        var type = productTypes().types[0];
+        var list = type ? byId('StatesNoPrint' + type + '_list') : null;
+        return list && enabledList(list) && !anyChecked(list);
+    }
+
+    function validate(frameId) {
+        var form = $('#' + frameId + ' form')[0];
+        var clients = $(form).find('.pc-clients')[0];
+        if (clients && !$(clients).closest('.pc-label-section').is(':hidden') && enabledList(clients) &&
+            !anyChecked(clients)) {
+            alert('No clients selected. Please select at least one client to print.');
+            return false;
+        }
+        var itemLists = { frameInstructions: 1, framePrepOrganizers: 1, frameBlank: 1, framePrepConsent: 1, frameK1Copies: 1 };
+        if (itemLists[frameId]) {
+            var list = $(form).find('.pc-checklist').not('.pc-clients')[0];
+            if (enabledList(list) && !anyChecked(list)) {
+                alert('No items selected. Please select at least one item to print.');
+                return false;
+            }
+        }
+        if (frameId === 'frameCustom' && !anyChecked(byId('PrintCustom_Forms_list')) &&
+            !anyChecked(byId('PrintCustom_Docs_list'))) {
+            alert('No items selected. Please select at least one item to print.');
+            return false;
+        }
+        var total = 0, states = 0;
+        if (frameId === 'frameReturn') {
+            total = num('PrintReturn_Federal') + num('PrintReturn_State');
+            states = num('PrintReturn_State');
+        } else if (frameId === 'framePrepReturn') {
+            for (var i = 0; i < prepCounts.length; ++i) total += num('PrintPrepReturn_' + prepCounts[i]);
+            states = num('PrintPrepReturn_State') + num('PrintPrepReturn_StateInstructionLetter') +
+                num('PrintPrepReturn_PrepStateCopies') + num('PrintPrepReturn_ClientStateCopies');
+        }
+        if ((frameId === 'frameReturn' || frameId === 'framePrepReturn') && total === 0) {
+            alert('No copies selected. Select at least one copy to print.');
+            return false;
+        }
+        if (states > 0 && statesMissing() &&
+            !confirm('You are trying to print state items, but no states have been selected for printing. Continue?'))
+            return false;
+        return true;
+    }
+
+    function appendCopies(target, sourceForm) {
+        if (!sourceForm) return;
+        $(sourceForm).find('input,select,textarea').each(function () {
+            if (!this.name || this.disabled) return;
+            if ((this.type === 'radio' || this.type === 'checkbox') && !this.checked) return;
+            var copy = document.createElement('input');
+            copy.type = 'hidden';
+            copy.name = this.name;
+            copy.value = this.value;
+            target.appendChild(copy);
+        });
+    }
+
+    function savePage(frameId) {
+        var form = $('#' + frameId + ' form')[0];
+        $('.pc-label-section').find('input,select,textarea').prop('disabled', false);
+        $('.pc-checklist').each(function () {
+            var list = this;
+            if (list.getAttribute('data-inverted') === '1')
+                $(list).find('input[type=checkbox]').each(function () { if (!this.disabled) this.checked = !this.checked; });
+            var items = [];
+            $(list).find('input[type=checkbox]').each(function () { if (this.checked) items.push(this.value); });
+            var field = byId(list.getAttribute('data-field'));
+            if (field) field.value = makeList(items, separators[list.id] || '||');
+            $(list).find('input[type=checkbox]').prop('disabled', true);
+        });
+        $('input[type=checkbox][name]').each(function () {
+            this.value = this.checked ? '1' : '0';
+            var partner = byId(this.id + '_Hidden');
+            if (partner) partner.disabled = this.checked;
+        });
+        $('input[type=radio][data-field]').each(function () {
+            if (this.checked) byId(this.getAttribute('data-field')).value = this.value;
+        });
+        $('input[type=radio]').prop('disabled', true);
+        // Only the visible page's own clients field travels.
+        $('.pc-clients-field').each(function () { this.disabled = frameOf(this) !== frameId; });
+        if (frameId === 'framePrepReturn' || frameId === 'framePrepBatchReturns')
+            appendCopies(form, byId('formPrepReports'));
+        if (frameId === 'framePrepReturn' || frameId === 'framePrepBatchReturns' || frameId === 'frameReturn')
+            for (var i = 0; i < stateTypes.length; ++i) appendCopies(form, byId('formStates' + stateTypes[i]));
+        if (frameId === 'framePrepLabels') appendCopies(form, byId('formLabelProperties'));
+        appendCopies(form, byId('commonForm'));
+        return form;
+    }
+
+    function submit(form) {
+        submitting = true;
+        form.submit();
+        submitting = false;
+    }
+
+    function canSubmit() { return submitting; }
+
+    function onPrint() {
+        if (!current || !validate(current)) return;
+        byId('currentPage').value = String(frames.indexOf(current));
+        var form = savePage(current);
+        showFrame('frameLoading');
+        submit(form);
+    }
+
+    function onCancel() { submit(byId('closeForm')); }
+
+    function onHome(selection) {
+        byId('homeSelection').value = selection;
+        submit(byId('closeForm'));
+    }
+
+    function onHelp() {
+        if (window.external && window.external.CTB_LoadHelpUrl)
+            window.external.CTB_LoadHelpUrl('topic:Program Help/Print Center');
+    }
+
+    return {
+        loadPrintCenter: loadPrintCenter, onShowFrame: onShowFrame, onShowModalPage: onShowModalPage,
+        onReturnFromModalPage: onReturnFromModalPage, onSelectAll: onSelectAll, onOrganizerChoice: onOrganizerChoice,
+        onUpdateLabelType: onUpdateLabelType, onUpdateLabelEst: onUpdateLabelEst, onUpdateLabelPrep: onUpdateLabelPrep,
+        onUpdateLabelSize: onUpdateLabelSize, onSetFont: onSetFont, onPrint: onPrint, onCancel: onCancel,
+        onHome: onHome, onHelp: onHelp, canSubmit: canSubmit, parseList: parseList, makeList: makeList,
+        fixRange: fixRange, frames: frames
+    };
+})();

@@ -1,0 +1,58 @@
+// The print center in the in-program tests: the dialog the program runs is
+// shown, its page loaded until it has read its data frame, and its first
+// button (Print, or Continue when saving the return as PDF) pressed with the
+// choices the page shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <Qt>
+#include <string>
+
+#include "print/centerui/PrintCenterBrowserDlg.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+
+namespace PrintCenterTest {
+
+inline std::string Script(PrintCenterBrowserDlg& center, const std::string& script)
+{
+    return BrowserTest::RunScript(*center.GetBrowser(), QString::fromStdString(script)).toString().toStdString();
+}
+
+// What the page showed when its button was pressed.
+struct PageSeen {
+    std::string button;
+    std::string activeTab;
+};
+
+// Expects the next print center and presses its first button.
+inline void ExpectFirstButtonPressed(TestSupport::DialogScript& dialogs, PageSeen* seen = nullptr)
+{
+    dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [seen](PrintCenterBrowserDlg& center) {
+        center.setWindowModality(Qt::ApplicationModal);
+        center.show();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(center, "String($('#footer').is(':visible'))") == "true"; },
+                                         30000))
+            << "the print center page did not read its data frame";
+        if (seen != nullptr) {
+            seen->button = Script(center, "$('#btnPrint').text()");
+            seen->activeTab = Script(center, "$('#mainTabs li.active a').text()");
+        }
+        Script(center, "document.getElementById('btnPrint').click();''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return center.Result() != nullptr; }, 20000))
+            << "the print center posted no answer";
+    });
+}
+
+// Expects the next print center and answers it as its page would post
+// `posted`, without loading the page (for tests about what follows).
+inline void ExpectAnswerPosted(TestSupport::DialogScript& dialogs, PrintCenter::PageMap posted)
+{
+    dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [posted](PrintCenterBrowserDlg& center) {
+        center.TakeAnswer(posted);
+    });
+}
+
+}  // namespace PrintCenterTest

@@ -1,0 +1,215 @@
+// The print center in the running program: the real main window with the
+// stand-in 1040 modules and the web engine, offscreen. File > Print Return
+// opens the print center on its client-return page; Print runs the preparer
+// and client copies to PDF files through the print dialog; the choices are
+// kept for the next time; Cancel stores nothing.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "app/core/AppPrinting.h"
+#include "app/core/CTaxApp.h"
+#include "foundation/constants/CommandIds.h"
+#include "platform/ui/MenuResources.h"
+#include "print/center/PrintCenterLists.h"
+#include "print/centerui/PrintCenterBrowserDlg.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "tests/app/core/FormsProgramFixture.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/print/view/FakePrinter.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ViewKind = TaxApp::ViewKind;
+
+class PrintCenterInProgram : public FormsProgramTest::FormsProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+    // A printer on letter paper, whose pages stay in memory.
+    PrintFakes::FakePrinterPort printer;
+    static constexpr const char* kSaveQuestion =
+        "The currently-open return has been modified.";
+
+    QAction* MenuCommand(int id)
+    {
+        auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
+        return frame != nullptr ? platform::ui::MenuResources::FindCommand(*frame->menuBar(), id) : nullptr;
+    }
+    // A 1040 with one W-2 typed on the forms: wages 31,000.
+    void TypeW2()
+    {
+        app->Views().SwitchView(ViewKind::Forms);
+        app->Views().SetReturnMenu();
+        Pump();
+        app->GetMainWnd()->show();
+        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+        Pump();
+        ASSERT_TRUE(TabTo("Wages"));
+        Type("31000");
+        ASSERT_TRUE(TabTo("FedWH"));
+        Type("3600");
+    }
+    static std::string Script(PrintCenterBrowserDlg& dialog, const std::string& script)
+    {
+        return BrowserTest::RunScript(*dialog.GetBrowser(), QString::fromStdString(script)).toString().toStdString();
+    }
+    // Shows the dialog the program runs and waits until the page has read
+    // its data frame (its footer shows).
+    static bool ShowPage(PrintCenterBrowserDlg& dialog)
+    {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        return BrowserTest::WaitFor(
+            [&] {
+                return Script(dialog, "String(document.getElementById('footer') && "
+                                      "document.getElementById('footer').style.display !== 'none')") == "true";
+            },
+            30000);
+    }
+};
+
+TEST_F(PrintCenterInProgram, PrintReturnOpensTheClientReturnPageAndPrintsTheCopiesChosenToPdf)
+{
+    if (!TestSupport::HavePopplerTools())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_NO_FATAL_FAILURE(TypeW2());
+    const fs::path folder = TestSupport::MakeTempDir("center-pdf");
+    QAction* print = MenuCommand(ProgramCommand::PrintReturn);
+    ASSERT_NE(print, nullptr) << "File > Print Return";
+
+    std::string activeTab, returnTabShown, title;
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& dialog) {
+            ASSERT_TRUE(ShowPage(dialog)) << "the print center page did not load";
+            title = dialog.windowTitle().toStdString();
+            activeTab = Script(dialog, "$('#mainTabs li.active a').text()");
+            returnTabShown = Script(dialog, "String($('#show_frameReturn').is(':visible'))");
+            Script(dialog, "document.getElementById('PrintPrepReturn_ClientFedCopies').value='1';"
+                           "document.getElementById('PrintPrepReturn_PrepFedCopies').value='1';"
+                           "['Invoice','CoverSheet','InstructionLetter','Federal','8879'].forEach(function(n){"
+                           "document.getElementById('PrintPrepReturn_'+n).value='0';});"
+                           "document.getElementById('btnPrint').click();''");
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != nullptr; }, 20000))
+                << "Print posted no answer";
+        });
+        const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"); pdf != nullptr && !pdf->isChecked())
+                pdf->click();
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(folder.string() + "/"));
+            dialog.accept();
+        });
+        TestSupport::PromptScript prompts;
+        prompts.Expect(kSaveQuestion, platform::IDNO);
+        print->trigger();
+        Pump();
+        EXPECT_TRUE(printed.Answered()) << "the print dialog after the print center";
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    EXPECT_EQ(title, "Print Center");
+    EXPECT_EQ(activeTab, "Client Return");
+    EXPECT_EQ(returnTabShown, "false") << "the return page is never shown on the desktop";
+
+    const std::string name = PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return");
+    const fs::path preparer = folder / (name.substr(0, name.find("Tax Return")) + "Preparer Copy.pdf");
+    const fs::path client = folder / (name.substr(0, name.find("Tax Return")) + "Client Copy.pdf");
+    ASSERT_TRUE(fs::exists(preparer)) << preparer;
+    ASSERT_TRUE(fs::exists(client)) << client;
+    for (const fs::path& file : {preparer, client}) {
+        const std::string text = TestSupport::PdfText(file.string());
+        EXPECT_TRUE(text.find("31,000") != std::string::npos || text.find("31000") != std::string::npos)
+            << file << text.substr(0, 400);
+    }
+    EXPECT_FALSE(fs::exists(folder / name)) << "no office copy was asked for";
+
+    // Opened again, the page shows the counts chosen; Cancel stores nothing
+    // and prints nothing.
+    app->WriteProfileInt("Print", "PrintPrepReturn_Invoice", 5);
+    std::string clientCopies, invoice;
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& dialog) {
+            ASSERT_TRUE(ShowPage(dialog));
+            clientCopies = Script(dialog, "document.getElementById('PrintPrepReturn_ClientFedCopies').value");
+            invoice = Script(dialog, "document.getElementById('PrintPrepReturn_Invoice').value");
+            Script(dialog, "document.getElementById('PrintPrepReturn_Invoice').value='9';"
+                           "document.getElementById('btnCancel').click();''");
+            BrowserTest::WaitFor([&] { return !dialog.isVisible(); }, 5000);
+        });
+        // "No" to the save question above left the return unmodified: no
+        // question this time.
+        TestSupport::PromptScript prompts;
+        print->trigger();
+        Pump();
+    }
+    EXPECT_EQ(clientCopies, "1");
+    EXPECT_EQ(invoice, "5");
+    EXPECT_EQ(app->GetProfileInt("Print", "PrintPrepReturn_Invoice", -1), 5) << "Cancel stored nothing";
+    EXPECT_EQ(app->GetProfileInt("Print", "PrintPrepReturn_ClientFedCopies", -1), 1);
+}
+
+TEST_F(PrintCenterInProgram, CustomPrintOpensTheCustomPageAndItsFormsPrintTheCopiesAsked)
+{
+    if (!TestSupport::HavePopplerTools())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_NO_FATAL_FAILURE(TypeW2());
+    const fs::path file = TestSupport::MakeTempDir("custom-pdf") / "custom.pdf";
+    std::string activeTab, listed, documents;
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& dialog) {
+            ASSERT_TRUE(ShowPage(dialog));
+            activeTab = Script(dialog, "$('#mainTabs li.active a').text()");
+            listed = Script(dialog, "$('#PrintCustom_Forms_list label').map(function(){return $(this).text();})"
+                                    ".get().join('|')");
+            documents = Script(dialog, "$('#PrintCustom_Docs_list label').map(function(){return $(this).text();})"
+                                       ".get().join('|')");
+            // The W-2, a document received, ticked; two copies.
+            Script(dialog, "$('#PrintCustom_Docs_list input').each(function(){"
+                           "if($(this).parent().text().indexOf('W-2')>=0)this.checked=true;});"
+                           "document.getElementById('PrintCustom_Copies').value='2';"
+                           "document.getElementById('btnPrint').click();''");
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != nullptr; }, 20000));
+        });
+        const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"); pdf != nullptr && !pdf->isChecked())
+                pdf->click();
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(file.string()));
+            dialog.accept();
+        });
+        TestSupport::PromptScript prompts;
+        prompts.Expect(kSaveQuestion, platform::IDNO);
+        MenuCommand(ProgramCommand::CustomPrint)->trigger();
+        Pump();
+        EXPECT_TRUE(printed.Answered());
+    }
+    EXPECT_EQ(activeTab, "Custom");
+    EXPECT_NE(documents.find("W-2"), std::string::npos) << "the W-2 is a document received: " << documents;
+    EXPECT_EQ(listed.find("W-2"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("Form 1040 "), std::string::npos) << "Form 1040 is never a custom form: " << listed;
+    ASSERT_TRUE(fs::exists(file));
+    const std::string text = TestSupport::PdfText(file.string());
+    std::size_t wages = 0;
+    for (const char* shown : {"31,000", "31000"}) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(shown); at != std::string::npos; at = text.find(shown, at + 1))
+            ++count;
+        wages = std::max(wages, count);
+    }
+    EXPECT_GE(wages, 2u) << "the W-2 twice: " << text.substr(0, 400);
+}
+
+}  // namespace
