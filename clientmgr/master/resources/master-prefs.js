@@ -92,6 +92,8 @@ var MasterPrefs = (function () {
         receive: function (target, text) { if (started) receive(target, text); else pending.push([target, text]); },
         start: start,
         onOK: onOK,
+        // A tab changed what the user may do (the Security tab's users).
+        updatePermissions: function () { el('doUpdatePermissions').submit(); },
         onHelp: function () { window.external.CTB_LoadHelpUrl('topic:Program Help/Preparer Master Information'); },
         current: function () { return current; }
     };
