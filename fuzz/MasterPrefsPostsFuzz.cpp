@@ -9,35 +9,21 @@
 #include <string>
 #include <string_view>
 
+#include "clientmgr/master/BatchMasterPrefsServices.h"
 #include "clientmgr/master/MasterPrefsPageSet.h"
-#include "clientmgr/master/MasterPrefsServices.h"
 #include "clientmgr/master/PrepInfo.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
 #include "fuzz/FuzzSupport.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PostedForm.h"
+#include "platform/core/Prompt.h"
 
 namespace {
 
 constexpr const char* kSection = "MASTERFORM";
 constexpr const char* kFolderKeys[] = {"PrepDataPath", "PrepPDFPath", "PrepLogPath", "PrepAutoBackupPath",
                                        "PrepEFilePath", "PrepTempPath"};
-
-// Every right granted and every question answered No: nothing leaves the
-// private folder, no window opens.
-class BatchServices final : public MasterPrefs::IMasterPrefsServices {
-public:
-    bool IsPrepOnline() override { return false; }
-    bool CheckRight(int, bool) override { return true; }
-    int MessageBox(const std::string&, unsigned int) override { return 7; }
-    MasterPrefs::ChoiceList NamedChoices(const std::string&) override { return {{"New York"}, {"NY"}}; }
-    std::string CountryValue(const std::string& country) override { return country; }
-    int GetProfileInt(const std::string&, const std::string&, int defaultValue) override { return defaultValue; }
-    void WriteProfileInt(const std::string&, const std::string&, int) override {}
-    void EditPreparer(int, const std::string&) override {}
-    void ViewSecurityLogs() override {}
-};
 
 // Only the inputs the writer makes, their values escaped.
 void CheckAnswer(const std::string& body)
@@ -63,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int target = data[0] % 7;
     HtmlBrowser::PostedFields posted =
         HtmlBrowser::ParsePostedForm(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    BatchServices services;
+    // Every question answered No: no folder is made for a move.
+    MasterPrefs::BatchMasterPrefsServices services(platform::IDNO);
     if (target == 6) {
         MasterPrefs::PrepInfo editor(services);
         editor.SetPrepKey(-1);

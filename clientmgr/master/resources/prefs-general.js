@@ -5,6 +5,7 @@ var MasterPrefsGeneral = (function () {
     function el(id) { return document.getElementById(id); }
     function boxes() { return el('updateSettings_general').querySelectorAll('input[type=checkbox]'); }
     function onData(fields) {
+        if (!wired) wire();
         if (fields.action !== 'InitDataFrame') return;
         var inputs = el('updateSettings_general').querySelectorAll('input[id]');
         for (var i = 0; i < inputs.length; ++i) {
@@ -15,13 +16,19 @@ var MasterPrefsGeneral = (function () {
         }
     }
     function initialInvoice() { return parseInt(el('MasterPrefs_InvoiceNext_Initial').value, 10) || 0; }
-    el('MasterPrefs_InvoiceNext').onblur = function () {
-        var typed = parseInt(this.value, 10) || 0;
-        if (warnedLower || typed >= initialInvoice()) return;
-        warnedLower = true;
-        if (!confirm('Warning: Decreasing the invoice number may result in duplicate invoice numbers in the future. Continue?'))
-            this.value = el('MasterPrefs_InvoiceNext_Initial').value;
-    };
+    // The script runs before the page's body: its field is wired with the first answer,
+    // which comes once the body is there.
+    var wired = false;
+    function wire() {
+        wired = true;
+        el('MasterPrefs_InvoiceNext').onblur = function () {
+            var typed = parseInt(this.value, 10) || 0;
+            if (warnedLower || typed >= initialInvoice()) return;
+            warnedLower = true;
+            if (!confirm('Warning: Decreasing the invoice number may result in duplicate invoice numbers in the future. Continue?'))
+                this.value = el('MasterPrefs_InvoiceNext_Initial').value;
+        };
+    }
     function validateCurrentTab() {
         if (!toldRebuild && el('MasterPrefs_InvoiceNext').value !== el('MasterPrefs_InvoiceNext_Initial').value) {
             toldRebuild = true;

@@ -50,13 +50,7 @@ var MasterPrefsSecurity = (function () {
         return true;
     }
 
-    function link(text, action) {
-        var a = document.createElement('a');
-        a.href = '#';
-        a.textContent = text;
-        a.onclick = function (event) { event.preventDefault(); action(); };
-        return a;
-    }
+    var link = PageData.link;
     function draw() {
         var body = el('List_Users').tBodies[0];
         body.innerHTML = '';
@@ -160,6 +154,7 @@ var MasterPrefsSecurity = (function () {
     }
 
     function onData(fields) {
+        if (!wired) wire();
         if (fields.action === 'InitDataFrame') {
             ['SecurityType', 'hasProgramPassword'].forEach(function (id) { if (id in fields) el(id).value = fields[id]; });
             if ('AdminExists' in fields) el('AdminExists').value = fields.AdminExists;
@@ -215,25 +210,31 @@ var MasterPrefsSecurity = (function () {
         el('programPassword').value = '';
     }
 
-    var radios = document.getElementsByName('SecurityTypeRadio');
-    for (var i = 0; i < radios.length; ++i)
-        radios[i].onclick = function () { el('SecurityType').value = this.value; showType(this.value); };
-    el('btnChangePassword').onclick = changePassword;
-    el('btnViewLogs').onclick = function () { el('viewLogs').submit(); };
-    el('addUser').onclick = function (event) {
-        event.preventDefault();
-        var row = { name: '', isNew: true };
-        users.push(row);
-        edit(row);
-    };
-    el('PrepUser_Rights_Admin').onchange = function () { applyAdmin(true); };
-    el('btnEditUserOK').onclick = saveUser;
-    el('btnEditUserCancel').onclick = cancelUser;
-    var fields = rightFields();
-    for (var k = 0; k < fields.length; ++k) {
-        var pair = radiosOf(fields[k].id);
-        for (var j = 0; j < pair.length; ++j)
-            pair[j].onclick = (function (field) { return function () { field.value = this.value; }; })(fields[k]);
+    // The script runs before the page's body: its controls are wired with the first answer,
+    // which comes once the body is there.
+    var wired = false;
+    function wire() {
+        wired = true;
+        var radios = document.getElementsByName('SecurityTypeRadio');
+        for (var i = 0; i < radios.length; ++i)
+            radios[i].onclick = function () { el('SecurityType').value = this.value; showType(this.value); };
+        el('btnChangePassword').onclick = changePassword;
+        el('btnViewLogs').onclick = function () { el('viewLogs').submit(); };
+        el('addUser').onclick = function (event) {
+            event.preventDefault();
+            var row = { name: '', isNew: true };
+            users.push(row);
+            edit(row);
+        };
+        el('PrepUser_Rights_Admin').onchange = function () { applyAdmin(true); };
+        el('btnEditUserOK').onclick = saveUser;
+        el('btnEditUserCancel').onclick = cancelUser;
+        var fields = rightFields();
+        for (var k = 0; k < fields.length; ++k) {
+            var pair = radiosOf(fields[k].id);
+            for (var j = 0; j < pair.length; ++j)
+                pair[j].onclick = (function (field) { return function () { field.value = this.value; }; })(fields[k]);
+        }
     }
     var tab = { onData: onData, validateCurrentTab: validateCurrentTab, saveMasterPrefs: saveMasterPrefs };
     MasterPrefs.register(3, tab);
