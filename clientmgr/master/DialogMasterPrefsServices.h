@@ -1,5 +1,5 @@
 // The program's answers to the master information with its windows: the
-// preparer editor opens as its dialog.
+// preparer editor opens as its dialog, the logs in the program's viewer.
 #pragma once
 
 #include "clientmgr/master/MasterPrefsServices.h"
@@ -14,6 +14,9 @@ public:
         : ProgramMasterPrefsServices(host), parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
     void EditPreparer(int prepKey, const std::string& initialFrame) override;
+    // The program's log viewer, through the main window's command (it holds
+    // the viewer's printing).
+    void ViewSecurityLogs() override;
 
 private:
     QWidget* parent_;

@@ -8,7 +8,6 @@ namespace MasterPrefs {
 
 namespace {
 
-// The tabs still to come share a fragment that says so and have no script.
 const PageInfo kPages[kPageCount] = {
     {kPractice, "frameOrganization", "Firm", 1913, 1914, "masterprefs_dataframeFirm.htm",
      "<!-- #include file=\"MasterPrefsFirm.asp\" -->"},
@@ -16,11 +15,11 @@ const PageInfo kPages[kPageCount] = {
      "<!-- #include file=\"MasterPrefsPreparers.asp\" -->"},
     {kClientStatus, "frameClientStatus", "ClientStatus", 1915, 1916, "masterprefs_dataframeClientStatus.htm",
      "<!-- #include file=\"MasterPrefsClientStatus.asp\" -->"},
-    {kSecurity, "frameSecurity", "Security", 1917, 0, "masterprefs_dataframeSecurity.htm",
+    {kSecurity, "frameSecurity", "Security", 1917, 1918, "masterprefs_dataframeSecurity.htm",
      "<!-- #include file=\"MasterPrefsSecurity.asp\" -->"},
-    {kDirectories, "frameDirectories", "Directories", 1919, 0, "masterprefs_dataframeDirectories.htm",
+    {kDirectories, "frameDirectories", "Directories", 1919, 1920, "masterprefs_dataframeDirectories.htm",
      "<!-- #include file=\"MasterPrefsDirectories.asp\" -->"},
-    {kGeneral, "frameGeneral", "General", 1921, 0, "masterprefs_dataframeGeneral.htm",
+    {kGeneral, "frameGeneral", "General", 1921, 1922, "masterprefs_dataframeGeneral.htm",
      "<!-- #include file=\"MasterPrefsGeneral.asp\" -->"},
 };
 

@@ -1,26 +1,16 @@
 #include "clientmgr/master/MasterPrefsPageSet.h"
 
 #include "clientmgr/master/MasterPrefsClientStatusController.h"
+#include "clientmgr/master/MasterPrefsDirectoriesController.h"
 #include "clientmgr/master/MasterPrefsFirmController.h"
+#include "clientmgr/master/MasterPrefsGeneralController.h"
 #include "clientmgr/master/MasterPrefsPreparersController.h"
+#include "clientmgr/master/MasterPrefsSecurityController.h"
 #include "clientmgr/master/MasterPrefsServices.h"
 
 namespace MasterPrefs {
 
 namespace {
-
-// Tabs whose controllers are still to come: their posts store nothing and
-// their frames stay empty, so their pages show what they hold no further.
-class PendingController final : public MasterPrefsPageController {
-public:
-    PendingController(IMasterPrefsServices& services, int page) : MasterPrefsPageController(services), page_(page) {}
-    int page() const override { return page_; }
-    void initDataFrame(Html::DataFrameFields& out) override { out["action"] = "InitDataFrame"; }
-    void handleAction(const HtmlBrowser::PostedFields&, Html::DataFrameFields&) override {}
-
-private:
-    int page_;
-};
 
 // The permission words in the page's order and the right behind each.
 constexpr std::pair<const char*, int> kPermissions[] = {
@@ -41,12 +31,20 @@ MasterPrefsPageSet::MasterPrefsPageSet(IMasterPrefsServices& services) : service
     controllers_[kPractice] = std::make_unique<MasterPrefsFirmController>(services);
     controllers_[kPreparers] = std::make_unique<MasterPrefsPreparersController>(services);
     controllers_[kClientStatus] = std::make_unique<MasterPrefsClientStatusController>(services);
-    for (int page = 0; page < kPageCount; ++page)
-        if (!controllers_[page]) controllers_[page] = std::make_unique<PendingController>(services, page);
+    controllers_[kSecurity] = std::make_unique<MasterPrefsSecurityController>(services);
+    auto directories = std::make_unique<MasterPrefsDirectoriesController>(services);
+    directories_ = directories.get();
+    controllers_[kDirectories] = std::move(directories);
+    controllers_[kGeneral] = std::make_unique<MasterPrefsGeneralController>(services);
     if (services.IsPrepOnline() || !services.CheckRight(Right::kAdmin, false)) hidden_.insert(kSecurity);
 }
 
 MasterPrefsPageSet::~MasterPrefsPageSet() = default;
+
+bool MasterPrefsPageSet::isClientDataReloadNeeded() const
+{
+    return directories_->reloadNeeded();
+}
 
 MasterPrefsPageController& MasterPrefsPageSet::controller(int page)
 {

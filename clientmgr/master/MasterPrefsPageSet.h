@@ -12,6 +12,8 @@
 
 namespace MasterPrefs {
 
+class MasterPrefsDirectoriesController;
+
 // What the dialog does with one posted form.
 struct PostAnswer {
     // The data-frame file to write again (empty: none) and its body; the
@@ -26,8 +28,7 @@ struct PostAnswer {
 class MasterPrefsPageSet {
 public:
     // Security is left out while the data is online or the user is no
-    // administrator. A tab without a controller of its own yet has a
-    // controller that answers nothing.
+    // administrator.
     explicit MasterPrefsPageSet(IMasterPrefsServices& services);
     ~MasterPrefsPageSet();
     MasterPrefsPageSet(const MasterPrefsPageSet&) = delete;
@@ -39,6 +40,9 @@ public:
     bool isPageHidden(int page) const { return hidden_.count(page) != 0; }
 
     MasterPrefsPageController& controller(int page);
+    // The Directories tab moved to a folder that holds another practice:
+    // the client manager reads its list again.
+    bool isClientDataReloadNeeded() const;
 
     // The main data frame's first body: "<form>" and the start fields.
     std::string writeInitDataFrame() const;
@@ -53,6 +57,7 @@ public:
 private:
     IMasterPrefsServices& services_;
     std::array<std::unique_ptr<MasterPrefsPageController>, kPageCount> controllers_;
+    MasterPrefsDirectoriesController* directories_ = nullptr;
     int initialPage_ = 0;
     std::set<int> hidden_;
 };

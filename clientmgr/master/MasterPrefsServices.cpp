@@ -66,4 +66,10 @@ void ProgramMasterPrefsServices::EditPreparer(int, const std::string&)
                platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
+void ProgramMasterPrefsServices::ViewSecurityLogs()
+{
+    MessageBox("The log viewer is not available here in this version of the program.",
+               platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
 }  // namespace MasterPrefs

@@ -41,11 +41,13 @@ public:
     // The preparer editor for a preparer (-1 a new one) on its first tab
     // ("framePrepInfo", "frameInvite"), modal.
     virtual void EditPreparer(int prepKey, const std::string& initialFrame) = 0;
+    // The practice's logs viewer, modal.
+    virtual void ViewSecurityLogs() = 0;
 };
 
 // The program's answers over the practice roles, the settings and the
 // module host; the preparer editor's window is the dialog layer's
-// (`EditPreparer` here says it is missing).
+// (`EditPreparer` and `ViewSecurityLogs` here say they are missing).
 class ProgramMasterPrefsServices : public IMasterPrefsServices {
 public:
     // The choice lists come from the host's federal module.
@@ -59,6 +61,7 @@ public:
     int GetProfileInt(const std::string& section, const std::string& key, int defaultValue) override;
     void WriteProfileInt(const std::string& section, const std::string& key, int value) override;
     void EditPreparer(int prepKey, const std::string& initialFrame) override;
+    void ViewSecurityLogs() override;
 
 protected:
     CTaxModuleManager& Host() { return host_; }

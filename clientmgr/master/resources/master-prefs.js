@@ -81,8 +81,13 @@ var MasterPrefs = (function () {
     function onOK() {
         var tab = tabOf(current);
         if (tab && tab.validateCurrentTab && !tab.validateCurrentTab()) return;
-        for (var i = 0; i < frames.length; ++i)
-            if (frames[i] && tabs[i] && tabs[i].saveMasterPrefs) tabs[i].saveMasterPrefs();
+        // Directories last: a move of the client data folder takes the other
+        // tabs' changes along and never writes them into another practice.
+        var order = [0, 1, 2, 3, 5, 4];
+        for (var i = 0; i < order.length; ++i) {
+            var index = order[i];
+            if (frames[index] && tabs[index] && tabs[index].saveMasterPrefs) tabs[index].saveMasterPrefs();
+        }
         el('closeWindow').submit();
     }
 
@@ -92,6 +97,8 @@ var MasterPrefs = (function () {
         receive: function (target, text) { if (started) receive(target, text); else pending.push([target, text]); },
         start: start,
         onOK: onOK,
+        // A tab changed what the user may do (the Security tab's users).
+        updatePermissions: function () { el('doUpdatePermissions').submit(); },
         onHelp: function () { window.external.CTB_LoadHelpUrl('topic:Program Help/Preparer Master Information'); },
         current: function () { return current; }
     };

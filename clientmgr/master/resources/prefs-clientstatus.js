@@ -22,13 +22,7 @@ var MasterPrefsClientStatus = (function () {
             return x < y ? -1 : x > y ? 1 : 0;
         });
     }
-    function link(text, action) {
-        var a = document.createElement('a');
-        a.href = '#';
-        a.textContent = text;
-        a.onclick = function (event) { event.preventDefault(); action(); };
-        return a;
-    }
+    var link = PageData.link;
     function edit(type, row) {
         if (row.text !== '' && isProtected(row.text)) {
             alert('The status "' + row.text + '" may not be edited.');

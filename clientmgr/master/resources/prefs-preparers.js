@@ -9,13 +9,7 @@ var MasterPrefsPreparers = (function () {
         el('EditPreparer_ShowInvite').value = invite ? '1' : '0';
         el('doEditPrep').submit();
     }
-    function link(text, action) {
-        var a = document.createElement('a');
-        a.href = '#';
-        a.textContent = text;
-        a.onclick = function (event) { event.preventDefault(); action(); };
-        return a;
-    }
+    var link = PageData.link;
     function rows(fields) {
         var names = JSON.parse(fields.PrepList || '[]');
         var ids = JSON.parse(fields.PrepIDList || '[]');

@@ -174,6 +174,10 @@ protected:
     TestSupport::FakePracticeServer service;
     TestSupport::TrustFakeServers trust;
     std::unique_ptr<TestSupport::DialogScript> signIn;
+    // Another computer's session, installed for a moment: the list's worker
+    // may still hold it after it was taken back, so it lives as long as the
+    // program.
+    std::unique_ptr<PrepApiClient> otherComputer;
 };
 
 TEST_F(ClientManagerOnlineInProgram, ReturnsAreCheckedOutEditedAndCheckedInFromTheList)
@@ -218,7 +222,8 @@ TEST_F(ClientManagerOnlineInProgram, ReturnsAreCheckedOutEditedAndCheckedInFromT
     // Another preparer of the firm, on another computer, is refused the
     // held return, and is told who holds it.
     {
-        PrepApiClient other(service.BaseAddress());
+        otherComputer = std::make_unique<PrepApiClient>(service.BaseAddress());
+        PrepApiClient& other = *otherComputer;
         other.setSessionToken(service.CurrentToken(), "olga");
         other.setSessionIds(kFirm, kOther);
         PrepApiClient* mine = Tax::SetPracticeApiClient(&other);

@@ -20,16 +20,7 @@ namespace {
 using HtmlBrowser::PostedFields;
 using MasterPrefs::MasterPrefsPageSet;
 
-// The value of one hidden input of a data-frame body, read back as the page
-// reads it; "<none>" when the body has no such field.
-std::string FieldOf(const std::string& body, const std::string& name)
-{
-    const std::string start = "id=\"" + name + "\" name=\"" + name + "\" value=\"";
-    const std::size_t at = body.find(start);
-    if (at == std::string::npos) return "<none>";
-    const std::size_t from = at + start.size();
-    return body.substr(from, body.find('"', from) - from);
-}
+using MasterPrefsTest::FieldOf;
 
 class MasterPrefsControllers : public PrepDataTest::SignedInFolder {
 protected:

@@ -2,7 +2,9 @@
 // master file: the Practice tab typed and stored when the Preparers tab is
 // chosen, a preparer added through the editor behind Add New Preparer and
 // listed, the default preparer chosen, and Close ending the dialog after
-// every tab was saved.
+// every tab was saved; users with their rights added on the Security tab, a
+// General option kept over a reopening, and the client data folder moved
+// through the Directories tab's folder picker.
 #include <gtest/gtest.h>
 
 #include <QPointer>
@@ -13,7 +15,12 @@
 #include "practice/records/FirmRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
+#include "document/passwords/ProgramPassword.h"
+#include "platform/core/FileOps.h"
+#include "practice/records/PreferenceRecords.h"
+#include "practice/records/UserRights.h"
 #include "prepdata/master/MasterDataLocal.h"
+#include "tests/support/PromptScript.h"
 #include "tests/clientmgr/master/MasterPrefsTestServices.h"
 #include "tests/clientmgr/master/PageDialogFixture.h"
 #include "tests/html/browser/BrowserTestSupport.h"
@@ -28,6 +35,30 @@ protected:
     static std::string Text(MasterPrefs::MasterPrefsBrowserDlg& dialog, const std::string& script)
     {
         return RunScript(*dialog.GetBrowser(), QString::fromStdString(script)).toString().toStdString();
+    }
+
+    // A new dialog shown on `page`, its script up; the page's alerts and
+    // questions answered OK and kept in window.said.
+    MasterPrefs::MasterPrefsBrowserDlg* OpenOn(int page)
+    {
+        auto* dialog = new MasterPrefs::MasterPrefsBrowserDlg(services);
+        dialog->PageSet().setInitialPage(page);
+        EXPECT_TRUE(dialog->Create());
+        EXPECT_TRUE(WaitFor([&] {
+            return Text(*dialog, "document.readyState === 'complete' && typeof MasterPrefs !== 'undefined' ? "
+                                 "MasterPrefs.current() : ''") == MasterPrefs::InfoOf(page).frameId;
+        }));
+        Text(*dialog, "window.said = []; window.alert = function (t) { window.said.push(t); };"
+                      "window.confirm = function (t) { window.said.push(t); return true; }; ''");
+        return dialog;
+    }
+    // The page's Close: every tab saved, then the dialog ends.
+    void Close(QPointer<MasterPrefs::MasterPrefsBrowserDlg> dialog)
+    {
+        Text(*dialog, "document.getElementById('mpClose').click(); ''");
+        EXPECT_TRUE(WaitFor([&] { return dialog->Result() != -1; }, 5000))
+            << "the page did not close: " << Text(*dialog, "window.said.join(' / ')");
+        delete dialog.data();
     }
 
     MasterPrefsTest::RecordingServices services;
@@ -132,6 +163,97 @@ TEST_F(MasterPrefsDialog, CloseWithoutADefaultPreparerStaysOpen)
               "You must select a default preparer. Select a default preparer before continuing or add a new preparer.");
     EXPECT_EQ(dialog->Result(), -1) << "still open";
     delete dialog.data();
+}
+
+// Security: user-level protection with an administrator and a clerk who
+// may not change the filing settings, typed in the user dialog.
+TEST_F(MasterPrefsDialog, SecurityAddsUsersWithTheirRights)
+{
+    QPointer<MasterPrefs::MasterPrefsBrowserDlg> dialog = OpenOn(MasterPrefs::kSecurity);
+    Text(*dialog, "document.getElementById('SecurityTypeUser').click(); ''");
+    const struct {
+        const char* name;
+        const char* password;
+        const char* rights;
+    } users[] = {
+        {"boss", "Boss#2016", "document.getElementById('PrepUser_Rights_Admin').click();"},
+        {"clerk", "Clerk#2016x", "document.getElementsByName('PrepUser_Rights_Change_Gen_Filing_Radio')[1].click();"},
+    };
+    for (const auto& user : users) {
+        SCOPED_TRACE(user.name);
+        Text(*dialog, "document.getElementById('addUser').click(); ''");
+        ASSERT_TRUE(WaitFor([&] {
+            return Text(*dialog, "document.getElementById('modal_userProps').getAttribute('data-ready')") == "1";
+        }));
+        Text(*dialog, std::string("document.getElementById('PrepUser_Username').value = '") + user.name + "';" +
+                          "document.getElementById('userPassword_New').value = '" + user.password + "';" +
+                          "document.getElementById('userPassword_Confirm').value = '" + user.password + "';" +
+                          user.rights + "document.getElementById('btnEditUserOK').click(); ''");
+        EXPECT_EQ(Text(*dialog, "document.getElementById('modal_userProps').style.display"), "none")
+            << Text(*dialog, "window.said.join(' / ')");
+    }
+    ASSERT_TRUE(WaitFor([&] { return Text(*dialog, "document.getElementById('AdminExists').value") == "1"; }));
+    EXPECT_EQ(Text(*dialog, "document.getElementById('List_Users').textContent"), "bossEditDeleteclerkEditDelete");
+    Close(dialog);
+
+    Tax::MasterDataLocal store(1, "MasterPrefsDialogTest", false);
+    Tax::MasterPrefsRec prefs;
+    ASSERT_TRUE(store.GetMasterPrefs(prefs));
+    EXPECT_EQ(prefs.securityType, 2);
+    Tax::LocalUserRec clerk;
+    ASSERT_TRUE(store.FindUser("clerk", clerk));
+    EXPECT_TRUE(Tax::ProgramPassword::Matches(clerk.password, "Clerk#2016x"));
+    EXPECT_FALSE(clerk.userRights.IsAdmin);
+    EXPECT_FALSE(clerk.userRights.ChangeGeneralFiling);
+    EXPECT_TRUE(clerk.userRights.OpenReturn);
+    Tax::LocalUserRec boss;
+    ASSERT_TRUE(store.FindUser("boss", boss));
+    EXPECT_TRUE(boss.userRights.IsAdmin);
+    EXPECT_TRUE(boss.userRights.ChangeGeneralFiling);
+}
+
+// General: a ticked option is stored by Close and shown ticked again.
+TEST_F(MasterPrefsDialog, GeneralKeepsATickedOption)
+{
+    QPointer<MasterPrefs::MasterPrefsBrowserDlg> dialog = OpenOn(MasterPrefs::kGeneral);
+    EXPECT_EQ(Text(*dialog, "String(document.getElementById('MasterPrefs_PrintSchBAlways').checked)"), "false");
+    Text(*dialog, "document.getElementById('MasterPrefs_PrintSchBAlways').click(); ''");
+    Close(dialog);
+    Tax::MasterPrefsRec prefs;
+    ASSERT_TRUE(Tax::MasterDataLocal(1, "MasterPrefsDialogTest", false).GetMasterPrefs(prefs));
+    EXPECT_EQ(prefs.PrintSchB, 1);
+    EXPECT_EQ(prefs.ShowRefundChanged, 1) << "an unticked default stays as it was";
+
+    dialog = OpenOn(MasterPrefs::kGeneral);
+    EXPECT_EQ(Text(*dialog, "String(document.getElementById('MasterPrefs_PrintSchBAlways').checked)"), "true");
+    Close(dialog);
+}
+
+// Directories: Browse picks an empty folder; Close brings the practice's
+// files there and the client data folder names it.
+TEST_F(MasterPrefsDialog, DirectoriesMovesTheDataToAnEmptyFolder)
+{
+    {
+        Tax::ReturnStatusRec status(-1, "New Return");
+        ASSERT_TRUE(Tax::MasterDataLocal(2, "MasterPrefsDialogTest", false).SaveReturnStatus(status));
+    }
+    ASSERT_TRUE(platform::WriteFileAtomically(PathOf("pr16client.dat"), "clients"));
+    ASSERT_TRUE(platform::WriteFileAtomically(PathOf("pr16local.dat"), "offline"));
+    ASSERT_TRUE(platform::WriteFileAtomically(PathOf("pr16db.dat"), "ein book"));
+    const std::filesystem::path target = dir / "Moved Here";
+    std::filesystem::create_directory(target);
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFolder("Select Client Data Directory", target.string());
+
+    QPointer<MasterPrefs::MasterPrefsBrowserDlg> dialog = OpenOn(MasterPrefs::kDirectories);
+    EXPECT_EQ(Text(*dialog, "document.getElementById('Directory_ClientData_Display').value"), dir.string() + "/");
+    Text(*dialog, "document.querySelector('button[data-directory=\"Directory_ClientData\"]').click(); ''");
+    EXPECT_EQ(Text(*dialog, "document.getElementById('Directory_ClientData_Display').value"), target.string() + "/");
+    Close(dialog);
+    for (const char* name : {"pr16master.dat", "pr16client.dat", "pr16local.dat", "pr16db.dat"})
+        EXPECT_TRUE(std::filesystem::exists(target / name)) << name;
+    EXPECT_EQ(platform::ReadWholeFile((target / "pr16db.dat").string()).value_or(""), "ein book");
+    EXPECT_EQ(app.GetProfileString("MASTERFORM", "PREPDATAPATH", ""), target.string() + "/");
 }
 
 }  // namespace

@@ -14,6 +14,17 @@
 
 namespace MasterPrefsTest {
 
+// The value of one hidden input of a data-frame body, read back as the page
+// reads it; "<none>" when the body has no such field.
+inline std::string FieldOf(const std::string& body, const std::string& name)
+{
+    const std::string start = "id=\"" + name + "\" name=\"" + name + "\" value=\"";
+    const std::size_t at = body.find(start);
+    if (at == std::string::npos) return "<none>";
+    const std::size_t from = at + start.size();
+    return body.substr(from, body.find('"', from) - from);
+}
+
 class RecordingServices : public MasterPrefs::IMasterPrefsServices {
 public:
     bool IsPrepOnline() override { return online; }
@@ -25,7 +36,7 @@ public:
     int MessageBox(const std::string& text, unsigned int) override
     {
         messages.push_back(text);
-        return 1;
+        return answer;
     }
     MasterPrefs::ChoiceList NamedChoices(const std::string& field) override
     {
@@ -48,11 +59,15 @@ public:
         edits.emplace_back(prepKey, initialFrame);
         if (editor) editor(prepKey);
     }
+    void ViewSecurityLogs() override { ++logViews; }
 
     bool online = false;
     std::set<int> refused;
     std::vector<std::pair<int, bool>> rightsAsked;
     std::vector<std::string> messages;
+    // What every message box answers (platform::IDOK unless a test says).
+    int answer = 1;
+    int logViews = 0;
     std::vector<std::pair<int, std::string>> edits;
     std::map<std::string, int> settings;
     // Plays the editor's part when the Preparers tab opens it.
