@@ -984,6 +984,35 @@ void StockRequestSeeds()
     Seed("stock_request", "codes", FromText("codeId=e1&copyId=4&reportingCategory=D&step=11"));
 }
 
+// A mapping block of a business module and a K-1 block with stray lines;
+// trial balances, one matched (a preamble, a middle-dot account, a repeated
+// heading, a total) and one refused; the accounting-records import's posts,
+// one as the page posts it and one whose numbers run far past the post.
+void AccountingImportSeeds()
+{
+    Seed("mapping_block", "business-block", FromText(
+             "// accounts\n<Account>\nAccount Name\nAccount\n</Account>\n<Debit>\nDebit\n</Debit>\n<Credit>\n"
+             "Credit\n</Credit>\n<FormFieldMapping>\nIncome: Sales = USF1065.GrossReceipts,1,credit\n"
+             "Deductions: Other = USF1065.OtherDed(index),1,debit|USF1065.CoName\nDepreciation = no value\n"
+             "</FormFieldMapping>\n<TaxLineMapping>\nSales = Income: Sales\n"
+             "Rent Expense = Deductions: Other\n</TaxLineMapping>\n"));
+    Seed("mapping_block", "k1-block", FromText(
+             "<K1ImportNoOverwriteFields>\nusdpartk1.ein\n</K1ImportNoOverwriteFields>\n"
+             "Ordinary = USSCHK1.Ordinary,EACH\n<Account>\n=\n<FormFieldMapping>\n"
+             "<b>x</b>: \"q = A.B,1,<i>|C.D\n"));
+    Seed("trial_balance", "accounting-export", FromText(
+             "Example Co,Trial Balance,2016\r\nAccount,Debit,Credit\r\n"
+             "6000 \xb7"" Rent Expense,\"1,200.5\",\r\nSales,,3.14159\r\n , ,\r\nAccount,Credit,Debit\r\n"
+             "<b>Fees</b> & \"\"Co\"\",12.,\r\nTOTAL,1200.50,3.14\r\n"));
+    Seed("trial_balance", "refused", FromText("Account,Debit,Credit,Debit\r\nRent,1.2.3,\r\nshort\r\n"));
+    Seed("acctg_import_post", "import", FromText(
+             "action=3&columnNum=2&account0=Sales&credit0=1500.00&debit0=&formMap0=1&account1=Rent&"
+             "debit1=300.50&formMap1=2&account2=Postage&debit2=7&formMap2=3"));
+    Seed("acctg_import_post", "odd", FromText(
+             "columnNum=2147483647&formMap0=-1&formMap1=999999999999&credit1=1e308&"
+             "debit1=-99999999999999999999&formMap2=3&credit2=%ZZ&formMap3=4"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1026,5 +1055,6 @@ int main(int argc, char** argv)
     DonationBlobSeeds();
     PdfImportPostSeeds();
     StockRequestSeeds();
+    AccountingImportSeeds();
     return g_failures == 0 ? 0 : 1;
 }

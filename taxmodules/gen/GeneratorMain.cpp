@@ -14,6 +14,7 @@
 #include "taxmodules/engine/CatalogJson.h"
 #include "taxmodules/gen/DatWriter.h"
 #include "taxmodules/gen/LayoutWriter.h"
+#include "taxmodules/gen/MappingBlocks.h"
 #include "taxmodules/gen/ModuleInfoWriter.h"
 #include "taxmodules/gen/OutputFile.h"
 #include "taxmodules/gen/ResourceWriter.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
         if (args.size() >= 5 && !ScriptCompiler::CompileFolder(args[3], catalog.module, blobs, read, error))
             return Fail(args[3], error);
         if (args.size() >= 5 && !SiteMapData::CompileFolder(args[3], catalog.module, blobs, read, error))
+            return Fail(args[3], error);
+        if (args.size() >= 5 && !MappingBlocks::CompileFolder(args[3], catalog.module, blobs, read, error))
             return Fail(args[3], error);
         const std::vector<std::string> layoutFiles(args.size() > 5 ? args.begin() + 5 : args.end(), args.end());
         DatWriter::Layouts layouts;
