@@ -94,16 +94,7 @@ bool K1DataLocal::saveK1Import(const K1Key& key, const std::string& companyName)
 
 bool K1DataLocal::getK1Imports(const std::vector<K1Key>& keys, std::vector<std::string>& names)
 {
-    if (!IsOpen()) return false;
-    std::vector<std::string> read;
-    read.reserve(keys.size());
-    for (const K1Key& key : keys) {
-        std::string name;
-        getK1Import(key, name);
-        read.push_back(std::move(name));
-    }
-    names.swap(read);
-    return true;
+    return IsOpen() && K1DataMan::getK1Imports(keys, names);
 }
 
 bool K1DataLocal::getK1Import(const K1Key& key, std::string& companyName)

@@ -20,8 +20,9 @@ public:
     virtual bool getK1ImportList(int k1Type, const std::string& ssn, std::vector<K1Key>& out) = 0;
     // Stores or replaces the issuer's name of a K-1.
     virtual bool saveK1Import(const K1Key& key, const std::string& companyName) = 0;
-    // One name per key, in key order, empty where none was found.
-    virtual bool getK1Imports(const std::vector<K1Key>& keys, std::vector<std::string>& names) = 0;
+    // One name per key, in key order, empty where none was found
+    // (getK1Import of each key).
+    virtual bool getK1Imports(const std::vector<K1Key>& keys, std::vector<std::string>& names);
     virtual bool getK1Import(const K1Key& key, std::string& companyName) = 0;
     // Stores or replaces the field map of a K-1.
     virtual bool saveK1ImportData(const K1Key& key, const K1FieldMap& fields) = 0;

@@ -87,19 +87,6 @@ bool K1DataRemote::saveK1Import(const K1Key& key, const std::string& companyName
     return !reply.isError();
 }
 
-bool K1DataRemote::getK1Imports(const std::vector<K1Key>& keys, std::vector<std::string>& names)
-{
-    std::vector<std::string> read;
-    read.reserve(keys.size());
-    for (const K1Key& key : keys) {
-        std::string name;
-        getK1Import(key, name);
-        read.push_back(std::move(name));
-    }
-    names.swap(read);
-    return true;
-}
-
 bool K1DataRemote::getK1Import(const K1Key& key, std::string& companyName)
 {
     const PrepApiResult<Json::Value> reply =

@@ -24,7 +24,6 @@ public:
     // lists appended; true when any key is listed.
     bool getK1ImportList(int k1Type, const std::string& ssn, std::vector<K1Key>& out) override;
     bool saveK1Import(const K1Key& key, const std::string& companyName) override;
-    bool getK1Imports(const std::vector<K1Key>& keys, std::vector<std::string>& names) override;
     bool getK1Import(const K1Key& key, std::string& companyName) override;
     // The K-1 must exist on the service (saveK1Import made it): without its
     // id nothing is sent.

@@ -1,5 +1,7 @@
 #include "prepdata/k1/K1Key.h"
 
+#include "prepdata/k1/K1DataMan.h"
+
 #include "foundation/serial/BinaryInArchive.h"
 #include "foundation/serial/BinaryOutArchive.h"
 #include "foundation/serial/StringSerializerMap.h"
@@ -129,6 +131,19 @@ bool K1FieldMapFromBlob(const unsigned char* data, std::size_t size, K1FieldMap&
     K1FieldMap read;
     for (const auto& [reference, value] : map.GetMap()) read.emplace(reference, value);
     fields.swap(read);
+    return true;
+}
+
+bool K1DataMan::getK1Imports(const std::vector<K1Key>& keys, std::vector<std::string>& names)
+{
+    std::vector<std::string> read;
+    read.reserve(keys.size());
+    for (const K1Key& key : keys) {
+        std::string name;
+        getK1Import(key, name);
+        read.push_back(std::move(name));
+    }
+    names.swap(read);
     return true;
 }
 

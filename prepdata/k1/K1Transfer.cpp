@@ -18,6 +18,9 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "foundation/services/AppServices.h"
+#include "prepdata/k1/K1DataLocal.h"
+#include "prepdata/k1/K1Stores.h"
 
 namespace Tax {
 
@@ -237,6 +240,23 @@ bool GetReturnSsns(CTaxModuleManager* host, std::string& ssn, std::string& spous
     ssn = read("TaxpayerSSN");
     spouseSsn = read("SpouseSSN");
     return true;
+}
+
+bool HasK1SSN(CTaxModuleManager* host, int k1Type)
+{
+    constexpr const char* caller = "K1DataMan::hasK1SSN";
+    std::unique_ptr<K1DataMan> store;
+    if (AppServices().IsPrepOnline()) {
+        store = CreateK1DataMan(K1DataLocal::kRead, caller);
+    } else if (const std::string path = FindK1FileForConditions(); !path.empty()) {
+        store = std::make_unique<K1DataLocal>(path, K1DataLocal::kRead, caller);
+    }
+    std::string ssn;
+    std::string spouse;
+    if (store == nullptr || !GetReturnSsns(host, ssn, spouse)) return false;
+    std::vector<K1Key> keys;
+    return (!ssn.empty() && store->getK1ImportList(k1Type, ssn, keys)) ||
+           (!spouse.empty() && store->getK1ImportList(k1Type, spouse, keys));
 }
 
 K1Transfer::K1Transfer(std::unique_ptr<K1DataMan> store) : store_(std::move(store)) {}

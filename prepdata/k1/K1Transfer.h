@@ -58,6 +58,11 @@ private:
     std::vector<std::string> companyNames_;
 };
 
+// Whether a K-1 of that type waits for the open return's taxpayer or
+// spouse: the online store, else the first local file of MAINDATADIR, the
+// program's data folder and the client data folder (no file is made).
+bool HasK1SSN(CTaxModuleManager* host, int k1Type);
+
 // The taxpayer's and the spouse's SSN texts of the open 1040; false without
 // a federal module.
 bool GetReturnSsns(CTaxModuleManager* host, std::string& ssn, std::string& spouseSsn);

@@ -211,6 +211,19 @@ TEST_F(K1ImportTest, NothingForTheseSsnsIsSaid)
     EXPECT_TRUE(transfer->GetK1Keys().empty());
 }
 
+TEST_F(K1ImportTest, ConditionsAskTheStoreWithoutMakingAFile)
+{
+    EXPECT_TRUE(Tax::HasK1SSN(&individual.host, 5));
+    EXPECT_TRUE(Tax::HasK1SSN(&individual.host, 4)) << "the taxpayer's partnership K-1";
+    EXPECT_TRUE(Tax::HasK1SSN(&individual.host, 3)) << "the spouse's estate K-1";
+    individual.Enter("USWTPINFO", 1, "SpouseSSN", "");
+    EXPECT_FALSE(Tax::HasK1SSN(&individual.host, 3));
+
+    std::filesystem::remove(dir / "K1Import16.dat");
+    EXPECT_FALSE(Tax::HasK1SSN(&individual.host, 5));
+    EXPECT_FALSE(std::filesystem::exists(dir / "K1Import16.dat"));
+}
+
 TEST(K1ImportChecks, OnlyListedRowsUpToTheFirstGap)
 {
     struct Case {
