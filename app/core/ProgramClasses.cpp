@@ -8,6 +8,7 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramAttachments.h"
 #include "app/core/ProgramDocumentServices.h"
+#include "app/core/ProgramK1Import.h"
 #include "app/core/ProgramDocManager.h"
 #include "app/core/ProgramClientLists.h"
 #include "app/core/ProgramClientManager.h"
@@ -32,6 +33,7 @@
 #include "html/browser/CTaxIVBrowserDlg.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/K1ImportQuery.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/masterforms/MasterForms.h"
@@ -153,6 +155,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     buttons.Register(ButtonRole::Attachments, &program->mefAttachments);
     buttons.Register(ButtonRole::Printing, &program->printButtons);
     buttons.Register(ButtonRole::Imports, &program->imports);
+    Tax::SetK1ImportQuery(&ProgramK1Import::Query());
     buttons.Register(ButtonRole::Assistants, &program->StockAssistant());
     ProgramPageRequests::InstallBrowserServices(app);
     app.Install(std::move(program));

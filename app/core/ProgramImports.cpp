@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramK1Import.h"
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramW2Import.h"
 #include "app/core/StartupObjects.h"
@@ -48,6 +49,10 @@ void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const
     }
     if (name == "IDC_W2IMPORT_DATA") {
         ProgramW2Import::Import(app_, view);
+        return;
+    }
+    if (name == "IDC_K1IMPORT" || name == "IDC_K1IMPORTBUS" || name == "IDC_K1IMPORT1041") {
+        ProgramK1Import::Run(app_, view, name == "IDC_K1IMPORT" ? 5 : name == "IDC_K1IMPORTBUS" ? 4 : 3);
         return;
     }
     if (name == "IDC_VIEWZIDERERUDAZE") {

@@ -24,6 +24,8 @@ public:
     // IDC_BUSINESSCSVIMPORT: the accounting-records import, then the next
     // question once it ran.
     // IDC_W2IMPORT_DATA: the W-2 service's download, then the next question.
+    // IDC_K1IMPORT, IDC_K1IMPORTBUS, IDC_K1IMPORT1041: the K-1 import of
+    // every, the business or the estate K-1s (ProgramK1Import).
     // IDC_VIEWZIDERERUDAZE: the prior-year PDF import. The other import rows
     // say they are not available yet.
     void OnPageButton(CTaxView& view, const std::string& name, const std::string& script) override;

@@ -8,10 +8,14 @@
 #include "clientmgr/records/UpdateClientInfo.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "modules/product/QuorinProductInfo.h"
 #include "practice/records/ClientRec.h"
 #include "practice/services/OnlineSession.h"
 #include "prepdata/clients/ClientRecordForms.h"
 #include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/k1/K1Stores.h"
+#include "prepdata/k1/K1Transfer.h"
 #include "prepdata/logs/PracticeLogWriter.h"
 #include "prepdata/master/MasterDataFactory.h"
 
@@ -78,9 +82,20 @@ bool StoreReturnRecords::UpdateClientInfo(const std::string& path, const std::st
     return Tax::UpdateClientInfo(previousPath, path, saveContext, fields, practice);
 }
 
-bool StoreReturnRecords::ExportK1Data(const std::string&, const std::string&)
+bool StoreReturnRecords::ExportK1Data(const std::string& caller, const std::string& path)
 {
-    return true;
+    CTaxModuleManager* host = openReturn_.ModuleHost();
+    const QuorinProductInfo* product = host != nullptr ? host->GetProductInfo() : nullptr;
+    if (product == nullptr) return false;
+    std::unique_ptr<K1DataMan> store = CreateK1DataMan(2, caller);
+    if (store == nullptr) {
+        Log(2, ("ExportK1Data - no K-1 store for " + path).c_str());
+        return false;
+    }
+    K1Transfer transfer(std::move(store));
+    if (transfer.ExportFile(host, product->getReturnType()) == 1) return true;
+    Log(2, ("ExportK1Data - " + path + ": " + transfer.GetErrorText()).c_str());
+    return false;
 }
 
 void StoreReturnRecords::AddActivityLogEntry(const std::string& entry)

@@ -35,7 +35,8 @@ public:
     explicit StoreReturnRecords(IOpenReturn& openReturn) : openReturn_(openReturn) {}
 
     bool UpdateClientInfo(const std::string& path, const std::string& previousPath, int saveContext) override;
-    // K-1 data is not exchanged yet: nothing to export.
+    // The K-1s of the saved business return into the practice's K-1 store;
+    // false (logged with what failed) unless every K-1 was stored.
     bool ExportK1Data(const std::string& caller, const std::string& path) override;
     // The practice's activity log is not written yet.
     void AddActivityLogEntry(const std::string& entry) override;

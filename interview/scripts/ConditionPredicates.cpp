@@ -11,6 +11,7 @@
 #include "interview/qrml/W2ImportCheck.h"
 #include "interview/scripts/CompoundCondition.h"
 #include "interview/scripts/InterviewManager.h"
+#include "interview/scripts/K1ImportQuery.h"
 #include "interview/scripts/PredicateNames.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -138,10 +139,20 @@ int FullYearStateError(Call& call)
     return record != nullptr && Quorin::HasMoreThanTwoFullYearStates(*record) ? 1 : 0;
 }
 
-// No K-1 import data reaches this program.
-int NothingImported(Call&)
+// A K-1 of the practice waits for the open return's taxpayer or spouse.
+int AnyK1Waiting(Call& call)
 {
-    return 0;
+    return Tax::K1ImportQuery().HasK1ForReturn(call.host, 5) ? 1 : 0;
+}
+
+int BusinessK1Waiting(Call& call)
+{
+    return Tax::K1ImportQuery().HasK1ForReturn(call.host, 4) ? 1 : 0;
+}
+
+int EstateK1Waiting(Call& call)
+{
+    return Tax::K1ImportQuery().HasK1ForReturn(call.host, 3) ? 1 : 0;
 }
 
 // False; runs the employer check of the question's W-2 on the way.

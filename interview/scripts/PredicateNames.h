@@ -54,9 +54,9 @@
     X("ISTESTGROUP", AnswerNo)                                       \
     X("SHOW401KPITCH", AnswerNo)                                     \
     X("SHOWREFUNDSTATUSAPI", AnswerNo)                               \
-    X("HASK1IMPORTFILEBUS", NothingImported)                         \
-    X("HASK1IMPORTFILE1041", NothingImported)                        \
-    X("HASK1IMPORTFILE", NothingImported)                            \
+    X("HASK1IMPORTFILEBUS", BusinessK1Waiting)                       \
+    X("HASK1IMPORTFILE1041", EstateK1Waiting)                        \
+    X("HASK1IMPORTFILE", AnyK1Waiting)                               \
     X("HAVEPRIORAMEXCARD", HavePriorCard)                            \
     X("HASAMEXINFORMATIONCHANGED", CardHolderChanged)                \
     X("HAVEMEFREQUIREDATTACHMENTS", QueryMefAttachments)             \

@@ -185,4 +185,22 @@ void BusinessSupport::CompanyName(Engine::Module& module, std::string_view form)
         copy->SetCalcText("CoName", basic != nullptr ? basic->Text("EntityName") : std::string());
 }
 
+void BusinessSupport::K1Issuer(Engine::Module& module, std::string_view nameField, std::string_view realEstateField)
+{
+    const Engine::FormCopy* basic = module.Copy("USWBASICINFO");
+    const std::string ein = basic != nullptr ? basic->Text("EIN") : std::string();
+    const std::string name = basic != nullptr ? basic->Text("EntityName") : std::string();
+    for (Engine::FormCopy* k1 : module.Copies("USSCHK1")) {
+        k1->SetCalcText("EIN", ein);
+        k1->SetCalcText(nameField, name);
+    }
+    for (Engine::FormCopy* sheet : module.Copies("USWK1SuppInfo")) {
+        auto* k1 = dynamic_cast<Engine::FormCopy*>(sheet->GetParentForm());
+        const std::int64_t amount = k1 != nullptr ? k1->Amount(realEstateField) : 0;
+        sheet->SetCalcAmount("RealEstateAmt", amount);
+        sheet->SetCalcText("PropDescription", amount != 0 ? name : std::string());
+        sheet->SetCalcText("PropertyType", amount != 0 ? "1" : "");
+    }
+}
+
 }  // namespace TaxModules

@@ -64,6 +64,11 @@ public:
 
     // The return form's "CoName": the entity's name from the basic information.
     static void CompanyName(Engine::Module& module, std::string_view form);
+
+    // Each Schedule K-1 names its issuer (EIN, and the name in nameField)
+    // from the basic information; its supplemental worksheet lists the K-1's
+    // rental real estate as one activity (row 0) when it has an amount.
+    static void K1Issuer(Engine::Module& module, std::string_view nameField, std::string_view realEstateField);
 };
 
 }  // namespace TaxModules

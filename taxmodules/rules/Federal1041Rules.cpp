@@ -60,6 +60,7 @@ void Federal1041Rules::Recalculate(Engine::Module& module)
     }
     BusinessSupport::Beneficiaries(module);
     BusinessSupport::Extension(module, "USF7004", tax, payments);
+    BusinessSupport::K1Issuer(module, "TrustName", "Realestate");
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())
         state->RecalculateAll();

@@ -53,6 +53,7 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
             RuleSupport::IntLine(*basic, "Partners", owners);
     }
     BusinessSupport::CompanyName(module, "USF1065");
+    BusinessSupport::K1Issuer(module, "CoName", "RealEstate");
     BusinessSupport::Extension(module, "USF7004", 0, 0);
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())

@@ -49,6 +49,7 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
             RuleSupport::IntLine(*basic, "Shareholders", owners);
     }
     BusinessSupport::CompanyName(module, "USF1120S");
+    BusinessSupport::K1Issuer(module, "CoName", "RealEstate");
     BusinessSupport::Extension(module, "USF7004", 0, 0);
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())

@@ -126,6 +126,9 @@ public:
         std::map<int, int> clientStamps;
         // Log entries as posted, per log ("Activity", "EF", "Desktop").
         std::map<std::string, std::vector<Json::Value>> logs;
+        // K-1s by the service's K1ImportID: "K1Type", "Ein", "Ssn",
+        // "version", "CompanyName" and "FieldList" as last saved.
+        std::map<int, Json::Value> k1Imports;
         // Sign-in: user name -> the account (password, firms, preparer per
         // firm), as the sign-in routes read it.
         std::map<std::string, Json::Value> accounts;
@@ -160,6 +163,8 @@ private:
                                           bool& newIdDue);
     std::optional<FakeReply> ServeSignIn(const std::string& endpoint, const Json::Value& body, YearData& data);
     std::optional<FakeReply> ServeLogs(const std::string& endpoint, const Json::Value& body, YearData& data);
+    // The K-1 routes (FakePracticeK1.cpp).
+    std::optional<FakeReply> ServeK1(const std::string& endpoint, const Json::Value& body, YearData& data);
     // A request outside the service's path (the account sign-in of the
     // sign-in window): no value when it is not the account route's.
     std::optional<FakeReply> ServeAccount(const ReceivedRequest& request);

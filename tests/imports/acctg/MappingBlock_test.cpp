@@ -147,7 +147,7 @@ TEST(ModuleBlocks, TheBusinessModulesCarryTheirBlocks)
     }
     Tax::ParseHtpK1 k1;
     ASSERT_EQ(k1.Parse("K1IMPORT_1065", (modules / "1065_FEDERAL.DAT").string().c_str()), 1);
-    EXPECT_TRUE(k1.IsNoOverwriteField("USDPARTK1.EIN"));
+    EXPECT_TRUE(k1.IsNoOverwriteField("USDPARTK1.PARTNAME"));
     EXPECT_FALSE(k1.GetEntries().empty());
 
     // A type without a block: opened, nothing read; no file: 0.

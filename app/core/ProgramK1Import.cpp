@@ -1,0 +1,84 @@
+#include "app/core/ProgramK1Import.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/core/CTaxApp.h"
+#include "app/core/ProgramPageRequests.h"
+#include "app/core/StartupObjects.h"
+#include "app/frame/CTaxView.h"
+#include "app/frame/MainViewPageHost.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/services/AppServices.h"
+#include "imports/k1ui/K1BrowserDlg.h"
+#include "interview/scripts/K1ImportQuery.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/core/Prompt.h"
+#include "prepdata/k1/K1DataLocal.h"
+#include "prepdata/k1/K1ImportPage.h"
+#include "prepdata/k1/K1Stores.h"
+#include "prepdata/k1/K1Transfer.h"
+
+namespace ProgramK1Import {
+
+namespace {
+
+constexpr const char* kCaller = "CTaxApp::loadK1Import";
+
+std::unique_ptr<Tax::K1DataMan> ChooseStore()
+{
+    if (Tax::AppServices().IsPrepOnline()) return Tax::CreateK1DataMan(Tax::K1DataLocal::kRead, kCaller);
+    const std::string path = Tax::FindK1ImportFile();
+    if (path.empty()) return nullptr;
+    auto store = std::make_unique<Tax::K1DataLocal>(path, Tax::K1DataLocal::kRead, kCaller);
+    return store->IsOpen() ? std::move(store) : nullptr;
+}
+
+class PracticeK1Query final : public Tax::IK1ImportQuery {
+public:
+    bool HasK1ForReturn(CTaxModuleManager* host, int k1Type) override { return Tax::HasK1SSN(host, k1Type); }
+};
+
+}  // namespace
+
+Tax::IK1ImportQuery& Query()
+{
+    static PracticeK1Query query;
+    return query;
+}
+
+void Run(CTaxApp& app, CTaxView& view, int k1Type)
+{
+    if (!ProgramPageRequests::FeatureOn(app, "K1IMPORT")) return;
+    std::unique_ptr<Tax::K1DataMan> store = ChooseStore();
+    if (store == nullptr) {
+        platform::MessageBox(kNoStore, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    Tax::K1Transfer transfer(std::move(store));
+    if (!transfer.LoadK1List(&theModuleManager, k1Type) || !transfer.GetErrorText().empty() ||
+        transfer.GetK1Keys().empty()) {
+        platform::MessageBox(kNothingListed, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    const auto tick = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+    K1BrowserDlg dialog(Tax::BuildK1ImportPage(transfer.GetK1Keys(), transfer.GetCompanyNames(),
+                                               static_cast<std::uint64_t>(tick)),
+                        app.GetMainWnd());
+    if (dialog.DoModal() != K1BrowserDlg::kImportResult) return;
+    const bool imported = transfer.ImportSelected(&theModuleManager, dialog.GetBrowser()->Checks());
+    app.SetModified(true);
+    view.PageHost().RefreshValues();
+    if (imported && transfer.GetErrorText().empty()) {
+        platform::MessageBox(kSucceeded, "Quorin", platform::MB_OK);
+        return;
+    }
+    Tax::Log(2, ("CTaxApp::loadK1Import: " + transfer.GetErrorText()).c_str());
+    platform::MessageBox(transfer.GetErrorText().empty() ? "The K-1 import did not finish." : transfer.GetErrorText(),
+                         "Quorin", platform::MB_OK);
+}
+
+}  // namespace ProgramK1Import
