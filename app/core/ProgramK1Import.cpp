@@ -18,7 +18,7 @@
 #include "prepdata/k1/K1DataLocal.h"
 #include "prepdata/k1/K1ImportPage.h"
 #include "prepdata/k1/K1Stores.h"
-#include "prepdata/k1/K1Transfer.h"
+#include "imports/k1/K1Transfer.h"
 
 namespace ProgramK1Import {
 

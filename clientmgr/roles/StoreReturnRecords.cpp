@@ -15,7 +15,7 @@
 #include "prepdata/clients/ClientRecordForms.h"
 #include "prepdata/helpers/PreparerHelpers.h"
 #include "prepdata/k1/K1Stores.h"
-#include "prepdata/k1/K1Transfer.h"
+#include "imports/k1/K1Transfer.h"
 #include "prepdata/logs/PracticeLogWriter.h"
 #include "prepdata/master/MasterDataFactory.h"
 

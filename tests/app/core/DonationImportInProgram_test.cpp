@@ -136,12 +136,14 @@ TEST_F(DonationImportInProgram, RefusedCredentialsAreSaidInTheDialogAndChangeNot
 
 namespace {
 
-TEST_F(DonationImportInProgram, TheOtherImportButtonsStillSayTheyAreMissing)
+// The K-1 import looks in the practice's K-1 store, never at the donation
+// service.
+TEST_F(DonationImportInProgram, TheK1ImportButtonAsksNothingOfTheDonationService)
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     TestSupport::PromptScript prompts;
-    prompts.Expect("The K-1 import", platform::IDOK);
+    prompts.Expect("Could not find K-1 information.", platform::IDOK);
     Interview()->OnHtmlButton("IDC_K1IMPORT", "");
     Pump();
     EXPECT_EQ(prompts.Pending(), 0u);

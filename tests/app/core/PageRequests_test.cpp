@@ -143,12 +143,12 @@ TEST_F(PageRequestsInTheProgram, PageButtonsWithTheirSubsystemRunInTheMainView)
     Interview()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::EfileBypass);
     EXPECT_EQ(1, theModuleManager.GetFederalModule()->GetNamedInt("EFByPass"));
 
-    // A button whose part of the program is not there says so.
-    for (const char* button : {"IDC_K1IMPORT"}) {
+    // The K-1 import's button looks for this taxpayer's K-1s: none saved here.
+    {
         TestSupport::PromptScript prompts;
-        prompts.Expect("is not available yet", platform::IDOK);
-        Interview()->OnHtmlButton(button, "");
-        EXPECT_EQ(0u, prompts.Pending()) << button;
+        prompts.Expect("Could not find K-1 information.", platform::IDOK);
+        Interview()->OnHtmlButton("IDC_K1IMPORT", "");
+        EXPECT_EQ(0u, prompts.Pending());
     }
     // The stock assistant's button opens it (the page's Continue ends it with 1149).
     {

@@ -71,13 +71,21 @@ protected:
         import->trigger();
         Pump();
     }
+    // The import question the single-return edition's menu item leads to;
+    // in this preparer edition the item imports into new clients instead
+    // (ClientBatchInProgram).
+    void GoToImportQuestion()
+    {
+        app->Views().GotoMenuQuestion("IV_USStep1", "ImportDesktop");
+        Pump();
+    }
 };
 
-TEST_F(PriorYearImportInProgram, TheMenuLeadsToTheImportQuestionWhoseButtonBringsTheReturnIn)
+TEST_F(PriorYearImportInProgram, TheImportQuestionsButtonBringsTheReturnIn)
 {
     NewReturn();
     const fs::path prior = WritePriorYearReturn();
-    ChooseImportCommand();
+    GoToImportQuestion();
     ASSERT_NE(Interview(), nullptr);
     ASSERT_EQ(Shown(), "IV_USSTEP1_IMPORTDESKTOP");
     EXPECT_NE(Interview()->PageHost().Html().find("IDC_IMPORT"), std::string::npos) << "the page offers the import";

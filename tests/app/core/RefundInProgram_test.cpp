@@ -231,6 +231,7 @@ TEST_P(EachBarButton, ActsOrSaysWhatIsNotThereYet)
     if (c.command == ProgramCommand::Bookmarks) dialogs.ExpectType<BookmarkDlg>(platform::IDCANCEL);
     if (c.command == ProgramCommand::ToolsCenter) dialogs.ExpectType<Reports::CToolsCenterDlg>(platform::IDOK);
     if (c.command == ProgramCommand::EfileCenterButton) dialogs.ExpectType<EfileCenter::CEFileCenterDlg>(platform::IDOK);
+    if (c.command == 1549) dialogs.Expect("PrintCenterBrowserDlg", platform::IDCANCEL);
     ClickButton(c.command);
     EXPECT_EQ(prompts.Pending(), 0u) << "the message or picker was shown";
     EXPECT_EQ(dialogs.Pending(), 0u) << "the dialog was shown";
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         BarButtonCase{"Tools", 1558, "", "", nullptr, nullptr},
         BarButtonCase{"Forms", 103, "", "", &EachBarButton::InFormsView, nullptr},
         BarButtonCase{"EFile", 294, "", "", nullptr, nullptr},
-        BarButtonCase{"Print", 1549, "(the print center) is not available yet", "", nullptr, nullptr},
+        BarButtonCase{"Print", 1549, "", "", nullptr, nullptr},
         BarButtonCase{"Bookmarks", 478, "", "", nullptr, nullptr},
         BarButtonCase{"Help", 57670, "", "", &EachBarButton::HelpShown, nullptr}),
     [](const testing::TestParamInfo<BarButtonCase>& row) { return std::string(row.param.name); });

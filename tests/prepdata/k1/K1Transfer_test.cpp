@@ -1,7 +1,7 @@
 // The K-1 exchange on the built modules: a partnership's two partner K-1s
 // exported into the local store, and K-1s imported into a partner's 1040,
 // imported again over the user's changes, and refused where they cannot go.
-#include "prepdata/k1/K1Transfer.h"
+#include "imports/k1/K1Transfer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "prepdata/k1/K1Transfer.h"
+#include "imports/k1/K1Transfer.h"
 
 #include <array>
 #include <cstdlib>
