@@ -218,7 +218,22 @@ TEST_F(ClientCommandsInProgram, AddEditBulkStatusDeleteAndRestoreAClient)
 
     // Delete one, No to deleting its file: the row goes, the file stays.
     ASSERT_EQ(Keys(*manager, 3).size(), 3u);
+    // The list read again after the bulk update puts the earlier selection
+    // back when its rows come in: choose once the new statuses are shown.
+    const auto completeShown = [&] {
+        ClientMgr::ClientListModel& model = *manager->Model();
+        int column = -1;
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QStringLiteral("Return Status")) column = c;
+        int shown = 0;
+        for (int row = 0; column >= 0 && row < model.rowCount(); ++row)
+            if (model.data(model.index(row, column), Qt::DisplayRole).toString() == QStringLiteral("Complete")) ++shown;
+        return shown == 3;
+    };
+    for (int i = 0; i < 1000 && !completeShown(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(completeShown()) << "the list shows the bulk update";
     Select(*manager, {adams});
+    ASSERT_EQ(manager->GetSelectedClientKeys(), std::vector<std::string>{adams});
     {
         TestSupport::PromptScript prompts;
         prompts.Expect("Would you also like to delete the associated return file", platform::IDNO);

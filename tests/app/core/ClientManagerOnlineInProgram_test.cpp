@@ -211,6 +211,8 @@ TEST_F(ClientManagerOnlineInProgram, ReturnsAreCheckedOutEditedAndCheckedInFromT
         dialogs.ExpectType<CDoNotShowAgain>(platform::IDOK,
                                             [&](CDoNotShowAgain& dialog) { summary = dialog.GetMessage(); });
         Choose(*manager, "Check O&ut Return(s)");
+        // The check-out's requests end on the worker; the summary follows.
+        for (int i = 0; i < 1000 && dialogs.Pending() > 0; ++i) QTest::qWait(10);
     }
     EXPECT_EQ(summary, "Returns checked out: 2.");
     const std::string zellerFile = Tax::OnlineReturnPath("41", 1);
