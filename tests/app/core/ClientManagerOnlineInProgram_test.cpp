@@ -202,9 +202,20 @@ TEST_F(ClientManagerOnlineInProgram, ReturnsAreCheckedOutEditedAndCheckedInFromT
 
     // Zeller and Baker selected, Check Out Return(s): both are here.
     QTableView* list = manager->List();
-    for (int row : {0, 1})
-        list->selectionModel()->select(manager->Model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // A list read again while the machine is busy clears the selection:
+    // select until both stay selected.
+    const auto selectTwo = [&] {
+        for (int row : {0, 1})
+            list->selectionModel()->select(manager->Model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Pump();
+    };
+    selectTwo();
+    for (int i = 0; i < 500 && manager->GetSelectedClientKeys().size() != 2; ++i) {
+        QTest::qWait(10);
+        selectTwo();
+    }
+    ASSERT_EQ(manager->GetSelectedClientKeys().size(), 2u);
     std::string summary;
     {
         TestSupport::DialogScript dialogs;
