@@ -42,7 +42,7 @@ CCopyMasterDataDlg::CCopyMasterDataDlg(CopyMasterData& copyData, ICopyMasterData
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(steps_);
 
-    // Step 1: the clients.
+    // First page: the clients to copy into, narrowed by return type.
     auto* clientsPage = new QWidget(steps_);
     auto* clientsLayout = new QVBoxLayout(clientsPage);
     types_ = new QComboBox(clientsPage);
@@ -71,7 +71,7 @@ CCopyMasterDataDlg::CCopyMasterDataDlg(CopyMasterData& copyData, ICopyMasterData
     clientsLayout->addLayout(footer1);
     steps_->addWidget(clientsPage);
 
-    // Step 2: the master forms, all ticked at first.
+    // Second page: the master forms to copy, all ticked at first.
     auto* formsPage = new QWidget(steps_);
     auto* formsLayout = new QVBoxLayout(formsPage);
     formsLayout->addWidget(new QLabel(
