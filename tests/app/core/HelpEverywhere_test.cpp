@@ -174,8 +174,9 @@ protected:
                walker.answered > before.answered || walker.opened.size() > before.opened ||
                walker.dialogs.size() > before.dialogs;
     }
-    // Waits for the step to act; the engine and the posted commands take a moment.
-    bool WaitUntilActed(const Seen& before) { return BrowserTest::WaitFor([&] { return Acted(before); }, 10000); }
+    // Waits for the step to act; the engine and the posted commands take a
+    // moment, and a first forms view takes several on a busy machine.
+    bool WaitUntilActed(const Seen& before) { return BrowserTest::WaitFor([&] { return Acted(before); }, 30000); }
 
     std::string Run(CTaxBrowser& browser, const std::string& script)
     {

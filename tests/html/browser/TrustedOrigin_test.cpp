@@ -65,15 +65,18 @@ protected:
         HtmlBrowser::TrustLocalTestAuthority({});
     }
 
-    // Shows the page of `server`; false when it did not load.
+    // Shows the page of `server`; false when it did not load. Only the
+    // page asked for counts: a form the last page sent may still finish
+    // loading, and a script run then would meet a page going away.
     bool Show(FakeServer& server)
     {
         bool finished = false;
+        const QString address = QString::fromStdString(server.BaseUrl() + "/hosted");
         const QMetaObject::Connection done =
             QObject::connect(browser, &CTaxBrowser::documentCompleted, [&](const QString& url) {
-                if (url.startsWith("https://")) finished = true;
+                if (url == address) finished = true;
             });
-        browser->Navigate(server.BaseUrl() + "/hosted");
+        browser->Navigate(address.toStdString());
         const bool loaded = BrowserTest::WaitFor([&] { return finished; });
         QObject::disconnect(done);
         return loaded && browser->Title() == "Hosted";
