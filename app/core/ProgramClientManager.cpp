@@ -12,9 +12,12 @@
 #include "clientmgr/master/DialogMasterPrefsServices.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "clientmgr/master/PrepPreferencesBrowserDlg.h"
+#include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
+#include "modules/access/ModuleDesktop.h"
 #include "modules/features/DisabledFeatures.h"
+#include "modules/host/CTaxModuleManager.h"
 #include "online/http/ServerInfo.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/prep/PrepSignIn.h"
@@ -24,6 +27,7 @@
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/masterforms/PrepMasterForms.h"
 #include "reports/tools/CProReportWnd.h"
 
 namespace ProgramClientManager {
@@ -31,6 +35,7 @@ namespace ProgramClientManager {
 namespace {
 
 constexpr int kRightCreateNewReturn = 1;
+constexpr int kRightEditMasterForms = 16;
 
 }  // namespace
 
@@ -175,17 +180,54 @@ private:
     CTaxApp& app_;
 };
 
-}  // namespace
-
-// The sheet of the open return's type; true when it ended with OK (or its
-// close box), which keeps the edits.
-bool Host::OpenMasterForms(int page)
+// The sheet of a return type (0 the open return's); true when it ended with
+// OK (or its close box), which keeps the edits.
+bool RunMasterFormSheet(CTaxApp& app, int returnType, int page, QWidget* parent)
 {
-    ProgramSheetHost sheetHost(app_);
-    MasterPrefs::CMasterFormPropSheet sheet(theModuleManager, sheetHost, 0, app_.GetMainWnd());
+    ProgramSheetHost sheetHost(app);
+    MasterPrefs::CMasterFormPropSheet sheet(theModuleManager, sheetHost, returnType, parent);
     if (sheet.PageCount() == 0) return false;
     sheet.SetActivePage(page);
     return sheet.DoModal() == platform::IDOK;
+}
+
+// What Review Master Forms asks of the program: the installed federal
+// modules, the practice's master forms, the sheet on a form, the open
+// return's views redrawn after it.
+class ProgramReviewServices : public MasterPrefs::IReviewMasterFormsServices {
+public:
+    explicit ProgramReviewServices(CTaxApp& app) : app_(app) {}
+    bool IsInstalled(int returnType) override { return ModuleDesktop::IsCalcModuleInstalled("FED", returnType); }
+    bool MasterFormExists(const std::string& form, int returnType) override
+    {
+        return PrepMasterForms::DoesPrepMasterFormExist(theModuleManager, form, returnType);
+    }
+    bool OpenSheet(int returnType, int page) override { return RunMasterFormSheet(app_, returnType, page, nullptr); }
+    void RefreshViews() override
+    {
+        if (platform::ui::Document* document = app_.GetActiveDocument()) {
+            document->UpdateAllViews(nullptr, 16);
+            document->UpdateAllViews(nullptr, 8);
+        }
+    }
+
+private:
+    CTaxApp& app_;
+};
+
+}  // namespace
+
+bool Host::OpenMasterForms(int page)
+{
+    return RunMasterFormSheet(app_, 0, page, app_.GetMainWnd());
+}
+
+void Host::ReviewMasterForms()
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(kRightEditMasterForms, false)) return;
+    ProgramReviewServices services(app_);
+    MasterPrefs::CReviewMasterFormsBrowserDlg dialog(services, app_.GetMainWnd());
+    if (dialog.Review().needsReview()) dialog.DoModal();
 }
 
 // The open return takes the preparer's options once they are stored: it is

@@ -38,6 +38,7 @@ public:
     bool OpenMasterInformation(int page) override;
     bool OpenMasterForms(int page) override;
     bool OpenPreparerPreferences(int tab) override;
+    void ReviewMasterForms() override;
     bool ShowClientReport(int reportId, const std::string& page, const std::string& title) override;
     ClientMgr::IBatchImportReturns* BatchImportReturns() override { return &batch_; }
     ClientMgr::IRebuildReturns* RebuildReturns() override { return &batch_; }

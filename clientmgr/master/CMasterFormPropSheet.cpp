@@ -1,8 +1,10 @@
 #include "clientmgr/master/CMasterFormPropSheet.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -181,6 +183,32 @@ bool CMasterFormPropSheet::OnInitDialog()
         tabs_->setCurrentIndex(firstPage_);
     }
     OnTabChanged(firstPage_);
+    // The keys reach the sheet before the widget that has the focus.
+    qApp->installEventFilter(this);
+    return true;
+}
+
+bool CMasterFormPropSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || shownTab_ < 0 || shownTab_ >= PageCount())
+        return Dialog::eventFilter(watched, event);
+    CFormWnd* window = pages_[static_cast<std::size_t>(shownTab_)]->window;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (window == nullptr || widget == nullptr || (widget != window && !window->isAncestorOf(widget)))
+        return Dialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
+    int how = -1;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: how = shift ? 1 : 0; break;
+    case Qt::Key_Backtab:
+    case Qt::Key_Up: how = 1; break;
+    case Qt::Key_Down: how = 0; break;
+    default: return Dialog::eventFilter(watched, event);
+    }
+    window->SendMessage(WindowMessage::GoToItem, static_cast<platform::ui::WPARAM>(how), 0);
     return true;
 }
 
@@ -301,6 +329,7 @@ void CMasterFormPropSheet::Finish()
 {
     if (finished_) return;
     finished_ = true;
+    qApp->removeEventFilter(this);
     // The windows go first: each stores its master form (unless cancelled)
     // and puts the return's own copy back.
     for (const auto& page : pages_) {

@@ -4,7 +4,7 @@
 // windows swap the stored master forms into the open return while they show
 // them and store them back when they close; Cancel switches that off. The
 // master information is claimed for the sheet's life; the sheet checks in
-// only a claim it holds.
+// only a claim it holds. Tab, Enter, Up and Down keep to the form's fields.
 #pragma once
 
 #include <QComboBox>
@@ -80,6 +80,9 @@ protected:
     bool OnInitDialog() override;
     // The close box keeps the edits as OK does.
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Enter (Shift: back), Up and Down on the shown form move between
+    // its fields, never to the sheet's buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Page;

@@ -769,6 +769,7 @@ LRESULT CClientManager::OnImportPdfData(WPARAM, LPARAM)
 {
     FrameWindow* frame = GetParentFrame();
     if (frame == nullptr) return 1;
+    ClientMgr::ClientManagerHost().ReviewMasterForms();
     ClientMgr::ClientManagerHost().AddClient();
     frame->OnCmdMsg(ProgramCommand::ImportPdfData, CmdCode::Command, nullptr);
     return 1;
@@ -837,7 +838,10 @@ void CClientManager::AddNewClient(int mode)
         return;
     default: break;
     }
-    if (const int type = ClientEdit::ReturnTypeOfAddCode(code); type != 0) host.AddClientOfType(type);
+    if (const int type = ClientEdit::ReturnTypeOfAddCode(code); type != 0) {
+        host.ReviewMasterForms();
+        host.AddClientOfType(type);
+    }
 }
 
 void CClientManager::OnCommandOpen()

@@ -62,6 +62,7 @@ LRESULT CClientManager::OnImportClients(WPARAM, LPARAM)
     if (!Tax::PreparerData().CheckPrepUserRight(kRightImportClient, true)) return 1;
     if (UpdateAutoAttachSetting() != 0) return 1;
     ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    host.ReviewMasterForms();
     // Cancel at the save question goes on like No.
     host.AskToSaveReturn();
     const int source = Tax::PracticeStartup().ChooseImportSource();

@@ -53,6 +53,10 @@ public:
     // appointments, 2 miscellaneous), modal; true when they were stored (the
     // view then reads its columns and settings again).
     virtual bool OpenPreparerPreferences(int tab) = 0;
+    // Review Master Forms, shown only when the user may edit master forms
+    // and some master form needs a look; offered before a client is added and
+    // before the imports. Without the program: nothing.
+    virtual void ReviewMasterForms() {}
     // Edit Client(s) Information: one client in the client information
     // editor, several in the bulk status update. True when the list is to
     // be read again (its texts discarded). Without the program it says so.

@@ -1,5 +1,5 @@
-// The master information's Security, General and Directories tabs in the
-// running program of the preparer edition, over a practice kept on this
+// The master information's Client Status, Security, General and Directories
+// tabs in the running program of the preparer edition, over a practice kept on this
 // computer: each opened from the Preparer menu on the real main window and
 // driven through its page, offscreen.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "foundation/misc/Misc.h"
 #include "platform/core/FileOps.h"
 #include "practice/records/PreferenceRecords.h"
+#include "practice/records/StatusRecords.h"
 #include "practice/records/UserRights.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/prefs/LocalDataLocal.h"
@@ -111,6 +113,42 @@ protected:
 
     std::unique_ptr<TestSupport::DialogScript> startTip;
 };
+
+// A return status typed in is stored at once; "New Return" cannot be
+// deleted: the page says so and the status stays.
+TEST_F(MasterInformationInProgram, ClientStatusAddsWaitingAndKeepsNewReturn)
+{
+    const auto returnStatuses = [] {
+        std::vector<Tax::ReturnStatusRec> list;
+        Tax::MasterDataLocal(1, "MasterInformationInProgram", false).GetReturnStatusList(list);
+        std::vector<std::string> names;
+        for (const Tax::ReturnStatusRec& status : list) names.push_back(status.Name);
+        return names;
+    };
+    const auto holds = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    ASSERT_TRUE(holds(returnStatuses(), "New Return"));
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The status \"New Return\" may not be deleted.", platform::IDOK);
+    OpenMasterInformation("Client Status", [&](CTaxBrowser& page) {
+        EXPECT_EQ(Script(page, "MasterPrefs.current()"), "frameClientStatus");
+        Click(page, "addReturnStatus");
+        Script(page, "var typed = document.querySelector('#List_ClientReturnStatus input');"
+                     "typed.value = 'Waiting'; typed.blur(); ''");
+        EXPECT_TRUE(WaitFor([&] { return holds(returnStatuses(), "Waiting"); })) << "the new status is stored";
+        Script(page, "Array.from(document.querySelectorAll('#List_ClientReturnStatus tr')).forEach(function (row) {"
+                     "  if (row.cells[1].textContent === 'New Return') row.cells[2].querySelector('a').click(); }); ''");
+        Pump();
+        EXPECT_EQ(Script(page, "String(Array.from(document.querySelectorAll('#List_ClientReturnStatus tr')).some("
+                               "function (row) { return row.cells[1].textContent === 'New Return'; }))"),
+                  "true");
+    });
+    EXPECT_EQ(prompts.Pending(), 0u) << "the refusal was said";
+    const std::vector<std::string> kept = returnStatuses();
+    EXPECT_TRUE(holds(kept, "Waiting"));
+    EXPECT_TRUE(holds(kept, "New Return"));
+}
 
 TEST_F(MasterInformationInProgram, SecurityAddsAUserWithLimitedRights)
 {

@@ -2,14 +2,19 @@
 // the preparer edition, over a practice of one preparer kept on this
 // computer: a line typed in the 1040's master instruction letter reaches the
 // next new return's client letter and a later edit cancelled is not kept;
-// the preferences page puts "Refund" first and attaches New York, kept when
-// the dialog opens again and after the program starts again.
+// the sheet's keys keep to the form's fields; Review Master Forms comes
+// before a client is added while a master form needs a look, opens the sheet
+// on a form and is not shown again once ticked; the preferences page puts
+// "Refund" first and attaches New York, kept when the dialog opens again and
+// after the program starts again.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -17,7 +22,10 @@
 
 #include "app/core/ProgramClasses.h"
 #include "clientmgr/master/CMasterFormPropSheet.h"
+#include "clientmgr/edit/CAddClientDlg.h"
+#include "clientmgr/edit/ClientPages.h"
 #include "clientmgr/master/PrepPreferencesBrowserDlg.h"
+#include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/ClientListModel.h"
 #include "forms/edit/CMaskedEdit.h"
@@ -31,6 +39,7 @@
 #include "platform/ui/MenuResources.h"
 #include "practice/records/PreferenceRecords.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
+#include "prepdata/masterforms/MasterFormsFlags.h"
 #include "prepdata/masterforms/MasterFormsMan.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/SeededPractice.h"
@@ -229,6 +238,140 @@ TEST_F(PreparerMasterDataInProgram, DISABLED_TheMasterLetterReachesANewReturnAnd
     }
     NewReturn();
     EXPECT_EQ(ClientLetter(), "Thank you for letting us prepare your return.");
+}
+
+// On the sheet's form the keys move between the letter's fields (salutation,
+// body, closing) and never on to the sheet's buttons.
+TEST_F(PreparerMasterDataInProgram, TheSheetsKeysKeepToTheFormsFields)
+{
+    ASSERT_NE(Manager(), nullptr);
+    QAction* item = MenuItem({"Preparer", "Master Form Data", "1040 - Individual"});
+    ASSERT_NE(item, nullptr);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<MasterPrefs::CMasterFormPropSheet>(
+        platform::IDCANCEL, [](MasterPrefs::CMasterFormPropSheet& sheet) {
+            sheet.show();
+            Pump();
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            CFormWnd* window = sheet.FormWindow(2);
+            ASSERT_NE(window, nullptr);
+            auto* entry = dynamic_cast<FormFieldEntry*>(window->GetEntry());
+            ASSERT_NE(entry, nullptr);
+            IFormManager* forms = window->GetFormManager();
+            const std::uint16_t formId = window->GetFormRec().formId;
+            entry->GoToField(forms->GetFieldId(formId, "Body", 0), formId);
+            Pump();
+            const int body = window->GetCurrentItem();
+            const auto inForm = [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus != nullptr && (focus == window || window->isAncestorOf(focus));
+            };
+            // Each key pressed on the form window itself, then in the edit.
+            const struct {
+                Qt::Key key;
+                Qt::KeyboardModifiers modifiers;
+                int move;  // 1 on to the closing, -1 back to the salutation
+            } keys[] = {{Qt::Key_Down, Qt::NoModifier, 1},   {Qt::Key_Up, Qt::NoModifier, -1},
+                        {Qt::Key_Tab, Qt::NoModifier, 1},    {Qt::Key_Tab, Qt::ShiftModifier, -1},
+                        {Qt::Key_Return, Qt::NoModifier, 1}, {Qt::Key_Return, Qt::ShiftModifier, -1},
+                        {Qt::Key_Backtab, Qt::ShiftModifier, -1}};
+            for (const bool onEdit : {false, true}) {
+                for (const auto& key : keys) {
+                    entry->GoToField(forms->GetFieldId(formId, "Body", 0), formId);
+                    Pump();
+                    ASSERT_EQ(window->GetCurrentItem(), body);
+                    QWidget* target = onEdit ? static_cast<QWidget*>(&entry->Edit()) : window;
+                    target->setFocus();
+                    QTest::keyClick(target, key.key, key.modifiers);
+                    Pump();
+                    EXPECT_EQ(window->GetCurrentItem() > body, key.move > 0) << key.key << " on the edit " << onEdit;
+                    EXPECT_NE(window->GetCurrentItem(), body) << key.key << " on the edit " << onEdit;
+                    EXPECT_TRUE(inForm()) << key.key << " took the focus off the form";
+                    EXPECT_TRUE(sheet.isVisible()) << key.key << " ended the sheet";
+                }
+            }
+        });
+    item->trigger();
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+}
+
+// The 1040's master forms need a look (none typed yet, their warnings on):
+// Add Client shows Review Master Forms first; its instruction letter opens
+// the sheet on that tab, and once typed it shows as done; ticked and closed,
+// the review stays away.
+TEST_F(PreparerMasterDataInProgram, ReviewMasterFormsComesBeforeAClientIsAdded)
+{
+    ASSERT_TRUE(Tax::CreateMasterFormsMan(2, "PreparerMasterDataInProgram", false)
+                    ->SaveMasterFormsFlags(1, Tax::MasterFormsFlags{}));
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    const auto chooseIndividual = [](ClientEdit::CAddClientDlg& add) {
+        add.Choose(ClientEdit::kOptionNewClient);
+        add.ChooseType("1040 Client");
+    };
+    const auto itemClass = [](CTaxBrowser& page, const std::string& type, const std::string& form) {
+        return RunScript(page, QString::fromStdString("document.querySelector('#Forms" + type + " .FormsItem_" + form +
+                                                      "').className"))
+            .toString()
+            .toStdString();
+    };
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, chooseIndividual);
+        dialogs.ExpectType<MasterPrefs::CReviewMasterFormsBrowserDlg>(
+            0, [&](MasterPrefs::CReviewMasterFormsBrowserDlg& review) {
+                review.show();
+                CTaxBrowser& page = *review.GetBrowser();
+                ASSERT_TRUE(WaitFor([&] {
+                    return RunScript(page, "document.readyState === 'complete' && typeof ReviewMasterForms !== "
+                                           "'undefined' && document.getElementById('needsAttention').style.display "
+                                           "=== ''")
+                        .toBool();
+                })) << "the notice is shown";
+                EXPECT_EQ(RunScript(page, "document.getElementById('Expand1040').style.display").toString(), "");
+                EXPECT_NE(itemClass(page, "1040", "InstructionLetter").find("needsReview"), std::string::npos);
+                EXPECT_EQ(RunScript(page, "document.getElementById('Forms1040').classList.contains('shown')").toBool(),
+                          false)
+                    << "the groups start collapsed";
+                RunScript(page, "ReviewMasterForms.expandFormsGroup('1040'); document.querySelector('#Forms1040 "
+                                ".FormsItem_InstructionLetter').click(); ''");
+                // The click's post opened the sheet (scripted below); the
+                // page reads the forms again after it.
+                ASSERT_TRUE(WaitFor([&] {
+                    return itemClass(page, "1040", "InstructionLetter").find("complete") != std::string::npos;
+                }, 10000)) << itemClass(page, "1040", "InstructionLetter");
+                EXPECT_NE(itemClass(page, "1040", "ChargeByForm").find("needsReview"), std::string::npos);
+                RunScript(page, "document.getElementById('doNotShowAgain').click();"
+                                "document.getElementById('closeButton').click(); ''");
+                EXPECT_TRUE(WaitFor([&] { return review.Result() != -1; }, 5000));
+            });
+        dialogs.ExpectType<MasterPrefs::CMasterFormPropSheet>(
+            platform::IDOK, [](MasterPrefs::CMasterFormPropSheet& sheet) {
+                EXPECT_EQ(sheet.ReturnType(), 1);
+                EXPECT_EQ(sheet.ActivePage(), 2) << "the sheet opens on the instruction letter";
+                TypeLetter(sheet, "Reviewed.");
+            });
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(platform::IDCANCEL);
+        QTest::mouseClick(manager->findChild<QPushButton*>("AddClientButton"), Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    Tax::MasterFormsFlags flags;
+    ASSERT_TRUE(Tax::CreateMasterFormsMan(1, "PreparerMasterDataInProgram", false)->GetMasterFormsFlags(1, flags));
+    EXPECT_FALSE(flags.MasterChargeByFormWarning) << "ticked: what needed a look is not warned of again";
+    EXPECT_FALSE(flags.MasterBillingInvoiceWarning);
+    EXPECT_TRUE(flags.MasterInstructionLetterWarning) << "the letter exists: its warning stays for a later deletion";
+
+    // Nothing left to review: Add Client goes straight to its choice.
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, chooseIndividual);
+    dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(platform::IDCANCEL);
+    QTest::mouseClick(manager->findChild<QPushButton*>("AddClientButton"), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
 }
 
 TEST_F(PreparerMasterDataInProgram, RefundFirstAndNewYorkAttachedAreKeptOverARestart)

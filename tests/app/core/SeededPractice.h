@@ -24,13 +24,18 @@ inline std::string SeedBeforeStart(CTaxApp& app, const std::string& description,
     Tax::SetPreparerData(nullptr);
     app.WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
     app.Prep().ReadStorageSettings();
-    if (!masterForms) return SeedPractice::Seed(description, nullptr);
+    // The practice has looked at its master forms: adding a client goes
+    // straight to the editor, without Review Master Forms.
+    const auto reviewed = [](const std::string& error) {
+        return !error.empty() || SeedPractice::MarkMasterFormsReviewed() ? error : "the master forms flags not written";
+    };
+    if (!masterForms) return reviewed(SeedPractice::Seed(description, nullptr));
     CTaxModuleManager host;
     if (host.LoadFederal(1, "") != 1) return "the 1040 modules did not load";
     host.GetFederalModule()->ResetForReturn();
     const std::string error = SeedPractice::Seed(description, &host);
     host.UnloadAll();
-    return error;
+    return reviewed(error);
 }
 
 // A practice of one preparer, current for this login.

@@ -23,6 +23,7 @@
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
+#include "prepdata/masterforms/MasterFormsFlags.h"
 
 namespace SeedPractice {
 
@@ -215,6 +216,22 @@ std::string Seed(const std::string& description, CTaxModuleManager* host)
     if (error.empty()) error = SeedMasterForms(root["masterForms"], host);
     if (error.empty()) error = SeedClients(root["clients"], folder);
     return error;
+}
+
+bool MarkMasterFormsReviewed()
+{
+    const std::unique_ptr<Tax::MasterFormsMan> store = Tax::CreateMasterFormsMan(2, kCaller, false);
+    bool written = true;
+    for (int returnType = 1; returnType <= 6; ++returnType) {
+        Tax::MasterFormsFlags flags;
+        flags.ReviewMasterForms = true;
+        flags.MasterChargeByFormWarning = false;
+        flags.MasterBillingInvoiceWarning = false;
+        flags.MasterInstructionLetterWarning = false;
+        flags.MasterScheduleK1LetterWarning = false;
+        written = store->SaveMasterFormsFlags(returnType, flags) && written;
+    }
+    return written;
 }
 
 }  // namespace SeedPractice

@@ -30,4 +30,9 @@ constexpr std::size_t kMaxDescriptionBytes = std::size_t{1} << 20;
 // wrong; a failure may leave what was written before it.
 std::string Seed(const std::string& description, CTaxModuleManager* host);
 
+// The master forms of every return type marked as looked at (their warnings
+// off), so Review Master Forms has nothing to show. False when a type's
+// flags could not be written.
+bool MarkMasterFormsReviewed();
+
 }  // namespace SeedPractice
