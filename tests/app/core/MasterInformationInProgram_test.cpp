@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
+#include "clientmgr/master/PrepInfo.h"
+#include "clientmgr/master/PrepInfoBrowserDlg.h"
 #include "document/passwords/ProgramPassword.h"
 #include "foundation/misc/Misc.h"
 #include "platform/core/FileOps.h"
 #include "practice/records/PreferenceRecords.h"
+#include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
 #include "practice/records/UserRights.h"
 #include "prepdata/master/MasterDataLocal.h"
@@ -50,7 +53,8 @@ protected:
 
     // Preparer > Master Information > `item`, the user's own clicks on the
     // page made by `onPage` while the dialog is up.
-    void OpenMasterInformation(const std::string& item, const std::function<void(CTaxBrowser&)>& onPage)
+    void OpenMasterInformation(const std::string& item, const std::function<void(CTaxBrowser&)>& onPage,
+                               const std::function<void(TestSupport::DialogScript&)>& nested = {})
     {
         const auto plain = [](const QString& text) { return QString(text).remove('&').toStdString(); };
         QMenu* information = nullptr;
@@ -84,6 +88,8 @@ protected:
                 Script(page, "document.getElementById('mpClose').click(); ''");
                 ASSERT_TRUE(WaitFor([&] { return !dialog.isVisible(); })) << "the dialog did not close";
             });
+        // The dialogs the page opens in turn.
+        if (nested) nested(dialogs);
         chosen->trigger();
         Pump();
         EXPECT_EQ(dialogs.Pending(), 0u);
@@ -113,6 +119,46 @@ protected:
 
     std::unique_ptr<TestSupport::DialogScript> startTip;
 };
+
+// Add New Preparer opens the editor: the published test EFIN is refused
+// with its message and the editor stays; another EFIN is taken and the new
+// preparer is stored beside the practice's first.
+TEST_F(MasterInformationInProgram, PreparersAddsAPreparerThroughTheEditor)
+{
+    TestSupport::PromptScript prompts;
+    prompts.Expect(MasterPrefs::kInvalidEfinText, platform::IDOK);
+    bool edited = false;
+    OpenMasterInformation(
+        "Preparers",
+        [&](CTaxBrowser& page) {
+            EXPECT_EQ(Script(page, "MasterPrefs.current()"), "framePreparers");
+            Click(page, "List_Preparers_Add");
+            EXPECT_TRUE(WaitFor([&] { return edited; }, 10000)) << "the editor did not open";
+            EXPECT_TRUE(WaitFor([&] {
+                return Script(page, "document.getElementById('List_Preparers').textContent").find("Test") !=
+                       std::string::npos;
+            })) << "the list shows the new preparer";
+        },
+        [&](TestSupport::DialogScript& dialogs) {
+            dialogs.ExpectType<MasterPrefs::PrepInfoBrowserDlg>(0, [&](MasterPrefs::PrepInfoBrowserDlg& editor) {
+                HtmlBrowser::PostedFields posted{
+                    {"action", "UpdatePrep"}, {"fName", "Test"}, {"lName", "Preparer"}, {"efin", "100001"}};
+                editor.OnPost(posted);
+                EXPECT_EQ(editor.Result(), -1) << "refused: the editor stays";
+                posted[Tax::xstring("efin")] = Tax::xstring("100002");
+                editor.OnPost(posted);
+                EXPECT_NE(editor.Result(), -1) << "taken: the editor ends";
+                edited = true;
+            });
+        });
+    EXPECT_EQ(prompts.Pending(), 0u) << "the refusal was said";
+    std::vector<Tax::PreparerRec> preparers;
+    ASSERT_TRUE(Tax::MasterDataLocal(1, "MasterInformationInProgram", false).GetPreparerList(preparers));
+    std::vector<std::string> names;
+    for (const Tax::PreparerRec& stored : preparers) names.push_back(stored.FirstName + " " + stored.LastName);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Test Preparer"), names.end());
+    EXPECT_EQ(names.size(), 2u);
+}
 
 // A return status typed in is stored at once; "New Return" cannot be
 // deleted: the page says so and the status stays.
