@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -111,6 +112,20 @@ protected:
         return found;
     }
 
+    // Preparer > Master Form Data > 1040 - Individual: the sheet, answered
+    // with `answer` once `prepare` has run on it.
+    void OpenSheet(int answer, const std::function<void(MasterPrefs::CMasterFormPropSheet&)>& prepare)
+    {
+        ASSERT_NE(Manager(), nullptr);
+        QAction* item = MenuItem({"Preparer", "Master Form Data", "1040 - Individual"});
+        ASSERT_NE(item, nullptr);
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<MasterPrefs::CMasterFormPropSheet>(answer, prepare);
+        item->trigger();
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+
     // Types a line into the sheet's instruction letter and tabs on.
     static void TypeLetter(MasterPrefs::CMasterFormPropSheet& sheet, const char* text)
     {
@@ -194,20 +209,10 @@ protected:
 // (the stored master letter is empty); to be found.
 TEST_F(PreparerMasterDataInProgram, DISABLED_TheMasterLetterReachesANewReturnAndACancelledEditIsNotKept)
 {
-    ASSERT_NE(Manager(), nullptr);
-    QAction* item = MenuItem({"Preparer", "Master Form Data", "1040 - Individual"});
-    ASSERT_NE(item, nullptr);
-    {
-        TestSupport::DialogScript dialogs;
-        dialogs.ExpectType<MasterPrefs::CMasterFormPropSheet>(
-            platform::IDOK, [](MasterPrefs::CMasterFormPropSheet& sheet) {
-                EXPECT_TRUE(sheet.HoldsClaim());
-                TypeLetter(sheet, "Thank you for letting us prepare your return.");
-            });
-        item->trigger();
-        Pump();
-        EXPECT_EQ(dialogs.Pending(), 0u);
-    }
+    OpenSheet(platform::IDOK, [](MasterPrefs::CMasterFormPropSheet& sheet) {
+        EXPECT_TRUE(sheet.HoldsClaim());
+        TypeLetter(sheet, "Thank you for letting us prepare your return.");
+    });
     EXPECT_EQ(FormLocator(&theModuleManager, "USWPREPMASTERLET", 1, true).GetField("Body", 0), nullptr)
         << "the master letter left the open return";
     {
@@ -219,23 +224,13 @@ TEST_F(PreparerMasterDataInProgram, DISABLED_TheMasterLetterReachesANewReturnAnd
     EXPECT_EQ(ClientLetter(), "Thank you for letting us prepare your return.");
 
     // A later edit, tabbed over and then cancelled, is not stored.
-    ASSERT_NE(Manager(), nullptr);
-    item = MenuItem({"Preparer", "Master Form Data", "1040 - Individual"});
-    ASSERT_NE(item, nullptr);
-    {
-        TestSupport::DialogScript dialogs;
-        std::string shownBefore;
-        dialogs.ExpectType<MasterPrefs::CMasterFormPropSheet>(
-            platform::IDCANCEL, [&](MasterPrefs::CMasterFormPropSheet& sheet) {
-                ASSERT_TRUE(sheet.SetActivePage(2));
-                shownBefore = FormLocator(&theModuleManager, "USWPREPMASTERLET", 1, true).GetText("Body", 0).c_str();
-                TypeLetter(sheet, "Changed my mind.");
-            });
-        item->trigger();
-        Pump();
-        EXPECT_EQ(dialogs.Pending(), 0u);
-        EXPECT_EQ(shownBefore, "Thank you for letting us prepare your return.") << "the sheet shows the stored letter";
-    }
+    std::string shownBefore;
+    OpenSheet(platform::IDCANCEL, [&](MasterPrefs::CMasterFormPropSheet& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        shownBefore = FormLocator(&theModuleManager, "USWPREPMASTERLET", 1, true).GetText("Body", 0).c_str();
+        TypeLetter(sheet, "Changed my mind.");
+    });
+    EXPECT_EQ(shownBefore, "Thank you for letting us prepare your return.") << "the sheet shows the stored letter";
     NewReturn();
     EXPECT_EQ(ClientLetter(), "Thank you for letting us prepare your return.");
 }
@@ -244,12 +239,7 @@ TEST_F(PreparerMasterDataInProgram, DISABLED_TheMasterLetterReachesANewReturnAnd
 // body, closing) and never on to the sheet's buttons.
 TEST_F(PreparerMasterDataInProgram, TheSheetsKeysKeepToTheFormsFields)
 {
-    ASSERT_NE(Manager(), nullptr);
-    QAction* item = MenuItem({"Preparer", "Master Form Data", "1040 - Individual"});
-    ASSERT_NE(item, nullptr);
-    TestSupport::DialogScript dialogs;
-    dialogs.ExpectType<MasterPrefs::CMasterFormPropSheet>(
-        platform::IDCANCEL, [](MasterPrefs::CMasterFormPropSheet& sheet) {
+    OpenSheet(platform::IDCANCEL, [](MasterPrefs::CMasterFormPropSheet& sheet) {
             sheet.show();
             Pump();
             ASSERT_TRUE(sheet.SetActivePage(2));
@@ -291,9 +281,6 @@ TEST_F(PreparerMasterDataInProgram, TheSheetsKeysKeepToTheFormsFields)
                 }
             }
         });
-    item->trigger();
-    Pump();
-    EXPECT_EQ(dialogs.Pending(), 0u);
 }
 
 // The 1040's master forms need a look (none typed yet, their warnings on):
