@@ -174,6 +174,11 @@ TEST_F(MasterInformationInProgram, ClientStatusAddsWaitingAndKeepsNewReturn)
     const auto holds = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
+    {
+        // The practice's first status, as a new practice starts with it.
+        Tax::ReturnStatusRec newReturn(-1, "New Return");
+        ASSERT_TRUE(Tax::MasterDataLocal(2, "MasterInformationInProgram", false).SaveReturnStatus(newReturn));
+    }
     ASSERT_TRUE(holds(returnStatuses(), "New Return"));
     TestSupport::PromptScript prompts;
     prompts.Expect("The status \"New Return\" may not be deleted.", platform::IDOK);

@@ -47,6 +47,7 @@
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ protected:
 
     void BeforeStart() override
     {
+        // A practice of the test's own: the master forms one test stores
+        // would otherwise be the next one's.
+        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("practice").string() + "/");
         ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, SeededPracticeTest::kOnePreparer, false), "");
         startTip = SeededPracticeTest::CancelStartTip();
         app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
@@ -133,6 +137,9 @@ protected:
         Pump();
         ASSERT_EQ(sheet.PageCaption(2), "Instruction Letter");
         ASSERT_TRUE(sheet.SetActivePage(2));
+        // The tab's load puts the caret on the form's first field once the
+        // events run, as before the user can type.
+        Pump();
         CFormWnd* window = sheet.FormWindow(2);
         ASSERT_NE(window, nullptr);
         ASSERT_NE(window->GetFormCopy(), nullptr);
@@ -205,9 +212,7 @@ protected:
     std::unique_ptr<TestSupport::DialogScript> startTip;
 };
 
-// Disabled: the line typed on the sheet does not reach the stored letter yet
-// (the stored master letter is empty); to be found.
-TEST_F(PreparerMasterDataInProgram, DISABLED_TheMasterLetterReachesANewReturnAndACancelledEditIsNotKept)
+TEST_F(PreparerMasterDataInProgram, TheMasterLetterReachesANewReturnAndACancelledEditIsNotKept)
 {
     OpenSheet(platform::IDOK, [](MasterPrefs::CMasterFormPropSheet& sheet) {
         EXPECT_TRUE(sheet.HoldsClaim());
@@ -243,6 +248,7 @@ TEST_F(PreparerMasterDataInProgram, TheSheetsKeysKeepToTheFormsFields)
             sheet.show();
             Pump();
             ASSERT_TRUE(sheet.SetActivePage(2));
+            Pump();
             CFormWnd* window = sheet.FormWindow(2);
             ASSERT_NE(window, nullptr);
             auto* entry = dynamic_cast<FormFieldEntry*>(window->GetEntry());
@@ -339,7 +345,7 @@ TEST_F(PreparerMasterDataInProgram, ReviewMasterFormsComesBeforeAClientIsAdded)
                 EXPECT_EQ(sheet.ActivePage(), 2) << "the sheet opens on the instruction letter";
                 TypeLetter(sheet, "Reviewed.");
             });
-        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(platform::IDCANCEL);
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(0);
         QTest::mouseClick(manager->findChild<QPushButton*>("AddClientButton"), Qt::LeftButton);
         Pump();
         EXPECT_EQ(dialogs.Pending(), 0u);
@@ -355,7 +361,7 @@ TEST_F(PreparerMasterDataInProgram, ReviewMasterFormsComesBeforeAClientIsAdded)
     ASSERT_NE(manager, nullptr);
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, chooseIndividual);
-    dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(platform::IDCANCEL);
+    dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(0);
     QTest::mouseClick(manager->findChild<QPushButton*>("AddClientButton"), Qt::LeftButton);
     Pump();
     EXPECT_EQ(dialogs.Pending(), 0u);
