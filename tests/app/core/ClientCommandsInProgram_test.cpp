@@ -24,6 +24,7 @@
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "platform/ui/Document.h"
 #include "practice/records/StatusRecords.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/master/MasterDataFactory.h"
@@ -257,6 +258,118 @@ TEST_F(ClientCommandsInProgram, AddEditBulkStatusDeleteAndRestoreAClient)
     ASSERT_NE(manager, nullptr);
     const std::vector<std::string> back = Keys(*manager, 3);
     EXPECT_EQ(std::count(back.begin(), back.end(), adams), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The client manager's smaller commands on the real main window: the
+// logging switch's keys, a client's e-file status page keeping a balance
+// due's sign, and the practice's move online that says it is not there yet.
+TEST_F(ClientCommandsInProgram, LoggingSwitchStatusPageAndMigrationActOrSayWhatIsMissing)
+{
+    const std::string young = SaveNewClient("Zoe", "Young");
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Keys(*manager, 1), std::vector<std::string>{young});
+    const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+
+    // Ctrl+Alt+Shift+O: on at the first press (whatever was stored), off at
+    // the second; the practice keeps the switch.
+    const auto stored = [] {
+        return Tax::CreateMasterDataMan(1, "ClientCommandsInProgram", false)->GetClientDataLogsEnabled();
+    };
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Client Data logging enabled.", platform::IDOK);
+        QTest::keyClick(manager->List(), Qt::Key_O, chord);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_TRUE(stored());
+        prompts.Expect("Client Data logging disabled.", platform::IDOK);
+        QTest::keyClick(manager->List(), Qt::Key_O, chord);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_FALSE(stored());
+    }
+
+    // E-file Status: a client without a downloaded status is told how to get
+    // one; with it the browser opens the status page, a balance due of
+    // 1,234.56 as -1234.
+    Select(*manager, {young});
+    QPushButton* status = manager->findChild<QPushButton*>("EfileStatusButton");
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(status->isVisible() && status->isEnabled());
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("You must download this client's e-file status", platform::IDOK);
+        QTest::mouseClick(status, Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    Tax::ClientRec record = Record(young);
+    record.setEncryptedSSN("Xy7&q");
+    record.setRefundEFiled(-123456);
+    ASSERT_TRUE(Tax::CreateClientListData("ClientCommandsInProgram")->updateClient(record));
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectOpen("secure_ef/xt_efstatus.asp?ssn=Xy7%26q&refund=-1234");
+        QTest::mouseClick(status, Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts().front().text.rfind("https://", 0), 0u) << prompts.Prompts().front().text;
+    }
+
+    // Ctrl+Alt+Shift+I: a local practice is offered no move online yet.
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Moving the practice to online storage is not available yet", platform::IDOK);
+        QTest::keyClick(manager->List(), Qt::Key_I, chord);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Add Client > Open an existing client: a return the practice does not list
+// opens and becomes its client; one it lists opens as it is.
+TEST_F(ClientCommandsInProgram, AddClientOpeningAnUnlistedReturnListsIt)
+{
+    const std::string young = SaveNewClient("Zoe", "Young");
+    ASSERT_TRUE(Tax::CreateClientListData("ClientCommandsInProgram")->deleteClient(young));
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(Keys(*manager, 0).empty());
+
+    const auto openExisting = [&](const std::string& path) {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
+            add.Choose(ClientEdit::kOptionOpenExisting);
+        });
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {path});
+        QTest::mouseClick(manager->findChild<QPushButton*>("AddClientButton"), Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(prompts.Pending(), 0u);
+    };
+    openExisting(young);
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_EQ(fs::path(app->GetActiveDocument()->GetPathName()), fs::path(young));
+    EXPECT_EQ(Record(young).getLastName(), "Young") << "the opened return is listed";
+
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Keys(*manager, 1), std::vector<std::string>{young});
+    openExisting(young);
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Keys(*manager, 1), std::vector<std::string>{young}) << "a listed return is not listed twice";
 }
 
 }  // namespace
