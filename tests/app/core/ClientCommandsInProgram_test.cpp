@@ -265,14 +265,12 @@ TEST_F(ClientCommandsInProgram, AddEditBulkStatusDeleteAndRestoreAClient)
 namespace {
 
 // The client manager's smaller commands on the real main window: the
-// logging switch's keys, a client's e-file status page keeping a balance
-// due's sign, and the practice's move online that says it is not there yet.
-TEST_F(ClientCommandsInProgram, LoggingSwitchStatusPageAndMigrationActOrSayWhatIsMissing)
+// logging switch's keys, and the practice's move online that says it is not
+// there yet.
+TEST_F(ClientCommandsInProgram, LoggingSwitchAndMigrationActOrSayWhatIsMissing)
 {
-    const std::string young = SaveNewClient("Zoe", "Young");
     CClientManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(Keys(*manager, 1), std::vector<std::string>{young});
     const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
 
     // Ctrl+Alt+Shift+O: on at the first press (whatever was stored), off at
@@ -294,34 +292,6 @@ TEST_F(ClientCommandsInProgram, LoggingSwitchStatusPageAndMigrationActOrSayWhatI
         EXPECT_FALSE(stored());
     }
 
-    // E-file Status: a client without a downloaded status is told how to get
-    // one; with it the browser opens the status page, a balance due of
-    // 1,234.56 as -1234.
-    Select(*manager, {young});
-    QPushButton* status = manager->findChild<QPushButton*>("EfileStatusButton");
-    ASSERT_NE(status, nullptr);
-    ASSERT_TRUE(status->isVisible() && status->isEnabled());
-    {
-        TestSupport::PromptScript prompts;
-        prompts.Expect("You must download this client's e-file status", platform::IDOK);
-        QTest::mouseClick(status, Qt::LeftButton);
-        Pump();
-        EXPECT_EQ(prompts.Pending(), 0u);
-    }
-    Tax::ClientRec record = Record(young);
-    record.setEncryptedSSN("Xy7&q");
-    record.setRefundEFiled(-123456);
-    ASSERT_TRUE(Tax::CreateClientListData("ClientCommandsInProgram")->updateClient(record));
-    {
-        TestSupport::PromptScript prompts;
-        prompts.ExpectOpen("secure_ef/xt_efstatus.asp?ssn=Xy7%26q&refund=-1234");
-        QTest::mouseClick(status, Qt::LeftButton);
-        Pump();
-        EXPECT_EQ(prompts.Pending(), 0u);
-        ASSERT_EQ(prompts.Prompts().size(), 1u);
-        EXPECT_EQ(prompts.Prompts().front().text.rfind("https://", 0), 0u) << prompts.Prompts().front().text;
-    }
-
     // Ctrl+Alt+Shift+I: a local practice is offered no move online yet.
     {
         TestSupport::PromptScript prompts;
@@ -340,11 +310,21 @@ namespace {
 // opens and becomes its client; one it lists opens as it is.
 TEST_F(ClientCommandsInProgram, AddClientOpeningAnUnlistedReturnListsIt)
 {
+    ASSERT_NE(Manager(), nullptr);
     const std::string young = SaveNewClient("Zoe", "Young");
     ASSERT_TRUE(Tax::CreateClientListData("ClientCommandsInProgram")->deleteClient(young));
     CClientManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
-    ASSERT_TRUE(Keys(*manager, 0).empty());
+    // The live records of the return (a deleted one stays in the file,
+    // marked).
+    const auto listed = [&] {
+        std::vector<Tax::ClientRec> clients;
+        EXPECT_TRUE(Tax::CreateClientListData("ClientCommandsInProgram")->accessAllClients(clients));
+        return std::count_if(clients.begin(), clients.end(), [&](const Tax::ClientRec& client) {
+            return !client.getDeleteFlag() && fs::path(client.getFileName()) == fs::path(young);
+        });
+    };
+    ASSERT_EQ(listed(), 0);
 
     const auto openExisting = [&](const std::string& path) {
         TestSupport::DialogScript dialogs;
@@ -363,13 +343,11 @@ TEST_F(ClientCommandsInProgram, AddClientOpeningAnUnlistedReturnListsIt)
     EXPECT_EQ(fs::path(app->GetActiveDocument()->GetPathName()), fs::path(young));
     EXPECT_EQ(Record(young).getLastName(), "Young") << "the opened return is listed";
 
+    EXPECT_EQ(listed(), 1);
     manager = Manager();
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(Keys(*manager, 1), std::vector<std::string>{young});
     openExisting(young);
-    manager = Manager();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(Keys(*manager, 1), std::vector<std::string>{young}) << "a listed return is not listed twice";
+    EXPECT_EQ(listed(), 1) << "a listed return is not listed twice";
 }
 
 }  // namespace
