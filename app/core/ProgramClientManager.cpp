@@ -7,6 +7,7 @@
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramReports.h"
 #include "app/core/StartupObjects.h"
+#include "clientmgr/commands/OtherCommands.h"
 #include "clientmgr/edit/ClientPages.h"
 #include "clientmgr/master/CMasterFormPropSheet.h"
 #include "clientmgr/master/DialogMasterPrefsServices.h"
@@ -19,13 +20,16 @@
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "online/http/ServerInfo.h"
+#include "online/http/WebLinks.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/prep/PrepSignIn.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
+#include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
+#include "prepdata/clients/ClientListData.h"
 #include "prepdata/helpers/PreparerHelpers.h"
 #include "prepdata/masterforms/PrepMasterForms.h"
 #include "reports/tools/CProReportWnd.h"
@@ -104,9 +108,20 @@ std::string Host::OpenReturnPath()
     return document != nullptr ? document->GetPathName() : std::string();
 }
 
+// A return picked from the disk; one the practice does not list yet
+// becomes its client (locally; an online practice stores it on its save).
 void Host::OpenReturnFile()
 {
-    app_.OnFileOpen();
+    std::string path;
+    if (!app_.DoPromptFileName(path, "Open", true)) return;
+    bool listed = false;
+    if (std::unique_ptr<Tax::ClientListData> store = Tax::CreateClientListData("CClientManager::OpenSelectedFile")) {
+        Tax::ClientRec record;
+        listed = store->accessSingleClient(path, record);
+    }
+    platform::ui::Document* document = app_.OpenDocumentFile(path);
+    if (document == nullptr) return;
+    if (!listed && !app_.IsPrepOnline()) Tax::ReturnRecords().UpdateClientInfo({}, {}, 0);
 }
 
 void Host::OpenClient(const std::string& key)
@@ -279,6 +294,44 @@ void Host::LeaveReturn()
 void Host::AddActivityLogEntry(const std::string& entry)
 {
     Tax::ReturnRecords().AddActivityLogEntry(entry);
+}
+
+bool Host::ShowProReports(QWidget* pane)
+{
+    if (!theModuleManager.GetDisabledFeatures()->isFeatureEnabled("PROFESSIONALREPORTS")) {
+        platform::MessageBox(ClientMgr::kProReportsMissingText, app_.GetAppName(),
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        return true;
+    }
+    if (app_.Prep().IsPrepOfflineMode()) {
+        platform::MessageBox(ClientMgr::kProReportsOfflineText, app_.GetAppName(), platform::MB_OK);
+        return true;
+    }
+    PrepApiClient& session = app_.Prep().GetPrepApiClient();
+    // Without a sign-in nothing is shown.
+    if (session.requestSignIn(kPrepReasonOnDemand, "2016", false) != kPrepSignedIn) return true;
+    const ClientMgr::ProReportsRequest request = ClientMgr::MakeProReportsRequest(
+        GetWebLinkPath(82, "tax_redirect.asp?link=2016_PrepReports"), session.getRawToken(), session.getFirmID());
+    if (auto* window = dynamic_cast<Reports::CProReportWnd*>(pane); window != nullptr && !request.address.empty())
+        window->ShowSitePage(request.address, request.body);
+    return true;
+}
+
+bool Host::MigratePractice()
+{
+    if (app_.Prep().IsPrepOfflineMode()) {
+        platform::MessageBox(ClientMgr::kMigrationOfflineText, app_.GetAppName(), platform::MB_OK);
+        return true;
+    }
+    const int migrated = Tax::PracticeStartup().RunPracticeMigration();
+    if (migrated < 0) return false;
+    if (migrated == 1) {
+        // The updater ends the program when it starts; without it the program
+        // ends here, to start again on the moved practice.
+        Tax::PracticeStartup().LaunchUpdater();
+        app_.ShutDownApplication();
+    }
+    return true;
 }
 
 // One host per application: a program that starts again (or a test's next

@@ -45,6 +45,12 @@ public:
     bool AskToSaveReturn() override;
     void LeaveReturn() override;
     void AddActivityLogEntry(const std::string& entry) override;
+    // The reports page of the practice site after the online sign-in, its
+    // token posted, never in the address.
+    bool ShowProReports(QWidget* pane) override;
+    // The practice start-up's migration page; a completed move restarts
+    // through the updater.
+    bool MigratePractice() override;
 
 private:
     CTaxApp& app_;

@@ -143,7 +143,7 @@ void Run(CTaxApp& app)
     std::vector<Tax::ClientRec> clients;
     if (std::unique_ptr<Tax::ClientListData> list = Tax::CreateClientListData("CopyMasterData::CopyMasterData"))
         list->accessAllClients(clients);
-    std::string selectedType = ClientMgr::kCopyAllReturnTypes;
+    std::string selectedType = Tax::kAllReturnTypes;
     if (std::unique_ptr<Tax::LocalDataMan> prefs = Tax::CreateLocalDataMan(1, "CopyMasterData::GetProductTypes", false)) {
         Tax::ClientMgrPrefsRec record;
         if (prefs->GetClientMgrPrefs(record)) selectedType = record.SelectedType;

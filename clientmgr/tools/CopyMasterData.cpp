@@ -34,7 +34,7 @@ Html::DataFrameFields CopyMasterData::PageData(const std::vector<std::string>& i
         const char* type = Tax::ReturnTypeName(client.getReturnType());
         types.emplace_back(type != nullptr ? type : "");
     }
-    std::vector<std::string> returnTypes = {kCopyAllReturnTypes};
+    std::vector<std::string> returnTypes = {Tax::kAllReturnTypes};
     returnTypes.insert(returnTypes.end(), installedTypes.begin(), installedTypes.end());
     return {{"clientNames", Html::DataFrameList(names)},
             {"fileNames", Html::DataFrameList(files)},

@@ -27,7 +27,6 @@ inline constexpr const char* kCopyMasterSucceededText =
     "Master Form data has been successfully transferred to the selected client(s).";
 inline constexpr const char* kCopyMasterFailedText =
     "Could not transfer Master Form data to some clients. They might be checked out by another user.";
-inline constexpr const char* kCopyAllReturnTypes = "All Return Types";
 
 // The posted keys of the four master-form choices.
 inline constexpr const char* kCopyChargeBy = "chargeBy";

@@ -73,6 +73,13 @@ constexpr int kRightOpenReturn = 2;
 constexpr int kRightDeleteReturn = 3;
 // File > Delete Client Return.
 constexpr platform::ui::CommandId kDeleteClientReturn = 3317;
+// The selected client's e-file status page; the Professional Reports page's
+// refresh; the keys of the client-data logging switch and of the practice's
+// move online.
+constexpr platform::ui::CommandId kEfileStatusPage = 313;
+constexpr platform::ui::CommandId kProReports = 341;
+constexpr platform::ui::CommandId kToggleClientLogs = 3737;
+constexpr platform::ui::CommandId kPracticeMigration = 3755;
 
 const char* TabName(int subView)
 {
@@ -153,9 +160,12 @@ CClientManager::CClientManager(QWidget* parent)
         tabs->addWidget(tab);
     }
     tabs->addStretch(1);
+    efStatusButton_ = MakeButton(this, "E-file Status", "EfileStatusButton",
+                                 "View the currently-selected client's e-file status online");
+    proReportsButton_ = MakeButton(this, "Refresh", "ProReportsButton", "Show your Professional Reports");
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button :
-         {addButton_, openButton_, editButton_, deleteButton_, searchButton_, printButton_, prefsButton_})
+    for (QPushButton* button : {addButton_, openButton_, editButton_, deleteButton_, searchButton_, efStatusButton_,
+                                proReportsButton_, printButton_, prefsButton_})
         buttons->addWidget(button);
     buttons->addStretch(1);
     buttons->addWidget(showClientsLabel_);
@@ -206,6 +216,8 @@ CClientManager::CClientManager(QWidget* parent)
     connect(searchButton_, &QPushButton::clicked, this, [this] { OnCommandSearch(); });
     connect(printButton_, &QPushButton::clicked, this, [this] { OnCommandPrint(); });
     connect(prefsButton_, &QPushButton::clicked, this, [this] { OnCommandPreferences(); });
+    connect(efStatusButton_, &QPushButton::clicked, this, [this] { OnClientEfStatus(); });
+    connect(proReportsButton_, &QPushButton::clicked, this, [this] { OnProReports(); });
     connect(preparerFilter_, &QComboBox::activated, this, [this](int index) { FilterChosen(0, index); });
     connect(efinFilter_, &QComboBox::activated, this, [this](int index) { FilterChosen(1, index); });
     connect(typeFilter_, &QComboBox::activated, this, [this](int index) { FilterChosen(2, index); });
@@ -285,8 +297,9 @@ void CClientManager::Refresh()
     tabAppointments_->setChecked(subView_ == kAppointments);
     tabAppointments_->setVisible(!Tax::AppServices().IsPrepOnline());
     const bool clients = subView_ == kClients;
-    for (QPushButton* button : {addButton_, openButton_, editButton_, deleteButton_, searchButton_})
+    for (QPushButton* button : {addButton_, openButton_, editButton_, deleteButton_, searchButton_, efStatusButton_})
         button->setVisible(clients);
+    proReportsButton_->setVisible(subView_ == kReports);
     printButton_->setVisible(subView_ != kAppointments);
     prefsButton_->setVisible(subView_ != kAppointments);
     printButton_->setToolTip(subView_ == kReports     ? QStringLiteral("Print Professional Reports")
@@ -674,6 +687,7 @@ void CClientManager::SetButtonStates()
     addButton_->setEnabled(true);
     openButton_->setEnabled(selection);
     editButton_->setEnabled(selection);
+    efStatusButton_->setEnabled(selection);
     deleteButton_->setEnabled(selection);
     searchButton_->setEnabled(model_->rowCount() > 0);
     printButton_->setEnabled(true);
@@ -743,6 +757,10 @@ const MessageMap& CClientManager::GetMessageMap() const
             .ON_COMMAND(Cmd::Preferences, &CClientManager::OnCommandPreferences)
             .ON_COMMAND(Cmd::Print, &CClientManager::OnCommandPrint)
             .ON_COMMAND(Cmd::Rebuild, &CClientManager::OnCommandRebuild)
+            .ON_COMMAND(kEfileStatusPage, &CClientManager::OnClientEfStatus)
+            .ON_COMMAND(kProReports, &CClientManager::OnProReports)
+            .ON_COMMAND(kToggleClientLogs, &CClientManager::OnToggleClientLogs)
+            .ON_COMMAND(kPracticeMigration, &CClientManager::OnPracticeMigration)
             .ON_COMMAND_EX(ProgramCommand::HelpSearch, &CClientManager::OnHelpSearch)
             .ON_COMMAND(ProgramCommand::ClientManager, [](CClientManager& view) { view.OnTab(kClients); })
             .ON_COMMAND(ProgramCommand::ProfessionalReports, [](CClientManager& view) { view.OnTab(kReports); })

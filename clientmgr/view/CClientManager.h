@@ -143,6 +143,11 @@ private:
     // Ctrl+Alt+Shift+P: the local client list rebuilt from the folder's returns.
     void OnCommandRebuild();
     void OnCheckOutReturns();
+    // The smaller commands (CClientManagerOther.cpp).
+    void OnClientEfStatus();
+    void OnProReports();
+    void OnToggleClientLogs();
+    void OnPracticeMigration();
     void OnCheckInReturns();
     void OnUpdateNeedsSelection(platform::ui::CmdUI& ui);
     // File > Delete Client Return: a selection on the client list that is
@@ -189,6 +194,8 @@ private:
     QPushButton* searchButton_;
     QPushButton* printButton_;
     QPushButton* prefsButton_;
+    QPushButton* efStatusButton_ = nullptr;
+    QPushButton* proReportsButton_ = nullptr;
     QLabel* showClientsLabel_;
     QComboBox* preparerFilter_;
     QComboBox* efinFilter_;

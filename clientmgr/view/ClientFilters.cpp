@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/strings/StrHelpers.h"
 
 namespace ClientMgr {
@@ -49,8 +50,8 @@ void SelectEfin(const FilterEntries& entries, FilterState& state, int index)
 
 const char* ReturnTypeName(int returnType)
 {
-    static const char* const names[] = {"1040", "1120S", "1120", "1065", "1041", "990"};
-    return returnType >= 1 && returnType <= 6 ? names[returnType - 1] : "";
+    const char* name = Tax::ReturnTypeName(returnType);
+    return name != nullptr ? name : "";
 }
 
 FilterEntries MakeFilterEntries(const std::vector<Tax::PreparerRec>* preparers, const std::vector<int>& returnTypes)
@@ -66,7 +67,7 @@ FilterEntries MakeFilterEntries(const std::vector<Tax::PreparerRec>* preparers, 
                 entries.efins.push_back(preparer.Efin);
         }
     }
-    entries.returnTypes.emplace_back(kAllReturnTypes);
+    entries.returnTypes.emplace_back(Tax::kAllReturnTypes);
     for (int type : returnTypes)
         if (*ReturnTypeName(type) != '\0') entries.returnTypes.emplace_back(ReturnTypeName(type));
     return entries;
@@ -118,7 +119,7 @@ void StoreFilters(const FilterState& state, Tax::ClientMgrPrefsRec& prefs)
 {
     prefs.NonEFSelectedPreparerID = state.preparerId;
     prefs.SelectedEfin = state.efin;
-    prefs.SelectedType = state.returnType.empty() ? std::string(kAllReturnTypes) : state.returnType;
+    prefs.SelectedType = state.returnType.empty() ? std::string(Tax::kAllReturnTypes) : state.returnType;
 }
 
 }  // namespace ClientMgr

@@ -16,7 +16,6 @@ namespace ClientMgr {
 
 inline constexpr const char* kAllPreparers = "All Preparers";
 inline constexpr const char* kAllEfins = "All EFINs";
-inline constexpr const char* kAllReturnTypes = "All Return Types";
 
 struct FilterEntries {
     // (text, preparer id): "All Preparers" with -1 first, then each

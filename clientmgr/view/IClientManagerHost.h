@@ -79,6 +79,13 @@ public:
     // Leaves the open return for an empty one.
     virtual void LeaveReturn() {}
     virtual void AddActivityLogEntry(const std::string&) {}
+    // Professional Reports in `pane` (made by MakeReportsPane, may be null)
+    // after the online sign-in; false where the program has none (the view
+    // then says so).
+    virtual bool ShowProReports(QWidget* /*pane*/) { return false; }
+    // The move of a local practice to online storage; false where the
+    // program has none.
+    virtual bool MigratePractice() { return false; }
 };
 
 // Said where the program gives no side for a batch command.

@@ -36,13 +36,18 @@ CProReportWnd::CProReportWnd(std::string site, QWidget* parent) : QWidget(parent
 
 CProReportWnd::~CProReportWnd() = default;
 
-bool CProReportWnd::ShowSitePage(const std::string& address)
+bool CProReportWnd::ShowSitePage(const std::string& address, const std::string& postBody)
 {
     if (!view_ || !IsProReportAddress(address, site_)) {
         Tax::Log(2, ("CProReportWnd refused to show " + address).c_str());
         return false;
     }
-    view_->Load({QUrl(QString::fromStdString(address)), {}, {}});
+    if (postBody.empty()) {
+        view_->Load({QUrl(QString::fromStdString(address)), {}, {}});
+        return true;
+    }
+    view_->Load({QUrl(QString::fromStdString(address)), postBody,
+                 {{"Content-Type", "application/x-www-form-urlencoded"}}});
     return true;
 }
 

@@ -26,9 +26,10 @@ public:
     CProReportWnd(std::string site, QWidget* parent = nullptr);
     ~CProReportWnd() override;
 
-    // Goes to a page of the practice site; false (and nothing loads) for any
-    // other address or without the engine.
-    bool ShowSitePage(const std::string& address);
+    // Goes to a page of the practice site, posting `postBody` (form encoded)
+    // when it is not empty; false (and nothing loads) for any other address
+    // or without the engine.
+    bool ShowSitePage(const std::string& address, const std::string& postBody = {});
 
     // For the program's tests: the engine's view, the navigations refused,
     // the page loads finished.

@@ -47,7 +47,7 @@ CCopyMasterDataDlg::CCopyMasterDataDlg(CopyMasterData& copyData, ICopyMasterData
     auto* clientsLayout = new QVBoxLayout(clientsPage);
     types_ = new QComboBox(clientsPage);
     types_->setObjectName("product-select");
-    types_->addItem(QString::fromUtf8(kCopyAllReturnTypes));
+    types_->addItem(QString::fromUtf8(Tax::kAllReturnTypes));
     for (const std::string& type : installedTypes) types_->addItem(QString::fromStdString(type));
     const int chosen = types_->findText(QString::fromStdString(selectedType));
     types_->setCurrentIndex(chosen >= 0 ? chosen : 0);
@@ -142,7 +142,7 @@ void CCopyMasterDataDlg::FillClients()
         const std::string name = client.getClientDisplayName(true);
         const char* typeName = Tax::ReturnTypeName(client.getReturnType());
         if (name.empty()) continue;
-        if (type != kCopyAllReturnTypes && (typeName == nullptr || type != typeName)) continue;
+        if (type != Tax::kAllReturnTypes && (typeName == nullptr || type != typeName)) continue;
         auto* item = new QListWidgetItem(QString::fromStdString(name), clients_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

@@ -24,6 +24,7 @@
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "platform/ui/Document.h"
 #include "practice/records/StatusRecords.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/master/MasterDataFactory.h"
@@ -257,6 +258,96 @@ TEST_F(ClientCommandsInProgram, AddEditBulkStatusDeleteAndRestoreAClient)
     ASSERT_NE(manager, nullptr);
     const std::vector<std::string> back = Keys(*manager, 3);
     EXPECT_EQ(std::count(back.begin(), back.end(), adams), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The client manager's smaller commands on the real main window: the
+// logging switch's keys, and the practice's move online that says it is not
+// there yet.
+TEST_F(ClientCommandsInProgram, LoggingSwitchAndMigrationActOrSayWhatIsMissing)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+
+    // Ctrl+Alt+Shift+O: on at the first press (whatever was stored), off at
+    // the second; the practice keeps the switch.
+    const auto stored = [] {
+        return Tax::CreateMasterDataMan(1, "ClientCommandsInProgram", false)->GetClientDataLogsEnabled();
+    };
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Client Data logging enabled.", platform::IDOK);
+        QTest::keyClick(manager->List(), Qt::Key_O, chord);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_TRUE(stored());
+        prompts.Expect("Client Data logging disabled.", platform::IDOK);
+        QTest::keyClick(manager->List(), Qt::Key_O, chord);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_FALSE(stored());
+    }
+
+    // Ctrl+Alt+Shift+I: a local practice is offered no move online yet.
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Moving the practice to online storage is not available yet", platform::IDOK);
+        QTest::keyClick(manager->List(), Qt::Key_I, chord);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Add Client > Open an existing client: a return the practice does not list
+// opens and becomes its client; one it lists opens as it is.
+TEST_F(ClientCommandsInProgram, AddClientOpeningAnUnlistedReturnListsIt)
+{
+    ASSERT_NE(Manager(), nullptr);
+    const std::string young = SaveNewClient("Zoe", "Young");
+    ASSERT_TRUE(Tax::CreateClientListData("ClientCommandsInProgram")->deleteClient(young));
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    // The live records of the return (a deleted one stays in the file,
+    // marked).
+    const auto listed = [&] {
+        std::vector<Tax::ClientRec> clients;
+        EXPECT_TRUE(Tax::CreateClientListData("ClientCommandsInProgram")->accessAllClients(clients));
+        return std::count_if(clients.begin(), clients.end(), [&](const Tax::ClientRec& client) {
+            return !client.getDeleteFlag() && fs::path(client.getFileName()) == fs::path(young);
+        });
+    };
+    ASSERT_EQ(listed(), 0);
+
+    const auto openExisting = [&](const std::string& path) {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
+            add.Choose(ClientEdit::kOptionOpenExisting);
+        });
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {path});
+        QTest::mouseClick(manager->findChild<QPushButton*>("AddClientButton"), Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(prompts.Pending(), 0u);
+    };
+    openExisting(young);
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_EQ(fs::path(app->GetActiveDocument()->GetPathName()), fs::path(young));
+    EXPECT_EQ(Record(young).getLastName(), "Young") << "the opened return is listed";
+
+    EXPECT_EQ(listed(), 1);
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    openExisting(young);
+    EXPECT_EQ(listed(), 1) << "a listed return is not listed twice";
 }
 
 }  // namespace
