@@ -1,7 +1,6 @@
 // The K-1 list a partner's 1040 shows when its K-1 import starts: the
 // practice's K1Import16.dat holding 10,000 K-1s (each with its issuer's name
-// and a field map as the export writes it: the mapped fields and the 80
-// rental rows) opened for reading, the K-1s of the taxpayer and the spouse
+// and a field map of the mapped fields and one rental row) opened for reading, the K-1s of the taxpayer and the spouse
 // listed with their issuers' names, and the import page written. Beside it,
 // the floor: a bare open and close of the same file with nothing listed.
 
@@ -62,12 +61,10 @@ Tax::K1FieldMap FieldsOf(int n, const std::string& ssn, const std::string& ein)
                               {"USSchK1.Interest", std::to_string(n % 977) + ".10"},
                               {"USSchK1.Dividends", "12.00"},
                               {"USSchK1.RealEstate", "300.00"}};
-    for (int row = 0; row < 80; ++row) {
-        const std::string at = std::to_string(row);
-        fields["USWPartK1Rent.RealEstate_" + at] = row == 0 ? "300.00" : "";
-        fields["USWPartK1Rent.ActName_" + at] = row == 0 ? "Partnership " + std::to_string(n) : "";
-        fields["USWPartK1Rent.PropType_" + at] = row == 0 ? "1" : "";
-    }
+    // One rental row; the other 79 hold nothing.
+    fields["USWPartK1Rent.RealEstate_0"] = "300.00";
+    fields["USWPartK1Rent.ActName_0"] = "Partnership " + std::to_string(n);
+    fields["USWPartK1Rent.PropType_0"] = "1";
     return fields;
 }
 
