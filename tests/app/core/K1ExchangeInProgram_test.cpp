@@ -2,8 +2,8 @@
 // the import page in the web engine: a partnership's return saved with two
 // partners' K-1s, a partner's 1040 led by its interview to the K-1 import,
 // the page's K-1 ticked and imported, imported again after the partnership
-// changed its figures (the partner's own name kept); the same through the
-// practice service (a fake on 127.0.0.1); and the K-1 export command.
+// changed its figures (the partner's own name kept); and the K-1 export
+// command.
 #include <QAction>
 #include <QMenuBar>
 #include <filesystem>
