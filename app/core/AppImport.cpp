@@ -79,6 +79,11 @@ void AppImport::OnImportAccountingRecordsCommand()
     app_.Views().GotoMenuQuestion("IV_USStep1", "AcctgImport");
 }
 
+void AppImport::OnImportK1Command()
+{
+    app_.Views().GotoMenuQuestion("IV_USBusInc", "K1Import");
+}
+
 void AppImport::OnUpdateImportPdf(platform::ui::CmdUI& ui)
 {
     if (!ui.IsSubMenu() && !ModuleDesktop::IsCalcModuleInstalled("FED", CTaxApp::k1040)) ui.Remove();
@@ -181,6 +186,7 @@ const platform::ui::MessageMap& AppImport::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::Import1099Information, &AppImport::OnImport1099Command)
             .ON_COMMAND(ProgramCommand::ImportPdfData, &AppImport::OnImportPdfCommand)
             .ON_COMMAND(ProgramCommand::ImportAccountingRecords, &AppImport::OnImportAccountingRecordsCommand)
+            .ON_COMMAND(ProgramCommand::ImportK1Information, &AppImport::OnImportK1Command)
             .ON_UPDATE_COMMAND_UI(ProgramCommand::ImportPdfData, &AppImport::OnUpdateImportPdf)
             .Build();
     return map;

@@ -14,8 +14,9 @@ class CTaxApp;
 // question; in the preparer edition the frame hands the command to the
 // client manager first, which starts a new client return) and > 1099
 // Information (the 1099 import question) and > Prior Year 1040 PDF Data
-// (the PDF import question; the item is gone without the 1040 module) and,
-// on business returns, > Accounting Records (its import question).
+// (the PDF import question; the item is gone without the 1040 module) and >
+// K-1 Information (the K-1 import question) and, on business returns, >
+// Accounting Records (its import question).
 class AppImport final : public TaxApp::IImportRole, public platform::ui::CmdTarget {
 public:
     explicit AppImport(CTaxApp& app) : app_(app) {}
@@ -36,6 +37,9 @@ private:
     void OnImportPdfCommand();
     // File > Import > Accounting Records: the accounting-records question.
     void OnImportAccountingRecordsCommand();
+    // File > Import > K-1 Information: the K-1 import question, whose buttons
+    // import.
+    void OnImportK1Command();
     void OnUpdateImportPdf(platform::ui::CmdUI& ui);
     // The picker of an import's CSV file from the user's home folder; empty
     // when cancelled.

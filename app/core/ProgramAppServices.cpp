@@ -7,6 +7,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/AppStartupSteps.h"
 #include "app/core/ProgramImports.h"
+#include "app/core/ProgramK1Export.h"
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/constants/CommandIds.h"
@@ -331,6 +332,10 @@ void ProgramAppServices::RunReportCommand(int command)
     }
     if (command == ProgramCommand::DonationAssistant) {
         donationAssistant_.Run();
+        return;
+    }
+    if (command == ProgramCommand::K1Export) {
+        ProgramK1Export::Run(app);
         return;
     }
     reports_.RunCommand(command);

@@ -1,8 +1,11 @@
 #include "app/core/ProgramK1Import.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramPageRequests.h"
@@ -10,6 +13,7 @@
 #include "app/frame/CTaxView.h"
 #include "app/frame/MainViewPageHost.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
 #include "imports/k1ui/K1BrowserDlg.h"
 #include "interview/scripts/K1ImportQuery.h"
@@ -26,13 +30,34 @@ namespace {
 
 constexpr const char* kCaller = "CTaxApp::loadK1Import";
 
-std::unique_ptr<Tax::K1DataMan> ChooseStore()
+std::unique_ptr<Tax::K1DataMan> OpenFile(const std::string& path)
 {
-    if (Tax::AppServices().IsPrepOnline()) return Tax::CreateK1DataMan(Tax::K1DataLocal::kRead, kCaller);
-    const std::string path = Tax::FindK1ImportFile();
     if (path.empty()) return nullptr;
     auto store = std::make_unique<Tax::K1DataLocal>(path, Tax::K1DataLocal::kRead, kCaller);
     return store->IsOpen() ? std::move(store) : nullptr;
+}
+
+// Null with `cancelled` when the user cancelled the picker.
+std::unique_ptr<Tax::K1DataMan> ChooseStore(bool& cancelled)
+{
+    cancelled = false;
+    if (!Tax::AppServices().IsPrepOnline()) return OpenFile(Tax::FindK1ImportFile());
+    if (platform::MessageBox(kBrowseLocal, "Quorin", platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return Tax::CreateK1DataMan(Tax::K1DataLocal::kRead, kCaller);
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.title = kPickerTitle;
+    request.fileName = Tax::K1DataLocal::kFileName;
+    request.filter = "K-1 Import Data File|*.dat||";
+    request.defaultExtension = "dat";
+    Misc::GetClientDataPath(request.initialFolder);
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    cancelled = chosen.empty() || chosen.front().empty();
+    // Only a file that is there: reading a named path that names nothing
+    // would make an empty data file.
+    std::error_code error;
+    if (cancelled || !std::filesystem::is_regular_file(chosen.front(), error)) return nullptr;
+    return OpenFile(chosen.front());
 }
 
 class PracticeK1Query final : public Tax::IK1ImportQuery {
@@ -51,7 +76,9 @@ Tax::IK1ImportQuery& Query()
 void Run(CTaxApp& app, CTaxView& view, int k1Type)
 {
     if (!ProgramPageRequests::FeatureOn(app, "K1IMPORT")) return;
-    std::unique_ptr<Tax::K1DataMan> store = ChooseStore();
+    bool cancelled = false;
+    std::unique_ptr<Tax::K1DataMan> store = ChooseStore(cancelled);
+    if (cancelled) return;
     if (store == nullptr) {
         platform::MessageBox(kNoStore, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
         return;

@@ -123,7 +123,7 @@ public:
     virtual int RunStateInstall() = 0;
     // A report in the report view; `noHistory` when a history entry is followed.
     virtual void ShowReport(int reportId, bool noHistory) = 0;
-    // A command of the Reports menu, or a calculator or the stock assistant of the Tools menu.
+    // A command of the Reports menu, a calculator or assistant of the Tools menu, or the K-1 export.
     virtual void RunReportCommand(int command) = 0;
 };
 

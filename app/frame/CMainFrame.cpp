@@ -593,6 +593,7 @@ const MessageMap& CMainFrame::GetMessageMap() const
             .ON_COMMAND_RANGE(ProgramCommand::LoanCalculator, ProgramCommand::LoanCalculator, &CMainFrame::OnReportCommand)
             .ON_COMMAND_RANGE(ProgramCommand::StockAssistant, ProgramCommand::StockAssistant, &CMainFrame::OnReportCommand)
             .ON_COMMAND_RANGE(ProgramCommand::DonationAssistant, ProgramCommand::DonationAssistant, &CMainFrame::OnReportCommand)
+            .ON_COMMAND_RANGE(ProgramCommand::K1Export, ProgramCommand::K1Export, &CMainFrame::OnReportCommand)
             .ON_COMMAND_RANGE(platform::ui::ID_HELP, platform::ui::ID_HELP, &CMainFrame::OnStandIn)
             .ON_COMMAND_RANGE(ProgramCommand::StateInterview, ProgramCommand::StateInterview, &CMainFrame::OnStandIn)
             .ON_UPDATE_COMMAND_UI_RANGE(platform::ui::ID_HELP, platform::ui::ID_HELP, &CMainFrame::OnUpdateStandIn)

@@ -144,7 +144,7 @@ public:
     virtual void CheckForUpdates(int flag) = 0;
     // The tools center of the navigation bar.
     virtual void ShowToolsCenter() = 0;
-    // A command of the Reports menu, or a calculator or the stock assistant of the Tools menu.
+    // A command of the Reports menu, a calculator or assistant of the Tools menu, or the K-1 export.
     virtual void RunReportCommand(int command) = 0;
     // The online service's servers: 1 test, 2 pre-production, else production.
     virtual int ServerMode() = 0;

@@ -335,6 +335,11 @@ inline constexpr std::uint16_t Import1099Information = 3698;
 // File > Import > Accounting Records (business returns): the interview's
 // accounting-records import question.
 inline constexpr std::uint16_t ImportAccountingRecords = 3695;
+// File > Import > K-1 Information (1040): the interview's K-1 import question.
+inline constexpr std::uint16_t ImportK1Information = 3685;
+// The help pane's K-1 Export (business returns): the return's K-1s written
+// into a K-1 data file the user names.
+inline constexpr std::uint16_t K1Export = 3753;
 
 // ---- The preparer's e-file commands
 

@@ -63,4 +63,18 @@ std::string FindK1FileForConditions()
     return FirstExisting({MainDataDirFile(), InFolder(MiscDesktop::GetDataFolder(false)), ClientDataFile(false)});
 }
 
+std::string K1ExportFileName(int returnType, const std::string& issuerName)
+{
+    std::string name = issuerName;
+    for (char& c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) c = '_';
+    const std::size_t start = name.find_first_not_of(". ");
+    name = start == std::string::npos ? std::string() : name.substr(start);
+    const std::size_t end = name.find_last_not_of(' ');
+    name = end == std::string::npos ? std::string() : name.substr(0, end + 1);
+    const bool business = returnType == 4 || returnType == 2 || returnType == 5;
+    if (!business || name.empty()) return K1DataLocal::kFileName;
+    return "K1Import16 - " + name + ".dat";
+}
+
 }  // namespace Tax

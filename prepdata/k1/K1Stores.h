@@ -21,4 +21,10 @@ std::string FindK1ImportFile();
 // MAINDATADIR, the program's data folder, the client data folder as set.
 std::string FindK1FileForConditions();
 
+// The file name the K-1 export proposes: "K1Import16 - <issuer>.dat" for a
+// 1065 (4), 1120S (2) or 1041 (5) return with an issuer's name, else
+// "K1Import16.dat". The name is made a plain file name: "/" and control
+// characters become "_", leading points and blanks go.
+std::string K1ExportFileName(int returnType, const std::string& issuerName);
+
 }  // namespace Tax

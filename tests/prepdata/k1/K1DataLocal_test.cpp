@@ -211,4 +211,27 @@ TEST_F(K1DataLocalTest, FindsTheFileInTheFoldersInTheirOrder)
     EXPECT_EQ((mainData / "K1Import16.dat").string(), Tax::FindK1FileForConditions());
 }
 
+// The name the K-1 export proposes: the issuer's for a business return,
+// made a plain file name in the folder the user picks.
+TEST(K1ExportFileName, IssuersNameAsAPlainFileName)
+{
+    struct Case {
+        const char* name;
+        int returnType;
+        const char* issuer;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"partnership", 4, "Smith LLP", "K1Import16 - Smith LLP.dat"},
+                          Case{"S corporation", 2, "Acme Inc.", "K1Import16 - Acme Inc..dat"},
+                          Case{"estate", 5, "Estate of Lee", "K1Import16 - Estate of Lee.dat"},
+                          Case{"no name", 4, "", "K1Import16.dat"},
+                          Case{"an individual return", 1, "Pat", "K1Import16.dat"},
+                          Case{"the 1120 issues no K-1s", 3, "Big Corp", "K1Import16.dat"},
+                          Case{"slashes stay in the name", 4, "A/B\\C Partners", "K1Import16 - A_B_C Partners.dat"},
+                          Case{"no way up", 4, "../../etc", "K1Import16 - _.._etc.dat"},
+                          Case{"only points", 4, "..", "K1Import16.dat"},
+                          Case{"a line break", 4, "Two\nLines ", "K1Import16 - Two_Lines.dat"}})
+        EXPECT_EQ(Tax::K1ExportFileName(c.returnType, c.issuer), c.expected) << c.name;
+}
+
 }  // namespace
