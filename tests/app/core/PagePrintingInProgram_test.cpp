@@ -50,6 +50,19 @@ protected:
         Federal()->RecalculateAll();
     }
     static IFormManager* Federal() { return theModuleManager.GetFederalModule()->GetFormManager(); }
+    // A return with New York attached, 4,321 of additions on its Form IT-201.
+    void StartNewYorkReturn()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartReturn());
+        CTaxModule* ny = theModuleManager.FindModule("NY");
+        ASSERT_NE(ny, nullptr);
+        ny->SetActive(1);
+        IFormManager* forms = ny->GetFormManager();
+        if (forms->GetFormCopyAt(forms->GetFormId("NYIT201"), 1) == nullptr)
+            ASSERT_NE(forms->AddFormCopy(forms->GetFormId("NYIT201"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        FormLocator(&theModuleManager, "NYIT201", 1, true).SetText("Additions", 0, "4321");
+        Federal()->RecalculateAll();
+    }
     bool WaitForPages(int count)
     {
         return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
@@ -192,15 +205,7 @@ TEST_F(PagePrintingInProgram, TheEconomicStimulusReturnPrintsForm1040)
 // the preview and leaves no stamp.
 TEST_F(PagePrintingInProgram, NewYorksReturnButtonsPrintItsFilingCopyThroughThePrintCenter)
 {
-    ASSERT_NO_FATAL_FAILURE(StartReturn());
-    CTaxModule* ny = theModuleManager.FindModule("NY");
-    ASSERT_NE(ny, nullptr);
-    ny->SetActive(1);
-    IFormManager* forms = ny->GetFormManager();
-    if (forms->GetFormCopyAt(forms->GetFormId("NYIT201"), 1) == nullptr)
-        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("NYIT201"), CalcModule::AddCopyMode::New, nullptr), nullptr);
-    FormLocator(&theModuleManager, "NYIT201", 1, true).SetText("Additions", 0, "4321");
-    Federal()->RecalculateAll();
+    ASSERT_NO_FATAL_FAILURE(StartNewYorkReturn());
     const int before = Interview()->PageHost().Browser()->PagesLoaded();
     app->Views().GotoInterviewQuestion("IV_NYInterview", "Summary");
     ASSERT_TRUE(WaitForPages(before + 1));
@@ -255,15 +260,7 @@ TEST_F(PagePrintingInProgram, NewYorksReturnButtonsPrintItsFilingCopyThroughTheP
 // print dialog without a preview.
 TEST_F(PagePrintingInProgram, TheFilingPagesPrintListPrintsTheTickedItemsInTreeOrder)
 {
-    ASSERT_NO_FATAL_FAILURE(StartReturn());
-    CTaxModule* ny = theModuleManager.FindModule("NY");
-    ASSERT_NE(ny, nullptr);
-    ny->SetActive(1);
-    IFormManager* forms = ny->GetFormManager();
-    if (forms->GetFormCopyAt(forms->GetFormId("NYIT201"), 1) == nullptr)
-        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("NYIT201"), CalcModule::AddCopyMode::New, nullptr), nullptr);
-    FormLocator(&theModuleManager, "NYIT201", 1, true).SetText("Additions", 0, "4321");
-    Federal()->RecalculateAll();
+    ASSERT_NO_FATAL_FAILURE(StartNewYorkReturn());
     // The submission holds New York before the federal return.
     Quorin::QuorinTransactionManager record(&theModuleManager);
     record.AddModule(std::make_unique<Quorin::QuorinTransactionModule>(&theModuleManager, "NY", 1, 0, 0u, "", 0));

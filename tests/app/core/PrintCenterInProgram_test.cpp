@@ -8,10 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <algorithm>
@@ -30,6 +27,7 @@
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/FormsProgramFixture.h"
+#include "tests/app/core/PrintCenterAnswer.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ModalAnswer.h"
@@ -273,15 +271,8 @@ TEST_F(PrintCenterInProgram, ThePreviewButtonShowsTheCopiesChosenInThePrintCente
             preview->setChecked(true);
             dialog.accept();
         });
-        const auto shown = TestSupport::AnswerModal<PrintView::CPrintPreviewView>([&](PrintView::CPrintPreviewView& view) {
-            auto* caption = view.findChild<QLabel*>("previewCaption");
-            captions.push_back(caption->text().toStdString());
-            for (int i = 1; i < view.pageCount(); ++i) {
-                QTest::mouseClick(view.findChild<QPushButton*>("previewNext"), Qt::LeftButton);
-                captions.push_back(caption->text().toStdString());
-            }
-            view.findChild<QPushButton*>("previewClose")->click();
-        });
+        const auto shown = TestSupport::AnswerModal<PrintView::CPrintPreviewView>(
+            [&](PrintView::CPrintPreviewView& view) { captions = PrintCenterTest::PageThrough(view); });
         frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PreviewReturnButton);
         Pump();
         EXPECT_TRUE(printDialog.Answered());
