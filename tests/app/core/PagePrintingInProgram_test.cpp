@@ -58,8 +58,9 @@ protected:
         ASSERT_NE(ny, nullptr);
         ny->SetActive(1);
         IFormManager* forms = ny->GetFormManager();
-        if (forms->GetFormCopyAt(forms->GetFormId("NYIT201"), 1) == nullptr)
+        if (forms->GetFormCopyAt(forms->GetFormId("NYIT201"), 1) == nullptr) {
             ASSERT_NE(forms->AddFormCopy(forms->GetFormId("NYIT201"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        }
         FormLocator(&theModuleManager, "NYIT201", 1, true).SetText("Additions", 0, "4321");
         Federal()->RecalculateAll();
     }
@@ -261,6 +262,12 @@ TEST_F(PagePrintingInProgram, NewYorksReturnButtonsPrintItsFilingCopyThroughTheP
 TEST_F(PagePrintingInProgram, TheFilingPagesPrintListPrintsTheTickedItemsInTreeOrder)
 {
     ASSERT_NO_FATAL_FAILURE(StartNewYorkReturn());
+    // New York's e-file forms: its signature authorization with the PIN.
+    IFormManager* forms = theModuleManager.FindModule("NY")->GetFormManager();
+    if (forms->GetFormCopyAt(forms->GetFormId("NYTR579"), 1) == nullptr) {
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("NYTR579"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    FormLocator(&theModuleManager, "NYTR579", 1, true).SetText("TaxpayerPIN", 0, "13579");
     // The submission holds New York before the federal return.
     Quorin::QuorinTransactionManager record(&theModuleManager);
     record.AddModule(std::make_unique<Quorin::QuorinTransactionModule>(&theModuleManager, "NY", 1, 0, 0u, "", 0));
@@ -297,7 +304,7 @@ TEST_F(PagePrintingInProgram, TheFilingPagesPrintListPrintsTheTickedItemsInTreeO
         "document.getElementById('printlist_tree_print').click()",
         seen);
     EXPECT_FALSE(seen.previewOffered);
-    const std::size_t federal = text.find("Form 1040"), state = text.find("IT-201"), efile = text.find("TR-579");
+    const std::size_t federal = text.find("Form 1040"), state = text.find("IT-201"), efile = text.find("13579");
     ASSERT_NE(federal, std::string::npos) << text;
     ASSERT_NE(state, std::string::npos) << text;
     ASSERT_NE(efile, std::string::npos) << text;
