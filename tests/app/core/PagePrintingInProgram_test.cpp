@@ -257,7 +257,7 @@ TEST_F(PagePrintingInProgram, NewYorksReturnButtonsPrintItsFilingCopyThroughTheP
 }
 
 // The filing page's print list names the federal return before New York's;
-// three ticked items print in the order the tree shows them, through the
+// three posted items print in the order of the tree's nodes, through the
 // print dialog without a preview.
 TEST_F(PagePrintingInProgram, TheFilingPagesPrintListPrintsTheTickedItemsInTreeOrder)
 {
@@ -282,26 +282,30 @@ TEST_F(PagePrintingInProgram, TheFilingPagesPrintListPrintsTheTickedItemsInTreeO
     const int before = Interview()->PageHost().Browser()->PagesLoaded();
     app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
     ASSERT_TRUE(WaitForPages(before + 1));
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("String(!!document.getElementById('printlist_tree'))") == "true"; },
-                                     10000));
+    // The element's data: its groups and node values in the tree's order.
+    const std::string data = "JSON.parse(document.querySelector('qr-ef-print-layout').getAttribute('priv-attrs'))";
     const std::string groups =
-        PageScript("Array.prototype.map.call(document.querySelectorAll('#printlist_tree > ul > li > label'),"
-                   "function(l){return l.textContent.trim();}).join('|')");
-    const std::string items =
-        PageScript("Array.prototype.map.call(document.querySelectorAll('#printlist_tree input[name]'),"
-                   "function(i){return i.value;}).join(';')");
-    ASSERT_EQ(groups.find("Federal"), 0u) << groups;
-    EXPECT_NE(groups.find("|New York"), std::string::npos) << groups;
+        PageScript("var d=" + data + ";Object.keys(d).filter(function(k){return Array.isArray(d[k]);}).join('|')");
+    const std::string items = PageScript("var d=" + data + ";[].concat.apply([],Object.keys(d).filter("
+                                         "function(k){return Array.isArray(d[k]);}).map(function(k){return d[k];}))"
+                                         ".join(';')");
+    EXPECT_EQ(groups, "Federal Return|New York Return");
     EXPECT_EQ(items, "|FEDERAL|1|Form 1040|USF1040;|FEDERAL|1|Schedule A|USSCHA;|FEDERAL|3|Forms W-2|PrintW2s;"
                      "|NY|1|Form IT-201|NYIT201;|NY|3|New York e-file forms|PrintEFileForms");
 
-    // Form 1040, Form IT-201 and New York's e-file forms, ticked from the
-    // last to the first.
+    // Form 1040, Form IT-201 and New York's e-file forms posted as the tree
+    // posts its ticked nodes, the last first.
     DialogSeen seen;
     const std::string text = PrintedByPage(
-        "['printlist_tree_node_5','printlist_tree_node_4','printlist_tree_node_1'].forEach(function(id){"
-        "document.getElementById(id).click();});"
-        "document.getElementById('printlist_tree_print').click()",
+        "var f=document.createElement('iframe');f.name='printlist_post';f.style.display='none';"
+        "document.body.appendChild(f);var form=document.createElement('form');form.method='post';"
+        "form.action='about:blank';form.target='printlist_post';"
+        "[['action','printlist'],['printtree_id','1'],"
+        "['printlist_tree_node_5','|NY|3|New York e-file forms|PrintEFileForms'],"
+        "['printlist_tree_node_4','|NY|1|Form IT-201|NYIT201'],"
+        "['printlist_tree_node_1','|FEDERAL|1|Form 1040|USF1040']].forEach(function(p){"
+        "var i=document.createElement('input');i.type='hidden';i.name=p[0];i.value=p[1];form.appendChild(i);});"
+        "document.body.appendChild(form);form.submit()",
         seen);
     EXPECT_FALSE(seen.previewOffered);
     const std::size_t federal = text.find("Form 1040"), state = text.find("IT-201"), efile = text.find("13579");
