@@ -20,6 +20,7 @@
 #include "app/core/CTaxApp.h"
 #include "foundation/constants/CommandIds.h"
 #include "platform/ui/MenuResources.h"
+#include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "platform/ui/FrameWindow.h"
 #include "print/center/PrintCenterLists.h"
@@ -264,8 +265,8 @@ TEST_F(PrintCenterInProgram, ThePreviewButtonShowsTheCopiesChosenInThePrintCente
             ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != nullptr; }, 20000));
         });
         const auto printDialog = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
-            if (auto* printer = dialog.findChild<QAbstractButton*>("toPrinter"); !printer->isChecked())
-                printer->click();
+            if (auto* toPrinter = dialog.findChild<QAbstractButton*>("toPrinter"); !toPrinter->isChecked())
+                toPrinter->click();
             auto* preview = dialog.findChild<QAbstractButton*>("preview");
             previewOffered = preview->isEnabled();
             preview->setChecked(true);
