@@ -12,12 +12,14 @@
 
 #include "app/core/BatchOperationGuard.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramPracticeLists.h"
 #include "app/core/StartupObjects.h"
 #include "efile/bankapp/RepBankAppTracker.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "modules/callback/CTaxAppObject.h"
+#include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -86,6 +88,17 @@ private:
 };
 
 }  // namespace
+
+AppPrinting::AppPrinting(CTaxApp& app) : app_(app), practice_(std::make_unique<ProgramPracticeLists>(app))
+{
+    previousPractice_ = PrintCenter::SetPracticeLists(practice_.get());
+}
+
+AppPrinting::~AppPrinting()
+{
+    if (&PrintCenter::PracticeLists() == practice_.get())
+        PrintCenter::SetPracticeLists(previousPractice_);
+}
 
 bool AppPrinting::PrintOpenReturn(TaxApp::PrintRoad road)
 {
@@ -268,6 +281,11 @@ void AppPrinting::OnFilePrintPreview()
     PrintOpenReturn(TaxApp::PrintRoad::Preview);
 }
 
+void AppPrinting::OnPreviewReturn()
+{
+    ShowPrintCenter(PrintCenter::SettingsKind::Return, PrintCenter::PrintReturnType::Ordinary);
+}
+
 void AppPrinting::OnFilePrintPdf()
 {
     // The print center saving the return as PDF: the print dialog only
@@ -285,6 +303,68 @@ void AppPrinting::OnCustomPrint()
 void AppPrinting::OnPrintCenter()
 {
     ShowPrintCenter(0, PrintCenter::PrintReturnType::Ordinary);
+}
+
+void AppPrinting::ShowClientPage(int page, int labelType, bool estimateOnly)
+{
+    app_.Views().ShowClientManager();
+    ShowPrintCenter(page, PrintCenter::PrintReturnType::Ordinary, nullptr, labelType, estimateOnly);
+}
+
+bool AppPrinting::Has1040Edition(const char* what)
+{
+    if (ModuleDesktop::IsCalcModuleInstalled("FED", 1))
+        return true;
+    platform::MessageBox(std::string(what) +
+                             " are a part of Quorin Preparer 1040 Edition. Please verify that your Quorin Preparer "
+                             "1040 Edition has been successfully installed.",
+                         app_.GetAppName(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
+}
+
+void AppPrinting::OnPrintClientReturns()
+{
+    ShowClientPage(PrintCenter::SettingsKind::PrepBatchReturn);
+}
+
+void AppPrinting::OnPrintOrganizers()
+{
+    if (Has1040Edition("Organizers"))
+        ShowClientPage(PrintCenter::SettingsKind::PrepOrganizers);
+}
+
+void AppPrinting::OnPrintConsentForms()
+{
+    if (Has1040Edition("Consent Forms"))
+        ShowClientPage(PrintCenter::SettingsKind::PrepConsent);
+}
+
+void AppPrinting::OnPrintBlankForms()
+{
+    app_.Views().ShowClientManager();
+    if (app_.Online().FeatureAvailable("PRINTBLANKFORMS"))
+        ShowPrintCenter(PrintCenter::SettingsKind::BlankForms, PrintCenter::PrintReturnType::Ordinary);
+}
+
+void AppPrinting::OnClientLabels()
+{
+    ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 0);
+}
+
+void AppPrinting::OnPreparerLabels()
+{
+    ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 1);
+}
+
+void AppPrinting::OnOtherLabels()
+{
+    ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 2);
+}
+
+void AppPrinting::OnClientLabelsButton()
+{
+    if (app_.Online().FeatureAvailable("PREVIEWFORMPRINTING"))
+        ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 0, true);
 }
 
 void AppPrinting::OnPrintSetup()
@@ -319,13 +399,21 @@ const platform::ui::MessageMap& AppPrinting::GetMessageMap() const
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<AppPrinting>(platform::ui::CmdTarget::GetMessageMap())
             .ON_COMMAND(ProgramCommand::PrintReturn, &AppPrinting::OnFilePrint)
-            .ON_COMMAND(ProgramCommand::PreviewReturnButton, &AppPrinting::OnFilePrintPreview)
+            .ON_COMMAND(ProgramCommand::PreviewReturnButton, &AppPrinting::OnPreviewReturn)
             .ON_COMMAND(ProgramCommand::SaveReturnAsPdf, &AppPrinting::OnFilePrintPdf)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT_PREVIEW, &AppPrinting::OnFilePrintPreview)
             .ON_COMMAND(ProgramCommand::PrintToPdf, &AppPrinting::OnFilePrintPdf)
             .ON_COMMAND(ProgramCommand::CustomPrint, &AppPrinting::OnCustomPrint)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT_SETUP, &AppPrinting::OnPrintSetup)
             .ON_COMMAND(ProgramCommand::PrintCenter, &AppPrinting::OnPrintCenter)
+            .ON_COMMAND(ProgramCommand::PrintClientReturns, &AppPrinting::OnPrintClientReturns)
+            .ON_COMMAND(ProgramCommand::ClientOrganizer, &AppPrinting::OnPrintOrganizers)
+            .ON_COMMAND(ProgramCommand::PrintConsentForms, &AppPrinting::OnPrintConsentForms)
+            .ON_COMMAND(ProgramCommand::PrintBlankForms, &AppPrinting::OnPrintBlankForms)
+            .ON_COMMAND(ProgramCommand::ClientLabels, &AppPrinting::OnClientLabels)
+            .ON_COMMAND(ProgramCommand::PreparerLabels, &AppPrinting::OnPreparerLabels)
+            .ON_COMMAND(ProgramCommand::OtherLabels, &AppPrinting::OnOtherLabels)
+            .ON_COMMAND(ProgramCommand::ClientLabelsButton, &AppPrinting::OnClientLabelsButton)
             .Build();
     return map;
 }

@@ -3,20 +3,26 @@
 // interview's print buttons), Custom Print and Print Setup.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/core/AppRoles.h"
 #include "platform/ui/CmdTarget.h"
+#include "print/center/PracticeLists.h"
 #include "print/jobs/DirectPrint.h"
 #include "print/jobs/PrintJobs.h"
 
 class CTaxApp;
 
-// Commands: Print Return, Print Preview (the menu's and the page button's),
+// Commands: Print Return, Print Preview (the menu's; the return's preview
+// button through the print center),
 // Save Return as PDF, Print to PDF, Custom Print, Print Setup.
 class AppPrinting final : public TaxApp::IPrintRole, public platform::ui::CmdTarget {
 public:
-    explicit AppPrinting(CTaxApp& app) : app_(app) {}
+    // Installs the practice's client and preparer lists for the print
+    // center while it lives.
+    explicit AppPrinting(CTaxApp& app);
+    ~AppPrinting() override;
 
     // The open return through the print dialog, the preview, or the dialog
     // set to PDF output.
@@ -44,6 +50,10 @@ private:
     // Printing the return marks it for paper filing with its state returns.
     void OnFilePrint();
     void OnFilePrintPreview();
+    // "Preview your entire return": the print center's return page, whose
+    // print dialog offers the preview; the return is not marked for paper
+    // filing.
+    void OnPreviewReturn();
     void OnFilePrintPdf();
     // The print center's custom page; its feature switch off: the feature
     // notice.
@@ -52,9 +62,28 @@ private:
     void OnPrintSetup();
     // Toolbar's print center (home page).
     void OnPrintCenter();
+    // The preparer's print commands: the print center's pages for several
+    // clients over the client manager (returns, organizers and consent
+    // forms, blank forms, the three kinds of labels).
+    void OnPrintClientReturns();
+    void OnPrintOrganizers();
+    void OnPrintConsentForms();
+    void OnPrintBlankForms();
+    void OnClientLabels();
+    void OnPreparerLabels();
+    void OnOtherLabels();
+    // The client manager's toolbar labels: clients with estimated tax.
+    void OnClientLabelsButton();
+    // The client manager brought forward, then the print center's page.
+    void ShowClientPage(int page, int labelType = 0, bool estimateOnly = false);
+    // Organizers and consent forms need the 1040 edition's federal module;
+    // false (after saying so) without it.
+    bool Has1040Edition(const char* what);
     PrintJobs::Environment JobEnvironment();
 
     CTaxApp& app_;
+    std::unique_ptr<PrintCenter::IPracticeLists> practice_;
+    PrintCenter::IPracticeLists* previousPractice_ = nullptr;
 };
 
 // What the direct print commands ask of the program: the main window, the

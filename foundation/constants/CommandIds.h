@@ -272,6 +272,15 @@ inline constexpr std::uint16_t MasterSecurity = 3606;
 inline constexpr std::uint16_t MasterGeneral = 3607;
 inline constexpr std::uint16_t MasterDirectories = 3608;
 inline constexpr std::uint16_t ClientOrganizer = 33015;
+// The preparer's print commands over the client manager (the print
+// center's pages for several clients).
+inline constexpr std::uint16_t PrintClientReturns = 3332;
+inline constexpr std::uint16_t PrintConsentForms = 3532;
+inline constexpr std::uint16_t PrintBlankForms = 3456;
+inline constexpr std::uint16_t ClientLabels = 33028;
+inline constexpr std::uint16_t PreparerLabels = 3500;
+inline constexpr std::uint16_t OtherLabels = 3501;
+inline constexpr std::uint16_t ClientLabelsButton = 3373;
 // Preparer > Master Information > Practice (the other pages are above).
 inline constexpr std::uint16_t MasterPractice = 3748;
 // The K-1 letter of the open return's type (no menu item; pages send it).

@@ -1,7 +1,9 @@
 // What interview pages print, in the running program: the real main window
 // with the web engine, offscreen. A page's own print request and its
 // blank-form request, and the pages' print buttons, all show the program's
-// print dialog and write what the modules queued.
+// print dialog and write what the modules queued; New York's return buttons
+// and the filing page's print list go through the print center's page or
+// the print dialog to the PDF of the return chosen.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -9,6 +11,8 @@
 #include <string>
 
 #include "app/frame/CMainFrame.h"
+#include "efile/manager/QuorinTransactionManager.h"
+#include "efile/submit/StateTests.h"
 #include "app/frame/CTaxView.h"
 #include "foundation/constants/CommandIds.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -17,9 +21,13 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/FrameWindow.h"
+#include "print/center/PrintCenterLists.h"
+#include "print/centerui/PrintCenterBrowserDlg.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/PrintCenterAnswer.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestEnvironment.h"
@@ -42,6 +50,20 @@ protected:
         Federal()->RecalculateAll();
     }
     static IFormManager* Federal() { return theModuleManager.GetFederalModule()->GetFormManager(); }
+    // A return with New York attached, 4,321 of additions on its Form IT-201.
+    void StartNewYorkReturn()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartReturn());
+        CTaxModule* ny = theModuleManager.FindModule("NY");
+        ASSERT_NE(ny, nullptr);
+        ny->SetActive(1);
+        IFormManager* forms = ny->GetFormManager();
+        if (forms->GetFormCopyAt(forms->GetFormId("NYIT201"), 1) == nullptr) {
+            ASSERT_NE(forms->AddFormCopy(forms->GetFormId("NYIT201"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        }
+        FormLocator(&theModuleManager, "NYIT201", 1, true).SetText("Additions", 0, "4321");
+        Federal()->RecalculateAll();
+    }
     bool WaitForPages(int count)
     {
         return BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->PagesLoaded() >= count; }, 30000);
@@ -175,6 +197,123 @@ TEST_F(PagePrintingInProgram, TheEconomicStimulusReturnPrintsForm1040)
     EXPECT_EQ(seen.title, "Print Economic Stimulus Payment Return");
     const std::string text = TestSupport::PdfText(pdf.string());
     EXPECT_NE(text.find("Robin Example"), std::string::npos) << text;
+}
+
+// New York's summary page prints its return through the print center: the
+// page opens on New York's filing copy alone, its print writes the return
+// (with what was typed on Form IT-201) and stamps the print time, so the
+// return counts as filed; the e-file copy prints the same return without
+// the preview and leaves no stamp.
+TEST_F(PagePrintingInProgram, NewYorksReturnButtonsPrintItsFilingCopyThroughThePrintCenter)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewYorkReturn());
+    const int before = Interview()->PageHost().Browser()->PagesLoaded();
+    app->Views().GotoInterviewQuestion("IV_NYInterview", "Summary");
+    ASSERT_TRUE(WaitForPages(before + 1));
+    ASSERT_FALSE(Misc::HasFiledStamp(&theDataManager, "NY"));
+
+    struct Case {
+        const char* button;
+        bool previewOffered;
+        bool stamped;
+    };
+    const Case cases[] = {
+        {"IDC_EFPRINTSTATERETURN", false, false},
+        {"IDC_PRINTSTATERETURN", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const fs::path folder = TestSupport::MakeTempDir("state-return");
+        const fs::path pdf = folder / PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return");
+        std::string federalCopies, stateCopies;
+        DialogSeen seen;
+        {
+            TestSupport::DialogScript dialogs;
+            dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& center) {
+                center.setWindowModality(Qt::ApplicationModal);
+                center.show();
+                ASSERT_TRUE(BrowserTest::WaitFor(
+                    [&] { return PrintCenterTest::Script(center, "String($('#footer').is(':visible'))") == "true"; },
+                    30000));
+                federalCopies = PrintCenterTest::Script(center, "document.getElementById('PrintPrepReturn_Federal').value");
+                stateCopies = PrintCenterTest::Script(center, "document.getElementById('PrintPrepReturn_State').value");
+                PrintCenterTest::Script(center, "document.getElementById('btnPrint').click();''");
+                ASSERT_TRUE(BrowserTest::WaitFor([&] { return center.Result() != nullptr; }, 20000));
+            });
+            const auto printed = AnswerPrintDialogWithPdf(folder.string() + "/", seen);
+            PageScript("document.getElementsByName('" + std::string(c.button) + "')[0].click();''");
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed.Answered() && fs::exists(pdf); }, 30000)) << pdf;
+            EXPECT_EQ(dialogs.Pending(), 0u);
+        }
+        EXPECT_EQ(federalCopies, "0") << "New York's return alone";
+        EXPECT_EQ(stateCopies, "1");
+        EXPECT_EQ(seen.previewOffered, c.previewOffered);
+        const std::string text = TestSupport::PdfText(pdf.string());
+        EXPECT_NE(text.find("IT-201"), std::string::npos) << text.substr(0, 600);
+        EXPECT_NE(text.find("4,321"), std::string::npos) << text.substr(0, 600);
+        EXPECT_EQ(text.find("Form 1040"), std::string::npos) << "no federal form: " << text.substr(0, 600);
+        EXPECT_EQ(Misc::HasFiledStamp(&theDataManager, "NY"), c.stamped);
+    }
+}
+
+// The filing page's print list names the federal return before New York's;
+// three posted items print in the order of the tree's nodes, through the
+// print dialog without a preview.
+TEST_F(PagePrintingInProgram, TheFilingPagesPrintListPrintsTheTickedItemsInTreeOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewYorkReturn());
+    // New York's e-file forms: its signature authorization with the PIN.
+    IFormManager* forms = theModuleManager.FindModule("NY")->GetFormManager();
+    if (forms->GetFormCopyAt(forms->GetFormId("NYTR579"), 1) == nullptr) {
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("NYTR579"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    FormLocator(&theModuleManager, "NYTR579", 1, true).SetText("TaxpayerPIN", 0, "13579");
+    // The submission holds New York before the federal return.
+    Quorin::QuorinTransactionManager record(&theModuleManager);
+    record.AddModule(std::make_unique<Quorin::QuorinTransactionModule>(&theModuleManager, "NY", 1, 0, 0u, "", 0));
+    record.AddModule(std::make_unique<Quorin::QuorinTransactionModule>(&theModuleManager, "FED", 0, 0, 0u, "", 0));
+    Quorin::QuorinTransactionManager* previous = theModuleManager.GetTransactionManager();
+    theModuleManager.SetTransactionManager(&record);
+    struct Restore {
+        Quorin::QuorinTransactionManager* previous;
+        ~Restore() { theModuleManager.SetTransactionManager(previous); }
+    } restore{previous};
+
+    const int before = Interview()->PageHost().Browser()->PagesLoaded();
+    app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    ASSERT_TRUE(WaitForPages(before + 1));
+    // The element's data: its groups and node values in the tree's order.
+    const std::string data = "JSON.parse(document.querySelector('qr-ef-print-layout').getAttribute('priv-attrs'))";
+    const std::string groups =
+        PageScript("var d=" + data + ";Object.keys(d).filter(function(k){return Array.isArray(d[k]);}).join('|')");
+    const std::string items = PageScript("var d=" + data + ";[].concat.apply([],Object.keys(d).filter("
+                                         "function(k){return Array.isArray(d[k]);}).map(function(k){return d[k];}))"
+                                         ".join(';')");
+    EXPECT_EQ(groups, "Federal Return|New York Return");
+    EXPECT_EQ(items, "|FEDERAL|1|Form 1040|USF1040;|FEDERAL|1|Schedule A|USSCHA;|FEDERAL|3|Forms W-2|PrintW2s;"
+                     "|NY|1|Form IT-201|NYIT201;|NY|3|New York e-file forms|PrintEFileForms");
+
+    // Form 1040, Form IT-201 and New York's e-file forms posted as the tree
+    // posts its ticked nodes, the last first.
+    DialogSeen seen;
+    const std::string text = PrintedByPage(
+        "var f=document.createElement('iframe');f.name='printlist_post';f.style.display='none';"
+        "document.body.appendChild(f);var form=document.createElement('form');form.method='post';"
+        "form.action='about:blank';form.target='printlist_post';"
+        "[['action','printlist'],['printtree_id','1'],"
+        "['printlist_tree_node_5','|NY|3|New York e-file forms|PrintEFileForms'],"
+        "['printlist_tree_node_4','|NY|1|Form IT-201|NYIT201'],"
+        "['printlist_tree_node_1','|FEDERAL|1|Form 1040|USF1040']].forEach(function(p){"
+        "var i=document.createElement('input');i.type='hidden';i.name=p[0];i.value=p[1];form.appendChild(i);});"
+        "document.body.appendChild(form);form.submit()",
+        seen);
+    EXPECT_FALSE(seen.previewOffered);
+    const std::size_t federal = text.find("Form 1040"), state = text.find("IT-201"), efile = text.find("13579");
+    ASSERT_NE(federal, std::string::npos) << text;
+    ASSERT_NE(state, std::string::npos) << text;
+    ASSERT_NE(efile, std::string::npos) << text;
+    EXPECT_LT(federal, state);
+    EXPECT_LT(state, efile);
 }
 
 }  // namespace

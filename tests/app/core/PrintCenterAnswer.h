@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPushButton>
 #include <QString>
+#include <QTest>
 #include <Qt>
 #include <string>
+#include <vector>
 
 #include "print/centerui/PrintCenterBrowserDlg.h"
+#include "print/view/CTaxPrintView.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 
@@ -53,6 +58,21 @@ inline void ExpectAnswerPosted(TestSupport::DialogScript& dialogs, PrintCenter::
     dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [posted](PrintCenterBrowserDlg& center) {
         center.TakeAnswer(posted);
     });
+}
+
+// The preview's caption on each page, paged through with Next; the
+// preview is closed afterwards.
+inline std::vector<std::string> PageThrough(PrintView::CPrintPreviewView& view)
+{
+    std::vector<std::string> captions;
+    auto* caption = view.findChild<QLabel*>("previewCaption");
+    captions.push_back(caption->text().toStdString());
+    for (int i = 1; i < view.pageCount(); ++i) {
+        QTest::mouseClick(view.findChild<QPushButton*>("previewNext"), Qt::LeftButton);
+        captions.push_back(caption->text().toStdString());
+    }
+    view.findChild<QPushButton*>("previewClose")->click();
+    return captions;
 }
 
 }  // namespace PrintCenterTest

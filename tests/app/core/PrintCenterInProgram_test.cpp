@@ -2,7 +2,8 @@
 // stand-in 1040 modules and the web engine, offscreen. File > Print Return
 // opens the print center on its client-return page; Print runs the preparer
 // and client copies to PDF files through the print dialog; the choices are
-// kept for the next time; Cancel stores nothing.
+// kept for the next time; Cancel stores nothing. The return's preview
+// button opens the same page, whose print dialog previews the copies.
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,21 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/core/AppPrinting.h"
 #include "app/core/CTaxApp.h"
 #include "foundation/constants/CommandIds.h"
 #include "platform/ui/MenuResources.h"
+#include "modules/callback/CTaxAppObject.h"
+#include "modules/host/CTaxModule.h"
+#include "platform/ui/FrameWindow.h"
 #include "print/center/PrintCenterLists.h"
 #include "print/centerui/PrintCenterBrowserDlg.h"
+#include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/FormsProgramFixture.h"
+#include "tests/app/core/PrintCenterAnswer.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ModalAnswer.h"
@@ -210,6 +217,73 @@ TEST_F(PrintCenterInProgram, CustomPrintOpensTheCustomPageAndItsFormsPrintTheCop
         wages = std::max(wages, count);
     }
     EXPECT_GE(wages, 2u) << "the W-2 twice: " << text.substr(0, 400);
+}
+
+// "Preview your entire return" opens the print center on the client-return
+// page without marking the return for paper filing; the copies chosen there
+// show in the print preview when the print dialog asks for it, and nothing
+// is printed or left queued.
+TEST_F(PrintCenterInProgram, ThePreviewButtonShowsTheCopiesChosenInThePrintCenterInThePreview)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeW2());
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ASSERT_NE(federal, nullptr);
+    auto* frame = dynamic_cast<platform::ui::FrameWindow*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+
+    // Closed without printing: the return is not marked for filing on paper.
+    {
+        TestSupport::DialogScript dialogs;
+        std::string activeTab;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& dialog) {
+            ASSERT_TRUE(ShowPage(dialog));
+            activeTab = Script(dialog, "$('#mainTabs li.active a').text()");
+            Script(dialog, "document.getElementById('btnCancel').click();''");
+            BrowserTest::WaitFor([&] { return !dialog.isVisible(); }, 5000);
+        });
+        TestSupport::PromptScript prompts;
+        prompts.Expect(kSaveQuestion, platform::IDNO);
+        frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PreviewReturnButton);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u) << "the preview button opens the print center";
+        EXPECT_EQ(activeTab, "Client Return");
+    }
+    EXPECT_EQ(federal->GetNamedInt("EFN"), 0);
+    EXPECT_EQ(federal->GetNamedInt("PiggyBackN"), 0);
+
+    // One client copy, previewed: the preview pages through it.
+    bool previewOffered = false;
+    std::vector<std::string> captions;
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& dialog) {
+            ASSERT_TRUE(ShowPage(dialog));
+            Script(dialog, "document.getElementById('PrintPrepReturn_ClientFedCopies').value='1';"
+                           "['Invoice','CoverSheet','InstructionLetter','Federal','8879','PrepFedCopies'].forEach("
+                           "function(n){document.getElementById('PrintPrepReturn_'+n).value='0';});"
+                           "document.getElementById('btnPrint').click();''");
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != nullptr; }, 20000));
+        });
+        const auto printDialog = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            if (auto* toPrinter = dialog.findChild<QAbstractButton*>("toPrinter"); !toPrinter->isChecked())
+                toPrinter->click();
+            auto* preview = dialog.findChild<QAbstractButton*>("preview");
+            previewOffered = preview->isEnabled();
+            preview->setChecked(true);
+            dialog.accept();
+        });
+        const auto shown = TestSupport::AnswerModal<PrintView::CPrintPreviewView>(
+            [&](PrintView::CPrintPreviewView& view) { captions = PrintCenterTest::PageThrough(view); });
+        frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PreviewReturnButton);
+        Pump();
+        EXPECT_TRUE(printDialog.Answered());
+        EXPECT_TRUE(shown.Answered()) << "the preview of the copies chosen";
+    }
+    EXPECT_TRUE(previewOffered) << "the client-return page's print dialog offers the preview";
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.front(), "Page 1 of " + std::to_string(captions.size()));
+    EXPECT_EQ(printer.runs, 0) << "a preview prints nothing";
+    EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);
 }
 
 }  // namespace

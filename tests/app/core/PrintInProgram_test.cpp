@@ -256,15 +256,8 @@ TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
     QAction* preview = MenuCommand(platform::ui::ID_FILE_PRINT_PREVIEW);
     ASSERT_NE(preview, nullptr) << "File > Print Preview";
     std::vector<std::string> captions;
-    const auto shown = TestSupport::AnswerModal<PrintView::CPrintPreviewView>([&](PrintView::CPrintPreviewView& view) {
-        auto* caption = view.findChild<QLabel*>("previewCaption");
-        captions.push_back(caption->text().toStdString());
-        for (int i = 1; i < view.pageCount(); ++i) {
-            QTest::mouseClick(view.findChild<QPushButton*>("previewNext"), Qt::LeftButton);
-            captions.push_back(caption->text().toStdString());
-        }
-        view.findChild<QPushButton*>("previewClose")->click();
-    });
+    const auto shown = TestSupport::AnswerModal<PrintView::CPrintPreviewView>(
+        [&](PrintView::CPrintPreviewView& view) { captions = PrintCenterTest::PageThrough(view); });
     preview->trigger();
     Pump();
     ASSERT_GE(captions.size(), 2u) << (captions.empty() ? "" : captions.front());

@@ -73,9 +73,12 @@ TEST_F(PrintListTreeTest, SubmittedReturnsListFederalFirstWhateverTheRecordsOrde
     real.host.SetTransactionManager(&record);
     const PrintListTree tree(&real.host, PrintListTree::kEfileLayout);
     real.host.SetTransactionManager(nullptr);
-    ASSERT_EQ(tree.Groups().size(), 1u) << "New York's module lists nothing of its own";
+    ASSERT_EQ(tree.Groups().size(), 2u) << "an unknown module lists nothing";
     EXPECT_EQ(tree.Groups()[0].first, "Federal Return");
     EXPECT_EQ(tree.Groups()[0].second.size(), 3u) << "the federal items of the federal submission's group";
+    EXPECT_EQ(tree.Groups()[1].first, "New York Return");
+    EXPECT_EQ(Values(tree, 1), (Texts{"|NY|1|Form IT-201|NYIT201", "|NY|3|New York e-file forms|PrintEFileForms"}))
+        << "New York's items of its submission's group";
 
     CTaxModule* federal = real.host.GetFederalModule();
     CTaxModule* ny = real.host.FindModule("NY");

@@ -1,0 +1,275 @@
+// Printing for several clients in the running program of the preparer
+// edition, over a practice kept on this computer: the clients chosen in the
+// client manager come ticked on the print center's pages that the Preparer
+// menu opens; their returns go to one PDF each, their labels onto one sheet
+// of the printer, and a client's consent forms to a PDF named by the client
+// and the item.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientmgr/view/CClientManager.h"
+#include "clientmgr/view/ClientListModel.h"
+#include "foundation/constants/CommandIds.h"
+#include "platform/ui/MenuResources.h"
+#include "print/centerui/PrintCenterBrowserDlg.h"
+#include "print/view/CTaxPrinterDlg.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/PrintCenterAnswer.h"
+#include "tests/app/core/SeededPractice.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/print/view/FakePrinter.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using InterviewProgramTest::InterviewProgram;
+using PrintCenterTest::Script;
+using Texts = std::vector<std::string>;
+
+class ClientPrintingInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    void BeforeStart() override
+    {
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, SeededPracticeTest::kOnePreparer, true), "");
+        startTip = SeededPracticeTest::CancelStartTip();
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    }
+
+    QAction* MenuCommand(int id)
+    {
+        auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
+        return frame != nullptr ? platform::ui::MenuResources::FindCommand(*frame->menuBar(), id) : nullptr;
+    }
+
+    // File > New, the taxpayer's names, File > Save As: a new client.
+    std::string SaveClient(const char* first, const char* last)
+    {
+        NewReturn();
+        Enter("USWTPINFO", "TaxpayerFName", first);
+        Enter("USWTPINFO", "TaxpayerLName", last);
+        const fs::path saved = returns / (std::string(last) + ".qa6");
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+        return saved.string();
+    }
+
+    // The client manager with its list read and the clients of `keys`
+    // selected.
+    CClientManager* SelectInManager(const Texts& keys, int listed)
+    {
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+        Pump();
+        auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+        if (manager == nullptr) return nullptr;
+        ClientMgr::ClientListModel& model = *manager->Model();
+        for (int i = 0; i < 300 && model.rowCount() < listed; ++i) QTest::qWait(10);
+        for (int attempt = 0; attempt < 20 && manager->GetSelectedClientKeys().size() != keys.size(); ++attempt) {
+            manager->List()->clearSelection();
+            for (int row = 0; row < model.rowCount(); ++row)
+                if (std::find(keys.begin(), keys.end(), model.keyAt(row)) != keys.end())
+                    manager->List()->selectionModel()->select(
+                        model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            Pump();
+            QTest::qWait(10);
+        }
+        return manager;
+    }
+
+    // Shows the print center the command opens and waits for its page to
+    // read its data frame; then `work` on the page.
+    template <class Work>
+    static void OnCenter(TestSupport::DialogScript& dialogs, Work work)
+    {
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [work](PrintCenterBrowserDlg& center) {
+            center.setWindowModality(Qt::ApplicationModal);
+            center.show();
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(center, "String($('#footer').is(':visible'))") == "true"; },
+                                             30000))
+                << "the print center page did not read its data frame";
+            work(center);
+        });
+    }
+    static void PressPrint(PrintCenterBrowserDlg& center)
+    {
+        Script(center, "document.getElementById('btnPrint').click();''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return center.Result() != nullptr; }, 20000)) << "no answer posted";
+    }
+    // The ticked clients' names of a client list on the page.
+    static std::string Ticked(PrintCenterBrowserDlg& center, const std::string& list)
+    {
+        return Script(center, "$('#" + list + " input:checked').map(function(){return $(this).parent().text().trim();})"
+                                             ".get().join('|')");
+    }
+    // The print dialog answered with PDF output into `folder`.
+    static TestSupport::ModalAnswer PdfInto(const fs::path& folder)
+    {
+        return TestSupport::AnswerModal<CTaxPrinterDlg>([folder](CTaxPrinterDlg& dialog) {
+            if (auto* pdf = dialog.findChild<QAbstractButton*>("toPdf"); pdf != nullptr && !pdf->isChecked())
+                pdf->click();
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(folder.string() + "/"));
+            dialog.accept();
+        });
+    }
+    static Texts PdfFiles(const fs::path& folder)
+    {
+        Texts names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".pdf") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path returns = TestSupport::MakeTempDir("returns");
+    std::unique_ptr<TestSupport::DialogScript> startTip;
+    PrintFakes::FakePrinterPort printer;
+};
+
+// Preparer > Print Client Returns with two of three clients selected: the
+// page ticks those two; one federal filing copy each goes to a PDF of its
+// own, named by the client and holding the client's return.
+TEST_F(ClientPrintingInProgram, TwoChosenClientsReturnsPrintToAPdfEach)
+{
+    if (!TestSupport::HavePopplerTools()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string adams = SaveClient("Amy", "Adams");
+    SaveClient("Bo", "Baker");
+    const std::string clark = SaveClient("Cy", "Clark");
+    ASSERT_NE(SelectInManager({adams, clark}, 3), nullptr);
+    QAction* command = MenuCommand(ProgramCommand::PrintClientReturns);
+    ASSERT_NE(command, nullptr) << "Preparer > Print Client Returns";
+
+    const fs::path folder = TestSupport::MakeTempDir("client-returns");
+    std::string tab, ticked;
+    {
+        TestSupport::DialogScript dialogs;
+        OnCenter(dialogs, [&](PrintCenterBrowserDlg& center) {
+            tab = Script(center, "$('#mainTabs li.active a').text()");
+            ticked = Ticked(center, "PrintClients_batch_list");
+            Script(center, "['Invoice','CoverSheet','InstructionLetter','8879','PrepFedCopies','ClientFedCopies',"
+                           "'PrepReportCopies','ClientReportCopies'].forEach(function(n){"
+                           "var e=document.getElementById('PrintPrepBatch_'+n);if(e)e.value='0';});"
+                           "document.getElementById('PrintPrepBatch_Federal').value='1';''");
+            PressPrint(center);
+        });
+        const auto printed = PdfInto(folder);
+        command->trigger();
+        Pump();
+        EXPECT_TRUE(printed.Answered()) << "the print dialog of the client returns";
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    EXPECT_EQ(tab, "Client Returns");
+    EXPECT_EQ(ticked, "Amy Adams|Cy Clark");
+    const Texts files = PdfFiles(folder);
+    ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(files);
+    EXPECT_EQ(files[0].rfind("Amy Adams", 0), 0u) << files[0];
+    EXPECT_EQ(files[1].rfind("Cy Clark", 0), 0u) << files[1];
+    EXPECT_NE(TestSupport::PdfText((folder / files[0]).string()).find("Amy"), std::string::npos);
+    EXPECT_NE(TestSupport::PdfText((folder / files[1]).string()).find("Clark"), std::string::npos);
+}
+
+// Preparer > Print Labels > Client Labels with five clients: on label stock 0
+// from row 3, column 2 the five labels fill the rest of one sheet, printed
+// on the printer as one page.
+TEST_F(ClientPrintingInProgram, FiveClientLabelsFromRowThreeColumnTwoPrintOnOneSheet)
+{
+    if (!TestSupport::HavePopplerTools()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const Texts names = {"Amy Adams", "Bo Baker", "Cy Clark", "Di Dunn", "Ed Eads"};
+    Texts keys;
+    for (const std::string& name : names) {
+        const std::size_t blank = name.find(' ');
+        keys.push_back(SaveClient(name.substr(0, blank).c_str(), name.substr(blank + 1).c_str()));
+    }
+    ASSERT_NE(SelectInManager(keys, 5), nullptr);
+    QAction* command = MenuCommand(ProgramCommand::ClientLabels);
+    ASSERT_NE(command, nullptr) << "Preparer > Print Labels > Client Labels";
+
+    std::string tab, ticked;
+    {
+        TestSupport::DialogScript dialogs;
+        OnCenter(dialogs, [&](PrintCenterBrowserDlg& center) {
+            tab = Script(center, "$('#mainTabs li.active a').text()");
+            ticked = Ticked(center, "PrintClients_label_list");
+            Script(center, "document.getElementById('PrintLabel_Label').value='0';"
+                           "document.getElementById('PrintLabel_Row').value='3';"
+                           "document.getElementById('PrintLabel_Column').value='2';"
+                           "document.getElementById('PrintLabel_Copies').value='1';"
+                           "document.getElementById('PrintLabel_Face').value='DejaVu Sans';''");
+            PressPrint(center);
+        });
+        // Labels print on a printer only.
+        bool pdfOffered = true;
+        const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            pdfOffered = dialog.findChild<QAbstractButton*>("toPdf")->isEnabled();
+            dialog.accept();
+        });
+        command->trigger();
+        Pump();
+        EXPECT_TRUE(printed.Answered());
+        EXPECT_FALSE(pdfOffered);
+    }
+    EXPECT_EQ(tab, "Labels");
+    EXPECT_EQ(ticked, "Amy Adams|Bo Baker|Cy Clark|Di Dunn|Ed Eads");
+    ASSERT_EQ(printer.runs, 1);
+    const fs::path sheet = TestSupport::MakeTempDir("labels") / "sheet.pdf";
+    std::ofstream(sheet, std::ios::binary).write(printer.output.constData(), printer.output.size());
+    EXPECT_EQ(TestSupport::PdfPageSizes(sheet.string()).size(), 1u) << "one sheet";
+    const std::string text = TestSupport::PdfText(sheet.string());
+    for (const std::string& name : names) EXPECT_NE(text.find(name), std::string::npos) << name << ": " << text;
+}
+
+// Preparer > Print Consent Forms for one client and one item: one PDF named
+// "<client> <item> Consent Forms.pdf". Disabled: the stand-in federal module
+// has no consent print commands yet (the job says "There are no forms to
+// print.").
+TEST_F(ClientPrintingInProgram, DISABLED_OneClientsConsentFormsForOneItemAreNamedByBoth)
+{
+    const std::string adams = SaveClient("Amy", "Adams");
+    SaveClient("Bo", "Baker");
+    ASSERT_NE(SelectInManager({adams}, 2), nullptr);
+    QAction* command = MenuCommand(ProgramCommand::PrintConsentForms);
+    ASSERT_NE(command, nullptr) << "Preparer > Print Consent Forms";
+
+    const fs::path folder = TestSupport::MakeTempDir("consent");
+    std::string tab, ticked, item;
+    {
+        TestSupport::DialogScript dialogs;
+        OnCenter(dialogs, [&](PrintCenterBrowserDlg& center) {
+            tab = Script(center, "$('#mainTabs li.active a').text()");
+            ticked = Ticked(center, "PrintClients_consent_list");
+            item = Script(center, "var b=$('#PrintPrepConsent_Banks_list input').prop('checked',false).first();"
+                                  "b.prop('checked',true);b.parent().text().trim()");
+            PressPrint(center);
+        });
+        const auto printed = PdfInto(folder);
+        command->trigger();
+        Pump();
+        EXPECT_TRUE(printed.Answered());
+    }
+    EXPECT_EQ(tab, "Consent Forms");
+    EXPECT_EQ(ticked, "Amy Adams");
+    ASSERT_FALSE(item.empty()) << "the page lists consent items";
+    EXPECT_EQ(PdfFiles(folder), Texts{"Amy Adams " + item + " Consent Forms.pdf"});
+}
+
+}  // namespace
