@@ -135,6 +135,8 @@ public:
         bool isOnline = false;
         bool importedPriorYear = false;
         bool cannotMigrate = false;
+        // The broadcasts GetSystemMessageList answers, as sent.
+        Json::Value systemMessages{Json::arrayValue};
     };
     // Runs with the data locked: read or seed it.
     template <typename F>
@@ -163,6 +165,8 @@ private:
                                           bool& newIdDue);
     std::optional<FakeReply> ServeSignIn(const std::string& endpoint, const Json::Value& body, YearData& data);
     std::optional<FakeReply> ServeLogs(const std::string& endpoint, const Json::Value& body, YearData& data);
+    // The session's routes besides RefreshToken (FakePracticeSession.cpp).
+    std::optional<FakeReply> ServeSession(const std::string& endpoint, const Json::Value& body, YearData& data);
     // The K-1 routes (FakePracticeK1.cpp).
     std::optional<FakeReply> ServeK1(const std::string& endpoint, const Json::Value& body, YearData& data);
     // A request outside the service's path (the account sign-in of the
