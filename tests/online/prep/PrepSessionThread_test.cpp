@@ -283,18 +283,22 @@ TEST_F(SessionThread, ThirtyIdleMinutesBringTheSignInAndInputMovesThem)
 TEST_F(SessionThread, TheSystemsIdleTimeCountsUnlessTheWorkstationIsLocked)
 {
     Start();
-    Pass(25min);
-    idle.Set(1min, false);  // input in other programs, the last a minute ago
-    Pass(10min);
+    Pass(29min);
+    // Input in another program a minute before the idle deadline: read when
+    // the worker wakes for it, the deadline moves on.
+    idle.Set(1min, false);
+    Pass(1min);
+    idle.Set(std::nullopt, false);
     EXPECT_TRUE(signIn.reasons.empty());
-    idle.Set(std::nullopt, false);  // the last seen 34 minutes in
     Pass(28min);
-    EXPECT_EQ(0u, signIn.reasons.size());
+    EXPECT_TRUE(signIn.reasons.empty());
     Pass(1min);
     EXPECT_EQ(1u, signIn.reasons.size()) << "30 minutes after that input";
 
     idle.Set(0ms, true);  // locked: its idle time is not read
-    Pass(30min);
+    Pass(29min);
+    EXPECT_EQ(1u, signIn.reasons.size());
+    Pass(1min);
     EXPECT_EQ(2u, signIn.reasons.size());
 }
 
