@@ -34,10 +34,10 @@ PrepSessionThread::PrepSessionThread(PrepApiClient& client, Options options)
       clock_(options_.clock ? *options_.clock : PrepSession::SteadySessionClock()),
       idle_(options_.idle ? *options_.idle : PrepSession::NoIdleSource()),
       shown_(options_.shown ? *options_.shown : PrepSession::ShownBroadcasts()),
+      sleeper_(clock_),
       deadlines_(clock_)
 {
     nextPoll_ = clock_.Now().time_since_epoch().count();
-    clock_.Subscribe(wake_, mutex_);
     client_.attachSessionThread(this);
     worker_ = std::thread([this] { run(); });
 }
@@ -45,34 +45,19 @@ PrepSessionThread::PrepSessionThread(PrepApiClient& client, Options options)
 PrepSessionThread::~PrepSessionThread()
 {
     stop();
-    clock_.Unsubscribe(wake_);
 }
 
 void PrepSessionThread::stop()
 {
     client_.attachSessionThread(nullptr);
-    {
-        // Under the lock: the worker tests the flag before it sleeps.
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
+    sleeper_.Stop();
     if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
-}
-
-void PrepSessionThread::wake()
-{
-    {
-        std::lock_guard lock(mutex_);
-        notified_ = true;
-    }
-    wake_.notify_all();
 }
 
 void PrepSessionThread::setTokenExpiry(TimePoint expiry)
 {
     tokenExpiry_ = expiry.time_since_epoch().count();
-    wake();
+    sleeper_.Notify();
 }
 
 void PrepSessionThread::resetSessionDeadline()
@@ -109,15 +94,9 @@ void PrepSessionThread::run()
         TimePoint wakeAt = std::min(deadlines_.Idle(), deadlines_.Session());
         const bool renewable = tokenExpiry_.load() != unrenewedExpiry_.load();
         if (client_.isTokenValid()) wakeAt = std::min({wakeAt, renewable ? refresh : wakeAt, poll});
-        {
-            std::unique_lock lock(mutex_);
-            while (!stop_ && !notified_ && clock_.Now() < wakeAt) clock_.WaitUntil(wake_, lock, wakeAt);
-            if (stop_) return;
-            if (notified_) {
-                notified_ = false;
-                continue;
-            }
-        }
+        const PrepSession::Sleeper::Wake woken = sleeper_.Sleep(wakeAt);
+        if (woken == PrepSession::Sleeper::Wake::Stopped) return;
+        if (woken == PrepSession::Sleeper::Wake::Notified) continue;
         // Input elsewhere during the sleep moves the idle deadline.
         deadlines_.MeasureIdle(idle_);
         const TimePoint now = clock_.Now();

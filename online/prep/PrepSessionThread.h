@@ -62,18 +62,14 @@ public:
 
 private:
     void run();
-    void wake();
 
     PrepApiClient& client_;
     Options options_;
     PrepSession::ISessionClock& clock_;
     PrepSession::IIdleSource& idle_;
     PrepSession::ShownMessages& shown_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
+    PrepSession::Sleeper sleeper_;
     std::mutex pollMutex_;
-    bool stop_ = false;
-    bool notified_ = false;
     PrepSession::SessionDeadlines deadlines_;
     std::atomic<PrepSession::Clock::rep> tokenExpiry_{0};
     std::atomic<PrepSession::Clock::rep> nextPoll_{0};

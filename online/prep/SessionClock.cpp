@@ -78,4 +78,44 @@ bool SessionDeadlines::LimitReached() const
     return now >= Idle() || now >= Session();
 }
 
+Sleeper::Sleeper(ISessionClock& clock) : clock_(clock)
+{
+    clock_.Subscribe(wake_, mutex_);
+}
+
+Sleeper::~Sleeper()
+{
+    clock_.Unsubscribe(wake_);
+}
+
+Sleeper::Wake Sleeper::Sleep(TimePoint wakeAt)
+{
+    std::unique_lock lock(mutex_);
+    while (!stop_ && !notified_ && clock_.Now() < wakeAt) clock_.WaitUntil(wake_, lock, wakeAt);
+    if (stop_) return Wake::Stopped;
+    if (notified_) {
+        notified_ = false;
+        return Wake::Notified;
+    }
+    return Wake::Due;
+}
+
+void Sleeper::Notify()
+{
+    {
+        std::lock_guard lock(mutex_);
+        notified_ = true;
+    }
+    wake_.notify_all();
+}
+
+void Sleeper::Stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+}
+
 }  // namespace PrepSession

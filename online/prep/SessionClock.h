@@ -69,4 +69,28 @@ private:
     std::atomic<Clock::rep> session_;
 };
 
+// Where a keep-alive worker sleeps: until its wake time, a notification or
+// the stop. Notify and Stop take the lock, so no wake-up is lost; the lock
+// is never held while the worker acts.
+class Sleeper {
+public:
+    enum class Wake { Due, Notified, Stopped };
+    explicit Sleeper(ISessionClock& clock);
+    ~Sleeper();
+    Sleeper(const Sleeper&) = delete;
+    Sleeper& operator=(const Sleeper&) = delete;
+
+    Wake Sleep(TimePoint wakeAt);
+    void Notify();
+    void Stop();
+    ISessionClock& Clock() const { return clock_; }
+
+private:
+    ISessionClock& clock_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    bool notified_ = false;
+};
+
 }  // namespace PrepSession
