@@ -27,6 +27,21 @@ ISessionClock& SteadySessionClock()
     return clock;
 }
 
+namespace {
+std::atomic<ISessionClock*> g_installed{nullptr};
+}  // namespace
+
+ISessionClock& InstalledSessionClock()
+{
+    ISessionClock* clock = g_installed.load();
+    return clock ? *clock : SteadySessionClock();
+}
+
+ISessionClock* InstallSessionClock(ISessionClock* clock)
+{
+    return g_installed.exchange(clock);
+}
+
 IIdleSource& NoIdleSource()
 {
     static SilentIdleSource source;

@@ -33,6 +33,10 @@ public:
 
 // The steady clock of the machine.
 ISessionClock& SteadySessionClock();
+// The clock the program's keep-alive threads are made with: the steady one
+// unless a test installed its own (null restores it); returns the previous.
+ISessionClock& InstalledSessionClock();
+ISessionClock* InstallSessionClock(ISessionClock* clock);
 
 // How long the user of this session has not touched any program, as the
 // system tells it, and whether the workstation is locked.

@@ -119,6 +119,8 @@ std::optional<FakeReply> FakePracticeServer::Handle(const ReceivedRequest& reque
         std::lock_guard lock(m_mutex);
         if (auto reply = ServeAccount(request))
             return reply;
+        if (auto reply = ServeHome(request))
+            return reply;
     }
     if (request.method != "POST" || request.path.rfind(prefix, 0) != 0)
         return FakeReply::Status(404);
