@@ -15,6 +15,8 @@ constexpr int kLoginScript = 2742;
 constexpr int kStyleSheet = 2743;
 constexpr int kNoConnectionPage = 2744;
 constexpr int kNoConnectionScript = 2745;
+// The pages' shared reader of a data-frame document.
+constexpr int kPageDataScript = 1924;
 
 class OfflinePageBrowser final : public CTaxBrowser {
 public:
@@ -50,6 +52,7 @@ void OfflinePageDlg::PreparePage(int pageResource, int scriptResource, const cha
     styleSheet_.LoadFromResource(kStyleSheet);
     styleSheet_.WriteToTempFile("PrepOfflineLogin.css");
     page_.LoadFromResource(pageResource);
+    page_.InsertScriptResource(kPageDataScript);
     page_.InsertScriptResource(scriptResource);
     page_.ReplaceNoCase("<!--DATAFRAME-->", "<script>" + scriptObject_ + ".receive(" +
                                                 HtmlBrowser::JsStringLiteral(firstFrame) + ");</script>");

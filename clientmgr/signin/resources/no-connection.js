@@ -2,17 +2,9 @@
 // goes on to the offline sign-in when credentials are kept.
 var PrepNoConnection = (function () {
     function el(id) { return document.getElementById(id); }
-    function fieldsOf(text) {
-        var frame = document.createElement('div');
-        frame.innerHTML = text;
-        var fields = {};
-        var inputs = frame.querySelectorAll('input[type=hidden]');
-        for (var i = 0; i < inputs.length; ++i) fields[inputs[i].id] = inputs[i].value;
-        return fields;
-    }
     return {
         receive: function (text) {
-            var fields = fieldsOf(text);
+            var fields = PageData.fieldsOf(text);
             el('pageLoading').hidden = true;
             el('pageFailed').hidden = false;
             if (fields.action === 'Init') {

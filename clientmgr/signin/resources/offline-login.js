@@ -6,17 +6,9 @@ var PrepOfflineLogin = (function () {
         var all = el('errorMessages').children;
         for (var i = 0; i < all.length; ++i) all[i].hidden = all[i].id !== id;
     }
-    function fieldsOf(text) {
-        var frame = document.createElement('div');
-        frame.innerHTML = text;
-        var fields = {};
-        var inputs = frame.querySelectorAll('input[type=hidden]');
-        for (var i = 0; i < inputs.length; ++i) fields[inputs[i].id] = inputs[i].value;
-        return fields;
-    }
     return {
         receive: function (text) {
-            var fields = fieldsOf(text);
+            var fields = PageData.fieldsOf(text);
             if (fields.action === 'init') {
                 show(fields.reason === 'timeout' ? 'errorTimeout' : '');
                 if (fields.forceUsername) {

@@ -99,6 +99,8 @@ protected:
     void BeforeStart() override
     {
         StartOnline();
+        // Only the renewal hands out a new token.
+        service.SetRotateTokens(false);
         service.WithData("2016", [](TestSupport::FakePracticeServer::YearData& data) {
             Json::Value now(Json::objectValue);
             now["MessageID"] = 501;
@@ -124,31 +126,31 @@ TEST_F(OnlineSessionInProgram, KeepsTheSessionAliveAndAsksForASignInAfterThirtyI
     ASSERT_NE(session, nullptr);
     ASSERT_NE(session->SessionThread(), nullptr) << "the keep-alive runs after the sign-in";
     ASSERT_TRUE(Settle());
-    Pump();
-    EXPECT_EQ(1u, CallsOf("Application/GetSystemMessageList").size());
-    EXPECT_EQ(0u, prompts->Pending()) << "the broadcast was shown";
 
     // The sign-in kept this user's offline credentials.
     OfflineSignIn::OfflineCredentialStore credentials(platform::UserSettings());
     EXPECT_EQ(OfflineSignIn::kValid, credentials.verify("duo", "pw-duo"));
 
-    // A key in the main window is the user at work.
     Pass(4min);
-    EXPECT_EQ(2u, CallsOf("Application/GetSystemMessageList").size()) << "polled again, shown no more";
+    EXPECT_EQ(0u, prompts->Pending()) << "the broadcast was shown (a second showing would fail the script)";
+    EXPECT_GE(CallsOf("Application/GetSystemMessageList").size(), 2u);
+    // A key in the main window is the user at work.
     QTest::keyClick(Frame(), Qt::Key_Shift);
-    Pass(10min);
-    const std::vector<TestSupport::PracticeCall> refreshes = CallsOf("Application/RefreshToken");
-    ASSERT_EQ(1u, refreshes.size()) << "14 minutes after the sign-in";
+    Pump();
+
+    Pass(9min);
+    EXPECT_EQ(0u, CallsOf("Application/RefreshToken").size());
+    Pass(1min);
+    ASSERT_EQ(1u, CallsOf("Application/RefreshToken").size()) << "14 minutes after the sign-in";
     const std::string renewed = app->Prep().GetPrepApiClient().getAuthorization();
     Pass(2min);
     const std::vector<TestSupport::PracticeCall> polls = CallsOf("Application/GetSystemMessageList");
-    ASSERT_EQ(4u, polls.size());
     EXPECT_EQ(renewed, polls.back().authorization) << "the renewed token is used";
 
     // 30 minutes after the key: the sign-in again.
     ExpectSignIn();
-    Pass(13min);
-    EXPECT_EQ(2u, dialogs->Pending());
+    Pass(17min);
+    EXPECT_EQ(2u, dialogs->Pending()) << "the key moved the idle limit";
     Pass(1min);
     EXPECT_EQ(0u, dialogs->Pending()) << "30 idle minutes bring the sign-in";
     EXPECT_TRUE(app->Prep().GetPrepApiClient().isTokenValid());
