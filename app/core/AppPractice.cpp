@@ -210,7 +210,7 @@ PrepApiClient& AppPractice::GetPrepApiClient()
 void AppPractice::InstallOnlineSession()
 {
     if (onlineSession_) return;
-    onlineSession_ = std::make_unique<ProgramOnlineSession>(GetPrepApiClient());
+    onlineSession_ = std::make_unique<ProgramOnlineSession>(GetPrepApiClient(), [this] { app_.ShutDownApplication(); });
     InstallUnlessTaken(&Tax::SetOnlineSession, &Tax::OnlineSession, static_cast<Tax::IOnlineSession&>(*onlineSession_));
 }
 

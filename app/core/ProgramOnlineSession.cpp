@@ -1,16 +1,48 @@
 #include "app/core/ProgramOnlineSession.h"
 
+#include <chrono>
+
+#include "clientmgr/signin/AccountSignIn.h"
+#include "clientmgr/signin/ServiceConnection.h"
 #include "online/prep/PrepApiClient.h"
+#include "platform/core/Prompt.h"
+#include "platform/core/SettingsStore.h"
 
-namespace {
+ProgramOnlineSession::ProgramOnlineSession(PrepApiClient& client, std::function<void()> shutDown)
+    : client_(client), shutDown_(std::move(shutDown)), credentials_(platform::UserSettings())
+{
+    // Each online sign-in renews the user's offline credentials (a changed
+    // password replaces the old one).
+    AccountSignIn::SetSignedInHook([this](const std::string& user, const std::string& password) {
+        credentials_.store(user, password, std::chrono::system_clock::now() + OfflineSignIn::kValidity);
+    });
+}
 
-constexpr int kNoConnectionCancel = 1;
+ProgramOnlineSession::~ProgramOnlineSession()
+{
+    AccountSignIn::SetSignedInHook(nullptr);
+    // A worker waiting for a sign-in is let go before it is joined.
+    client_.setOffline(true);
+    StopWatchers();
+}
 
-}  // namespace
+void ProgramOnlineSession::StopWatchers()
+{
+    if (prompt_) prompt_->setClosing(true);
+    if (thread_) thread_->stop();
+    thread_.reset();
+    if (watcher_) watcher_->stop();
+    watcher_.reset();
+}
+
+bool ProgramOnlineSession::CanReachService()
+{
+    return OfflineSignIn::TestServiceConnection();
+}
 
 int ProgramOnlineSession::RunNoConnectionPage()
 {
-    return kNoConnectionCancel;
+    return OfflineSignIn::RunNoConnectionPage(credentials_.hasAnyUser());
 }
 
 int ProgramOnlineSession::RequestSignIn(int reason, const std::string& year, bool force)
@@ -18,9 +50,14 @@ int ProgramOnlineSession::RequestSignIn(int reason, const std::string& year, boo
     return client_.requestSignIn(reason, year, force);
 }
 
-int ProgramOnlineSession::RequestOfflineSignIn(int, const std::string&, bool)
+int ProgramOnlineSession::RequestOfflineSignIn(int reason, const std::string& year, bool force)
 {
-    return kPrepSignInAbandoned;
+    IUiThreadDispatcher* ui = client_.dispatcher();
+    if (!ui) return kPrepSignInAbandoned;
+    // Offline work asks the service nothing and is never asked to sign in.
+    client_.setOffline(true);
+    if (!prompt_) prompt_ = std::make_unique<OfflineSignIn::ReloginPrompt>(window_, *ui, shutDown_);
+    return prompt_->request(reason, year, force);
 }
 
 bool ProgramOnlineSession::HasOnlineSession()
@@ -30,7 +67,7 @@ bool ProgramOnlineSession::HasOnlineSession()
 
 bool ProgramOnlineSession::IsSessionOffline()
 {
-    return client_.isOffline();
+    return client_.isOffline() || prompt_ != nullptr;
 }
 
 int ProgramOnlineSession::GetSessionPreparerId()
@@ -40,16 +77,37 @@ int ProgramOnlineSession::GetSessionPreparerId()
 
 void ProgramOnlineSession::EndOnlineSession()
 {
-    client_.clearToken();
     client_.setOffline(true);
+    StopWatchers();
+    client_.clearToken();
 }
 
 void ProgramOnlineSession::MarkSessionOffline()
 {
     client_.setOffline(true);
+    StopWatchers();
 }
 
 void ProgramOnlineSession::RenewActivity()
 {
     client_.touchActivity();
+    if (prompt_) prompt_->noteActivity();
+}
+
+void ProgramOnlineSession::StartSessionWatchers()
+{
+    PrepSession::ISessionClock& clock = PrepSession::InstalledSessionClock();
+    if (prompt_) {
+        if (!watcher_ && prompt_->result() == OfflineSignIn::ReloginPrompt::kSignedIn)
+            watcher_ = std::make_unique<OfflineSignIn::IdleReloginWatcher>(*prompt_, &clock);
+        return;
+    }
+    if (thread_ || !client_.isTokenValid()) return;
+    PrepSessionThread::Options options;
+    options.clock = &clock;
+    options.ui = client_.dispatcher();
+    options.showBroadcast = [](const std::string& text) {
+        platform::MessageBox(text, "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+    };
+    thread_ = std::make_unique<PrepSessionThread>(client_, options);
 }

@@ -1,19 +1,29 @@
 // The online practice's session as the shell asks for it, over the
-// application's PrepApiClient: its sign-in, preparer, activity and end. The
-// service counts as reachable; the offline sign-in and the keep-alive are
-// not built yet (the offline prompt answers "cancelled", no watcher runs).
+// application's PrepApiClient: the test of the web service, the
+// no-connection page, the online sign-in and, without a connection, the
+// offline sign-in over the credentials kept at each online sign-in; then
+// the session's keep-alive thread, or offline the idle re-login watcher.
 #pragma once
 
+#include <functional>
+#include <memory>
+
+#include "clientmgr/signin/OfflineCredentialStore.h"
+#include "clientmgr/signin/OfflineSignInDialogs.h"
+#include "clientmgr/signin/ReloginPrompt.h"
+#include "online/prep/PrepSessionThread.h"
 #include "practice/services/OnlineSession.h"
 
 class PrepApiClient;
 
 class ProgramOnlineSession final : public Tax::IOnlineSession {
 public:
-    // client: the application's session, outliving this object.
-    explicit ProgramOnlineSession(PrepApiClient& client) : client_(client) {}
+    // client: the application's session, outliving this object; shutDown
+    // ends the program when an offline sign-in is cancelled.
+    ProgramOnlineSession(PrepApiClient& client, std::function<void()> shutDown);
+    ~ProgramOnlineSession() override;
 
-    bool CanReachService() override { return true; }
+    bool CanReachService() override;
     int RunNoConnectionPage() override;
     int RequestSignIn(int reason, const std::string& year, bool force) override;
     int RequestOfflineSignIn(int reason, const std::string& year, bool force) override;
@@ -23,9 +33,22 @@ public:
     void EndOnlineSession() override;
     void MarkSessionOffline() override;
     void RenewActivity() override;
-    void StartSessionWatchers() override {}
+    void StartSessionWatchers() override;
     void UpdateOnlineStatus() override {}
 
+    // Offline work's prompt; null unless the preparer chose to work offline.
+    OfflineSignIn::ReloginPrompt* ReloginPrompt() { return prompt_.get(); }
+    PrepSessionThread* SessionThread() { return thread_.get(); }
+
 private:
+    void StopWatchers();
+
     PrepApiClient& client_;
+    std::function<void()> shutDown_;
+    OfflineSignIn::OfflineCredentialStore credentials_;
+    OfflineSignIn::AttemptGuard guard_;
+    OfflineSignIn::ProgramOfflineSignInWindow window_{credentials_, guard_};
+    std::unique_ptr<OfflineSignIn::ReloginPrompt> prompt_;
+    std::unique_ptr<OfflineSignIn::IdleReloginWatcher> watcher_;
+    std::unique_ptr<PrepSessionThread> thread_;
 };

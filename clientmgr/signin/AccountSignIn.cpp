@@ -38,6 +38,23 @@ Reply ReadReply(const std::string& body)
     return reply;
 }
 
+namespace {
+
+SignedInHook& SignedIn()
+{
+    static SignedInHook hook;
+    return hook;
+}
+
+}  // namespace
+
+SignedInHook SetSignedInHook(SignedInHook hook)
+{
+    SignedInHook previous = std::move(SignedIn());
+    SignedIn() = std::move(hook);
+    return previous;
+}
+
 Reply SignIn(const std::string& userName, const std::string& password)
 {
     Json::Value request(Json::objectValue);
@@ -65,6 +82,7 @@ Reply SignIn(const std::string& userName, const std::string& password)
     }
     Reply reply = ReadReply(exchange.getResponse());
     if (!reply.signedIn) Tax::Log(2, ("AccountSignIn::SignIn refused, status " + std::to_string(status)).c_str());
+    if (reply.signedIn && SignedIn()) SignedIn()(userName, password);
     return reply;
 }
 

@@ -5,6 +5,7 @@
 // that body: it is never logged, kept or shown.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace AccountSignIn {
@@ -26,6 +27,12 @@ inline constexpr const char* kUnreachableText =
     "The Quorin sign-in service cannot be reached. Please check your internet connection and try again.";
 
 Reply SignIn(const std::string& userName, const std::string& password);
+
+// Told the user name as typed and the password after each accepted sign-in
+// (the offline credentials are kept from it); null for none. Returns the
+// previous one.
+using SignedInHook = std::function<void(const std::string& userName, const std::string& password)>;
+SignedInHook SetSignedInHook(SignedInHook hook);
 
 // The reply's body read: {"status": "success", "username", "token"}; any
 // other form is a refusal.

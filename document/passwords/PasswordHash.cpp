@@ -17,16 +17,16 @@ namespace {
 // one would stall the program.
 constexpr unsigned long kMaxIterations = 10000000;
 
-std::string Derive(const std::string& password, const std::string& salt, unsigned int iterations)
+}  // namespace
+
+std::string PasswordHash::Derive(const std::string& password, const std::string& salt, unsigned int iterations)
 {
-    std::vector<CryptoPP::byte> derived(PasswordHash::kHashBytes);
+    std::vector<CryptoPP::byte> derived(kHashBytes);
     CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA256> kdf;
     kdf.DeriveKey(derived.data(), derived.size(), 0, reinterpret_cast<const CryptoPP::byte*>(password.data()),
                   password.size(), reinterpret_cast<const CryptoPP::byte*>(salt.data()), salt.size(), iterations);
     return std::string(derived.begin(), derived.end());
 }
-
-}  // namespace
 
 std::string PasswordHash::Make(const std::string& password)
 {

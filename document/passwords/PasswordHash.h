@@ -20,6 +20,10 @@ public:
     // The stored form with the salt given (tests; salt of kSaltBytes bytes).
     static std::string Make(const std::string& password, const std::string& salt, unsigned int iterations);
 
+    // The kHashBytes raw bytes PBKDF2-HMAC-SHA256 derives (the one derivation
+    // of the program's kept passwords and offline sign-in).
+    static std::string Derive(const std::string& password, const std::string& salt, unsigned int iterations);
+
     // True when `stored` starts with the prefix (it may still be damaged).
     static bool IsHashed(const std::string& stored);
     // True when `stored` is a complete stored form that parses.

@@ -94,6 +94,12 @@ void PrepApiClient::setDispatcher(IUiThreadDispatcher* dispatcher)
     m_dispatcher = dispatcher;
 }
 
+IUiThreadDispatcher* PrepApiClient::dispatcher() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dispatcher;
+}
+
 void PrepApiClient::setClock(Clock clock)
 {
     std::lock_guard lock(m_mutex);

@@ -73,6 +73,8 @@ public:
     void setSignIn(IPrepSignIn* signIn);
     void setDispatcher(IUiThreadDispatcher* dispatcher);
     void setClock(Clock clock);
+    // The dispatcher set (null when none), for the session's own threads.
+    IUiThreadDispatcher* dispatcher() const;
 
     // One call: "/api/" + year + "/" + endpoint with the request's JSON form as
     // body. With allowReauth, a 401 asks for one sign-in (in the call's year)

@@ -119,6 +119,8 @@ std::optional<FakeReply> FakePracticeServer::Handle(const ReceivedRequest& reque
         std::lock_guard lock(m_mutex);
         if (auto reply = ServeAccount(request))
             return reply;
+        if (auto reply = ServeHome(request))
+            return reply;
     }
     if (request.method != "POST" || request.path.rfind(prefix, 0) != 0)
         return FakeReply::Status(404);
@@ -189,7 +191,9 @@ std::optional<FakeReply> FakePracticeServer::Handle(const ReceivedRequest& reque
     FakeReply reply = Serve(call.endpoint, call.body, m_years[call.year], newIdDue);
     if (fault && fault->kind == PracticeFault::Slow)
         reply.delay = fault->delay;
-    if (m_rotate && reply.status == 200 && m_checkTokens) {
+    // A renewal hands out a token whether the others do or not.
+    const bool renewal = call.endpoint == "Application/RefreshToken";
+    if ((m_rotate || renewal) && reply.status == 200 && m_checkTokens) {
         m_token = "tok" + std::to_string(++m_tokenCount);
         m_validTokens.insert(m_token);
         reply.headers.emplace_back("WWW-Authenticate", "Bearer " + m_token);
@@ -405,6 +409,8 @@ FakeReply FakePracticeServer::Serve(const std::string& endpoint, const Json::Val
     if (auto reply = ServeLogs(endpoint, body, data))
         return *reply;
     if (auto reply = ServeK1(endpoint, body, data))
+        return *reply;
+    if (auto reply = ServeSession(endpoint, body, data))
         return *reply;
     return Error(404, 404, "No such endpoint.");
 }

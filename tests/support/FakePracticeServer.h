@@ -91,6 +91,11 @@ public:
     // address in Springfield, IL 62701.
     static Json::Value SignInFirm(int firmId, int preparerId, const std::string& name);
 
+    // The web site's home page ("GET /"), which the program's connection
+    // test asks for: 200 unless scripted otherwise (a redirect, an error, a
+    // delay past the test's time-out).
+    void SetHomeReply(FakeReply reply);
+
     void Fail(const std::string& endpoint, PracticeFault fault);
     void FailAlways(const std::string& endpoint, PracticeFault fault);
 
@@ -135,6 +140,8 @@ public:
         bool isOnline = false;
         bool importedPriorYear = false;
         bool cannotMigrate = false;
+        // The broadcasts GetSystemMessageList answers, as sent.
+        Json::Value systemMessages{Json::arrayValue};
     };
     // Runs with the data locked: read or seed it.
     template <typename F>
@@ -163,6 +170,9 @@ private:
                                           bool& newIdDue);
     std::optional<FakeReply> ServeSignIn(const std::string& endpoint, const Json::Value& body, YearData& data);
     std::optional<FakeReply> ServeLogs(const std::string& endpoint, const Json::Value& body, YearData& data);
+    // The session's routes besides RefreshToken (FakePracticeSession.cpp).
+    std::optional<FakeReply> ServeSession(const std::string& endpoint, const Json::Value& body, YearData& data);
+    std::optional<FakeReply> ServeHome(const ReceivedRequest& request);
     // The K-1 routes (FakePracticeK1.cpp).
     std::optional<FakeReply> ServeK1(const std::string& endpoint, const Json::Value& body, YearData& data);
     // A request outside the service's path (the account sign-in of the
@@ -183,6 +193,7 @@ private:
     bool m_rotate = true;
     bool m_checkTokens = true;
     bool m_emptyCode5 = true;
+    FakeReply m_home = FakeReply::Text("Quorin");
     FakeServer m_server{FakeServer::Https};
 };
 
