@@ -41,6 +41,9 @@ public:
     virtual bool AllowDuplicatePreparers() = 0;
     // The client manager shows the imported preferences.
     virtual void RefreshClientManager() = 0;
+    // The import wizard has written this year's practice data: the
+    // practice's stores may answer from now on.
+    virtual void PracticeDataWritten() {}
 };
 
 // What an import brought and what failed, in the order it failed.

@@ -1,6 +1,7 @@
 #include "clientmgr/prepimport/PriorYearPracticeStartup.h"
 
 #include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/masterforms/MasterFormsFactory.h"
 
 namespace PrepImport {
 
@@ -13,12 +14,20 @@ PriorYearPracticeStartup::PriorYearPracticeStartup(Tax::IPracticeStartup& inner,
 
 PriorYearPracticeStartup::~PriorYearPracticeStartup() = default;
 
-bool PriorYearPracticeStartup::ShouldImportMasterData() { return shouldImportMasterData(env_); }
+bool PriorYearPracticeStartup::ShouldImportMasterData()
+{
+    if (!shouldImportMasterData(env_)) return false;
+    // Offered where last year left a practice to show; a new practice
+    // without one starts as a skipped import would.
+    PrepImportWizard probe(env_, nullptr);
+    return probe.hasPYLocalData() || probe.hasPYOnlineData();
+}
 
 bool PriorYearPracticeStartup::RunImportWizard()
 {
     wizard_ = std::make_unique<PrepImportWizardBrowserDlg>(env_, chooseFile_);
     wizard_->DoModal();
+    env_.PracticeDataWritten();
     return wizard_->Logic().isFinished();
 }
 
@@ -35,12 +44,15 @@ void PriorYearPracticeStartup::ImportPriorYearPreferences(std::optional<int> wiz
 
 void PriorYearPracticeStartup::ImportPriorYearMasterForms(int fallBackToLocal, int useWizardSession)
 {
+    // A practice on this computer without its master file yet keeps none.
+    if (!Tax::MasterFormsMayBeStored()) return;
     PrepApiClient* session = (useWizardSession != 0 && wizard_) ? wizard_->Logic().getImportClient() : nullptr;
     doImportPYMasterForms(env_, fallBackToLocal != 0, session, PriorYearFiles::Default());
 }
 
 void PriorYearPracticeStartup::CreateDefaultStatuses()
 {
+    if (!Tax::MasterFormsMayBeStored()) return;
     const std::unique_ptr<Tax::MasterDataMan> current =
         Tax::CreateMasterDataMan(2, "CMainFrame::DoPrepStartup", false);
     addDefaultStatuses(*current);
