@@ -13,12 +13,6 @@ namespace PrepImport {
 
 namespace {
 
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
 bool HasPreparers(Tax::MasterDataMan& store)
 {
     std::vector<Tax::PreparerRec> list;

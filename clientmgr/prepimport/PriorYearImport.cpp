@@ -25,12 +25,6 @@ namespace {
 constexpr const char* kPriorYear = "2015";
 constexpr const char* kEinFileName = "pr15db.dat";
 
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
 // A local file that is there but did not open is a failure to report; a
 // missing one is a year with nothing to bring.
 template <typename Store>
@@ -53,6 +47,12 @@ void LogErrors(const char* where, const ErrorList& errors)
 }
 
 }  // namespace
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
 
 PriorYearFiles PriorYearFiles::Default()
 {

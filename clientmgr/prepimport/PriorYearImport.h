@@ -54,6 +54,9 @@ struct ImportReport {
     ErrorList errors;
 };
 
+// A path naming a file that is there (an empty one names none).
+bool FileExists(const std::string& path);
+
 bool shouldImportMasterData(IImportEnvironment& env);
 // From the session's 2015 online practice, or without one from `files`.
 // The year counts as imported only when last year's master data was read
