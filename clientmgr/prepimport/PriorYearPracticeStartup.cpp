@@ -62,7 +62,10 @@ int PriorYearPracticeStartup::ChooseImportSource()
 {
     source_ = std::make_unique<PrepImportSourceBrowserDlg>(env_, sourceHooks_);
     source_->DoModal();
-    return source_->Logic().getImportType();
+    const int type = source_->Logic().getImportType();
+    // Only an online type's session is wanted afterwards; the window goes now.
+    if (source_->Logic().getClient() == nullptr) source_.reset();
+    return type;
 }
 
 PrepApiClient* PriorYearPracticeStartup::ImportSourceClient() const
