@@ -5,6 +5,7 @@
 // and the preparer's details copied into the federal module, the preparer
 // the return names under PREPKEY); the master forms.
 #include "app/core/AppPractice.h"
+#include "app/core/AppPriorYearImport.h"
 
 #include <charconv>
 #include <cstdint>
@@ -144,6 +145,7 @@ private:
 AppPractice::AppPractice(CTaxApp& app) : app_(app), logContext_(std::make_unique<ProgramLogContext>(app))
 {
     PrepLogs::SetLogEntryContext(logContext_.get());
+    priorYear_ = std::make_unique<AppPriorYearImport>(app, *this);
 }
 
 AppPractice::~AppPractice()

@@ -17,6 +17,7 @@
 
 class CTaxApp;
 class PrepApiClient;
+class AppPriorYearImport;
 class ProgramOnlineSession;
 namespace PrepLogs {
 class ILogEntryContext;
@@ -73,6 +74,9 @@ public:
     static std::string UrlDecode(const std::string& text);
 
 private:
+    // Last year's practice brought over reaches the stores' installation,
+    // the return-type switch and the sign-in.
+    friend class AppPriorYearImport;
     // Preparer > Master Information > a page (by the command's id).
     void OnMasterInformation(platform::ui::CommandId id);
     // Preparer > Master Form Data > a return type; its item goes when the
@@ -138,4 +142,6 @@ private:
     // The practice's preference cache was filled at sign-in; it is written
     // back when the program ends.
     bool preferenceCacheLoaded_ = false;
+    // The import of last year's practice and its start-up role; goes first.
+    std::unique_ptr<AppPriorYearImport> priorYear_;
 };

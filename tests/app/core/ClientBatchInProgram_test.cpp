@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "clientmgr/commands/PrepCheckoutManagerBrowserDlg.h"
+#include "clientmgr/prepimport/PrepImportDialogs.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/CRebuildClientMgrDlg.h"
 #include "foundation/constants/CommandIds.h"
@@ -35,6 +36,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/SeededPractice.h"
+#include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -137,6 +139,32 @@ protected:
         return -2;
     }
 
+    // The import of last year's clients: the source page first, where the
+    // user picks "Locally on my PC or network" and Import.
+    void ImportLocalReturns(const char* what)
+    {
+        TestSupport::DialogScript source;
+        source.ExpectType<PrepImport::PrepImportSourceBrowserDlg>(
+            platform::IDOK, [](PrepImport::PrepImportSourceBrowserDlg& dialog) {
+                dialog.setWindowModality(Qt::ApplicationModal);
+                dialog.show();
+                CTaxBrowser& page = *dialog.GetBrowser();
+                const auto script = [&](const char* text) {
+                    return BrowserTest::RunScript(page, text).toString().toStdString();
+                };
+                ASSERT_TRUE(BrowserTest::WaitFor([&] {
+                    return script("document.body ? (document.body.getAttribute('data-page') || '') : ''") ==
+                           "page_type";
+                }));
+                script("document.getElementById('importLocal').click(); "
+                       "document.getElementById('btnImport').click(); ''");
+                ASSERT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
+                EXPECT_EQ(dialog.Logic().getImportType(), PrepImport::PrepImportSource::kLocal);
+            });
+        Trigger(ProgramCommand::ImportPriorYear, what);
+        EXPECT_EQ(source.Pending(), 0u) << what;
+    }
+
     void Trigger(platform::ui::CommandId id, const char* what)
     {
         QAction* action = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), id);
@@ -158,7 +186,7 @@ TEST_F(ClientBatchInProgram, TwoPriorYearReturnsBecomeClientsImportedAndNotPaid)
     TestSupport::PromptScript prompts;
     prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
     prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
-    Trigger(ProgramCommand::ImportPriorYear, "File > Import > Quorin 2015 Client Return(s)...");
+    ImportLocalReturns("File > Import > Quorin 2015 Client Return(s)...");
     EXPECT_EQ(prompts.Pending(), 0u);
 
     const std::vector<Tax::ClientRec> clients = Listed();
@@ -178,7 +206,7 @@ TEST_F(ClientBatchInProgram, TwoPriorYearReturnsBecomeClientsImportedAndNotPaid)
     again.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
     again.Expect("The following return file already exists", platform::IDNO);
     again.Expect("The following return file already exists", platform::IDNO);
-    Trigger(ProgramCommand::ImportPriorYear, "the import again");
+    ImportLocalReturns("the import again");
     EXPECT_EQ(again.Pending(), 0u) << "no completion after nothing was imported";
     EXPECT_EQ(Listed().size(), 4u);
 }
@@ -196,7 +224,7 @@ TEST_F(ClientBatchInProgram, CtrlAltShiftPRebuildsAnEmptiedListFromTheFolder)
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string()});
         prompts.Expect("complete", platform::IDOK);
-        Trigger(ProgramCommand::ImportPriorYear, "the import");
+        ImportLocalReturns("the import");
     }
     // The list emptied: every client gone, the return file still there.
     ASSERT_TRUE(Tax::ClientListDataLocal().replaceAllClients({}));

@@ -1,0 +1,122 @@
+#include "app/core/AppPriorYearImport.h"
+
+#include <filesystem>
+#include <system_error>
+#include <variant>
+
+#include "app/core/AppPractice.h"
+#include "app/core/CTaxApp.h"
+#include "clientmgr/prepimport/PriorYearPracticeStartup.h"
+#include "foundation/log/ILogger.h"
+#include "modules/access/ModuleDesktop.h"
+#include "online/prep/PrepApiClient.h"
+#include "online/prep/PrepSignIn.h"
+#include "platform/core/Prompt.h"
+#include "platform/core/SettingsStore.h"
+#include "prepdata/base/PriorYearSettings.h"
+#include "prepdata/online/ClientListDataRemote.h"
+
+namespace {
+
+constexpr const char* kPreparerTitle = "Quorin 2016 Preparer Edition";
+
+std::string ChoosePriorYearMasterFile(const std::string& folder)
+{
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.title = "Locate 2015 Preparer Data File";
+    request.initialFolder = folder;
+    request.fileName = "pr15master.dat";
+    request.filter = "2015 Preparer Data (pr15master.dat)|pr15master.dat||";
+    const std::vector<std::string> chosen = platform::ChooseFiles(request);
+    return chosen.empty() ? std::string() : chosen.front();
+}
+
+std::size_t PriorYearClientCount(PrepApiClient& client)
+{
+    Tax::ClientListDataRemote list(client, "2015", "PrepImportSource::onCheckClientData");
+    std::vector<Tax::ClientRec> clients;
+    if (!list.accessAllClients(clients)) return 0;
+    return clients.size();
+}
+
+}  // namespace
+
+AppPriorYearImport::AppPriorYearImport(CTaxApp& app, AppPractice& practice) : app_(app), practice_(practice)
+{
+    Tax::IPracticeStartup* previous = Tax::SetPracticeStartup(nullptr);
+    Tax::IPracticeStartup& fallback = Tax::PracticeStartup();
+    if (previous != &fallback) {
+        // A start-up installed before ours answers alone.
+        Tax::SetPracticeStartup(previous);
+        return;
+    }
+    PrepImport::PrepImportSource::Hooks hooks;
+    hooks.priorYearOnline = &AppPriorYearImport::PriorYearOnlineSetting;
+    hooks.priorYearClientCount = &PriorYearClientCount;
+    hooks.tell = [](const std::string& text) { platform::MessageBox(text, kPreparerTitle, platform::MB_OK); };
+    startup_ = std::make_unique<PrepImport::PriorYearPracticeStartup>(fallback, *this, std::move(hooks),
+                                                                      &ChoosePriorYearMasterFile);
+    Tax::SetPracticeStartup(startup_.get());
+    installed_ = true;
+}
+
+AppPriorYearImport::~AppPriorYearImport()
+{
+    if (installed_ && &Tax::PracticeStartup() == startup_.get()) Tax::SetPracticeStartup(nullptr);
+}
+
+bool AppPriorYearImport::IsTypeInstalled(int returnType) { return ModuleDesktop::IsCalcModuleInstalled("FED", returnType); }
+
+std::vector<std::string> AppPriorYearImport::MasterFormNames(int returnType)
+{
+    return PrepImport::DefaultMasterFormNames(returnType);
+}
+
+int AppPriorYearImport::CurrentReturnType() { return app_.CurrentReturnType(); }
+
+bool AppPriorYearImport::SwitchProduct(int returnType) { return practice_.SwitchProductKeepingModules(returnType); }
+
+// The loaded modules read the master forms when a return is made; nothing
+// is held that the import would leave stale.
+void AppPriorYearImport::UpdatePrepMasterData() {}
+
+bool AppPriorYearImport::IsPrepOnline() { return practice_.IsStorageOnline(); }
+
+bool AppPriorYearImport::IsPrepOfflineMode() { return practice_.IsPrepOfflineMode(); }
+
+bool AppPriorYearImport::HasPrepMasterData() { return practice_.HasMasterData(); }
+
+PrepApiClient* AppPriorYearImport::AppSession()
+{
+    return practice_.IsStorageOnline() ? &practice_.GetPrepApiClient() : nullptr;
+}
+
+std::unique_ptr<PrepApiClient> AppPriorYearImport::SignInPriorYear()
+{
+    auto client = std::make_unique<PrepApiClient>();
+    client->setSignIn(&practice_.signInLoop_);
+    if (client->requestSignIn(kPrepReasonOnDemand, "2015", false) != kPrepSignedIn) return nullptr;
+    return client;
+}
+
+bool AppPriorYearImport::AllowDuplicatePreparers()
+{
+    return app_.GetProfileInt("SETTINGS", "ALLOWDUPLICATEPREPS", 0) != 0;
+}
+
+// The start-up updates the views after the preferences.
+void AppPriorYearImport::RefreshClientManager() {}
+
+void AppPriorYearImport::PracticeDataWritten() { practice_.InstallStoreRoles(); }
+
+std::optional<int> AppPriorYearImport::PriorYearOnlineSetting()
+{
+    const std::filesystem::path file = Tax::PriorYearSettings::UserSettingsFile();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    const platform::SettingsStore store(file);
+    const std::optional<platform::SettingsStore::Value> value = store.Get("SETTINGS", "PREPONLINE");
+    if (!value || !std::holds_alternative<std::int32_t>(*value)) return std::nullopt;
+    return std::get<std::int32_t>(*value);
+}

@@ -1,0 +1,47 @@
+// The application's side of bringing last year's practice over: what the
+// import asks of the application (storage, sessions, return types, the
+// settings) and the practice start-up role that runs the import wizard and
+// the import source page, installed unless another start-up was.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "clientmgr/prepimport/PriorYearImport.h"
+
+class CTaxApp;
+class AppPractice;
+namespace PrepImport {
+class PriorYearPracticeStartup;
+}
+
+class AppPriorYearImport final : public PrepImport::IImportEnvironment {
+public:
+    AppPriorYearImport(CTaxApp& app, AppPractice& practice);
+    ~AppPriorYearImport() override;
+    AppPriorYearImport(const AppPriorYearImport&) = delete;
+    AppPriorYearImport& operator=(const AppPriorYearImport&) = delete;
+
+    bool IsTypeInstalled(int returnType) override;
+    std::vector<std::string> MasterFormNames(int returnType) override;
+    int CurrentReturnType() override;
+    bool SwitchProduct(int returnType) override;
+    void UpdatePrepMasterData() override;
+    bool IsPrepOnline() override;
+    bool IsPrepOfflineMode() override;
+    bool HasPrepMasterData() override;
+    PrepApiClient* AppSession() override;
+    std::unique_ptr<PrepApiClient> SignInPriorYear() override;
+    bool AllowDuplicatePreparers() override;
+    void RefreshClientManager() override;
+    void PracticeDataWritten() override;
+
+    // Last year's PREPONLINE from last year's settings, when kept as a number.
+    static std::optional<int> PriorYearOnlineSetting();
+
+private:
+    CTaxApp& app_;
+    AppPractice& practice_;
+    std::unique_ptr<PrepImport::PriorYearPracticeStartup> startup_;
+    bool installed_ = false;
+};

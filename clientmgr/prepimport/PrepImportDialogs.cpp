@@ -1,0 +1,138 @@
+#include "clientmgr/prepimport/PrepImportDialogs.h"
+
+#include <QPointer>
+#include <QVariant>
+
+#include "html/browser/DataFrame.h"
+#include "html/browser/PageFileText.h"
+
+namespace PrepImport {
+
+namespace {
+
+constexpr int kWizardPage = 1990;
+constexpr int kWizardScript = 1991;
+constexpr int kSourcePage = 1992;
+constexpr int kSourceScript = 1993;
+// Reading the program's answers, shared with the master information's pages.
+constexpr int kPageDataScript = 1924;
+
+std::string ReceiveScript(const char* object, const Html::DataFrameFields& fields)
+{
+    const std::string text = Html::DataFrameDocument(fields.empty() ? std::string() : Html::DataFrameForm(fields));
+    return std::string(object) + ".receive(" + HtmlBrowser::JsStringLiteral(text) + ");";
+}
+
+// The page's cancel, or the dialog's own when its script never ran.
+void CancelThroughPage(CTaxBrowserDlg& dialog, const char* object)
+{
+    CTaxBrowser* browser = dialog.GetBrowser();
+    if (browser == nullptr || !dialog.isVisible()) {
+        dialog.EndDialog(0);
+        return;
+    }
+    const std::string script =
+        std::string("typeof ") + object + " !== 'undefined' && (" + object + ".onCancel(), true)";
+    browser->ExecScript(script, [self = QPointer<CTaxBrowserDlg>(&dialog)](const QVariant& posted) {
+        if (self && !posted.toBool()) self->EndDialog(0);
+    });
+}
+
+bool BuildPage(Html::HtmlPageFile& page, int pageResource, int scriptResource, const std::string& firstAnswer,
+               const char* fileName, std::string& url)
+{
+    page.LoadFromResource(pageResource);
+    page.InsertScriptResource(kPageDataScript);
+    page.InsertScriptResource(scriptResource);
+    page.ReplaceNoCase("<!LASTYEAR>", "2015");
+    // The first answer travels inside the page, read as every later one.
+    page.ReplaceNoCase("<!--DATAFRAME-->", "<script>" + firstAnswer + "</script>");
+    page.PrepareTemplate();
+    if (!page.WriteToTempFile(fileName)) return false;
+    url = page.GetFilePath();
+    return true;
+}
+
+}  // namespace
+
+void PostedPageBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+{
+    // A post may open a sign-in or a file picker: the page's call returns first.
+    QPointer<PostedPageDlg> dialog(&dialog_);
+    RunAfterCall([dialog, fields = std::move(fields)] {
+        if (!dialog) return;
+        std::map<std::string, std::string> posted;
+        for (const auto& [name, value] : fields) posted.emplace(name.c_str(), value.c_str());
+        dialog->OnPost(posted);
+    });
+}
+
+// ---- import wizard ----
+
+PrepImportWizardBrowserDlg::PrepImportWizardBrowserDlg(IImportEnvironment& env, PrepImportWizard::ChooseFile chooseFile,
+                                                       PriorYearFiles files, QWidget* parent)
+    : PostedPageDlg(parent), logic_(env, std::move(chooseFile), std::move(files))
+{
+    m_strTitle = "Quorin 2016 Preparer Edition";
+    m_bMargins = false;
+    SetMinTrackSize(600, 900);
+}
+
+PrepImportWizardBrowserDlg::~PrepImportWizardBrowserDlg() = default;
+
+CTaxBrowser* PrepImportWizardBrowserDlg::CreateBrowser() { return new PostedPageBrowser(*this); }
+
+bool PrepImportWizardBrowserDlg::OnInitDialog()
+{
+    BuildPage(page_, kWizardPage, kWizardScript, ReceiveScript("PrepImportWizard", logic_.initDataFrame()),
+              "prepimportwizard.htm", m_strUrl);
+    return CTaxBrowserDlg::OnInitDialog();
+}
+
+void PrepImportWizardBrowserDlg::OnPost(const std::map<std::string, std::string>& posted)
+{
+    const PrepImportWizard::Answer answer = logic_.onPostForm(posted);
+    if (!answer.keepOpen) {
+        EndDialog(0);
+        return;
+    }
+    if (CTaxBrowser* browser = GetBrowser()) browser->ExecScript(ReceiveScript("PrepImportWizard", answer.fields));
+}
+
+void PrepImportWizardBrowserDlg::OnCancel() { CancelThroughPage(*this, "PrepImportWizard"); }
+
+// ---- import source ----
+
+PrepImportSourceBrowserDlg::PrepImportSourceBrowserDlg(IImportEnvironment& env, PrepImportSource::Hooks hooks,
+                                                       QWidget* parent)
+    : PostedPageDlg(parent), logic_(env, std::move(hooks))
+{
+    m_strTitle = "Quorin 2016 Preparer Edition";
+    m_bMargins = false;
+    SetMinTrackSize(475, 700);
+}
+
+PrepImportSourceBrowserDlg::~PrepImportSourceBrowserDlg() = default;
+
+CTaxBrowser* PrepImportSourceBrowserDlg::CreateBrowser() { return new PostedPageBrowser(*this); }
+
+bool PrepImportSourceBrowserDlg::OnInitDialog()
+{
+    BuildPage(page_, kSourcePage, kSourceScript, ReceiveScript("PrepImportSource", logic_.initDataFrame()),
+              "prepimportsource.htm", m_strUrl);
+    return CTaxBrowserDlg::OnInitDialog();
+}
+
+void PrepImportSourceBrowserDlg::OnPost(const std::map<std::string, std::string>& posted)
+{
+    const PrepImportSource::Answer answer = logic_.handlePost(posted);
+    if (!answer.keepOpen) {
+        EndDialog(0);
+        return;
+    }
+    if (CTaxBrowser* browser = GetBrowser()) browser->ExecScript(ReceiveScript("PrepImportSource", answer.fields));
+}
+
+void PrepImportSourceBrowserDlg::OnCancel() { CancelThroughPage(*this, "PrepImportSource"); }
+
+}  // namespace PrepImport

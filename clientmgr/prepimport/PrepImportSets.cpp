@@ -1,0 +1,302 @@
+#include "clientmgr/prepimport/PrepImportSets.h"
+
+#include <algorithm>
+
+#include "prepdata/einbook/EINDataMan.h"
+#include "prepdata/master/MasterDataMan.h"
+#include "prepdata/masterforms/MasterFormsFlags.h"
+#include "prepdata/prefs/LocalDataMan.h"
+
+namespace PrepImport {
+
+namespace {
+
+// The order the master forms of several types are read and written in.
+constexpr int kTypeOrder[] = {6, 1, 5, 4, 3, 2};
+
+bool IsK1Type(int returnType) { return returnType == 2 || returnType == 4 || returnType == 5; }
+
+bool SameAddress(const Tax::PreparerRec& preparer, const Tax::FirmLocationRec& location)
+{
+    return preparer.Addr1 == location.Addr1 && preparer.Addr2 == location.Addr2 && preparer.City == location.City &&
+           preparer.State == location.State && preparer.Zip == location.Zip;
+}
+
+// Statuses match by their exact name; a match keeps the target's id.
+template <typename Status, typename IdOf>
+void MergeStatuses(std::vector<Status>& target, const std::vector<Status>& source, IdOf id)
+{
+    for (const Status& status : source) {
+        Status copy = status;
+        auto found = std::find_if(target.begin(), target.end(), [&](const Status& t) { return t.Name == status.Name; });
+        if (found != target.end()) {
+            id(copy) = id(*found);
+            *found = copy;
+        } else {
+            id(copy) = -1;
+            target.push_back(copy);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> DefaultMasterFormNames(int returnType)
+{
+    std::vector<std::string> names = {"USWPREPMASTERCBF", "USWPREPMASTERLET", "USWPREPMASTERINV"};
+    if (IsK1Type(returnType)) names.emplace_back("USWPREPMASTERK1LET");
+    return names;
+}
+
+std::string ReturnTypeName(int returnType)
+{
+    switch (returnType) {
+    case 1: return "1040";
+    case 2: return "1120S";
+    case 3: return "1120";
+    case 4: return "1065";
+    case 5: return "1041";
+    case 6: return "990";
+    default: return {};
+    }
+}
+
+// ---- master data ----
+
+void ImportedMasterData::read(Tax::MasterDataMan& store, ErrorList& errors)
+{
+    ok = true;
+    if (!store.GetMasterPrefs(prefs)) {
+        errors.emplace_back("Could not read Master Preferences");
+        ok = false;
+    }
+    if (!store.GetFirm(firm)) {
+        errors.emplace_back("Could not read Practice Information");
+        ok = false;
+    }
+    store.GetReturnStatusList(returnStatuses);
+    store.GetPayStatusList(payStatuses);
+    if (!store.GetPreparerList(preparers)) {
+        errors.emplace_back("Could not read Preparer Information");
+        ok = false;
+    }
+    if (!store.GetFirmLocationList(locations)) {
+        errors.emplace_back("Could not read Practice Location");
+        ok = false;
+    }
+}
+
+void ImportedMasterData::merge(const ImportedMasterData& source, bool allowDuplicates)
+{
+    prefs = source.prefs;
+    firm.PracticeID = source.firm.PracticeID;
+
+    MergeStatuses(returnStatuses, source.returnStatuses, [](Tax::ReturnStatusRec& s) -> int& { return s.ReturnStatusID; });
+    MergeStatuses(payStatuses, source.payStatuses, [](Tax::PayStatusRec& s) -> int& { return s.PayStatusID; });
+
+    // Only the first location travels; it takes the place of the target's first.
+    if (!source.locations.empty()) {
+        Tax::FirmLocationRec copy = source.locations.front();
+        if (locations.empty()) {
+            copy.LocationID = -1;
+            locations.push_back(copy);
+        } else {
+            copy.LocationID = locations.front().LocationID;
+            locations.front() = copy;
+        }
+    }
+
+    for (const Tax::PreparerRec& preparer : source.preparers) {
+        Tax::PreparerRec copy = preparer;
+        copy.LocationID =
+            (!locations.empty() && SameAddress(copy, locations.front())) ? locations.front().LocationID : -1;
+        auto found = std::find_if(preparers.begin(), preparers.end(), [&](const Tax::PreparerRec& t) {
+            if (allowDuplicates || (t.PTIN.empty() && t.SSN.empty()))
+                return t.FirstName == copy.FirstName && t.LastName == copy.LastName;
+            return t.PTIN == copy.PTIN && t.SSN == copy.SSN;
+        });
+        if (found != preparers.end()) {
+            copy.PreparerID = found->PreparerID;
+            copy.HasWaypostID = found->HasWaypostID;
+            copy.LoginEmailSent = found->LoginEmailSent;
+            *found = copy;
+        } else {
+            copy.PreparerID = -1;
+            copy.HasWaypostID = false;
+            copy.LoginEmailSent = false;
+            preparers.push_back(copy);
+        }
+    }
+}
+
+void ImportedMasterData::write(Tax::MasterDataMan& store, ErrorList& errors)
+{
+    if (!store.SaveMasterPrefs(prefs)) errors.emplace_back("Could not save Master Preferences");
+    store.SaveFirm(firm);
+    for (Tax::ReturnStatusRec& status : returnStatuses) store.SaveReturnStatus(status);
+    for (Tax::PayStatusRec& status : payStatuses) store.SavePayStatus(status);
+    for (Tax::FirmLocationRec& location : locations) {
+        if (location.LocationID == -1) {
+            if (!store.AddFirmLocation(location))
+                errors.push_back("Could not create Practice Location: " + location.FirmName);
+        } else if (!store.UpdateFirmLocation(location.LocationID, location)) {
+            errors.push_back("Could not update Practice Location: " + location.FirmName);
+        }
+    }
+    for (Tax::PreparerRec& preparer : preparers) {
+        if (preparer.PreparerID == -1) {
+            if (!store.AddPreparer(preparer))
+                errors.push_back("Could not create Preparer Information: " + preparer.FullName);
+        } else if (!store.UpdatePreparer(preparer.PreparerID, preparer)) {
+            errors.push_back("Could not update Preparer Information: " + preparer.FullName);
+        }
+    }
+}
+
+// ---- master forms ----
+
+ImportedMasterForms::ImportedMasterForms(IMasterFormHost& host, Tax::MasterFormsMan& current) : host_(host)
+{
+    for (const int type : kTypeOrder) {
+        if (!host_.IsTypeInstalled(type)) continue;
+        Tax::MasterFormsFlags flags;
+        if (!current.GetMasterFormsFlags(type, flags)) types.push_back(type);
+    }
+}
+
+void ImportedMasterForms::read(Tax::MasterFormsMan& store, ErrorList& errors, const std::function<void(int)>& cacheAll)
+{
+    (void)errors;
+    if (types.empty()) {
+        ok = true;
+        return;
+    }
+    for (const int type : types) {
+        BytePair module;
+        if (!store.GetMasterModuleData(type, module.first, module.second)) continue;
+        moduleData[type] = std::move(module);
+        if (cacheAll) cacheAll(type);
+        std::map<std::string, BytePair>& forms = formData[type];
+        for (const std::string& name : host_.MasterFormNames(type)) {
+            BytePair form;
+            if (store.GetMasterFormData(type, name, form.first, form.second)) forms[name] = std::move(form);
+        }
+        ok = true;
+    }
+}
+
+void ImportedMasterForms::merge(const ImportedMasterForms& source)
+{
+    for (const auto& [type, pair] : source.moduleData) moduleData[type] = pair;
+    for (const auto& [type, forms] : source.formData) formData[type] = forms;
+}
+
+void ImportedMasterForms::write(Tax::MasterFormsMan& store, ErrorList& errors)
+{
+    for (const int type : types) {
+        if (host_.CurrentReturnType() != type && !host_.SwitchProduct(type)) continue;
+        const auto module = moduleData.find(type);
+        if (module != moduleData.end()) {
+            const std::string failed = "Could not update " + ReturnTypeName(type) + " Master Form data";
+            if (store.SaveMasterModuleData(type, module->second.first, module->second.second)) {
+                const auto forms = formData.find(type);
+                if (forms != formData.end())
+                    for (const auto& [name, pair] : forms->second)
+                        if (!store.SaveMasterFormData(type, name, pair.first, pair.second)) errors.push_back(failed);
+            } else {
+                errors.push_back(failed);
+            }
+        }
+        host_.UpdatePrepMasterData();
+        Tax::MasterFormsFlags flags;
+        store.GetMasterFormsFlags(type, flags);
+        flags.ImportMasterForms = true;
+        flags.ReviewMasterForms = false;
+        store.SaveMasterFormsFlags(type, flags);
+    }
+}
+
+// ---- EIN book ----
+
+void ImportedEinData::read(EINDataMan& store)
+{
+    store.GetEinInfoList(entries);
+    ok = true;
+}
+
+void ImportedEinData::merge(const ImportedEinData& source)
+{
+    for (const EinInfo& entry : source.entries) {
+        auto found = std::find_if(entries.begin(), entries.end(), [&](const EinInfo& e) { return e.Ein == entry.Ein; });
+        if (found != entries.end())
+            *found = entry;
+        else
+            entries.push_back(entry);
+    }
+}
+
+void ImportedEinData::write(EINDataMan& store)
+{
+    for (const EinInfo& entry : entries) store.SaveEinInfo(entry);
+}
+
+// ---- preferences ----
+
+void ImportedPreferences::read(Tax::LocalDataMan& store)
+{
+    store.GetClientMgrPrefs(clientMgr);
+    store.GetPrepPrefs(prep);
+    store.GetApptMgrPrefs(apptMgr);
+    ok = true;
+}
+
+void ImportedPreferences::assign(const ImportedPreferences& source)
+{
+    clientMgr = source.clientMgr;
+    prep = source.prep;
+    apptMgr = source.apptMgr;
+}
+
+void ImportedPreferences::write(Tax::LocalDataMan& store)
+{
+    store.SaveClientMgrPrefs(clientMgr);
+    store.SavePrepPrefs(prep);
+    store.SaveApptMgrPrefs(apptMgr);
+}
+
+// ---- a practice's first data ----
+
+void addDefaultStatuses(Tax::MasterDataMan& store)
+{
+    std::vector<Tax::ReturnStatusRec> returns;
+    store.GetReturnStatusList(returns);
+    if (returns.empty()) {
+        for (const char* name : {"New Return", "Imported", "Waiting for Information", "In Progress",
+                                 "Return Completed", "Billed", "Sent Organizer", "Filed Extension", "Amended Return",
+                                 "Filed Electronically", "Filed Paper"})
+            returns.emplace_back(-1, name);
+        store.ReplaceReturnStatusList(returns);
+    }
+    std::vector<Tax::PayStatusRec> pays;
+    store.GetPayStatusList(pays);
+    if (pays.empty()) {
+        for (const char* name : {"Not Paid", "Partially Paid", "Paid"}) pays.emplace_back(-1, name);
+        store.ReplacePayStatusList(pays);
+    }
+}
+
+void initMasterData(Tax::MasterDataMan& store, bool online)
+{
+    Tax::MasterPrefsRec prefs;
+    store.GetMasterPrefs(prefs);
+    store.SaveMasterPrefs(prefs);
+    std::vector<Tax::FirmLocationRec> locations;
+    store.GetFirmLocationList(locations);
+    if (locations.empty()) {
+        Tax::FirmLocationRec location;
+        store.AddFirmLocation(location);
+    }
+    store.SetIsOnline(online);
+}
+
+}  // namespace PrepImport
