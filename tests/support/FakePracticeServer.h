@@ -135,6 +135,10 @@ public:
         bool isOnline = false;
         bool importedPriorYear = false;
         bool cannotMigrate = false;
+        // The e-file identity check: each EFIN's verification status (3,
+        // not found, when absent) and the vendor control number answered.
+        std::map<std::string, int> efinStatuses;
+        std::string vendorControlNum = "VCN0001";
     };
     // Runs with the data locked: read or seed it.
     template <typename F>
@@ -163,6 +167,12 @@ private:
                                           bool& newIdDue);
     std::optional<FakeReply> ServeSignIn(const std::string& endpoint, const Json::Value& body, YearData& data);
     std::optional<FakeReply> ServeLogs(const std::string& endpoint, const Json::Value& body, YearData& data);
+    // The storage move and the e-file identity check
+    // (FakePracticeMigration.cpp): SetIsOnline, SetIsNotOnline and
+    // SetCannotMigrate also mark the practice record; GetLocalInfo answers
+    // Code 1 for another practice ID, Code 2 for a preparer the practice
+    // does not list (by PTIN, else SSN).
+    std::optional<FakeReply> ServeMigration(const std::string& endpoint, const Json::Value& body, YearData& data);
     // The K-1 routes (FakePracticeK1.cpp).
     std::optional<FakeReply> ServeK1(const std::string& endpoint, const Json::Value& body, YearData& data);
     // A request outside the service's path (the account sign-in of the
