@@ -2,6 +2,7 @@
 // the request as sent, the EFIN statuses, the service's refusals with and
 // without messages, and the correction of the preparer lists.
 #include "prepdata/efilecheck/PrepEFileCheck.h"
+#include "prepdata/efilecheck/PrepEFileWizard.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -204,6 +205,60 @@ TEST_F(EFileCheck, SavingPreparersUpdatesByPtinAndRefusesDuplicates)
     ASSERT_EQ(2u, messages.size());
     EXPECT_EQ("Error: Preparer name is already in use. Preparer names must be unique.", messages[0]);
     EXPECT_EQ("Error: SSN is already in use (see Other, Olga). Preparer SSNs must be unique.", messages[1]);
+}
+
+TEST_F(EFileCheck, TheWizardStaysHiddenForACertifiedEfinAndOtherwiseShowsItsPage)
+{
+    std::string frame;
+    EXPECT_FALSE(Tax::PrepEFileWizard(host, session).initDataFrame(frame));
+    EXPECT_TRUE(frame.empty());
+
+    // A pending EFIN opens on the verification page.
+    service.WithData("2016", [](auto& data) { data.efinStatuses["123456"] = 0; });
+    Tax::PrepEFileWizard pending(host, session);
+    ASSERT_TRUE(pending.initDataFrame(frame));
+    EXPECT_NE(std::string::npos, frame.find("value=\"LoadEFINVerification\""));
+    EXPECT_NE(std::string::npos, frame.find("id=\"verification_Status\" name=\"verification_Status\" value=\"Pending\""));
+
+    // An incomplete identity opens on the preparer page; a refused practice
+    // ID keeps it there with the service's message.
+    fields.values["PrepPTIN"] = "";
+    Tax::PrepEFileWizard wizard(host, session);
+    ASSERT_TRUE(wizard.initDataFrame(frame));
+    EXPECT_NE(std::string::npos, frame.find("value=\"LoadPrepInfo\""));
+    online = false;
+    ASSERT_TRUE(wizard.handlePost({{"action", "PrepInfo"}, {"PracticeID", " ZZ-0000-0000\t"}, {"FirstName", "Pat"},
+                                   {"LastName", "Preparer"}, {"EFIN", "123456"}, {"PTIN", "P12345678"}},
+                                  frame));
+    EXPECT_EQ(std::vector<std::string>{"Error: Invalid Practice ID"}, messages);
+    EXPECT_EQ("ZZ-0000-0000", wizard.check().request().PracticeID);
+    EXPECT_NE(std::string::npos, frame.find("value=\"LoadPrepInfo\""));
+    // Missing entries are asked for before anything is sent.
+    messages.clear();
+    const std::size_t calls = service.CallCount();
+    ASSERT_TRUE(wizard.handlePost({{"action", "PrepInfo"}, {"FirstName", "Pat"}}, frame));
+    EXPECT_EQ(std::vector<std::string>{"Please complete the preparer information to continue."}, messages);
+    EXPECT_EQ(calls, service.CallCount());
+    // Cancel, and any other action, close the wizard.
+    EXPECT_FALSE(wizard.handlePost({{"action", "cancel"}}, frame));
+    EXPECT_FALSE(wizard.handlePost({}, frame));
+}
+
+TEST_F(EFileCheck, AnOnlinePracticeKeepsItsOwnPracticeId)
+{
+    fields.values["PrepPTIN"] = "";
+    Tax::PrepEFileWizard wizard(host, session);
+    std::string frame;
+    ASSERT_TRUE(wizard.initDataFrame(frame));
+    // The posted ID is ignored: the firm record's is checked, and the EFIN
+    // is certified, so the wizard closes.
+    EXPECT_FALSE(wizard.handlePost({{"action", "PrepInfo"}, {"PracticeID", "ZZ-0000-0000"}, {"FirstName", "Pat"},
+                                    {"LastName", "Preparer"}, {"EFIN", "123456"}, {"PTIN", "P12345678"}},
+                                   frame));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ("AB-1234-5678", wizard.check().request().PracticeID);
+    EXPECT_EQ("P12345678", fields.values["PrepPTIN"]);
+    EXPECT_EQ("VCN0001", fields.values["VendorControlNum"]);
 }
 
 }  // namespace
