@@ -17,6 +17,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramCopyMasterData.h"
+#include "app/core/ProgramPracticeMigration.h"
 #include "app/core/ProgramOnlineSession.h"
 #include "app/core/StartupObjects.h"
 #include "attachments/manager/DocumentManager.h"
@@ -144,10 +145,12 @@ private:
 AppPractice::AppPractice(CTaxApp& app) : app_(app), logContext_(std::make_unique<ProgramLogContext>(app))
 {
     PrepLogs::SetLogEntryContext(logContext_.get());
+    ProgramPracticeMigration::Install(app);
 }
 
 AppPractice::~AppPractice()
 {
+    ProgramPracticeMigration::Uninstall();
     PrepLogs::ILogEntryContext* installed = PrepLogs::SetLogEntryContext(nullptr);
     if (installed != logContext_.get()) PrepLogs::SetLogEntryContext(installed);
     if (onlineSession_)
@@ -820,6 +823,7 @@ const platform::ui::MessageMap& AppPractice::GetMessageMap() const
         builder.ON_COMMAND(ProgramCommand::EditMyPreparerInfo, &AppPractice::OnEditMyPreparerInfo);
         builder.ON_COMMAND(ProgramCommand::CopyMasterFormData, &AppPractice::OnCopyMasterFormData);
         builder.ON_COMMAND(ProgramCommand::CheckoutManager, &AppPractice::OnCheckoutManager);
+        builder.ON_COMMAND(ProgramPracticeMigration::kPracticeMigrationCommand, &AppPractice::OnPracticeMigration);
         return builder.Build();
     }();
     return map;
