@@ -909,6 +909,9 @@ void SignInAndLogPageSeeds()
          FromText("{\"TotalPages\":3,\"Entries\":[\"Quorin User     :\\tann\\nDate/Time       :\\tMonday, February 13 "
                   "2017, 09:05 AM\\nReturn File Open:\\t\\nLog Entry       :\\tChecked Out Client Return - Smith\\n\\n\"]}"));
     Seed("log_pages", "empty", FromText(R"({"TotalPages":0,"Entries":[]})"));
+    Seed("local_info_reply", "certified",
+         FromText(R"({"FirmID":4,"PreparerID":9,"EfinStatus":1,"VendorControlNum":"VCN0001"})"));
+    Seed("local_info_reply", "array-envelope", FromText(R"([{"Code":1,"Message":"Invalid Practice ID"}])"));
 }
 
 // A broker's CSV export (a preamble, the header on line 3, quoted commas,

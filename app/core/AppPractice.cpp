@@ -18,6 +18,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramCopyMasterData.h"
+#include "app/core/ProgramPracticeMigration.h"
 #include "app/core/ProgramOnlineSession.h"
 #include "app/core/StartupObjects.h"
 #include "attachments/manager/DocumentManager.h"
@@ -146,10 +147,12 @@ AppPractice::AppPractice(CTaxApp& app) : app_(app), logContext_(std::make_unique
 {
     PrepLogs::SetLogEntryContext(logContext_.get());
     priorYear_ = std::make_unique<AppPriorYearImport>(app, *this);
+    ProgramPracticeMigration::Install(app);
 }
 
 AppPractice::~AppPractice()
 {
+    ProgramPracticeMigration::Uninstall();
     PrepLogs::ILogEntryContext* installed = PrepLogs::SetLogEntryContext(nullptr);
     if (installed != logContext_.get()) PrepLogs::SetLogEntryContext(installed);
     if (onlineSession_)
@@ -822,6 +825,7 @@ const platform::ui::MessageMap& AppPractice::GetMessageMap() const
         builder.ON_COMMAND(ProgramCommand::EditMyPreparerInfo, &AppPractice::OnEditMyPreparerInfo);
         builder.ON_COMMAND(ProgramCommand::CopyMasterFormData, &AppPractice::OnCopyMasterFormData);
         builder.ON_COMMAND(ProgramCommand::CheckoutManager, &AppPractice::OnCheckoutManager);
+        builder.ON_COMMAND(ProgramPracticeMigration::kPracticeMigrationCommand, &AppPractice::OnPracticeMigration);
         return builder.Build();
     }();
     return map;

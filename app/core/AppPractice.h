@@ -94,6 +94,10 @@ private:
     // Tools > Checkout Manager: an administrator releases the check-outs he
     // ticks (AppCheckoutManager.cpp).
     void OnCheckoutManager();
+    // Ctrl+Alt+Shift+I: the owner moves the practice between local and
+    // online storage; a finished move restarts the program
+    // (ProgramPracticeMigration.cpp).
+    void OnPracticeMigration();
 
     // The return type switched for the master forms; the open return's type
     // comes back when the other cannot be loaded.

@@ -319,18 +319,8 @@ bool Host::ShowProReports(QWidget* pane)
 
 bool Host::MigratePractice()
 {
-    if (app_.Prep().IsPrepOfflineMode()) {
-        platform::MessageBox(ClientMgr::kMigrationOfflineText, app_.GetAppName(), platform::MB_OK);
-        return true;
-    }
-    const int migrated = Tax::PracticeStartup().RunPracticeMigration();
-    if (migrated < 0) return false;
-    if (migrated == 1) {
-        // The updater ends the program when it starts; without it the program
-        // ends here, to start again on the moved practice.
-        Tax::PracticeStartup().LaunchUpdater();
-        app_.ShutDownApplication();
-    }
+    // One road for the key wherever it is pressed: the practice's own move.
+    app_.Prep().OnPracticeMigration();
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramCorrection.h"
+#include "app/core/ProgramPracticeMigration.h"
 #include "app/core/ProgramPartners.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
@@ -587,7 +588,7 @@ void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const
     } else if (button == "IDC_CORRECTIONCENTER") {
         ProgramCorrection::OnCorrectionButton(app);
     } else if (button == "IDC_PREPEFILEWIZARD") {
-        NotAvailableYet("The preparer's e-file wizard");
+        ProgramPracticeMigration::OnEFileWizardButton(app);
     } else if (button == "IDC_TESTFOREFMAX") {
         SaveDocument(app);
         FormLocator(&theModuleManager, "USWEFQual", 1).SetText("EFMax", 0, "");

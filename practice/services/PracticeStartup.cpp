@@ -1,12 +1,27 @@
 #include "practice/services/PracticeStartup.h"
 
+#include <utility>
+
 #include "practice/services/InstalledRole.h"
 
 namespace Tax {
 
 void LocalPracticeStartup::RunStorageChoice() {}
 int LocalPracticeStartup::GetStorageChoice() { return 1; }
-bool LocalPracticeStartup::IsPracticeMigrated() { return false; }
+namespace {
+PracticeMigrationCheck& MigrationCheck()
+{
+    static PracticeMigrationCheck check;
+    return check;
+}
+}  // namespace
+
+PracticeMigrationCheck SetPracticeMigrationCheck(PracticeMigrationCheck check)
+{
+    return std::exchange(MigrationCheck(), std::move(check));
+}
+
+bool LocalPracticeStartup::IsPracticeMigrated() { return MigrationCheck() && MigrationCheck()(); }
 bool LocalPracticeStartup::LaunchUpdater() { return false; }
 bool LocalPracticeStartup::ShouldImportMasterData() { return false; }
 bool LocalPracticeStartup::RunImportWizard() { return true; }

@@ -4,6 +4,7 @@
 // this computer that was never moved and has nothing to import.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 namespace Tax {
@@ -58,6 +59,13 @@ public:
     void ImportPriorYearMasterForms(int first, int second) override;
     void CreateDefaultStatuses() override;
 };
+
+// The test for a practice its owner moved between local and online storage
+// that the default start asks (IsPracticeMigrated): true when this computer
+// was switched and must restart. The program installs it; none answers
+// false. Returns the one installed before.
+using PracticeMigrationCheck = std::function<bool()>;
+PracticeMigrationCheck SetPracticeMigrationCheck(PracticeMigrationCheck check);
 
 // The installed start of the practice; never null. Not owned by the caller.
 IPracticeStartup& PracticeStartup();

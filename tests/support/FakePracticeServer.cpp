@@ -241,6 +241,8 @@ FakeReply FakePracticeServer::Serve(const std::string& endpoint, const Json::Val
     };
     const int preparer = IdOf(body, "PreparerID");
 
+    if (auto reply = ServeMigration(endpoint, body, data))
+        return *reply;
     if (endpoint == "Firm/GetReturnStatusList")
         return statusList(data.returnStatuses);
     if (endpoint == "Firm/AddReturnStatus")
@@ -267,16 +269,8 @@ FakeReply FakePracticeServer::Serve(const std::string& endpoint, const Json::Val
     }
     if (endpoint == "Firm/GetFirm")
         return JsonReply(data.firm);
-    if (endpoint == "Firm/SetIsOnline" || endpoint == "Firm/SetIsNotOnline") {
-        data.isOnline = endpoint == "Firm/SetIsOnline";
-        return Ok();
-    }
     if (endpoint == "Firm/ImportedPriorYear") {
         data.importedPriorYear = true;
-        return Ok();
-    }
-    if (endpoint == "Firm/SetCannotMigrate") {
-        data.cannotMigrate = true;
         return Ok();
     }
     if (endpoint == "Firm/GetFirmLocationList")

@@ -142,6 +142,10 @@ public:
         bool cannotMigrate = false;
         // The broadcasts GetSystemMessageList answers, as sent.
         Json::Value systemMessages{Json::arrayValue};
+        // The e-file identity check: each EFIN's verification status (3,
+        // not found, when absent) and the vendor control number answered.
+        std::map<std::string, int> efinStatuses;
+        std::string vendorControlNum = "VCN0001";
     };
     // Runs with the data locked: read or seed it.
     template <typename F>
@@ -173,6 +177,12 @@ private:
     // The session's routes besides RefreshToken (FakePracticeSession.cpp).
     std::optional<FakeReply> ServeSession(const std::string& endpoint, const Json::Value& body, YearData& data);
     std::optional<FakeReply> ServeHome(const ReceivedRequest& request);
+    // The storage move and the e-file identity check
+    // (FakePracticeMigration.cpp): SetIsOnline, SetIsNotOnline and
+    // SetCannotMigrate also mark the practice record; GetLocalInfo answers
+    // Code 1 for another practice ID, Code 2 for a preparer the practice
+    // does not list (by PTIN, else SSN).
+    std::optional<FakeReply> ServeMigration(const std::string& endpoint, const Json::Value& body, YearData& data);
     // The K-1 routes (FakePracticeK1.cpp).
     std::optional<FakeReply> ServeK1(const std::string& endpoint, const Json::Value& body, YearData& data);
     // A request outside the service's path (the account sign-in of the

@@ -292,13 +292,15 @@ TEST_F(ClientCommandsInProgram, LoggingSwitchAndMigrationActOrSayWhatIsMissing)
         EXPECT_FALSE(stored());
     }
 
-    // Ctrl+Alt+Shift+I: a local practice is offered no move online yet.
+    // Ctrl+Alt+Shift+I: a local practice's owner signs in to the online
+    // practice for the move; a cancelled sign-in moves nothing.
     {
-        TestSupport::PromptScript prompts;
-        prompts.Expect("Moving the practice to online storage is not available yet", platform::IDOK);
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("WaypLoginBrowserDlg", platform::IDCANCEL);
         QTest::keyClick(manager->List(), Qt::Key_I, chord);
         Pump();
-        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPONLINE", 0), 0);
     }
 }
 

@@ -1,0 +1,172 @@
+#include "app/core/ProgramPracticeMigration.h"
+
+#include <memory>
+#include <string>
+
+#include "app/core/AppPractice.h"
+#include "app/core/CTaxApp.h"
+#include "clientmgr/migration/PrepEFileWizardBrowserDlg.h"
+#include "clientmgr/migration/PrepMigrationBrowserDlg.h"
+#include "foundation/misc/MiscDesktop.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/services/AppServices.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
+#include "online/prep/PrepApiClient.h"
+#include "online/updates/UpdateLauncher.h"
+#include "platform/core/Folders.h"
+#include "platform/core/Prompt.h"
+#include "platform/ui/FrameWindow.h"
+#include "practice/services/PracticeStartup.h"
+#include "practice/services/PreparerData.h"
+#include "prepdata/clients/PrepDataBackup.h"
+#include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/master/MasterDataLocal.h"
+#include "view/controls/CTaxFileDialog.h"
+#include "view/controls/WaitCursor.h"
+
+extern CTaxModuleManager theModuleManager;
+
+namespace ProgramPracticeMigration {
+
+namespace {
+
+constexpr int kRightAdmin = 0;
+constexpr const char* kMigrationOffline =
+    "You are currently in offline mode. To begin practice migration, you will need to restart your software and "
+    "sign in online.";
+// The right single quotation mark of the message as UTF-8.
+constexpr const char* kWizardOffline =
+    "You are currently in offline mode. To access the information needed to file your client\xE2\x80\x99s return "
+    "(including banking and last year information) you will need to restart your software and sign in online.";
+
+// The open return's federal preparer fields.
+class FederalPreparerFields : public Tax::IPreparerReturnFields {
+public:
+    explicit FederalPreparerFields(CTaxApp& app) : app_(app) {}
+    std::string Get(const std::string& name) override
+    {
+        CTaxModule* federal = theModuleManager.GetFederalModule();
+        return federal ? std::string(federal->GetNamedTextString(name.c_str()).c_str()) : std::string();
+    }
+    void Set(const std::string& name, const std::string& value) override
+    {
+        if (CTaxModule* federal = theModuleManager.GetFederalModule())
+            ModuleAccess::SetFieldText(federal, name.c_str(), value.c_str(), 0);
+    }
+    void Recalculate() override { app_.SetModified(true); }
+
+private:
+    CTaxApp& app_;
+};
+
+void Restart(CTaxApp& app)
+{
+    if (!Updates::StartUpdateProgram(platform::ProgramDirectory(), " /PREP "))
+        Tax::Log(2, "ProgramPracticeMigration the update program could not be started");
+    app.ShutDownApplication();
+}
+
+}  // namespace
+
+Tax::PrepMigrationHost MigrationHost(CTaxApp& app)
+{
+    Tax::PrepMigrationHost host;
+    host.isOnline = [&app] { return app.IsPrepOnline(); };
+    host.isInitialized = [&app] { return app.IsPrepInitialized(); };
+    host.clientDataPath = [] {
+        std::string path;
+        return MiscDesktop::GetClientDataPath(path);
+    };
+    host.defaultClientDataPath = [] {
+        std::string path;
+        return MiscDesktop::GetClientDataPath(path, 0, true);
+    };
+    host.setClientDataPath = [&app](const std::string& path) {
+        app.WriteProfileString("MASTERFORM", "PREPDATAPATH", path);
+    };
+    host.browseForFolder = [](const std::string& start, const std::string& title) {
+        return ::BrowseForFolder(start, title, true);
+    };
+    host.setOnline = [&app](bool on) { app.Prep().SetStorageOnline(on); };
+    host.backupLocalData = [] { Tax::BackupLocalToOnlineMigration(); };
+    host.showWarning = [&app](const std::string& text) {
+        platform::MessageBox(text, app.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    };
+    host.localMasterData = [](const std::string& folder, int mode) -> std::unique_ptr<Tax::MasterDataMan> {
+        const std::string path = Tax::PrepImport::WithTrailingSeparator(folder) + "pr16master.dat";
+        return std::make_unique<Tax::MasterDataLocal>(Tax::xstring(path.c_str()), mode, "PrepMigration", true);
+    };
+    return host;
+}
+
+Tax::PrepEFileCheckHost EFileCheckHost(CTaxApp& app)
+{
+    Tax::PrepEFileCheckHost host;
+    host.isOnline = [&app] { return app.IsPrepOnline(); };
+    host.masterData = []() { return Tax::CreateMasterDataMan(2, "PrepEFileWizard::getLocalData", false); };
+    host.allowDuplicatePreparers = [&app] { return app.GetProfileInt("SETTINGS", "ALLOWDUPLICATEPREPS", 0); };
+    host.showMessage = [&app](const std::string& text) {
+        platform::MessageBox(text, app.GetAppName(), platform::MB_OK);
+    };
+    return host;
+}
+
+bool PracticeMoved(CTaxApp& app)
+{
+    PrepApiClient* session = app.IsPrepOnline() ? &app.Prep().GetPrepApiClient() : nullptr;
+    return Tax::checkPracticeMigrated(MigrationHost(app), session);
+}
+
+void Install(CTaxApp& app)
+{
+    Tax::SetPracticeMigrationCheck([&app] { return PracticeMoved(app); });
+}
+
+void Uninstall()
+{
+    Tax::SetPracticeMigrationCheck({});
+}
+
+void OnEFileWizardButton(CTaxApp& app)
+{
+    if (app.Prep().IsPrepOfflineMode()) {
+        platform::MessageBox(kWizardOffline, app.GetAppName(), platform::MB_OK);
+        return;
+    }
+    FederalPreparerFields fields(app);
+    Tax::PrepEFileCheckHost host = EFileCheckHost(app);
+    host.fields = &fields;
+    ClientMgr::PrepEFileWizardBrowserDlg dialog(host, app.Prep().GetPrepApiClient(), app.GetMainWnd());
+    dialog.DoModal();
+}
+
+}  // namespace ProgramPracticeMigration
+
+void AppPractice::OnPracticeMigration()
+{
+    if (IsPrepOfflineMode()) {
+        platform::MessageBox(ProgramPracticeMigration::kMigrationOffline, app_.GetAppName(), platform::MB_OK);
+        return;
+    }
+    bool finished = false;
+    const auto run = [&](PrepApiClient& session) {
+        ClientMgr::PrepMigrationBrowserDlg dialog(
+            ProgramPracticeMigration::MigrationHost(app_), session,
+            app_.GetProfileString("SETTINGS", "PrepSupportPhone", ProgramPracticeMigration::kDefaultSupportPhone),
+            app_.GetMainWnd());
+        dialog.DoModal();
+        finished = dialog.Data().isFinished();
+    };
+    if (IsStorageOnline()) {
+        run(GetPrepApiClient());
+    } else {
+        // The owner signs in to the online practice for the move only.
+        PrepApiClient session;
+        session.setSignIn(&signInLoop_);
+        if (session.requestSignIn(0, "2016", false) == kPrepSignedIn) run(session);
+        session.setSignIn(nullptr);
+    }
+    if (finished) ProgramPracticeMigration::Restart(app_);
+}

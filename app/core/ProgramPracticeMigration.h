@@ -1,0 +1,34 @@
+// The program's side of the practice's move between local and online
+// storage and of the preparer's e-file wizard: the settings, folders,
+// dialogs and stores the logic of prepdata/migration and prepdata/efilecheck
+// asks for.
+#pragma once
+
+#include "prepdata/efilecheck/PrepEFileCheck.h"
+#include "prepdata/migration/PrepMigration.h"
+
+class CTaxApp;
+
+namespace ProgramPracticeMigration {
+
+// The client manager's practice migration (Ctrl+Alt+Shift+I).
+inline constexpr unsigned short kPracticeMigrationCommand = 3755;
+
+// The practice support telephone number shown by the migration page
+// (SETTINGS/PrepSupportPhone).
+inline constexpr const char* kDefaultSupportPhone = "1-800-555-0142";
+
+Tax::PrepMigrationHost MigrationHost(CTaxApp& app);
+Tax::PrepEFileCheckHost EFileCheckHost(CTaxApp& app);
+
+// At the preparer start-up: true when the owner moved the practice and this
+// computer was switched (the program then restarts).
+bool PracticeMoved(CTaxApp& app);
+// Installs PracticeMoved as the start's migration test; Uninstall undoes it.
+void Install(CTaxApp& app);
+void Uninstall();
+
+// The interview's "IDC_PREPEFILEWIZARD" button.
+void OnEFileWizardButton(CTaxApp& app);
+
+}  // namespace ProgramPracticeMigration

@@ -1,0 +1,452 @@
+#include "prepdata/migration/StorageConversion.h"
+
+#include <sys/stat.h>
+
+#include <map>
+#include <memory>
+
+#include "foundation/constants/ReturnTypeTexts.h"
+#include "online/prep/PrepApiClient.h"
+#include "platform/core/FileOps.h"
+#include "practice/records/ClientRec.h"
+#include "practice/records/FirmRecords.h"
+#include "practice/records/PreferenceRecords.h"
+#include "practice/records/PreparerRecords.h"
+#include "practice/records/StatusRecords.h"
+#include "prepdata/clients/ClientListDataLocal.h"
+#include "prepdata/einbook/EINDataLocal.h"
+#include "prepdata/einbook/EINDataRemote.h"
+#include "prepdata/master/MasterDataLocal.h"
+#include "prepdata/online/ClientListDataRemote.h"
+#include "prepdata/online/MasterDataRemote.h"
+#include "prepdata/online/PrepReturnData.h"
+
+namespace Tax::PrepImport {
+
+namespace {
+
+constexpr const char* kYear = "2016";
+
+// The practice's master data as one set: read from a store, merged into
+// another's, written.
+struct MasterDataSet {
+    bool ok = false;
+    MasterPrefsRec prefs;
+    FirmRec firm;
+    std::vector<ReturnStatusRec> returnStatuses;
+    std::vector<PayStatusRec> payStatuses;
+    std::vector<PreparerRec> preparers;
+    std::vector<FirmLocationRec> locations;
+
+    void read(MasterDataMan& store, ErrorList& errors)
+    {
+        ok = true;
+        if (!store.GetMasterPrefs(prefs)) {
+            errors.push_back("Could not read Master Preferences");
+            ok = false;
+        }
+        if (!store.GetFirm(firm)) {
+            errors.push_back("Could not read Practice Information");
+            ok = false;
+        }
+        store.GetReturnStatusList(returnStatuses);
+        store.GetPayStatusList(payStatuses);
+        if (!store.GetPreparerList(preparers)) {
+            errors.push_back("Could not read Preparer Information");
+            ok = false;
+        }
+        if (!store.GetFirmLocationList(locations)) {
+            errors.push_back("Could not read Practice Location");
+            ok = false;
+        }
+    }
+
+    template <typename Rec>
+    static void MergeStatuses(const std::vector<Rec>& source, std::vector<Rec>& target, int Rec::*id)
+    {
+        for (const Rec& status : source) {
+            Rec copy = status;
+            bool found = false;
+            for (Rec& existing : target)
+                if (existing.Name == status.Name) {
+                    copy.*id = existing.*id;
+                    existing = copy;
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                copy.*id = -1;
+                target.push_back(copy);
+            }
+        }
+    }
+
+    // Target records keep their ids where they match; the duplicate rule is
+    // off (one of the two stores is the online one).
+    void merge(const MasterDataSet& source)
+    {
+        prefs = source.prefs;
+        firm.PracticeID = source.firm.PracticeID;
+        MergeStatuses(source.returnStatuses, returnStatuses, &ReturnStatusRec::ReturnStatusID);
+        MergeStatuses(source.payStatuses, payStatuses, &PayStatusRec::PayStatusID);
+        if (!source.locations.empty()) {
+            FirmLocationRec copy = source.locations.front();
+            if (locations.empty()) {
+                copy.LocationID = -1;
+                locations.push_back(copy);
+            } else {
+                copy.LocationID = locations.front().LocationID;
+                locations.front() = copy;
+            }
+        }
+        for (const PreparerRec& preparer : source.preparers) {
+            PreparerRec copy = preparer;
+            copy.LocationID = -1;
+            if (!locations.empty()) {
+                const FirmLocationRec& first = locations.front();
+                if (copy.Addr1 == first.Addr1 && copy.Addr2 == first.Addr2 && copy.City == first.City &&
+                    copy.State == first.State && copy.Zip == first.Zip)
+                    copy.LocationID = first.LocationID;
+            }
+            PreparerRec* match = nullptr;
+            for (PreparerRec& existing : preparers) {
+                const bool byName = existing.PTIN.empty() && existing.SSN.empty();
+                if (byName ? existing.FirstName == copy.FirstName && existing.LastName == copy.LastName
+                           : existing.PTIN == copy.PTIN && existing.SSN == copy.SSN) {
+                    match = &existing;
+                    break;
+                }
+            }
+            if (match) {
+                copy.PreparerID = match->PreparerID;
+                copy.HasWaypostID = match->HasWaypostID;
+                copy.LoginEmailSent = match->LoginEmailSent;
+                *match = copy;
+            } else {
+                copy.PreparerID = -1;
+                copy.HasWaypostID = false;
+                copy.LoginEmailSent = false;
+                preparers.push_back(copy);
+            }
+        }
+    }
+
+    void write(MasterDataMan& store, ErrorList& errors)
+    {
+        if (!store.SaveMasterPrefs(prefs))
+            errors.push_back("Could not save Master Preferences");
+        store.SaveFirm(firm);
+        for (ReturnStatusRec& status : returnStatuses)
+            store.SaveReturnStatus(status);
+        for (PayStatusRec& status : payStatuses)
+            store.SavePayStatus(status);
+        for (FirmLocationRec& location : locations) {
+            if (location.LocationID == -1) {
+                if (!store.AddFirmLocation(location))
+                    errors.push_back("Could not create Practice Location: " + location.FirmName);
+            } else if (!store.UpdateFirmLocation(location.LocationID, location)) {
+                errors.push_back("Could not update Practice Location: " + location.FirmName);
+            }
+        }
+        for (PreparerRec& preparer : preparers) {
+            if (preparer.PreparerID == -1) {
+                if (!store.AddPreparer(preparer))
+                    errors.push_back("Could not create Preparer Information: " + preparer.FullName);
+            } else if (!store.UpdatePreparer(preparer.PreparerID, preparer)) {
+                errors.push_back("Could not update Preparer Information: " + preparer.FullName);
+            }
+        }
+    }
+};
+
+void CopyMasterData(MasterDataMan& source, MasterDataMan& target, ErrorList& errors)
+{
+    MasterDataSet from;
+    from.read(source, errors);
+    if (from.ok) {
+        MasterDataSet into;
+        ErrorList dropped;
+        into.read(target, dropped);
+        into.merge(from);
+        into.write(target, errors);
+    }
+    addDefaultStatuses(target);
+}
+
+void CopyEinBook(EINDataMan& source, EINDataMan& target)
+{
+    std::vector<EinInfo> from;
+    source.GetEinInfoList(from);
+    std::vector<EinInfo> into;
+    target.GetEinInfoList(into);
+    for (const EinInfo& entry : from) {
+        bool replaced = false;
+        for (EinInfo& existing : into)
+            if (existing.Ein == entry.Ein) {
+                existing = entry;
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            into.push_back(entry);
+    }
+    for (const EinInfo& entry : into)
+        target.SaveEinInfo(entry);
+}
+
+struct ClientEntry {
+    ClientRec client;
+    std::string bytes;
+    std::vector<ClientAttachmentRec> attachments;
+};
+
+void ClearCheckOut(ClientRec& client)
+{
+    client.setCheckOutOwner("");
+    client.setCheckOutFileName("");
+    client.setCheckOutPreparerID(-1);
+    client.setCheckOutStatus(0);
+}
+
+// Reads every client with its return; a client whose return cannot be read
+// is listed and left out. False when the list itself cannot be read.
+bool ReadClients(ClientListData& list, PrepReturnData& returns, MasterDataMan& master, PrepApiClient& session,
+                 std::vector<ClientEntry>& entries, ErrorList& errors, const ProgressStep& progress)
+{
+    std::vector<ClientRec> clients;
+    if (!list.accessAllClients(clients)) {
+        errors.push_back("Could not read client list");
+        return false;
+    }
+    std::size_t done = 0;
+    for (ClientRec& client : clients) {
+        ClientEntry entry;
+        entry.client = client;
+        if (!returns.getReturnData(client.getFileName(), entry.bytes)) {
+            errors.push_back("Could not open Client Return: " + client.getReturnTitle());
+        } else {
+            master.GetClientAttachmentList(client.getFileName(), entry.attachments);
+            entries.push_back(std::move(entry));
+        }
+        session.touchActivity();
+        if (progress)
+            progress(++done, clients.size() * 2);
+    }
+    return true;
+}
+
+template <typename Rec>
+int StatusIdNamed(const std::vector<Rec>& list, const std::string& name, int Rec::*id)
+{
+    for (const Rec& status : list)
+        if (status.Name == name)
+            return status.*id;
+    return list.empty() ? -1 : list.front().*id;
+}
+
+void WriteClients(std::vector<ClientEntry>& entries, ClientListData& list, PrepReturnData& returns,
+                  MasterDataMan& master, PrepApiClient& session, ErrorList& errors, std::size_t total,
+                  const ProgressStep& progress)
+{
+    std::vector<ReturnStatusRec> returnStatuses;
+    master.GetReturnStatusList(returnStatuses);
+    std::vector<PayStatusRec> payStatuses;
+    master.GetPayStatusList(payStatuses);
+    const int imported = StatusIdNamed(returnStatuses, "Imported", &ReturnStatusRec::ReturnStatusID);
+    const int notPaid = StatusIdNamed(payStatuses, "Not Paid", &PayStatusRec::PayStatusID);
+    int preparer = -1;
+    if (!master.GetCurrentPrepKey(preparer) || preparer == -1) {
+        preparer = -1;
+        std::vector<PreparerRec> preparers;
+        if (master.GetPreparerList(preparers) && !preparers.empty())
+            preparer = preparers.front().PreparerID;
+    }
+    std::size_t done = total - entries.size();
+    for (ClientEntry& entry : entries) {
+        ClientRec& client = entry.client;
+        client.setReturnStatusID(imported);
+        client.setPayStatusID(notPaid);
+        client.setPreparerID(preparer);
+        if (list.insertClient(client)) {
+            if (!returns.saveReturnData(client.getFileName(), entry.bytes))
+                errors.push_back("Could not save Client Return: " + client.getReturnTitle());
+            master.SaveClientAttachmentList(client.getFileName(), entry.attachments);
+        } else {
+            errors.push_back("Could not create client: " + client.getReturnTitle());
+        }
+        session.touchActivity();
+        if (progress)
+            progress(++done, total);
+    }
+}
+
+bool OnDisk(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The longest head of a UTF-8 text of at most `bytes` bytes that ends on a
+// character boundary.
+std::string CutUtf8(const std::string& text, std::size_t bytes)
+{
+    if (text.size() <= bytes)
+        return text;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+std::string SafeFileTitle(const std::string& title)
+{
+    std::string safe;
+    for (char c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        safe += (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\') ? '_' : c;
+    }
+    const auto first = safe.find_first_not_of('.');
+    safe = first == std::string::npos ? std::string() : safe.substr(first);
+    return safe.empty() ? std::string("Client") : safe;
+}
+
+}  // namespace
+
+std::string WithTrailingSeparator(const std::string& folder)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder;
+    return folder + '/';
+}
+
+std::string LocalReturnFileName(const std::string& folder, const ClientRec& client, std::set<std::string>& taken)
+{
+    const std::string dir = WithTrailingSeparator(folder);
+    const char* ext = ReturnFileExtension(client.getReturnType());
+    const std::string extension = std::string(".") + (ext ? ext : "qa6");
+    const std::string title = SafeFileTitle(client.getReturnTitle());
+    for (int n = 1; n < 100000; ++n) {
+        const std::string number = n == 1 ? std::string() : "(" + std::to_string(n) + ")";
+        const std::size_t fixed = dir.size() + number.size() + extension.size();
+        if (fixed >= ClientRec::kFileNameLimit)
+            return {};
+        const std::string base = CutUtf8(title, ClientRec::kFileNameLimit - fixed);
+        if (base.empty())
+            return {};
+        const std::string candidate = dir + base + number + extension;
+        if (taken.count(candidate) || OnDisk(candidate))
+            continue;
+        taken.insert(candidate);
+        return candidate;
+    }
+    return {};
+}
+
+void addDefaultStatuses(MasterDataMan& store)
+{
+    std::vector<ReturnStatusRec> returns;
+    store.GetReturnStatusList(returns);
+    if (returns.empty()) {
+        for (const char* name : {"New Return", "Imported", "Waiting for Information", "In Progress",
+                                 "Return Completed", "Billed", "Sent Organizer", "Filed Extension", "Amended Return",
+                                 "Filed Electronically", "Filed Paper"}) {
+            ReturnStatusRec status;
+            status.ReturnStatusID = -1;
+            status.Name = name;
+            returns.push_back(status);
+        }
+        store.ReplaceReturnStatusList(returns);
+    }
+    std::vector<PayStatusRec> pays;
+    store.GetPayStatusList(pays);
+    if (pays.empty()) {
+        for (const char* name : {"Not Paid", "Partially Paid", "Paid"}) {
+            PayStatusRec status;
+            status.PayStatusID = -1;
+            status.Name = name;
+            pays.push_back(status);
+        }
+        store.ReplacePayStatusList(pays);
+    }
+}
+
+ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder, const ProgressStep& progress)
+{
+    static const std::string caller = "PrepImport::doLocalToOnline";
+    const std::string dir = WithTrailingSeparator(localFolder);
+    ErrorList errors;
+    {
+        MasterDataLocal source(xstring((dir + "pr16master.dat").c_str()), 1, caller, true);
+        MasterDataRemote target(session, kYear, 2, caller);
+        CopyMasterData(source, target, errors);
+    }
+    {
+        EINDataLocal source(dir + "pr16db.dat", 1, caller);
+        EINDataRemote target(session, kYear, 2, caller);
+        CopyEinBook(source, target);
+    }
+    std::vector<ClientEntry> entries;
+    bool read = false;
+    std::size_t total = 0;
+    {
+        ClientListDataLocal list(dir + "pr16client.dat");
+        PrepReturnDataLocal returns(false);
+        MasterDataLocal master(xstring((dir + "pr16master.dat").c_str()), 1, caller, true);
+        read = ReadClients(list, returns, master, session, entries, errors, progress);
+        total = entries.size() * 2;
+    }
+    if (read) {
+        for (ClientEntry& entry : entries) {
+            ClearCheckOut(entry.client);
+            // The service gives the client its key.
+            entry.client.setFileName("");
+        }
+        MasterDataRemote master(session, kYear, 2, caller);
+        ClientListDataRemote list(session, kYear, caller);
+        PrepReturnDataRemote returns(&session, kYear, caller, false);
+        WriteClients(entries, list, returns, master, session, errors, total, progress);
+    }
+    return errors;
+}
+
+ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolder, const ProgressStep& progress)
+{
+    static const std::string caller = "PrepImport::doOnlineToLocal";
+    const std::string dir = WithTrailingSeparator(targetFolder);
+    ErrorList errors;
+    {
+        MasterDataRemote source(session, kYear, 1, caller);
+        MasterDataLocal target(xstring((dir + "pr16master.dat").c_str()), 2, caller, true);
+        CopyMasterData(source, target, errors);
+    }
+    {
+        EINDataRemote source(session, kYear, 1, caller);
+        EINDataLocal target(dir + "pr16db.dat", 2, caller);
+        CopyEinBook(source, target);
+    }
+    std::vector<ClientEntry> entries;
+    bool read = false;
+    std::size_t total = 0;
+    {
+        ClientListDataRemote list(session, kYear, caller);
+        PrepReturnDataRemote returns(&session, kYear, caller, false);
+        MasterDataRemote master(session, kYear, 1, caller);
+        read = ReadClients(list, returns, master, session, entries, errors, progress);
+        total = entries.size() * 2;
+    }
+    if (read) {
+        std::set<std::string> taken;
+        for (ClientEntry& entry : entries) {
+            const std::string name = LocalReturnFileName(dir, entry.client, taken);
+            entry.client.setFileName(name);
+            ClearCheckOut(entry.client);
+        }
+        MasterDataLocal master(xstring((dir + "pr16master.dat").c_str()), 2, caller, true);
+        ClientListDataLocal list(dir + "pr16client.dat");
+        PrepReturnDataLocal returns(false);
+        WriteClients(entries, list, returns, master, session, errors, total, progress);
+    }
+    return errors;
+}
+
+}  // namespace Tax::PrepImport

@@ -1,0 +1,52 @@
+// The move of a whole practice between local files and the online practice:
+// master data (preferences, practice ID, statuses, the first location,
+// preparers), the EIN book and every client with its return. The copies
+// change no setting and remove nothing from the source; each failure is one
+// line of the error list, in the order it happened.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class PrepApiClient;
+
+namespace Tax {
+
+class ClientRec;
+class MasterDataMan;
+
+namespace PrepImport {
+
+using ErrorList = std::vector<std::string>;
+
+// Called after every client read and written (done, total), on the caller's
+// thread; the session's activity is noted at the same points.
+using ProgressStep = std::function<void(std::size_t done, std::size_t total)>;
+
+// A client data folder with its trailing separator.
+std::string WithTrailingSeparator(const std::string& folder);
+
+// The return file of a client copied into a local folder: the folder, the
+// return title made safe as a file name (separators and control characters
+// "_", no leading dot), "(n)" from 2 on while the name is taken or lies on
+// disk, the type's extension; the title is cut so that the whole path keeps
+// within a client record's 260 characters and the number stays. Empty when
+// the folder leaves no room.
+std::string LocalReturnFileName(const std::string& folder, const ClientRec& client, std::set<std::string>& taken);
+
+// The practice's default statuses when its lists are empty: 11 return
+// statuses and 3 pay statuses.
+void addDefaultStatuses(MasterDataMan& store);
+
+// Local files of `localFolder` (pr16master.dat, pr16db.dat, pr16client.dat
+// and the returns the list names) into the online practice of the owner's
+// session.
+ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder, const ProgressStep& progress = {});
+// The online practice of the session into `targetFolder`.
+ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolder, const ProgressStep& progress = {});
+
+}  // namespace PrepImport
+}  // namespace Tax
