@@ -1,179 +1,161 @@
-// Last year's practice brought over in the running program of the preparer
-// edition: under a fresh settings folder with last year's files, the first
-// start opens the import wizard on last year's practice and preparers,
-// Import Now brings preparers, statuses, master forms, the EIN book and the
-// preferences, and the next start offers nothing.
-#include <QString>
+// File > Import > the prior year's return on the real main window, offscreen,
+// over the stand-in 1040 modules: the command starts a new client return on
+// the import question, whose button picks the 2015 return (written by the
+// stand-in module itself, its identification that of the prior year's final
+// version) and brings it in, then shows the summary of what came in.
+#include <QAction>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
-#include <memory>
-#include <string>
 
-#include "clientmgr/prepimport/PrepImportDialogs.h"
-#include "platform/core/SettingsStore.h"
-#include "prepdata/base/PriorYearSettings.h"
-#include "prepdata/einbook/EINDataLocal.h"
-#include "prepdata/master/MasterDataLocal.h"
-#include "prepdata/masterforms/MasterFormsFlags.h"
-#include "prepdata/masterforms/MasterFormsLocal.h"
-#include "prepdata/prefs/LocalDataLocal.h"
+#include "foundation/constants/CommandIds.h"
+#include "imports/summary/CImportSummaryDlg.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/access/FormLocator.h"
+#include "modules/returndata/ReturnData.h"
+#include "platform/ui/Document.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "platform/core/Folders.h"
 #include "tests/app/core/InterviewProgram.h"
-#include "tests/clientmgr/prepimport/PriorYearFixture.h"
-#include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+#include "view/controls/DialogControls.h"
 #include "tests/support/QtApp.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using BrowserTest::WaitFor;
 using InterviewProgramTest::InterviewProgram;
-
-std::string Script(CTaxBrowser& page, const std::string& script)
-{
-    return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
-}
-
-void ClickOnPage(CTaxBrowser& page, const std::string& id)
-{
-    ASSERT_EQ(Script(page, "(function(){var e=document.getElementById('" + id +
-                               "');if(!e||e.offsetParent===null)return 'not shown';e.click();return 'clicked';})()"),
-              "clicked")
-        << id;
-}
 
 class PriorYearImportInProgram : public InterviewProgram {
 protected:
     static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
 
-    void BeforeStart() override
+    // The taxpayer's first name in the open return.
+    static std::string FirstName()
     {
-        // The practice's own stores answer; nothing of this year exists.
-        Tax::SetPreparerData(nullptr);
-        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
-        thisYear = TestSupport::MakeTempDir("thisyear");
-        lastYear = TestSupport::MakeTempDir("lastyear") / "Client Data";
-        // Last year's stores wrote as a set-up practice does; this year's
-        // storage is then not set up.
-        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
-        app->Prep().ReadStorageSettings();
-        PriorYearTest::WritePriorYearPractice(lastYear, [&](const std::string& folder) {
-            app->WriteProfileString("MASTERFORM", "PREPDATAPATH", folder);
-        });
-        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 0);
-        app->Prep().ReadStorageSettings();
-        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", thisYear.string() + "/");
-        // Last year's program recorded its data folder in its own settings.
-        const fs::path priorSettings = Tax::PriorYearSettings::UserSettingsFile();
-        fs::create_directories(priorSettings.parent_path());
-        platform::SettingsStore store(priorSettings);
-        store.WriteString("MASTERFORM", "PREPDATAPATH", lastYear.string() + "/");
-        store.WriteInt("SETTINGS", "PREPONLINE", 0);
-
-        dialogs = std::make_unique<TestSupport::DialogScript>();
-        dialogs->ExpectType<PrepImport::PrepImportWizardBrowserDlg>(
-            platform::IDOK, [this](PrepImport::PrepImportWizardBrowserDlg& dialog) { DriveWizard(dialog); });
+        return FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0).c_str();
     }
-
-    void DriveWizard(PrepImport::PrepImportWizardBrowserDlg& dialog)
+    // Writes the stand-ins' 2015 return of a taxpayer named Pat beside the
+    // program, through the running module host, and leaves a fresh return.
+    fs::path WritePriorYearReturn()
     {
-        dialog.setWindowModality(Qt::ApplicationModal);
-        dialog.show();
-        CTaxBrowser& page = *dialog.GetBrowser();
-        ASSERT_TRUE(WaitFor([&] {
-            return Script(page, "document.readyState === 'complete' && document.body ? "
-                                "(document.body.getAttribute('data-page') || '') : ''") == "page_review";
-        })) << "the wizard opens on last year's practice";
-        preview.practiceID = Script(page, "document.getElementById('prepDataPreview_PracticeID').textContent");
-        preview.location = Script(page, "document.getElementById('prepDataPreview_PracticeLocation').textContent");
-        preview.source = Script(page, "document.getElementById('prepDataPreview_Source').textContent");
-        preview.preparers = Script(page, "document.getElementById('prepDataPreview_Preparers').innerText");
-        ClickOnPage(page, "btnImportNow");
-        ASSERT_TRUE(WaitFor([&] { return Script(page, "document.body.getAttribute('data-page')") == "page_success"; }));
-        preview.errorsShown = Script(page, "document.getElementById('importErrorsBlock').style.display");
-        Script(page, "document.getElementById('btnFinish').click(); ''");
-        ASSERT_TRUE(WaitFor([&] { return !dialog.isVisible(); })) << "Continue to Setup Wizard closes the wizard";
-        finished = dialog.Logic().isFinished();
+        Tax::DesktopDataManager prior;
+        theModuleManager.SetDataManager(&prior);
+        ReturnData::ResetReturn(theModuleManager);
+        FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Pat");
+        // Last year's W-2 and 1099-INT, which this year may not need.
+        IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+        for (const char* form : {"USDW2", "USD1099INT"})
+            EXPECT_NE(forms->AddFormCopy(forms->GetFormId(form), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        FormLocator(&theModuleManager, "USDW2", 1, true).SetText("EmpName", 0, "Acme Tools");
+        FormLocator(&theModuleManager, "USD1099INT", 1, true).SetText("PayerName", 0, "First Bank");
+        EXPECT_EQ(1, ReturnData::Save(theModuleManager));
+        prior.SetData("APPDATA", "2015 DESKTOP FINAL 1040 ");
+        const fs::path path = program / "Prior.qa5";
+        EXPECT_EQ(1, prior.Create(path.string().c_str()));
+        EXPECT_EQ(1, prior.Save());
+        prior.Close(true);
+        theModuleManager.SetDataManager(&theDataManager);
+        ReturnData::ResetReturn(theModuleManager);
+        app->SetModified(false);
+        return path;
     }
-
-    void Restart()
+    void ChooseImportCommand()
     {
-        app->ExitInstance();
-        app.reset();
-        for (int id : {919, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
-        theInterviewManager.DeallocateHistoryList();
-        theModuleManager.UnloadAll();
-        theDataManager.Close(true);
-        app = std::make_unique<CTaxApp>();
-        AppTest::InstallProgram(*app);
-        ProgramClasses::Install(*app, MakeServices());
-        ASSERT_TRUE(app->InitInstance());
+        QAction* import = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPriorYear);
+        ASSERT_NE(import, nullptr) << "File > Import > Quorin 2015 Client Return(s)...";
+        import->trigger();
         Pump();
     }
-
-    struct {
-        std::string practiceID, location, source, preparers, errorsShown;
-    } preview;
-    bool finished = false;
-    fs::path thisYear;
-    fs::path lastYear;
-    std::unique_ptr<TestSupport::DialogScript> dialogs;
+    // The import question the single-return edition's menu item leads to;
+    // in this preparer edition the item imports into new clients instead
+    // (ClientBatchInProgram).
+    void GoToImportQuestion()
+    {
+        app->Views().GotoMenuQuestion("IV_USStep1", "ImportDesktop");
+        Pump();
+    }
 };
 
-TEST_F(PriorYearImportInProgram, TheFirstStartImportsLastYearsPracticeAndTheNextOffersNothing)
+TEST_F(PriorYearImportInProgram, TheImportQuestionsButtonBringsTheReturnIn)
 {
-    EXPECT_EQ(dialogs->Pending(), 0u) << "the wizard";
-    EXPECT_TRUE(finished);
-    EXPECT_EQ(preview.practiceID, "PR-2015-77");
-    EXPECT_EQ(preview.location, "Ledger & Sons / 12 Main St Springfield IL 62701");
-    EXPECT_EQ(preview.source, (lastYear / "pr15master.dat").string()) << "the file that will be imported";
-    EXPECT_NE(preview.preparers.find("Ann B Keeper"), std::string::npos) << preview.preparers;
-    EXPECT_NE(preview.preparers.find("Carl Counter"), std::string::npos) << preview.preparers;
-    EXPECT_EQ(preview.errorsShown, "none") << "nothing failed";
+    NewReturn();
+    const fs::path prior = WritePriorYearReturn();
+    GoToImportQuestion();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_EQ(Shown(), "IV_USSTEP1_IMPORTDESKTOP");
+    EXPECT_NE(Interview()->PageHost().Html().find("IDC_IMPORT"), std::string::npos) << "the page offers the import";
+    EXPECT_EQ(FirstName(), "");
 
+    // Cancelling the picker changes nothing.
     {
-        Tax::MasterDataLocal master(1, "PriorYearImportInProgram", false);
-        std::vector<Tax::PreparerRec> preparers;
-        ASSERT_TRUE(master.GetPreparerList(preparers));
-        ASSERT_EQ(preparers.size(), 2u);
-        EXPECT_EQ(preparers[0].FullName, "Ann Keeper");
-        EXPECT_EQ(preparers[0].RBIN, "");
-        std::vector<Tax::ReturnStatusRec> statuses;
-        master.GetReturnStatusList(statuses);
-        ASSERT_EQ(statuses.size(), 2u);
-        EXPECT_EQ(statuses[1].Name, "Waiting on Client");
-        EXPECT_TRUE(master.GetPriorYearImported());
-    }
-    {
-        Tax::MasterFormsLocal forms(1, "PriorYearImportInProgram", false);
-        Tax::MasterFormsMan::Bytes data, map;
-        ASSERT_TRUE(forms.GetMasterFormData(1, "USWPREPMASTERLET", data, map));
-        EXPECT_EQ(std::string(data.begin(), data.end()), "Dear client, last year's letter.");
-        Tax::MasterFormsFlags flags;
-        ASSERT_TRUE(forms.GetMasterFormsFlags(1, flags));
-        EXPECT_TRUE(flags.ImportMasterForms);
-    }
-    {
-        EINDataLocal book(EINDataLocal::kReadOnly, "PriorYearImportInProgram");
-        EinInfo entry;
-        EXPECT_TRUE(book.GetEinInfo("12-3456789", entry));
-    }
-    {
-        Tax::LocalDataLocal prefs(1, "PriorYearImportInProgram", false);
-        Tax::ClientMgrPrefsRec clientMgr;
-        ASSERT_TRUE(prefs.GetClientMgrPrefs(clientMgr));
-        EXPECT_EQ(clientMgr.SortColumn, 4);
-        EXPECT_EQ(clientMgr.SelectedType, "1040");
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Select Quorin 2015 Return", {});
+        Interview()->OnHtmlButton("IDC_IMPORT", "");
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_EQ(Shown(), "IV_USSTEP1_IMPORTDESKTOP");
+        EXPECT_EQ(FirstName(), "");
+        // The picker starts in the user's own folders, not where the
+        // program was started from.
+        ASSERT_FALSE(prompts.Prompts().empty());
+        const std::string start = prompts.Prompts().back().caption;
+        EXPECT_TRUE(start == platform::DocumentsDirectory(false) || start == platform::HomeDirectory()) << start;
     }
 
-    // The next start: nothing is offered (a wizard would fail the script).
-    dialogs.reset();
-    dialogs = std::make_unique<TestSupport::DialogScript>();
-    // No preparer is current for this login: the master information opens
-    // on the preparers, and is closed.
-    dialogs->Expect("MasterPrefsBrowserDlg", platform::IDCANCEL);
-    Restart();
-    EXPECT_EQ(dialogs->Pending(), 0u);
-    EXPECT_FALSE(app->IsShutdownRequested());
+    // The summary of what came in shows before the interview goes on; the
+    // user ticks the 1099-INT and deletes it.
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Quorin 2015 Return", {prior.string()});
+    prompts.Expect("Are you sure you want to delete the selected forms?", platform::IDYES);
+    TestSupport::DialogScript dialogs;
+    std::vector<std::string> listed;
+    dialogs.Expect("CImportSummaryDlg", platform::IDOK, [&](platform::ui::Dialog& d) {
+        auto& summary = dynamic_cast<CImportSummaryDlg&>(d);
+        EXPECT_EQ(FirstName(), "Pat") << "the summary follows the import";
+        QTreeWidgetItem* interest = nullptr;
+        for (QTreeWidgetItemIterator it(summary.Tree()); *it != nullptr; ++it) {
+            listed.push_back((*it)->text(0).toStdString());
+            if ((*it)->text(0).contains(QStringLiteral("First Bank"))) interest = *it;
+        }
+        ASSERT_NE(interest, nullptr);
+        interest->setCheckState(0, Qt::Checked);
+        Controls::FindControlAs<QPushButton>(&summary, CImportSummaryDlg::kDeleteSelected)->click();
+    });
+    Interview()->OnHtmlButton("IDC_IMPORT", "");
+    Pump();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(dialogs.Pending(), 0u) << "the summary of the imported forms";
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Documents Received"), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Federal Form W-2 - Acme Tools"), listed.end())
+        << ::testing::PrintToString(listed);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    EXPECT_EQ(forms->GetCopyCount(forms->GetFormId("USD1099INT")), 0) << "the ticked copy is gone";
+    EXPECT_EQ(forms->GetCopyCount(forms->GetFormId("USDW2")), 1);
+    EXPECT_EQ(FirstName(), "Pat");
+    EXPECT_TRUE(app->GetActiveDocument()->IsModified());
+    EXPECT_EQ(Shown(), "IV_USSTEP1_Q1") << "an individual return goes on to the personal information";
+}
+
+// The user cancels the save question of his changed return: nothing is
+// imported into it and the interview stays where it was.
+TEST_F(PriorYearImportInProgram, KeepingTheChangedReturnAtTheSaveQuestionImportsNothing)
+{
+    NewReturn();
+    WritePriorYearReturn();
+    FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Lee");
+    app->SetModified(true);
+    const std::string before = Shown();
+    TestSupport::PromptScript prompts;
+    prompts.Expect("has been modified", platform::IDCANCEL);
+    ChooseImportCommand();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(FirstName(), "Lee");
+    EXPECT_EQ(Shown(), before);
 }
 
 }  // namespace
