@@ -4,6 +4,7 @@
 // asks for.
 #pragma once
 
+#include "foundation/constants/CommandIds.h"
 #include "prepdata/efilecheck/PrepEFileCheck.h"
 #include "prepdata/migration/PrepMigration.h"
 
@@ -12,7 +13,7 @@ class CTaxApp;
 namespace ProgramPracticeMigration {
 
 // The client manager's practice migration (Ctrl+Alt+Shift+I).
-inline constexpr unsigned short kPracticeMigrationCommand = 3755;
+inline constexpr unsigned short kPracticeMigrationCommand = ClientMgrCommand::PracticeMigration;
 
 // The practice support telephone number shown by the migration page
 // (SETTINGS/PrepSupportPhone).

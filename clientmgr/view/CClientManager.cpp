@@ -78,8 +78,8 @@ constexpr platform::ui::CommandId kDeleteClientReturn = 3317;
 // move online.
 constexpr platform::ui::CommandId kEfileStatusPage = 313;
 constexpr platform::ui::CommandId kProReports = 341;
-constexpr platform::ui::CommandId kToggleClientLogs = 3737;
-constexpr platform::ui::CommandId kPracticeMigration = 3755;
+constexpr platform::ui::CommandId kToggleClientLogs = ClientMgrCommand::ClientDataLogging;
+constexpr platform::ui::CommandId kPracticeMigration = ClientMgrCommand::PracticeMigration;
 
 const char* TabName(int subView)
 {

@@ -379,5 +379,9 @@ inline constexpr std::uint16_t CheckOutReturns = 3527;
 inline constexpr std::uint16_t CheckInReturns = 3528;
 // The rebuild of the local client list (an accelerator of the client manager).
 inline constexpr std::uint16_t Rebuild = 33021;
+// The client manager's other accelerators: client-data logging switched on
+// or off, and the owner's move of the practice between local and online.
+inline constexpr std::uint16_t ClientDataLogging = 3737;
+inline constexpr std::uint16_t PracticeMigration = 3755;
 
 }  // namespace ClientMgrCommand

@@ -267,8 +267,12 @@ FakeReply FakePracticeServer::Serve(const std::string& endpoint, const Json::Val
         data.firmPreferences.removeMember("FirmID");
         return Ok();
     }
-    if (endpoint == "Firm/GetFirm")
-        return JsonReply(data.firm);
+    if (endpoint == "Firm/GetFirm") {
+        // A practice the service keeps is online until it is moved off.
+        Json::Value firm = data.firm;
+        if (!firm.isMember("IsOnline")) firm["IsOnline"] = data.isOnline;
+        return JsonReply(firm);
+    }
     if (endpoint == "Firm/ImportedPriorYear") {
         data.importedPriorYear = true;
         return Ok();

@@ -137,7 +137,7 @@ public:
         // Sign-in: user name -> the account (password, firms, preparer per
         // firm), as the sign-in routes read it.
         std::map<std::string, Json::Value> accounts;
-        bool isOnline = false;
+        bool isOnline = true;
         bool importedPriorYear = false;
         bool cannotMigrate = false;
         // The broadcasts GetSystemMessageList answers, as sent.

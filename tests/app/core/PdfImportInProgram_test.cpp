@@ -26,6 +26,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeConversionServices.h"
 #include "tests/support/PromptScript.h"
+#include "tests/tools/SeedPractice/PracticeSeed.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ protected:
             app->WriteProfileString("SERVICEADDRESS", std::to_string(id).c_str(), address);
         ServerMode::instance().readAgain();
         folder = TestSupport::MakeTempDir("pdfs");
+        // The practice has looked at its master forms: the import goes
+        // straight to its question, without Review Master Forms.
+        ASSERT_TRUE(SeedPractice::MarkMasterFormsReviewed());
     }
     void TearDown() override
     {
