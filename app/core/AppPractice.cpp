@@ -18,6 +18,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramCopyMasterData.h"
 #include "app/core/ProgramOnlineSession.h"
+#include "app/core/ProgramPracticeSetup.h"
 #include "app/core/StartupObjects.h"
 #include "attachments/manager/DocumentManager.h"
 #include "clientmgr/master/DialogMasterPrefsServices.h"
@@ -144,6 +145,9 @@ private:
 AppPractice::AppPractice(CTaxApp& app) : app_(app), logContext_(std::make_unique<ProgramLogContext>(app))
 {
     PrepLogs::SetLogEntryContext(logContext_.get());
+    practiceSetup_ = std::make_unique<ProgramPracticeSetup>(app, *this);
+    InstallUnlessTaken(&Tax::SetPracticeStartup, &Tax::PracticeStartup,
+                       static_cast<Tax::IPracticeStartup&>(*practiceSetup_));
 }
 
 AppPractice::~AppPractice()
@@ -152,6 +156,8 @@ AppPractice::~AppPractice()
     if (installed != logContext_.get()) PrepLogs::SetLogEntryContext(installed);
     if (onlineSession_)
         UninstallIfMine(&Tax::SetOnlineSession, &Tax::OnlineSession, static_cast<Tax::IOnlineSession&>(*onlineSession_));
+    UninstallIfMine(&Tax::SetPracticeStartup, &Tax::PracticeStartup,
+                    static_cast<Tax::IPracticeStartup&>(*practiceSetup_));
     if (prepApiClient_) prepApiClient_->setSignIn(nullptr);
     if (sessionInstalled_ && Tax::PracticeApiClient() == prepApiClient_.get()) Tax::SetPracticeApiClient(nullptr);
     if (appointments_)

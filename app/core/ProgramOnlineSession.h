@@ -25,6 +25,9 @@ public:
     void RenewActivity() override;
     void StartSessionWatchers() override {}
     void UpdateOnlineStatus() override {}
+    // ProgramOnlineSessionInvite.cpp: the set-up pages' invitations.
+    bool InviteSelf(int preparerId) override;
+    bool InviteByEmail(int preparerId) override;
 
 private:
     PrepApiClient& client_;

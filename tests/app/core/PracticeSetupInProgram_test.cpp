@@ -1,0 +1,189 @@
+// The first start of the program under fresh settings, on the real main
+// window offscreen: the storage choice page (a folder on this computer),
+// then the setup wizard (practice, one preparer made in the preparer
+// editor, master information, master forms), then the client manager.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientmgr/master/MasterPrefsBrowserDlg.h"
+#include "clientmgr/master/PrepInfoBrowserDlg.h"
+#include "clientmgr/setup/SetupBrowserDlgs.h"
+#include "clientmgr/view/CClientManager.h"
+#include "practice/records/FirmRecords.h"
+#include "practice/records/PreparerRecords.h"
+#include "prepdata/master/MasterDataLocal.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using InterviewProgramTest::InterviewProgram;
+
+std::string Script(CTaxBrowser& page, const std::string& script)
+{
+    return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
+}
+
+void Click(CTaxBrowser& page, const std::string& id)
+{
+    ASSERT_EQ(Script(page, "(function(){var e=document.getElementById('" + id +
+                               "');if(!e)return 'missing';e.click();return 'clicked';})()"),
+              "clicked")
+        << id;
+}
+
+void Type(CTaxBrowser& page, const std::string& id, const std::string& text)
+{
+    Script(page, "document.getElementById('" + id + "').value = '" + text + "'; ''");
+}
+
+bool Shown(CTaxBrowser& page, const std::string& id)
+{
+    return Script(page, "(function(){var e=document.getElementById('" + id +
+                            "');return e && e.offsetParent !== null ? 'yes' : 'no';})()") == "yes";
+}
+
+template <class Dialog>
+CTaxBrowser& ShowPage(Dialog& dialog, const std::string& ready)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    CTaxBrowser& page = *dialog.GetBrowser();
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Script(page, ready + " ? 'yes' : ''") == "yes"; }))
+        << "the page did not start";
+    QTest::qWait(50);
+    return page;
+}
+
+class PracticeSetupInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void BeforeStart() override
+    {
+        // A computer where the edition never ran: nothing chosen yet.
+        app->DeleteProfileValue("SETTINGS", "PREPINITIALIZED");
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        practice = TestSupport::MakeTempDir("practice");
+        prompts.ExpectFolder("Select Client Data Directory", practice.string());
+
+        dialogs.ExpectType<Setup::PrepStorageBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStorageBrowserDlg& dialog) {
+            CTaxBrowser& page = ShowPage(dialog, "typeof PrepStorage !== 'undefined' && document.readyState === 'complete'");
+            storageHeader = Shown(page, "header_FirstStartup") && !Shown(page, "header_Normal");
+            // Continue before a choice posts nothing.
+            Click(page, "btnContinue");
+            QTest::qWait(50);
+            continueStayedDisabled =
+                dialog.isVisible() && Script(page, "document.getElementById('btnContinue').className").find("disabled") !=
+                                          std::string::npos;
+            Click(page, "btnStorageLocal");
+            Click(page, "btnContinue");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the storage page stayed";
+        });
+        dialogs.ExpectType<Setup::PrepStartupBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStartupBrowserDlg& dialog) {
+            CTaxBrowser& page = ShowPage(dialog, "typeof PrepStartup !== 'undefined' && PrepStartup.current() !== ''");
+            wizardSteps.push_back(Script(page, "PrepStartup.current()"));
+            EXPECT_TRUE(Shown(page, "btnToPreparers"));
+            Type(page, "PrepLocation_Name", "Ames Tax Service");
+            Type(page, "PrepLocation_Addr1", "1 Main St");
+            Click(page, "btnToPreparers");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return Script(page, "PrepStartup.current()") == "framePreparers"; }));
+            wizardSteps.push_back(Script(page, "PrepStartup.current()"));
+            // Without a preparer the step cannot be left.
+            Click(page, "btnToMasterInfo");
+            QTest::qWait(50);
+            EXPECT_EQ(Script(page, "PrepStartup.current()"), "framePreparers");
+            Click(page, "List_Preparers_Add");
+            EXPECT_TRUE(BrowserTest::WaitFor(
+                [&] { return Script(page, "String(document.getElementById('DefaultPrep').options.length)") == "1"; }))
+                << "the new preparer is listed";
+            Click(page, "btnToMasterInfo");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return Script(page, "PrepStartup.current()") == "frameMasterInfo"; }));
+            wizardSteps.push_back(Script(page, "PrepStartup.current()"));
+            Click(page, "btnShowMasterInfo");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return masterInfoShown; }));
+            Click(page, "btnToMasterForms");
+            EXPECT_TRUE(
+                BrowserTest::WaitFor([&] { return Script(page, "PrepStartup.current()") == "frameReviewMasterForms"; }));
+            wizardSteps.push_back(Script(page, "PrepStartup.current()"));
+            Click(page, "btnClose");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the wizard stayed";
+        });
+        dialogs.ExpectType<MasterPrefs::PrepInfoBrowserDlg>(
+            platform::IDCANCEL, [&](MasterPrefs::PrepInfoBrowserDlg& dialog) {
+                CTaxBrowser& page = ShowPage(dialog, "typeof PrepInfo !== 'undefined' && document.readyState === 'complete'");
+                Type(page, "fName", "Ann");
+                Type(page, "lName", "Ames");
+                Type(page, "efin", "123456");
+                Click(page, "piSave");
+                EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the editor stayed";
+            });
+        dialogs.ExpectType<MasterPrefs::MasterPrefsBrowserDlg>(
+            platform::IDCANCEL, [&](MasterPrefs::MasterPrefsBrowserDlg& dialog) {
+                CTaxBrowser& page = ShowPage(
+                    dialog, "typeof MasterPrefs !== 'undefined' && document.readyState === 'complete' && MasterPrefs.current() !== ''");
+                masterInfoShown = true;
+                masterInfoTab = Script(page, "MasterPrefs.current()");
+                practiceTabHidden = !Shown(page, "show_frameOrganization") && !Shown(page, "show_framePreparers");
+                Click(page, "mpClose");
+                EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
+            });
+        // The tip of the day may follow the first start.
+        tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
+    }
+
+    fs::path practice;
+    TestSupport::PromptScript prompts;
+    TestSupport::DialogScript dialogs;
+    std::unique_ptr<TestSupport::StandingAnswer> tip;
+    bool storageHeader = false;
+    bool continueStayedDisabled = false;
+    bool masterInfoShown = false;
+    bool practiceTabHidden = false;
+    std::string masterInfoTab;
+    std::vector<std::string> wizardSteps;
+};
+
+TEST_F(PracticeSetupInProgram, FirstStartChoosesAFolderAndSetsThePracticeUp)
+{
+    EXPECT_TRUE(storageHeader) << "a new computer is welcomed";
+    EXPECT_TRUE(continueStayedDisabled);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPINITIALIZED", 0), 1);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPONLINE", -1), 0);
+    EXPECT_EQ(app->GetProfileString("MASTERFORM", "PREPDATAPATH", ""), practice.string() + "/");
+
+    EXPECT_EQ(wizardSteps, (std::vector<std::string>{"frameOrganization", "framePreparers", "frameMasterInfo",
+                                                     "frameReviewMasterForms"}));
+    EXPECT_EQ(masterInfoTab, "frameClientStatus");
+    EXPECT_TRUE(practiceTabHidden) << "the wizard's own steps are not offered twice";
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(prompts.Pending(), 0u);
+
+    // What the wizard stored lies in the chosen folder.
+    Tax::MasterDataLocal store((practice / "pr16master.dat").string(), 1, "PracticeSetupInProgram", false);
+    std::vector<Tax::FirmLocationRec> locations;
+    ASSERT_TRUE(store.GetFirmLocationList(locations));
+    ASSERT_EQ(locations.size(), 1u);
+    EXPECT_EQ(locations[0].FirmName, "Ames Tax Service");
+    std::vector<Tax::PreparerRec> preparers;
+    ASSERT_TRUE(store.GetPreparerList(preparers));
+    ASSERT_EQ(preparers.size(), 1u);
+    EXPECT_EQ(preparers[0].LastName, "Ames");
+
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr) << "the start ends on the client manager";
+    EXPECT_FALSE(app->IsShutdownRequested());
+}
+
+}  // namespace
