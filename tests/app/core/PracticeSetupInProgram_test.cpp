@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
@@ -19,9 +20,14 @@
 #include "practice/records/FirmRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "prepdata/master/MasterDataLocal.h"
+#include "online/prep/PrepApiClient.h"
+#include "online/updates/ui/WaypLoginBrowserDlg.h"
+#include "practice/services/OnlineSession.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/FakePracticeServer.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -183,6 +189,86 @@ TEST_F(PracticeSetupInProgram, FirstStartChoosesAFolderAndSetsThePracticeUp)
 
     ASSERT_NE(Frame(), nullptr);
     EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr) << "the start ends on the client manager";
+    EXPECT_FALSE(app->IsShutdownRequested());
+}
+
+// "On the Cloud" at the first start: the account signs in (no preparer
+// yet), the wizard offers the practice's preparers not linked to any
+// account, and the one chosen becomes the session's, at the service too.
+class OnlineSetupInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void BeforeStart() override
+    {
+        service.AddAccount("ann", {TestSupport::FakePracticeServer::SignInFirm(4, 0, "Ames Tax")});
+        service.WithData("2016", [](auto& data) {
+            for (const auto& [id, first, linked] : std::vector<std::tuple<int, const char*, bool>>{
+                     {21, "Bea", true}, {22, "Cal", false}}) {
+                Json::Value preparer(Json::objectValue);
+                preparer["PreparerID"] = id;
+                preparer["FirstName"] = first;
+                preparer["LastName"] = "Ames";
+                preparer["FullName"] = std::string("Ames, ") + first;
+                preparer["HasWaypostID"] = linked;
+                data.preparers[id] = preparer;
+            }
+        });
+        OnlinePracticeTest::StartOnlineAt(*app, service);
+        // Nothing chosen yet on this computer.
+        app->DeleteProfileValue("SETTINGS", "PREPINITIALIZED");
+        app->DeleteProfileValue("SETTINGS", "PREPONLINE");
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        app->Prep().ReadStorageSettings();
+
+        dialogs.ExpectType<Setup::PrepStorageBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStorageBrowserDlg& dialog) {
+            CTaxBrowser& page = ShowPage(dialog, "typeof PrepStorage !== 'undefined' && document.readyState === 'complete'");
+            Click(page, "btnStorageOnline");
+            Click(page, "btnContinue");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the storage page stayed";
+        });
+        dialogs.ExpectType<WaypLoginBrowserDlg>(platform::IDOK, [](WaypLoginBrowserDlg& dialog) {
+            OnlinePracticeTest::TypeAccount(dialog, "ann", "pw-ann");
+        });
+        dialogs.ExpectType<Setup::PrepStartupBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStartupBrowserDlg& dialog) {
+            CTaxBrowser& page = ShowPage(dialog, "typeof PrepStartup !== 'undefined' && PrepStartup.current() !== ''");
+            Click(page, "btnToPreparers");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return Script(page, "PrepStartup.current()") == "frameInviteSelf"; }));
+            offered = Script(page, "Array.prototype.map.call(document.querySelectorAll('#List_Invite_Preparers .prepname'),"
+                                   " function (e) { return e.textContent; }).join('|')");
+            Click(page, "RadioPrep_0");
+            Click(page, "btnInviteSelf");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return Script(page, "PrepStartup.current()") == "framePreparers"; }))
+                << "the assignment step stayed";
+            afterLink = Script(page, "PrepStartup.current()");
+            Script(page, "document.getElementById('closeWindow').submit(); ''");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the wizard stayed";
+        });
+        tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
+    }
+
+    TestSupport::FakePracticeServer service;
+    TestSupport::TrustFakeServers trust;
+    TestSupport::DialogScript dialogs;
+    std::unique_ptr<TestSupport::StandingAnswer> tip;
+    std::string offered;
+    std::string afterLink;
+};
+
+TEST_F(OnlineSetupInProgram, OnTheCloudTheAccountIsLinkedToTheChosenPreparer)
+{
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPONLINE", -1), 1);
+    EXPECT_EQ(offered, "Ames, Cal") << "a preparer of another account is not offered";
+    EXPECT_EQ(afterLink, "framePreparers");
+    EXPECT_EQ(app->Prep().GetPrepApiClient().getPreparerID(), 22);
+    EXPECT_EQ(Tax::OnlineSession().GetSessionPreparerId(), 22);
+    service.WithData("2016", [](auto& data) {
+        EXPECT_EQ(data.linkedAccounts[22], "ann");
+        EXPECT_TRUE(data.preparers[22]["HasWaypostID"].asBool());
+    });
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr);
     EXPECT_FALSE(app->IsShutdownRequested());
 }
 
