@@ -2,6 +2,7 @@
 
 #include "app/core/AppRoles.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
 #include "clientmgr/master/DialogMasterPrefsServices.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
@@ -9,6 +10,7 @@
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/FrameWindow.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/UserRights.h"
 #include "practice/services/OnlineSession.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <functional>
-#include <memory>
+#include <map>
 #include <string>
 
 #include "clientmgr/master/MasterPrefsPageSet.h"

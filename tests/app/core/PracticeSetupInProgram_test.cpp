@@ -36,27 +36,27 @@ namespace {
 namespace fs = std::filesystem;
 using InterviewProgramTest::InterviewProgram;
 
-std::string Script(CTaxBrowser& page, const std::string& script)
+std::string PageScript(CTaxBrowser& page, const std::string& script)
 {
     return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
 }
 
-void Click(CTaxBrowser& page, const std::string& id)
+void PageClick(CTaxBrowser& page, const std::string& id)
 {
-    ASSERT_EQ(Script(page, "(function(){var e=document.getElementById('" + id +
+    ASSERT_EQ(PageScript(page, "(function(){var e=document.getElementById('" + id +
                                "');if(!e)return 'missing';e.click();return 'clicked';})()"),
               "clicked")
         << id;
 }
 
-void Type(CTaxBrowser& page, const std::string& id, const std::string& text)
+void PageType(CTaxBrowser& page, const std::string& id, const std::string& text)
 {
-    Script(page, "document.getElementById('" + id + "').value = '" + text + "'; ''");
+    PageScript(page, "document.getElementById('" + id + "').value = '" + text + "'; ''");
 }
 
-bool Shown(CTaxBrowser& page, const std::string& id)
+bool PageShown(CTaxBrowser& page, const std::string& id)
 {
-    return Script(page, "(function(){var e=document.getElementById('" + id +
+    return PageScript(page, "(function(){var e=document.getElementById('" + id +
                             "');return e && e.offsetParent !== null ? 'yes' : 'no';})()") == "yes";
 }
 
@@ -66,7 +66,7 @@ CTaxBrowser& ShowPage(Dialog& dialog, const std::string& ready)
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     CTaxBrowser& page = *dialog.GetBrowser();
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Script(page, ready + " ? 'yes' : ''") == "yes"; }))
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, ready + " ? 'yes' : ''") == "yes"; }))
         << "the page did not start";
     QTest::qWait(50);
     return page;
@@ -86,53 +86,53 @@ protected:
 
         dialogs.ExpectType<Setup::PrepStorageBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStorageBrowserDlg& dialog) {
             CTaxBrowser& page = ShowPage(dialog, "typeof PrepStorage !== 'undefined' && document.readyState === 'complete'");
-            storageHeader = Shown(page, "header_FirstStartup") && !Shown(page, "header_Normal");
+            storageHeader = PageShown(page, "header_FirstStartup") && !PageShown(page, "header_Normal");
             // Continue before a choice posts nothing.
-            Click(page, "btnContinue");
+            PageClick(page, "btnContinue");
             QTest::qWait(50);
             continueStayedDisabled =
-                dialog.isVisible() && Script(page, "document.getElementById('btnContinue').className").find("disabled") !=
+                dialog.isVisible() && PageScript(page, "document.getElementById('btnContinue').className").find("disabled") !=
                                           std::string::npos;
-            Click(page, "btnStorageLocal");
-            Click(page, "btnContinue");
+            PageClick(page, "btnStorageLocal");
+            PageClick(page, "btnContinue");
             EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the storage page stayed";
         });
         dialogs.ExpectType<Setup::PrepStartupBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStartupBrowserDlg& dialog) {
             CTaxBrowser& page = ShowPage(dialog, "typeof PrepStartup !== 'undefined' && PrepStartup.current() !== ''");
-            wizardSteps.push_back(Script(page, "PrepStartup.current()"));
-            EXPECT_TRUE(Shown(page, "btnToPreparers"));
-            Type(page, "PrepLocation_Name", "Ames Tax Service");
-            Type(page, "PrepLocation_Addr1", "1 Main St");
-            Click(page, "btnToPreparers");
-            EXPECT_TRUE(BrowserTest::WaitFor([&] { return Script(page, "PrepStartup.current()") == "framePreparers"; }));
-            wizardSteps.push_back(Script(page, "PrepStartup.current()"));
+            wizardSteps.push_back(PageScript(page, "PrepStartup.current()"));
+            EXPECT_TRUE(PageShown(page, "btnToPreparers"));
+            PageType(page, "PrepLocation_Name", "Ames Tax Service");
+            PageType(page, "PrepLocation_Addr1", "1 Main St");
+            PageClick(page, "btnToPreparers");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "framePreparers"; }));
+            wizardSteps.push_back(PageScript(page, "PrepStartup.current()"));
             // Without a preparer the step cannot be left.
-            Click(page, "btnToMasterInfo");
+            PageClick(page, "btnToMasterInfo");
             QTest::qWait(50);
-            EXPECT_EQ(Script(page, "PrepStartup.current()"), "framePreparers");
-            Click(page, "List_Preparers_Add");
+            EXPECT_EQ(PageScript(page, "PrepStartup.current()"), "framePreparers");
+            PageClick(page, "List_Preparers_Add");
             EXPECT_TRUE(BrowserTest::WaitFor(
-                [&] { return Script(page, "String(document.getElementById('DefaultPrep').options.length)") == "1"; }))
+                [&] { return PageScript(page, "String(document.getElementById('DefaultPrep').options.length)") == "1"; }))
                 << "the new preparer is listed";
-            Click(page, "btnToMasterInfo");
-            EXPECT_TRUE(BrowserTest::WaitFor([&] { return Script(page, "PrepStartup.current()") == "frameMasterInfo"; }));
-            wizardSteps.push_back(Script(page, "PrepStartup.current()"));
-            Click(page, "btnShowMasterInfo");
+            PageClick(page, "btnToMasterInfo");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "frameMasterInfo"; }));
+            wizardSteps.push_back(PageScript(page, "PrepStartup.current()"));
+            PageClick(page, "btnShowMasterInfo");
             EXPECT_TRUE(BrowserTest::WaitFor([&] { return masterInfoShown; }));
-            Click(page, "btnToMasterForms");
+            PageClick(page, "btnToMasterForms");
             EXPECT_TRUE(
-                BrowserTest::WaitFor([&] { return Script(page, "PrepStartup.current()") == "frameReviewMasterForms"; }));
-            wizardSteps.push_back(Script(page, "PrepStartup.current()"));
-            Click(page, "btnClose");
+                BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "frameReviewMasterForms"; }));
+            wizardSteps.push_back(PageScript(page, "PrepStartup.current()"));
+            PageClick(page, "btnClose");
             EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the wizard stayed";
         });
         dialogs.ExpectType<MasterPrefs::PrepInfoBrowserDlg>(
             platform::IDCANCEL, [&](MasterPrefs::PrepInfoBrowserDlg& dialog) {
                 CTaxBrowser& page = ShowPage(dialog, "typeof PrepInfo !== 'undefined' && document.readyState === 'complete'");
-                Type(page, "fName", "Ann");
-                Type(page, "lName", "Ames");
-                Type(page, "efin", "123456");
-                Click(page, "piSave");
+                PageType(page, "fName", "Ann");
+                PageType(page, "lName", "Ames");
+                PageType(page, "efin", "123456");
+                PageClick(page, "piSave");
                 EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the editor stayed";
             });
         dialogs.ExpectType<MasterPrefs::MasterPrefsBrowserDlg>(
@@ -140,9 +140,9 @@ protected:
                 CTaxBrowser& page = ShowPage(
                     dialog, "typeof MasterPrefs !== 'undefined' && document.readyState === 'complete' && MasterPrefs.current() !== ''");
                 masterInfoShown = true;
-                masterInfoTab = Script(page, "MasterPrefs.current()");
-                practiceTabHidden = !Shown(page, "show_frameOrganization") && !Shown(page, "show_framePreparers");
-                Click(page, "mpClose");
+                masterInfoTab = PageScript(page, "MasterPrefs.current()");
+                practiceTabHidden = !PageShown(page, "show_frameOrganization") && !PageShown(page, "show_framePreparers");
+                PageClick(page, "mpClose");
                 EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
             });
         // The tip of the day may follow the first start.
@@ -205,13 +205,13 @@ protected:
         service.WithData("2016", [](auto& data) {
             for (const auto& [id, first, linked] : std::vector<std::tuple<int, const char*, bool>>{
                      {21, "Bea", true}, {22, "Cal", false}}) {
-                Json::Value preparer(Json::objectValue);
-                preparer["PreparerID"] = id;
-                preparer["FirstName"] = first;
-                preparer["LastName"] = "Ames";
-                preparer["FullName"] = std::string("Ames, ") + first;
-                preparer["HasWaypostID"] = linked;
-                data.preparers[id] = preparer;
+                Json::Value record(Json::objectValue);
+                record["PreparerID"] = id;
+                record["FirstName"] = first;
+                record["LastName"] = "Ames";
+                record["FullName"] = std::string("Ames, ") + first;
+                record["HasWaypostID"] = linked;
+                data.preparers[id] = record;
             }
         });
         OnlinePracticeTest::StartOnlineAt(*app, service);
@@ -223,8 +223,8 @@ protected:
 
         dialogs.ExpectType<Setup::PrepStorageBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStorageBrowserDlg& dialog) {
             CTaxBrowser& page = ShowPage(dialog, "typeof PrepStorage !== 'undefined' && document.readyState === 'complete'");
-            Click(page, "btnStorageOnline");
-            Click(page, "btnContinue");
+            PageClick(page, "btnStorageOnline");
+            PageClick(page, "btnContinue");
             EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the storage page stayed";
         });
         dialogs.ExpectType<WaypLoginBrowserDlg>(platform::IDOK, [](WaypLoginBrowserDlg& dialog) {
@@ -232,16 +232,16 @@ protected:
         });
         dialogs.ExpectType<Setup::PrepStartupBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStartupBrowserDlg& dialog) {
             CTaxBrowser& page = ShowPage(dialog, "typeof PrepStartup !== 'undefined' && PrepStartup.current() !== ''");
-            Click(page, "btnToPreparers");
-            EXPECT_TRUE(BrowserTest::WaitFor([&] { return Script(page, "PrepStartup.current()") == "frameInviteSelf"; }));
-            offered = Script(page, "Array.prototype.map.call(document.querySelectorAll('#List_Invite_Preparers .prepname'),"
+            PageClick(page, "btnToPreparers");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "frameInviteSelf"; }));
+            offered = PageScript(page, "Array.prototype.map.call(document.querySelectorAll('#List_Invite_Preparers .prepname'),"
                                    " function (e) { return e.textContent; }).join('|')");
-            Click(page, "RadioPrep_0");
-            Click(page, "btnInviteSelf");
-            EXPECT_TRUE(BrowserTest::WaitFor([&] { return Script(page, "PrepStartup.current()") == "framePreparers"; }))
+            PageClick(page, "RadioPrep_0");
+            PageClick(page, "btnInviteSelf");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "framePreparers"; }))
                 << "the assignment step stayed";
-            afterLink = Script(page, "PrepStartup.current()");
-            Script(page, "document.getElementById('closeWindow').submit(); ''");
+            afterLink = PageScript(page, "PrepStartup.current()");
+            PageScript(page, "document.getElementById('closeWindow').submit(); ''");
             EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the wizard stayed";
         });
         tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
