@@ -146,8 +146,6 @@ AppPractice::AppPractice(CTaxApp& app) : app_(app), logContext_(std::make_unique
 {
     PrepLogs::SetLogEntryContext(logContext_.get());
     practiceSetup_ = std::make_unique<ProgramPracticeSetup>(app, *this);
-    InstallUnlessTaken(&Tax::SetPracticeStartup, &Tax::PracticeStartup,
-                       static_cast<Tax::IPracticeStartup&>(*practiceSetup_));
 }
 
 AppPractice::~AppPractice()
@@ -252,6 +250,11 @@ void AppPractice::SetStorageOnline(bool on)
 
 bool AppPractice::OpenPracticeStorage()
 {
+    // The set-up pages are installed by the application that starts, not by
+    // the first one built: another application object (the program's own,
+    // built before any other) must not answer this one's start.
+    InstallUnlessTaken(&Tax::SetPracticeStartup, &Tax::PracticeStartup,
+                       static_cast<Tax::IPracticeStartup&>(*practiceSetup_));
     if (IsStorageInitialized()) {
         if (!InitializePrep(false)) app_.ShutDownApplication();
         return !app_.IsShutdownRequested();

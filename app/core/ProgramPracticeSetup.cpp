@@ -96,8 +96,15 @@ void ProgramPracticeSetup::RunStorageChoice()
 
 bool ProgramPracticeSetup::ShouldImportMasterData()
 {
-    if (!storageChosen_ || prep_.HasMasterData()) return false;
-    return !Tax::CreateMasterDataMan(1, "PrepImport::shouldImportMasterData", false)->GetPriorYearImported();
+    if (!storageChosen_) return false;
+    std::unique_ptr<Tax::MasterDataMan> store = Tax::CreateMasterDataMan(1, "PrepImport::shouldImportMasterData", false);
+    // Online, the account's own preparer is the master data; on this
+    // computer the chosen folder's file is read itself: until that file
+    // exists the preparer role answers with its stand-in, which always has
+    // preferences.
+    Tax::MasterPrefsRec prefs;
+    if (prep_.IsStorageOnline() ? prep_.HasMasterData() : store->GetMasterPrefs(prefs)) return false;
+    return !store->GetPriorYearImported();
 }
 
 int ProgramPracticeSetup::RunStartupWizard()
