@@ -61,7 +61,8 @@ var PrepStartup = (function () {
             if (current === 'frameInviteSelf') el('doRefresh').submit();
         }
         var index = list.indexOf(frame);
-        for (var j = 0; j < frames.length; ++j) el(frames[j]).style.display = frames[j] === frame ? '' : 'none';
+        // The style sheet hides every step: the shown one is set visible here.
+        for (var j = 0; j < frames.length; ++j) el(frames[j]).style.display = frames[j] === frame ? 'block' : 'none';
         var previous = current ? steps[current] : '';
         for (var k = 0; k < list.length; ++k) {
             var step = el(steps[list[k]]);

@@ -83,6 +83,8 @@ protected:
         app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
         practice = TestSupport::MakeTempDir("practice");
         prompts.ExpectFolder("Select Client Data Directory", practice.string());
+        // Leaving the preparers step with none is refused, and said.
+        prompts.Expect("You must select a default preparer", platform::IDOK);
 
         dialogs.ExpectType<Setup::PrepStorageBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStorageBrowserDlg& dialog) {
             CTaxBrowser& page = ShowPage(dialog, "typeof PrepStorage !== 'undefined' && document.readyState === 'complete'");
@@ -161,9 +163,7 @@ protected:
     std::vector<std::string> wizardSteps;
 };
 
-// Not yet passing: start-up ends after the storage page (InitInstance
-// false) before the wizard shows; left disabled until that is found.
-TEST_F(PracticeSetupInProgram, DISABLED_FirstStartChoosesAFolderAndSetsThePracticeUp)
+TEST_F(PracticeSetupInProgram, FirstStartChoosesAFolderAndSetsThePracticeUp)
 {
     EXPECT_TRUE(storageHeader) << "a new computer is welcomed";
     EXPECT_TRUE(continueStayedDisabled);
