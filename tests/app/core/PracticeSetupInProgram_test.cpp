@@ -257,8 +257,7 @@ protected:
     std::string afterLink;
 };
 
-// Not yet passing, as above.
-TEST_F(OnlineSetupInProgram, DISABLED_OnTheCloudTheAccountIsLinkedToTheChosenPreparer)
+TEST_F(OnlineSetupInProgram, OnTheCloudTheAccountIsLinkedToTheChosenPreparer)
 {
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPONLINE", -1), 1);
