@@ -144,6 +144,9 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
+        // Each test's practice folder is its own: a return an earlier test
+        // saved makes no practice for the next one.
+        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("clients").string() + "/");
         AppTest::InstallProgram(*app, &MakeTitledFrame);
         // The practice is kept on this computer without its storage choice
         // page: start-up itself sets the storage up and writes its settings.
