@@ -23,6 +23,7 @@
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "practice/services/OnlineSession.h"
+#include "practice/services/PreparerData.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
@@ -78,7 +79,9 @@ protected:
 
     void BeforeStart() override
     {
-        // A computer where the edition never ran: nothing chosen yet.
+        // A computer where the edition never ran: nothing chosen yet, and the
+        // program's own preparer role, as a fresh HOME starts it.
+        Tax::SetPreparerData(nullptr);
         app->DeleteProfileValue("SETTINGS", "PREPINITIALIZED");
         app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
         practice = TestSupport::MakeTempDir("practice");
