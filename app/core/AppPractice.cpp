@@ -20,6 +20,7 @@
 #include "app/core/ProgramCopyMasterData.h"
 #include "app/core/ProgramPracticeMigration.h"
 #include "app/core/ProgramOnlineSession.h"
+#include "app/core/ProgramPracticeSetup.h"
 #include "app/core/StartupObjects.h"
 #include "attachments/manager/DocumentManager.h"
 #include "clientmgr/master/DialogMasterPrefsServices.h"
@@ -146,8 +147,9 @@ private:
 AppPractice::AppPractice(CTaxApp& app) : app_(app), logContext_(std::make_unique<ProgramLogContext>(app))
 {
     PrepLogs::SetLogEntryContext(logContext_.get());
-    priorYear_ = std::make_unique<AppPriorYearImport>(app, *this);
     ProgramPracticeMigration::Install(app);
+    practiceSetup_ = std::make_unique<ProgramPracticeSetup>(app, *this);
+    priorYear_ = std::make_unique<AppPriorYearImport>(app, *this, *practiceSetup_);
 }
 
 AppPractice::~AppPractice()
@@ -157,6 +159,7 @@ AppPractice::~AppPractice()
     if (installed != logContext_.get()) PrepLogs::SetLogEntryContext(installed);
     if (onlineSession_)
         UninstallIfMine(&Tax::SetOnlineSession, &Tax::OnlineSession, static_cast<Tax::IOnlineSession&>(*onlineSession_));
+    UninstallIfMine(&Tax::SetPracticeStartup, &Tax::PracticeStartup, priorYear_->Startup());
     if (prepApiClient_) prepApiClient_->setSignIn(nullptr);
     if (sessionInstalled_ && Tax::PracticeApiClient() == prepApiClient_.get()) Tax::SetPracticeApiClient(nullptr);
     if (appointments_)
@@ -251,6 +254,10 @@ void AppPractice::SetStorageOnline(bool on)
 
 bool AppPractice::OpenPracticeStorage()
 {
+    // The set-up pages are installed by the application that starts, not by
+    // the first one built: another application object (the program's own,
+    // built before any other) must not answer this one's start.
+    InstallUnlessTaken(&Tax::SetPracticeStartup, &Tax::PracticeStartup, priorYear_->Startup());
     if (IsStorageInitialized()) {
         if (!InitializePrep(false)) app_.ShutDownApplication();
         return !app_.IsShutdownRequested();

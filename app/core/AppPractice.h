@@ -19,6 +19,7 @@ class CTaxApp;
 class PrepApiClient;
 class AppPriorYearImport;
 class ProgramOnlineSession;
+class ProgramPracticeSetup;
 namespace PrepLogs {
 class ILogEntryContext;
 }
@@ -132,6 +133,9 @@ private:
     PrepSignInLoop signInLoop_{signInWindows_};
     std::unique_ptr<PrepApiClient> prepApiClient_;
     std::unique_ptr<ProgramOnlineSession> onlineSession_;
+    // The storage choice and the setup wizard, unless a start of the
+    // practice was installed before start-up.
+    std::unique_ptr<ProgramPracticeSetup> practiceSetup_;
     // The activity and e-file logs name the program's user and open return.
     std::unique_ptr<PrepLogs::ILogEntryContext> logContext_;
     // The session is the online stores' while the practice is open online.

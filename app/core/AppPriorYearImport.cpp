@@ -42,29 +42,20 @@ std::size_t PriorYearClientCount(PrepApiClient& client)
 
 }  // namespace
 
-AppPriorYearImport::AppPriorYearImport(CTaxApp& app, AppPractice& practice) : app_(app), practice_(practice)
+AppPriorYearImport::AppPriorYearImport(CTaxApp& app, AppPractice& practice, Tax::IPracticeStartup& inner)
+    : app_(app), practice_(practice)
 {
-    Tax::IPracticeStartup* previous = Tax::SetPracticeStartup(nullptr);
-    Tax::IPracticeStartup& fallback = Tax::PracticeStartup();
-    if (previous != &fallback) {
-        // A start-up installed before ours answers alone.
-        Tax::SetPracticeStartup(previous);
-        return;
-    }
     PrepImport::PrepImportSource::Hooks hooks;
     hooks.priorYearOnline = &AppPriorYearImport::PriorYearOnlineSetting;
     hooks.priorYearClientCount = &PriorYearClientCount;
     hooks.tell = [](const std::string& text) { platform::MessageBox(text, kPreparerTitle, platform::MB_OK); };
-    startup_ = std::make_unique<PrepImport::PriorYearPracticeStartup>(fallback, *this, std::move(hooks),
+    startup_ = std::make_unique<PrepImport::PriorYearPracticeStartup>(inner, *this, std::move(hooks),
                                                                       &ChoosePriorYearMasterFile);
-    Tax::SetPracticeStartup(startup_.get());
-    installed_ = true;
 }
 
-AppPriorYearImport::~AppPriorYearImport()
-{
-    if (installed_ && &Tax::PracticeStartup() == startup_.get()) Tax::SetPracticeStartup(nullptr);
-}
+AppPriorYearImport::~AppPriorYearImport() = default;
+
+Tax::IPracticeStartup& AppPriorYearImport::Startup() { return *startup_; }
 
 bool AppPriorYearImport::IsTypeInstalled(int returnType) { return ModuleDesktop::IsCalcModuleInstalled("FED", returnType); }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "clientmgr/prepimport/PriorYearImport.h"
+#include "practice/services/PracticeStartup.h"
 
 class CTaxApp;
 class AppPractice;
@@ -17,7 +18,9 @@ class PriorYearPracticeStartup;
 
 class AppPriorYearImport final : public PrepImport::IImportEnvironment {
 public:
-    AppPriorYearImport(CTaxApp& app, AppPractice& practice);
+    // Last year's import over `inner`, the practice's own set-up pages, which
+    // answer what the import does not.
+    AppPriorYearImport(CTaxApp& app, AppPractice& practice, Tax::IPracticeStartup& inner);
     ~AppPriorYearImport() override;
     AppPriorYearImport(const AppPriorYearImport&) = delete;
     AppPriorYearImport& operator=(const AppPriorYearImport&) = delete;
@@ -39,9 +42,11 @@ public:
     // Last year's PREPONLINE from last year's settings, when kept as a number.
     static std::optional<int> PriorYearOnlineSetting();
 
+    // The start-up role the starting application installs.
+    Tax::IPracticeStartup& Startup();
+
 private:
     CTaxApp& app_;
     AppPractice& practice_;
     std::unique_ptr<PrepImport::PriorYearPracticeStartup> startup_;
-    bool installed_ = false;
 };

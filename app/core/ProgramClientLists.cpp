@@ -65,9 +65,15 @@ private:
     {
         if (done)
             return ClientMgr::ServiceAnswer::Ok;
-        if (store_.lastCode() == 401 || session_.getPreparerID() < 1)
+        if (store_.lastCode() == 401 || !session_.isTokenValid())
             return ClientMgr::ServiceAnswer::SignInNeeded;
-        failure_ = store_.lastMessage().empty() ? "The online practice could not be reached." : store_.lastMessage();
+        // Signed in, but the account has no preparer yet (the setup wizard
+        // links one): a new sign-in would not help and would end the session
+        // the wizard is using.
+        if (session_.getPreparerID() < 1)
+            failure_ = kNoPreparerText;
+        else
+            failure_ = store_.lastMessage().empty() ? "The online practice could not be reached." : store_.lastMessage();
         return ClientMgr::ServiceAnswer::Failed;
     }
 

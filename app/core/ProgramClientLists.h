@@ -5,6 +5,10 @@
 
 namespace ProgramClientLists {
 
+// The list's failure line for an online account not linked to a preparer.
+inline constexpr const char* kNoPreparerText =
+    "This account is not assigned to a preparer of the practice yet: the setup wizard assigns one.";
+
 void Install();
 
 }  // namespace ProgramClientLists

@@ -35,6 +35,9 @@ public:
     void RenewActivity() override;
     void StartSessionWatchers() override;
     void UpdateOnlineStatus() override {}
+    // ProgramOnlineSessionInvite.cpp: the set-up pages' invitations.
+    bool InviteSelf(int preparerId) override;
+    bool InviteByEmail(int preparerId) override;
 
     // Offline work's prompt; null unless the preparer chose to work offline.
     OfflineSignIn::ReloginPrompt* ReloginPrompt() { return prompt_.get(); }

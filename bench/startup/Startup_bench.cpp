@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/SettingsStore.h"
+
 extern char** environ;
 
 namespace {
@@ -134,6 +136,9 @@ void BM_StartToFirstPaint(benchmark::State& state)
         state.SkipWithError("the programs are not built");
         return;
     }
+    // The practice's storage was chosen before: no storage choice page.
+    platform::SettingsStore(BenchHome() / ".config" / "Quorin" / "Quorin 2016" / "user.settings")
+        .WriteInt("SETTINGS", "PREPINITIALIZED", 1);
     // The first run creates the settings, log and client data folders.
     if (!RunToFirstPaint(program) || !RunToFirstPaint(yardstick) || !RunToFirstPaint(webYardstick)) {
         state.SkipWithError("a program did not reach its first paint");

@@ -100,14 +100,14 @@ void MasterPrefsFirmController::handleAction(const HtmlBrowser::PostedFields& po
 {
     const std::string action = PostedText(posted, "action");
     if (action == "UpdateSettings")
-        onUpdateSettings(posted);
+        onUpdateSettings(posted, out);
     else if (action == "GetLocation")
         onGetLocation(posted, out);
     else if (action == "UpdateLocation")
         onUpdateLocation(posted, out);
 }
 
-void MasterPrefsFirmController::onUpdateSettings(const HtmlBrowser::PostedFields& posted)
+void MasterPrefsFirmController::onUpdateSettings(const HtmlBrowser::PostedFields& posted, Html::DataFrameFields& out)
 {
     // A page without the right posts no practice fields; the right is asked
     // again here all the same.
@@ -120,7 +120,11 @@ void MasterPrefsFirmController::onUpdateSettings(const HtmlBrowser::PostedFields
             store->SaveFirm(firm);
         }
     }
-    setLocData(posted);
+    // A new location's id goes back to the page: a second save (the setup
+    // wizard saves on leaving the step and again on Close) updates it
+    // instead of adding another.
+    out["action"] = "UpdateSettings";
+    out["PrepLocation_ID"] = std::to_string(setLocData(posted));
 }
 
 void MasterPrefsFirmController::onGetLocation(const HtmlBrowser::PostedFields& posted, Html::DataFrameFields& out)

@@ -22,7 +22,7 @@ private:
     // Stores the posted location (id -1 adds it); its id afterwards, -1 when
     // an add failed.
     int setLocData(const HtmlBrowser::PostedFields& posted);
-    void onUpdateSettings(const HtmlBrowser::PostedFields& posted);
+    void onUpdateSettings(const HtmlBrowser::PostedFields& posted, Html::DataFrameFields& out);
     void onGetLocation(const HtmlBrowser::PostedFields& posted, Html::DataFrameFields& out);
     void onUpdateLocation(const HtmlBrowser::PostedFields& posted, Html::DataFrameFields& out);
 };

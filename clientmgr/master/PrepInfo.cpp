@@ -14,6 +14,7 @@
 #include "practice/records/LocationAddress.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/UserRights.h"
+#include "practice/services/OnlineSession.h"
 #include "prepdata/helpers/PreparerHelpers.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/online/MasterDataRemote.h"
@@ -89,6 +90,13 @@ int SessionPreparerId()
     return client != nullptr ? client->getPreparerID() : -1;
 }
 
+// An account already assigned to a preparer is never linked again, and a
+// preparer linked to an account belongs to that account.
+bool CanInviteSelf(const Tax::PreparerRec& preparer)
+{
+    return SessionPreparerId() == -1 && !preparer.HasWaypostID;
+}
+
 // Nine digits typed without dashes are stored as ###-##-####; anything else
 // as typed (a text that is no number, such as "DIED", keeps its letters).
 std::string FormatSsn(const std::string& ssn)
@@ -150,6 +158,7 @@ void PrepInfo::InitDataFrame(Html::DataFrameFields& out)
 
     out["isNewPrep"] = prepKey_ == -1 ? "true" : "false";
     out["showOnlineTabs"] = Html::DataFrameFlag(showOnlineTabs_);
+    out["canInviteSelf"] = Html::DataFrameFlag(showOnlineTabs_ && prepKey_ != -1 && CanInviteSelf(preparer));
     out["initialFrame"] = initialFrame_;
     out["fName"] = preparer.FirstName;
     out["mi"] = preparer.MiddleInitial;
@@ -306,9 +315,15 @@ bool PrepInfo::OnUpdatePrep(const HtmlBrowser::PostedFields& posted, Html::DataF
     if (!showOnlineTabs_) return false;
     UpdateRights(posted);
     const std::string invite = PostedText(posted, "inviteAction");
-    // The invitations are the online practice's; until they come nothing is
-    // sent and the page keeps its invitation screen.
-    return invite == "self" || invite == "email";
+    if (invite != "self" && invite != "email") return false;
+    // Stored first, then invited; the page stays with the outcome.
+    const bool done = invite == "self" ? CanInviteSelf(preparer) && Tax::OnlineSession().InviteSelf(prepKey_)
+                                       : Tax::OnlineSession().InviteByEmail(prepKey_);
+    out["prepKey"] = std::to_string(prepKey_);
+    out["inviteSuccess"] = Html::DataFrameFlag(done);
+    out["inviteType"] = invite;
+    out["canInviteSelf"] = Html::DataFrameFlag(!done && CanInviteSelf(preparer));
+    return true;
 }
 
 void PrepInfo::UpdateRights(const HtmlBrowser::PostedFields& posted)

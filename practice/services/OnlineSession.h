@@ -36,6 +36,12 @@ public:
     // The keep-alive of the session and the idle watcher of the offline prompt.
     virtual void StartSessionWatchers() = 0;
     virtual void UpdateOnlineStatus() = 0;
+    // Links the signed-in account to a preparer of the practice (a refusal
+    // is shown to the user); false without an online session.
+    virtual bool InviteSelf(int /*preparerId*/) { return false; }
+    // The e-mail invitation of a preparer; true once it was sent. Nothing is
+    // sent without an online session.
+    virtual bool InviteByEmail(int /*preparerId*/) { return false; }
 };
 
 // The service counts as reachable and both sign-ins answer 2 (signed in);

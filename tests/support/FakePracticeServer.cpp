@@ -410,6 +410,8 @@ FakeReply FakePracticeServer::Serve(const std::string& endpoint, const Json::Val
         return *reply;
     if (auto reply = ServeSession(endpoint, body, data))
         return *reply;
+    if (auto reply = ServeSetup(endpoint, body, data))
+        return *reply;
     return Error(404, 404, "No such endpoint.");
 }
 

@@ -98,6 +98,9 @@ public:
 
     void Fail(const std::string& endpoint, PracticeFault fault);
     void FailAlways(const std::string& endpoint, PracticeFault fault);
+    // The account `user` (see AddAccount) signed in, as its account window
+    // would have done (FakePracticeSetup.cpp).
+    void SignInAccount(const std::string& user);
 
     // The service's data of one year ("2015", "2016"): the collections hold
     // the objects as stored, by id (EIN book by EIN, attachments by client id).
@@ -137,6 +140,10 @@ public:
         // Sign-in: user name -> the account (password, firms, preparer per
         // firm), as the sign-in routes read it.
         std::map<std::string, Json::Value> accounts;
+        // Set-up (FakePracticeSetup.cpp): the account each preparer is
+        // linked to, and the e-mail invitations as posted.
+        std::map<int, std::string> linkedAccounts;
+        std::vector<Json::Value> invitations;
         bool isOnline = true;
         bool importedPriorYear = false;
         bool cannotMigrate = false;
@@ -185,6 +192,9 @@ private:
     std::optional<FakeReply> ServeMigration(const std::string& endpoint, const Json::Value& body, YearData& data);
     // The K-1 routes (FakePracticeK1.cpp).
     std::optional<FakeReply> ServeK1(const std::string& endpoint, const Json::Value& body, YearData& data);
+    // The set-up routes (FakePracticeSetup.cpp): the account's own preparer
+    // and the e-mail invitation.
+    std::optional<FakeReply> ServeSetup(const std::string& endpoint, const Json::Value& body, YearData& data);
     // A request outside the service's path (the account sign-in of the
     // sign-in window): no value when it is not the account route's.
     std::optional<FakeReply> ServeAccount(const ReceivedRequest& request);

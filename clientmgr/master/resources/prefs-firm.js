@@ -23,6 +23,8 @@ var MasterPrefsFirm = (function () {
             copy(fields);
             el('PrepPracticeID').disabled = online;
             el('firmSection').onDisableSection = function () { if (online) el('PrepPracticeID').disabled = true; };
+        } else if (fields.action === 'UpdateSettings' && fields.PrepLocation_ID !== '-1') {
+            el('PrepLocation_ID').value = fields.PrepLocation_ID;
         }
     }
     function saveMasterPrefs() {

@@ -26,12 +26,26 @@ var PrepInfo = (function () {
         for (var j = 0; j < options.length; ++j)
             if (fields.state && options[j].value === fields.state) el('state').selectedIndex = j;
         if (fields.locationID === '-1') el('locationID').value = '';
+        showInvite(fields);
         el('locationID').onchange = showAddress;
         showAddress();
     }
+    // The online practice's invitations: shown for its administrator; the
+    // link to one's own account only while neither side is linked.
+    function showInvite(fields) {
+        if ('showOnlineTabs' in fields) el('frameInvite').style.display = fields.showOnlineTabs === '1' ? '' : 'none';
+        if ('canInviteSelf' in fields) el('piInviteSelf').style.display = fields.canInviteSelf === '1' ? '' : 'none';
+        if ('inviteSuccess' in fields) {
+            var sent = fields.inviteSuccess === '1';
+            el('inviteOutcome').textContent = fields.inviteType === 'email'
+                ? (sent ? 'The invitation was sent.' : 'The invitation was not sent.')
+                : (sent ? 'Your Quorin account is assigned to this preparer.' : 'Your Quorin account was not assigned.');
+        }
+    }
     function receive(text) {
         var fields = PageData.fieldsOf(text);
-        if (fields.action === 'UpdatePrep' && fields.focus && el(fields.focus)) el(fields.focus).focus();
+        if (fields.action === 'UpdatePrep' && 'inviteSuccess' in fields) showInvite(fields);
+        else if (fields.action === 'UpdatePrep' && fields.focus && el(fields.focus)) el(fields.focus).focus();
         else if (fields.action === 'InitDataFrame') start(fields);
     }
     return {
@@ -39,6 +53,12 @@ var PrepInfo = (function () {
         save: function () {
             // A state is posted as its choice's text; the program keeps its code.
             el('updatePrep').submit();
+        },
+        // Stores the preparer, then invites ("self" or "email").
+        invite: function (type) {
+            el('inviteAction').value = type;
+            el('updatePrep').submit();
+            el('inviteAction').value = '';
         },
         cancel: function () { el('cancelForm').submit(); }
     };

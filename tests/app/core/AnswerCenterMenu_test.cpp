@@ -56,6 +56,8 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
+        // The practice's storage was chosen before: no storage choice page.
+        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
         ProgramClasses::Install(*app);
     }
     void TearDown() override

@@ -44,6 +44,7 @@
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/SettingsStore.h"
+#include "practice/services/PracticeStartup.h"
 #include "platform/ui/Document.h"
 #include "foundation/log/ILogger.h"
 #include "platform/ui/FrameWindow.h"
@@ -143,13 +144,20 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
+        // Each test's practice folder is its own: a return an earlier test
+        // saved makes no practice for the next one.
+        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("clients").string() + "/");
         AppTest::InstallProgram(*app, &MakeTitledFrame);
+        // The practice is kept on this computer without its storage choice
+        // page: start-up itself sets the storage up and writes its settings.
+        Tax::SetPracticeStartup(&localStartup);
     }
     static platform::ui::FrameWindow* MakeTitledFrame() { return new TitledFrame; }
     void TearDown() override
     {
         if (app) app->ExitInstance();
         app.reset();
+        Tax::SetPracticeStartup(nullptr);
         theModuleManager.UnloadAll();
         theDataManager.Close(true);
         platform::SetProgramDirectory("");
@@ -173,6 +181,7 @@ protected:
     fs::path source;
     fs::path program;
     fs::path windows;
+    Tax::LocalPracticeStartup localStartup;
     std::unique_ptr<CTaxApp> app;
 };
 
@@ -607,6 +616,9 @@ public:
         fs::copy_file(QUORIN_PROGRAM, program / "quorin");
         fs::copy_file(fs::path(QUORIN_MENU_DIR) / "MainMenus.json", program / "menus" / "MainMenus.json");
         AppTest::StageType(QUORIN_MODULE_DIR, program, "1040");
+        // The practice's storage was chosen before: no storage choice page.
+        platform::SettingsStore(folder / "config" / "Quorin" / "Quorin 2016" / "user.settings")
+            .WriteInt("SETTINGS", "PREPINITIALIZED", 1);
     }
     static bool ModulesBuilt() { return fs::exists(fs::path(QUORIN_MODULE_DIR) / "1040_FEDRULE.so"); }
     // The program's exit status (from std::system) and its output in `line`.

@@ -230,6 +230,8 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
+        // The practice's storage was chosen before: no storage choice page.
+        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
         auto made = std::make_unique<TestServices>(*app);
         services = made.get();
         ProgramClasses::Install(*app, std::move(made), [](const MainFrameServices& frameServices) { return new RecordingFrame(frameServices); });

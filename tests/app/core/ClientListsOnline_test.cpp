@@ -94,4 +94,19 @@ TEST_F(OnlineClientListWiring, ARefusedSessionAsksTheViewForASignIn)
     EXPECT_EQ(kPrepSignInNoOutcome, session.lastResult()) << "the worker asked for a sign-in";
 }
 
+// An account signed in that has no preparer yet (the setup wizard links
+// one): the list says so and asks for no new sign-in, which would end the
+// session the wizard works in.
+TEST_F(OnlineClientListWiring, AnAccountWithoutAPreparerIsToldSoWithoutASignIn)
+{
+    session.setSessionToken("tok-signed-in", "ann");
+    session.setPreparerID(-1);
+    ClientMgr::ClientListController list({}, ClientMgr::ClientListController::Worker::Manual);
+    Load(list);
+    EXPECT_EQ(ClientMgr::ListState::Failed, list.status().state);
+    EXPECT_EQ(ProgramClientLists::kNoPreparerText, list.status().text);
+    EXPECT_EQ(kPrepSignInNoOutcome, session.lastResult()) << "no sign-in was asked";
+    EXPECT_TRUE(session.isTokenValid());
+}
+
 }  // namespace

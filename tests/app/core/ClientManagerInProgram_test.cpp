@@ -68,6 +68,10 @@ protected:
 
     void BeforeStart() override
     {
+        // Each test's practice in a folder of its own: the list's order and
+        // filter one test leaves, and its saved returns, are not the next
+        // test's (nor the first start's empty HOME).
+        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("clients").string() + "/");
         ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, kPractice, false), "");
         startTip = SeededPracticeTest::CancelStartTip();
         // A later start would look for updates online; nothing leaves the machine.

@@ -73,6 +73,8 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
+        // The practice's storage was chosen before: no storage choice page.
+        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
         // The forms start in the forms view; no calendar pops up over dates.
         ProgramClasses::Install(*app, std::make_unique<ProgramAppServices>(*app));
         AppTest::StageType(source, program, "1040");

@@ -75,6 +75,8 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
+        // The practice's storage was chosen before: no storage choice page.
+        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
         AppTest::InstallProgram(*app);
         ProgramClasses::Install(*app, MakeServices());
         BeforeStart();

@@ -94,6 +94,8 @@ protected:
             app->WriteProfileInt("SETTINGS", "DISPWIDTH", screen->geometry().width());
             app->WriteProfileInt("SETTINGS", "DISPHEIGHT", screen->geometry().height());
         }
+        // The practice's storage was chosen before: no storage choice page.
+        app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
         ProgramClasses::Install(*app);
         // A later start: the check runs when the settings say so.
         app->WriteProfileInt("SETTINGS", "INITIALSTARTUP", 0);

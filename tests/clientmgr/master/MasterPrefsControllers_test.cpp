@@ -254,10 +254,13 @@ TEST_F(MasterPrefsControllers, PracticeTabStoresTheFirstLocation)
     EXPECT_TRUE(Locations().empty()) << "refused: nothing stored";
 
     services.refused.clear();
-    set.onPost(posted);
+    const std::string saved = set.onPost(posted).body;
     std::vector<Tax::FirmLocationRec> stored = Locations();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_NE(stored[0].LocationID, -1);
+    // The page learns the new location's id, so its next save (the setup
+    // wizard saves on leaving the step and on Close) updates it.
+    EXPECT_EQ(FieldOf(saved, "PrepLocation_ID"), std::to_string(stored[0].LocationID));
     EXPECT_EQ(stored[0].FirmName, "Smith & Sons <Tax>");
     EXPECT_EQ(stored[0].SE, 1);
     EXPECT_EQ(stored[0].State, "NY");

@@ -1,0 +1,32 @@
+// The practice's set-up as the program shows it: the storage choice page at
+// a start with the storage not set up, and the setup wizard at the first
+// start that follows such a choice. The rest of the practice's start (the
+// move between local and online storage, the prior-year import) keeps the
+// answers of the role's default until its own pages are installed.
+#pragma once
+
+#include "practice/services/PracticeStartup.h"
+
+class CTaxApp;
+namespace TaxApp {
+class IPrepRole;
+}
+
+class ProgramPracticeSetup final : public Tax::LocalPracticeStartup {
+public:
+    ProgramPracticeSetup(CTaxApp& app, TaxApp::IPrepRole& prep) : app_(app), prep_(prep) {}
+
+    // The storage choice page; it sets the chosen storage up itself, so the
+    // choice left to start-up is always none.
+    void RunStorageChoice() override;
+    int GetStorageChoice() override { return 0; }
+    // A practice whose storage was chosen in this start and that holds no
+    // master data yet, nor last year's.
+    bool ShouldImportMasterData() override;
+    int RunStartupWizard() override;
+
+private:
+    CTaxApp& app_;
+    TaxApp::IPrepRole& prep_;
+    bool storageChosen_ = false;
+};

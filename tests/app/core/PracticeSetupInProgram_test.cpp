@@ -1,0 +1,280 @@
+// The first start of the program under fresh settings, on the real main
+// window offscreen: the storage choice page (a folder on this computer),
+// then the setup wizard (practice, one preparer made in the preparer
+// editor, master information, master forms), then the client manager.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "clientmgr/master/MasterPrefsBrowserDlg.h"
+#include "clientmgr/master/PrepInfoBrowserDlg.h"
+#include "clientmgr/setup/SetupBrowserDlgs.h"
+#include "clientmgr/view/CClientManager.h"
+#include "practice/records/FirmRecords.h"
+#include "practice/records/PreparerRecords.h"
+#include "prepdata/master/MasterDataLocal.h"
+#include "online/prep/PrepApiClient.h"
+#include "online/updates/ui/WaypLoginBrowserDlg.h"
+#include "practice/services/OnlineSession.h"
+#include "practice/services/PreparerData.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/OnlinePracticeProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/FakePracticeServer.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using InterviewProgramTest::InterviewProgram;
+
+std::string PageScript(CTaxBrowser& page, const std::string& script)
+{
+    return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
+}
+
+void PageClick(CTaxBrowser& page, const std::string& id)
+{
+    ASSERT_EQ(PageScript(page, "(function(){var e=document.getElementById('" + id +
+                               "');if(!e)return 'missing';e.click();return 'clicked';})()"),
+              "clicked")
+        << id;
+}
+
+void PageType(CTaxBrowser& page, const std::string& id, const std::string& text)
+{
+    PageScript(page, "document.getElementById('" + id + "').value = '" + text + "'; ''");
+}
+
+bool PageShown(CTaxBrowser& page, const std::string& id)
+{
+    return PageScript(page, "(function(){var e=document.getElementById('" + id +
+                            "');return e && e.offsetParent !== null ? 'yes' : 'no';})()") == "yes";
+}
+
+template <class Dialog>
+CTaxBrowser& ShowPage(Dialog& dialog, const std::string& ready)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    CTaxBrowser& page = *dialog.GetBrowser();
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, ready + " ? 'yes' : ''") == "yes"; }))
+        << "the page did not start";
+    QTest::qWait(50);
+    return page;
+}
+
+class PracticeSetupInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void BeforeStart() override
+    {
+        // A computer where the edition never ran: nothing chosen yet, and the
+        // program's own preparer role, as a fresh HOME starts it.
+        Tax::SetPreparerData(nullptr);
+        app->DeleteProfileValue("SETTINGS", "PREPINITIALIZED");
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        practice = TestSupport::MakeTempDir("practice");
+        prompts.ExpectFolder("Select Client Data Directory", practice.string());
+        // Leaving the preparers step with none is refused, and said.
+        prompts.Expect("You must select a default preparer", platform::IDOK);
+
+        dialogs.ExpectType<Setup::PrepStorageBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStorageBrowserDlg& dialog) {
+            CTaxBrowser& page = ShowPage(dialog, "typeof PrepStorage !== 'undefined' && document.readyState === 'complete'");
+            storageHeader = PageShown(page, "header_FirstStartup") && !PageShown(page, "header_Normal");
+            // Continue before a choice posts nothing.
+            PageClick(page, "btnContinue");
+            QTest::qWait(50);
+            continueStayedDisabled =
+                dialog.isVisible() && PageScript(page, "document.getElementById('btnContinue').className").find("disabled") !=
+                                          std::string::npos;
+            PageClick(page, "btnStorageLocal");
+            PageClick(page, "btnContinue");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the storage page stayed";
+        });
+        dialogs.ExpectType<Setup::PrepStartupBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStartupBrowserDlg& dialog) {
+            CTaxBrowser& page = ShowPage(dialog, "typeof PrepStartup !== 'undefined' && PrepStartup.current() !== ''");
+            wizardSteps.push_back(PageScript(page, "PrepStartup.current()"));
+            EXPECT_TRUE(PageShown(page, "btnToPreparers"));
+            PageType(page, "PrepLocation_Name", "Ames Tax Service");
+            PageType(page, "PrepLocation_Addr1", "1 Main St");
+            PageClick(page, "btnToPreparers");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "framePreparers"; }));
+            wizardSteps.push_back(PageScript(page, "PrepStartup.current()"));
+            // Without a preparer the step cannot be left.
+            PageClick(page, "btnToMasterInfo");
+            QTest::qWait(50);
+            EXPECT_EQ(PageScript(page, "PrepStartup.current()"), "framePreparers");
+            PageClick(page, "List_Preparers_Add");
+            EXPECT_TRUE(BrowserTest::WaitFor(
+                [&] { return PageScript(page, "String(document.getElementById('DefaultPrep').options.length)") == "1"; }))
+                << "the new preparer is listed";
+            PageClick(page, "btnToMasterInfo");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "frameMasterInfo"; }));
+            wizardSteps.push_back(PageScript(page, "PrepStartup.current()"));
+            PageClick(page, "btnShowMasterInfo");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return masterInfoShown; }));
+            PageClick(page, "btnToMasterForms");
+            EXPECT_TRUE(
+                BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "frameReviewMasterForms"; }));
+            wizardSteps.push_back(PageScript(page, "PrepStartup.current()"));
+            PageClick(page, "btnClose");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the wizard stayed";
+        });
+        dialogs.ExpectType<MasterPrefs::PrepInfoBrowserDlg>(
+            platform::IDCANCEL, [&](MasterPrefs::PrepInfoBrowserDlg& dialog) {
+                CTaxBrowser& page = ShowPage(dialog, "typeof PrepInfo !== 'undefined' && document.readyState === 'complete'");
+                PageType(page, "fName", "Ann");
+                PageType(page, "lName", "Ames");
+                PageType(page, "efin", "123456");
+                PageClick(page, "piSave");
+                EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the editor stayed";
+            });
+        dialogs.ExpectType<MasterPrefs::MasterPrefsBrowserDlg>(
+            platform::IDCANCEL, [&](MasterPrefs::MasterPrefsBrowserDlg& dialog) {
+                CTaxBrowser& page = ShowPage(
+                    dialog, "typeof MasterPrefs !== 'undefined' && document.readyState === 'complete' && MasterPrefs.current() !== ''");
+                masterInfoShown = true;
+                masterInfoTab = PageScript(page, "MasterPrefs.current()");
+                practiceTabHidden = !PageShown(page, "show_frameOrganization") && !PageShown(page, "show_framePreparers");
+                PageClick(page, "mpClose");
+                EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
+            });
+        // The tip of the day may follow the first start.
+        tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
+    }
+
+    fs::path practice;
+    TestSupport::PromptScript prompts;
+    TestSupport::DialogScript dialogs;
+    std::unique_ptr<TestSupport::StandingAnswer> tip;
+    bool storageHeader = false;
+    bool continueStayedDisabled = false;
+    bool masterInfoShown = false;
+    bool practiceTabHidden = false;
+    std::string masterInfoTab;
+    std::vector<std::string> wizardSteps;
+};
+
+TEST_F(PracticeSetupInProgram, FirstStartChoosesAFolderAndSetsThePracticeUp)
+{
+    EXPECT_TRUE(storageHeader) << "a new computer is welcomed";
+    EXPECT_TRUE(continueStayedDisabled);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPINITIALIZED", 0), 1);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPONLINE", -1), 0);
+    EXPECT_EQ(app->GetProfileString("MASTERFORM", "PREPDATAPATH", ""), practice.string() + "/");
+
+    EXPECT_EQ(wizardSteps, (std::vector<std::string>{"frameOrganization", "framePreparers", "frameMasterInfo",
+                                                     "frameReviewMasterForms"}));
+    EXPECT_EQ(masterInfoTab, "frameClientStatus");
+    EXPECT_TRUE(practiceTabHidden) << "the wizard's own steps are not offered twice";
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(prompts.Pending(), 0u);
+
+    // What the wizard stored lies in the chosen folder.
+    Tax::MasterDataLocal store((practice / "pr16master.dat").string(), 1, "PracticeSetupInProgram", false);
+    std::vector<Tax::FirmLocationRec> locations;
+    ASSERT_TRUE(store.GetFirmLocationList(locations));
+    ASSERT_EQ(locations.size(), 1u);
+    EXPECT_EQ(locations[0].FirmName, "Ames Tax Service");
+    std::vector<Tax::PreparerRec> preparers;
+    ASSERT_TRUE(store.GetPreparerList(preparers));
+    ASSERT_EQ(preparers.size(), 1u);
+    EXPECT_EQ(preparers[0].LastName, "Ames");
+
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr) << "the start ends on the client manager";
+    EXPECT_FALSE(app->IsShutdownRequested());
+}
+
+// "On the Cloud" at the first start: the account signs in (no preparer
+// yet), the wizard offers the practice's preparers not linked to any
+// account, and the one chosen becomes the session's, at the service too.
+class OnlineSetupInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    void BeforeStart() override
+    {
+        service.AddAccount("ann", {TestSupport::FakePracticeServer::SignInFirm(4, 0, "Ames Tax")});
+        service.WithData("2016", [](auto& data) {
+            for (const auto& [id, first, linked] : std::vector<std::tuple<int, const char*, bool>>{
+                     {21, "Bea", true}, {22, "Cal", false}}) {
+                Json::Value record(Json::objectValue);
+                record["PreparerID"] = id;
+                record["FirstName"] = first;
+                record["LastName"] = "Ames";
+                record["FullName"] = std::string("Ames, ") + first;
+                record["HasWaypostID"] = linked;
+                data.preparers[id] = record;
+            }
+        });
+        OnlinePracticeTest::StartOnlineAt(*app, service);
+        // Nothing chosen yet on this computer.
+        app->DeleteProfileValue("SETTINGS", "PREPINITIALIZED");
+        app->DeleteProfileValue("SETTINGS", "PREPONLINE");
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        app->Prep().ReadStorageSettings();
+
+        dialogs.ExpectType<Setup::PrepStorageBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStorageBrowserDlg& dialog) {
+            CTaxBrowser& page = ShowPage(dialog, "typeof PrepStorage !== 'undefined' && document.readyState === 'complete'");
+            PageClick(page, "btnStorageOnline");
+            PageClick(page, "btnContinue");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the storage page stayed";
+        });
+        dialogs.ExpectType<WaypLoginBrowserDlg>(platform::IDOK, [](WaypLoginBrowserDlg& dialog) {
+            OnlinePracticeTest::TypeAccount(dialog, "ann", "pw-ann");
+        });
+        dialogs.ExpectType<Setup::PrepStartupBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStartupBrowserDlg& dialog) {
+            CTaxBrowser& page = ShowPage(dialog, "typeof PrepStartup !== 'undefined' && PrepStartup.current() !== ''");
+            PageClick(page, "btnToPreparers");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "frameInviteSelf"; }));
+            offered = PageScript(page, "Array.prototype.map.call(document.querySelectorAll('#List_Invite_Preparers .prepname'),"
+                                   " function (e) { return e.textContent; }).join('|')");
+            PageClick(page, "RadioPrep_0");
+            PageClick(page, "btnInviteSelf");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "framePreparers"; }))
+                << "the assignment step stayed";
+            afterLink = PageScript(page, "PrepStartup.current()");
+            PageScript(page, "document.getElementById('closeWindow').submit(); ''");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the wizard stayed";
+        });
+        tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
+    }
+
+    TestSupport::FakePracticeServer service;
+    TestSupport::TrustFakeServers trust;
+    TestSupport::DialogScript dialogs;
+    std::unique_ptr<TestSupport::StandingAnswer> tip;
+    std::string offered;
+    std::string afterLink;
+};
+
+TEST_F(OnlineSetupInProgram, OnTheCloudTheAccountIsLinkedToTheChosenPreparer)
+{
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPONLINE", -1), 1);
+    EXPECT_EQ(offered, "Ames, Cal") << "a preparer of another account is not offered";
+    EXPECT_EQ(afterLink, "framePreparers");
+    EXPECT_EQ(app->Prep().GetPrepApiClient().getPreparerID(), 22);
+    EXPECT_EQ(Tax::OnlineSession().GetSessionPreparerId(), 22);
+    service.WithData("2016", [](auto& data) {
+        EXPECT_EQ(data.linkedAccounts[22], "ann");
+        EXPECT_TRUE(data.preparers[22]["HasWaypostID"].asBool());
+    });
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr);
+    EXPECT_FALSE(app->IsShutdownRequested());
+}
+
+}  // namespace
