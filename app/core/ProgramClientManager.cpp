@@ -14,6 +14,7 @@
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "clientmgr/master/PrepPreferencesBrowserDlg.h"
 #include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleDesktop.h"
@@ -320,8 +321,7 @@ bool Host::ShowProReports(QWidget* pane)
 bool Host::MigratePractice()
 {
     // One road for the key wherever it is pressed: the practice's own move.
-    app_.Prep().OnPracticeMigration();
-    return true;
+    return app_.OnCmdMsg(ClientMgrCommand::PracticeMigration, platform::ui::CmdCode::Command, nullptr);
 }
 
 // One host per application: a program that starts again (or a test's next

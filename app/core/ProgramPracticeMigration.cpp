@@ -1,5 +1,6 @@
 #include "app/core/ProgramPracticeMigration.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -116,7 +117,13 @@ Tax::PrepEFileCheckHost EFileCheckHost(CTaxApp& app)
 bool PracticeMoved(CTaxApp& app)
 {
     PrepApiClient* session = app.IsPrepOnline() ? &app.Prep().GetPrepApiClient() : nullptr;
-    return Tax::checkPracticeMigrated(MigrationHost(app), session);
+    Tax::PrepMigrationHost host = MigrationHost(app);
+    // A local practice without its master file has moved nowhere; the
+    // check must not create the file by reading it.
+    if (session == nullptr && host.clientDataPath &&
+        !std::filesystem::exists(Tax::PrepImport::WithTrailingSeparator(host.clientDataPath()) + "pr16master.dat"))
+        return false;
+    return Tax::checkPracticeMigrated(host, session);
 }
 
 void Install(CTaxApp& app)

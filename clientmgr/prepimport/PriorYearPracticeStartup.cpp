@@ -16,15 +16,19 @@ PriorYearPracticeStartup::~PriorYearPracticeStartup() = default;
 
 bool PriorYearPracticeStartup::ShouldImportMasterData()
 {
-    if (!shouldImportMasterData(env_)) return false;
     // Offered where last year left a practice to show; a new practice
-    // without one starts as a skipped import would.
-    PrepImportWizard probe(env_, nullptr);
-    return probe.hasPYLocalData() || probe.hasPYOnlineData();
+    // without one goes on to the set-up pages when they ask for it.
+    offerImport_ = false;
+    if (shouldImportMasterData(env_)) {
+        PrepImportWizard probe(env_, nullptr);
+        offerImport_ = probe.hasPYLocalData() || probe.hasPYOnlineData();
+    }
+    return offerImport_ || inner_.ShouldImportMasterData();
 }
 
 bool PriorYearPracticeStartup::RunImportWizard()
 {
+    if (!offerImport_) return inner_.RunImportWizard();
     wizard_ = std::make_unique<PrepImportWizardBrowserDlg>(env_, chooseFile_);
     wizard_->DoModal();
     env_.PracticeDataWritten();

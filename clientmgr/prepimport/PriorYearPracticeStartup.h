@@ -45,6 +45,8 @@ private:
     PrepImportWizard::ChooseFile chooseFile_;
     std::unique_ptr<PrepImportWizardBrowserDlg> wizard_;
     std::unique_ptr<PrepImportSourceBrowserDlg> source_;
+    // Last year left a practice to bring over (set by ShouldImportMasterData).
+    bool offerImport_ = false;
 };
 
 }  // namespace PrepImport

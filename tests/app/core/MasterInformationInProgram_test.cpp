@@ -174,7 +174,7 @@ TEST_F(MasterInformationInProgram, ClientStatusAddsWaitingAndKeepsNewReturn)
     const auto holds = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    {
+    if (!holds(returnStatuses(), "New Return")) {
         // The practice's first status, as a new practice starts with it.
         Tax::ReturnStatusRec newReturn(-1, "New Return");
         ASSERT_TRUE(Tax::MasterDataLocal(2, "MasterInformationInProgram", false).SaveReturnStatus(newReturn));

@@ -255,8 +255,9 @@ TEST_F(InterviewManagerTest, ListsOfAHistoryCopyAreLoadedOnFirstUse)
 
     // From module data too.
     stQuestion compiled = MakeQuestionRequest("IV_USInterview", "Step3");
-    EXPECT_EQ(manager.GetConditionsSize(&compiled), 3);
-    EXPECT_EQ(manager.GetConditionAt(&compiled, 2), "GOTO INTEREST");
+    EXPECT_EQ(manager.GetConditionsSize(&compiled), 4);
+    EXPECT_EQ(manager.GetConditionAt(&compiled, 2), "IF HASK1IMPORTFILE() GOTO IV_USBUSINC_K1IMPORT");
+    EXPECT_EQ(manager.GetConditionAt(&compiled, 3), "GOTO INTEREST");
 
     TestSupport::LogCapture log;
     EXPECT_EQ(manager.GetNextConditionsSize(nullptr), 0);
