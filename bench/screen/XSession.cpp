@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "bench/screen/ScreenWatch.h"
 
@@ -156,8 +157,12 @@ bool XSession::Start(int width, int height)
     }
     folder_ = pattern;  // mkdtemp makes it 0700
     home_ = folder_ + "/home";
-    fs::create_directories(home_ + "/.config");
+    fs::create_directories(home_ + "/.config/Quorin/Quorin 2016");
     ::chmod(home_.c_str(), 0700);
+    // The practice's storage was chosen before: the program starts without
+    // its storage choice page, as a returning user's does.
+    std::ofstream(home_ + "/.config/Quorin/Quorin 2016/user.settings")
+        << "; Quorin settings 1\n[SETTINGS]\nPREPINITIALIZED=i:1\n";
     const std::string screens = folder_ + "/screens";
     fs::create_directories(screens);
 

@@ -140,6 +140,18 @@ class Package(unittest.TestCase):
                 os.chown(home, 65534, 65534)
             environment = {"PATH": "/usr/bin:/bin", "HOME": home, "QT_QPA_PLATFORM": "offscreen",
                            "QTWEBENGINE_DISABLE_SANDBOX": "1"}
+            # The practice's storage was chosen before: the first paint comes
+            # without the storage choice page a first start shows.
+            settings = os.path.join(home, ".config", "Quorin", "Quorin 2016")
+            os.makedirs(settings, mode=0o700, exist_ok=True)
+            with open(os.path.join(settings, "user.settings"), "w") as file:
+                file.write("; Quorin settings 1\n[SETTINGS]\nPREPINITIALIZED=i:1\n")
+            if os.geteuid() == 0:
+                for folder, _, files in os.walk(os.path.join(home, ".config")):
+                    os.chown(folder, 65534, 65534)
+                    for name in files:
+                        os.chown(os.path.join(folder, name), 65534, 65534)
+
             version = run(as_user([program, "--version"]), env=environment, cwd=home, timeout=60)
             self.assertEqual(0, version.returncode, version.stderr)
             self.assertEqual("Quorin 2016 " + VERSION + "\n", version.stdout)

@@ -165,6 +165,10 @@ TEST_F(InstalledProgram, AReturnOpenedFromTheDesktopOpensInTheProgram)
 
     const fs::path home = TestSupport::MakeTempDir("desktop-home");
     const FileTypes::Folders folders{(home / "data").string(), (home / "config").string()};
+    // The practice's storage was chosen before: no storage choice page.
+    fs::create_directories(home / "config" / "Quorin" / "Quorin 2016");
+    std::ofstream(home / "config" / "Quorin" / "Quorin 2016" / "user.settings")
+        << "; Quorin settings 1\n[SETTINGS]\nPREPINITIALIZED=i:1\n";
     const FileTypes::Outcome outcome = FileTypes::RegisterReturnFileTypes(
         folders, (*prefix / "lib/quorin/quorin").string(), {1}, [](const std::vector<std::string>& command) {
             std::string line;
