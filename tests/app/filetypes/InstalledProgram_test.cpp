@@ -148,6 +148,10 @@ TEST_F(InstalledProgram, AnswersItsVersionAndStartsFromThePrefix)
     EXPECT_EQ(output, "Quorin 2016 " QUORIN_VERSION "\n");
 
     const fs::path home = TestSupport::MakeTempDir("installed-home");
+    // The practice's storage was chosen before: no storage choice page.
+    fs::create_directories(home / ".config" / "Quorin" / "Quorin 2016");
+    std::ofstream(home / ".config" / "Quorin" / "Quorin 2016" / "user.settings")
+        << "; Quorin settings 1\n[SETTINGS]\nPREPINITIALIZED=i:1\n";
     const std::string started = "cd " + Quoted(home.string()) + " && env -i PATH=/usr/bin:/bin HOME=" +
                                 Quoted(home.string()) + " QT_QPA_PLATFORM=offscreen timeout 120 " +
                                 Quoted((*prefix / "bin/quorin").string()) + " --benchmark-first-paint";
