@@ -225,7 +225,10 @@ CClientManager::CClientManager(QWidget* parent)
     connect(list_, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowContextMenu(list_->viewport()->mapToGlobal(at)); });
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!updatingList_) SelectionChanged();
+        if (updatingList_) return;
+        // A read already under way puts back this choice, not the one it began with.
+        SaveSelection();
+        SelectionChanged();
     });
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { TellVisibleRange(); });
     connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this,

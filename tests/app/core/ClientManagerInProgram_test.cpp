@@ -299,6 +299,31 @@ TEST_F(ClientManagerInProgram, ASavedNewClientIsANewRowThatOpens)
     EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string()) << "the double click opened the client's return";
 }
 
+// A row clicked while the list is being read again stays the selection: the
+// read puts back what was chosen last, not what was chosen when it began.
+TEST_F(ClientManagerInProgram, ARowClickedDuringAReadStaysSelected)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Rows(*manager, 4).size(), 4u);
+    const auto click = [&](int row) {
+        const QRect cell = manager->List()->visualRect(manager->Model()->index(row, 0));
+        QTest::mouseClick(manager->List()->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    click(0);
+    Pump();
+    const std::string first = manager->Controller()->getRowKey(0);
+    const std::string last = manager->Controller()->getRowKey(3);
+    ASSERT_EQ(manager->GetSelectedClientKeys(), std::vector<std::string>{first});
+
+    // The read begins; its rows come in only once events run again.
+    manager->Controller()->reload(false);
+    click(3);
+    ASSERT_EQ(manager->GetSelectedClientKeys(), std::vector<std::string>{last});
+    for (int i = 0; i < 50; ++i) QTest::qWait(10);
+    EXPECT_EQ(manager->GetSelectedClientKeys(), std::vector<std::string>{last});
+}
+
 // Two clients selected, the list's context menu, Check Out Return(s): each
 // selected return goes through the practice's check-out and the summary
 // counts them; its box stops later summaries. Check In needs a return held
