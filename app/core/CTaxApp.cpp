@@ -672,6 +672,8 @@ bool CTaxApp::SwitchProduct(int returnType)
     theModuleManager.UnloadAll();
     if (Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo()) product->setReturnType(returnType);
     const bool loaded = theModuleManager.LoadFederal(returnType, "") != 0;
+    // A type whose modules came after start-up read the switches has none yet.
+    if (loaded) LoadUnreadDisabledFeatures(returnType);
     UpdateFrameTitle();
     return loaded;
 }

@@ -148,11 +148,11 @@ void ParseDisabledFeatures(FeatureSwitchTable& table, const Tax::xstring& text, 
     }
 }
 
-void LoadDisabledFeaturesForType(int returnType, FeatureSwitchTable& table, const Tax::xstring& typeText)
+bool LoadDisabledFeaturesForType(int returnType, FeatureSwitchTable& table, const Tax::xstring& typeText)
 {
     const Tax::xstring name = GetFedRuleLibraryName(returnType);
     if (name.IsEmpty())
-        return;
+        return false;
     std::string folder;
     Misc::GetProgramDirectory(folder);
     const std::string path = folder + name;
@@ -160,12 +160,13 @@ void LoadDisabledFeaturesForType(int returnType, FeatureSwitchTable& table, cons
     // the library first would be start-up time spent for nothing.
     void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr)
-        return;
+        return false;
     std::string text;
     LoadResourceText(handle, static_cast<std::uint16_t>(CalcModule::DisabledFeaturesResourceId),
                      CalcModule::DisabledFeaturesResourceType, text);
     ParseDisabledFeatures(table, Tax::xstring(std::move(text)), typeText);
     dlclose(handle);
+    return true;
 }
 
 void LoadDisabledFeatures(FeatureSwitchTables& tables)
@@ -186,8 +187,7 @@ void LoadStartupDisabledFeatures(FeatureSwitchTables& tables, FeatureTablesRead&
         if (type.number != returnType)
             continue;
         const auto at = static_cast<std::size_t>(type.number - 1);
-        LoadDisabledFeaturesForType(type.number, tables[at], type.text);
-        read[at] = true;
+        read[at] = LoadDisabledFeaturesForType(type.number, tables[at], type.text);
     }
 }
 
@@ -197,8 +197,16 @@ void LoadRemainingDisabledFeatures(FeatureSwitchTables& tables, FeatureTablesRea
         const auto at = static_cast<std::size_t>(type.number - 1);
         if (read[at])
             continue;
-        LoadDisabledFeaturesForType(type.number, tables[at], type.text);
-        read[at] = true;
+        read[at] = LoadDisabledFeaturesForType(type.number, tables[at], type.text);
+    }
+}
+
+void LoadUnreadDisabledFeatures(FeatureSwitchTables& tables, FeatureTablesRead& read, int returnType)
+{
+    for (const TypeEntry& type : kLoadOrder) {
+        const auto at = static_cast<std::size_t>(type.number - 1);
+        if (type.number == returnType && !read[at])
+            read[at] = LoadDisabledFeaturesForType(type.number, tables[at], type.text);
     }
 }
 
@@ -220,4 +228,9 @@ void LoadStartupDisabledFeatures(int returnType)
 void LoadRemainingDisabledFeatures()
 {
     LoadRemainingDisabledFeatures(ProgramFeatureSwitchTables(), ProgramTablesRead());
+}
+
+void LoadUnreadDisabledFeatures(int returnType)
+{
+    LoadUnreadDisabledFeatures(ProgramFeatureSwitchTables(), ProgramTablesRead(), returnType);
 }

@@ -5,6 +5,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/SharedFile.h"
+#include "store/desktopdata/BodyLimit.h"
 #include "store/desktopdata/OpenFlags.h"
 
 namespace Tax {
@@ -40,6 +41,7 @@ void K1DataLocal::Open(const std::string& path)
 {
     if (mode_ != kRead && mode_ != kWrite) return;
     const unsigned flags = mode_ == kRead ? OpenFlags::ReadDenyWrite : OpenFlags::ReadWriteDenyRead;
+    const WiderBodyLimit wider(kMostFileBytes);
     int opened = data_.Open(path, flags);
     // Only a path that names nothing gets a new file: one that is held,
     // unreadable or damaged keeps its K-1s.
@@ -142,6 +144,10 @@ bool K1DataLocal::Commit()
 {
     if (!IsOpen() || mode_ != kWrite) return false;
     dirty_ = false;
+    if (data_.GetMap().GetBufferSize() > kMostFileBytes) {
+        Log(2, ("Error in K1DataLocal::Commit::too many K-1s for " + data_.GetPath()).c_str());
+        return false;
+    }
     if (data_.Save() == 1) return true;
     Log(2, ("Error in K1DataLocal::Commit::cannot write " + data_.GetPath()).c_str());
     return false;

@@ -21,6 +21,11 @@ public:
     static constexpr const char* kFileName = "K1Import16.dat";
     // A field map larger than this is not read (a K-1's map is a few KiB).
     static constexpr std::size_t kMostBlobBytes = 4u * 1024u * 1024u;
+    // The most the file's records may take unpacked, read or written. Every
+    // K-1 carries its 80 rental rows, filled or not (about 7 KiB), so a
+    // practice's 10,000 K-1s pass the bound of return files; they pack
+    // small, so the ratio that bound also asks for does not fit them.
+    static constexpr std::size_t kMostFileBytes = std::size_t{256} << 20;
 
     // The client data folder's K1Import16.dat.
     K1DataLocal(int mode, const std::string& callerName);
@@ -40,7 +45,8 @@ public:
     bool getK1Import(const K1Key& key, std::string& companyName) override;
     bool saveK1ImportData(const K1Key& key, const K1FieldMap& fields) override;
     bool getK1ImportData(const K1Key& key, K1FieldMap& fields) override;
-    // Mode 2: writes the file (replaced by rename, 0600) and answers that.
+    // Mode 2: writes the file (replaced by rename, 0600) and answers that;
+    // records past kMostFileBytes are not written (the file stays as it was).
     bool Commit() override;
 
 private:

@@ -23,6 +23,7 @@
 #include "foundation/services/AppServices.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/ReplaceFile.h"
+#include "store/desktopdata/BodyLimit.h"
 
 namespace Tax {
 
@@ -231,6 +232,8 @@ int DesktopDataManager::EncryptData(const xstring& headerText, const void* plain
 
 std::size_t DesktopDataManager::MaxBodyBytes(std::size_t compressedLength)
 {
+    if (const std::size_t most = WiderBodyLimit::Current(); most > kMaxBodyBytes)
+        return most;
     if (compressedLength >= kMaxBodyBytes / kMaxBodyRatio)
         return kMaxBodyBytes;
     const std::size_t byRatio = compressedLength * kMaxBodyRatio;

@@ -102,7 +102,8 @@ TEST_F(LoaderTest, StartUpReadsItsTypeFirstAndEveryOtherDocumentOnceAfter)
     EXPECT_TRUE(tables[4].features.empty());
 
     LoadRemainingDisabledFeatures(tables, read);
-    EXPECT_EQ((FeatureTablesRead{true, true, true, true, true, true}), read);
+    // The 1120's file is no library and the 990 is not installed: not read.
+    EXPECT_EQ((FeatureTablesRead{true, true, false, true, true, false}), read);
     EXPECT_EQ(once, Entries(tables[0]));
     EXPECT_EQ(once, Entries(tables[4]));
     EXPECT_EQ(once, Entries(tables[1])) << "the start-up type is not read again";
@@ -119,6 +120,38 @@ TEST_F(LoaderTest, StartUpReadsItsTypeFirstAndEveryOtherDocumentOnceAfter)
     for (const FeatureSwitchTable& table : fresh) EXPECT_TRUE(table.features.empty());
     LoadRemainingDisabledFeatures(fresh, read);
     EXPECT_EQ(once, Entries(fresh[0]));
+}
+
+// The modules of a type installed while the program runs: its switches are
+// read when the type is first loaded, once.
+TEST_F(LoaderTest, ATypeInstalledAfterStartUpGetsItsSwitchesWhenLoaded)
+{
+    FeatureSwitchTables tables;
+    FeatureTablesRead read{};
+    LoadStartupDisabledFeatures(tables, read, 1);
+    LoadRemainingDisabledFeatures(tables, read);
+    ASSERT_FALSE(read[1]) << "no 1120S yet";
+
+    fs::copy_file(STUB_WITH_DOCUMENT, folder / "1120S_FEDRULE.so");
+    LoadRemainingDisabledFeatures(tables, read);
+    const std::size_t once = Entries(tables[1]);
+    ASSERT_GT(once, 0u);
+    DisabledFeatures features(&tables);
+    features.setReturnType(2);
+    EXPECT_TRUE(features.isFinal());
+
+    LoadUnreadDisabledFeatures(tables, read, 2);
+    EXPECT_EQ(once, Entries(tables[1])) << "read once";
+
+    // Through the load of the type alone.
+    FeatureSwitchTables other;
+    FeatureTablesRead otherRead{};
+    LoadStartupDisabledFeatures(other, otherRead, 1);
+    LoadUnreadDisabledFeatures(other, otherRead, 2);
+    EXPECT_EQ(once, Entries(other[1]));
+    EXPECT_TRUE(other[4].features.empty()) << "only the type asked for";
+    LoadUnreadDisabledFeatures(other, otherRead, 2);
+    EXPECT_EQ(once, Entries(other[1]));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -195,6 +196,75 @@ TEST_F(K1DataLocalTest, CommitAnswersAFailedDiskWrite)
     ASSERT_TRUE(store.saveK1Import(partner, "ABC Partners"));
     fs::remove_all(dir);
     EXPECT_FALSE(store.Commit());
+}
+
+// One K-1 as the export of its business return writes it: the mapped fields
+// of the Schedule K-1 and the 80 rental rows under the type's worksheet, the
+// first one filled, the others empty.
+K1FieldMap ExportedK1(const K1Key& key, const std::string& company)
+{
+    static const char* const kRentForms[] = {"", "USWPartK1Rent.", "USWSCorpK1Rent.", "USWEstK1Rent."};
+    const std::string number = key.Ein.substr(3);
+    K1FieldMap map{{"USSchK1.CoName", company},         {"USSchK1.EIN", key.Ein},
+                   {"USSchK1.SSN", key.Ssn},            {"USSchK1.Ordinary", number + "25"},
+                   {"USSchK1.Interest", "1005"},        {"USSchK1.Dividends", "1200"},
+                   {"USSchK1.RealEstate", "30000"}};
+    for (int row = 0; row < 80; ++row) {
+        const std::string at = std::to_string(row);
+        const std::string rent = kRentForms[key.K1Type];
+        map[rent + "RealEstate_" + at] = row == 0 ? "30000" : "";
+        map[rent + "ActName_" + at] = row == 0 ? company : "";
+        map[rent + "PropType_" + at] = row == 0 ? "1" : "";
+    }
+    return map;
+}
+
+// A practice's file as exports leave it: 10,000 K-1s of partnerships, S
+// corporations and estates. It unpacks past the bound of return files, and
+// the K-1 store still reads it whole; the bound of return files stays for
+// everything else.
+TEST_F(K1DataLocalTest, APracticesTenThousandK1sWithTheirRentalRowsOpen)
+{
+    constexpr int kK1s = 10000;
+    const K1Key wanted(1, "123-45-6789", "98-0004321");
+    K1FieldMap wantedFields;
+    {
+        K1DataLocal store(K1DataLocal::kWrite, "test");
+        for (int n = 0; n < kK1s; ++n) {
+            char ssn[16];
+            char ein[16];
+            std::snprintf(ssn, sizeof ssn, "300-10-%04d", n);
+            std::snprintf(ein, sizeof ein, "98-%07d", n);
+            const K1Key key = n == 4321 ? wanted : K1Key(1 + n % 3, ssn, ein);
+            const std::string company = "Partnership " + std::to_string(n);
+            const K1FieldMap map = ExportedK1(key, company);
+            ASSERT_TRUE(store.saveK1Import(key, company));
+            ASSERT_TRUE(store.saveK1ImportData(key, map));
+            if (n == 4321) wantedFields = map;
+        }
+        ASSERT_TRUE(store.Commit());
+    }
+
+    Tax::MiscDataManager returnBound;
+    EXPECT_EQ(-5, returnBound.Open(FilePath().string(), Tax::OpenFlags::ReadDenyWrite))
+        << "the file is past the bound of return files";
+    returnBound.Close(true);
+
+    K1DataLocal store(K1DataLocal::kRead, "test");
+    ASSERT_TRUE(store.IsOpen());
+    std::vector<K1Key> keys;
+    ASSERT_TRUE(store.getK1ImportList(5, wanted.Ssn, keys));
+    EXPECT_EQ(std::vector<K1Key>{wanted}, keys);
+    std::string name;
+    ASSERT_TRUE(store.getK1Import(wanted, name));
+    EXPECT_EQ("Partnership 4321", name);
+    K1FieldMap read;
+    ASSERT_TRUE(store.getK1ImportData(wanted, read));
+    EXPECT_EQ(wantedFields, read);
+
+    Tax::MiscDataManager after;
+    EXPECT_EQ(-5, after.Open(FilePath().string(), Tax::OpenFlags::ReadDenyWrite))
+        << "the wider bound ended with the K-1 store's open";
 }
 
 TEST_F(K1DataLocalTest, FindsTheFileInTheFoldersInTheirOrder)
