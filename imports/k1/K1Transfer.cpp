@@ -331,13 +331,18 @@ int K1Transfer::ExportFile(CTaxModuleManager* host, int returnType)
                                    : nullptr;
             if (sheet == nullptr) return failAndClean("USWK1SuppInfo could not be created.");
             forms->RecalculateAll();
+            // An empty row cell is left out: the import reads a missing entry
+            // as empty, and 80 rows of empty entries made a practice's file
+            // of many K-1s some 70 times larger and slow to open.
             for (int row = 0; row < kRentalRows; ++row) {
                 const std::string number = std::to_string(row);
                 for (const auto& [field, key] : {std::pair{"RealEstateAmt", "RealEstate_"},
                                                  std::pair{"PropDescription", "ActName_"},
                                                  std::pair{"PropertyType", "PropType_"}}) {
                     const std::uint16_t id = forms->GetFieldId(suppId, field, static_cast<std::uint16_t>(row));
-                    if (id != 0) fields[rentPrefix + key + number] = ExchangedValue(TextOf(sheet, id));
+                    if (id == 0) continue;
+                    std::string value = ExchangedValue(TextOf(sheet, id));
+                    if (!value.empty()) fields[rentPrefix + key + number] = std::move(value);
                 }
             }
         }

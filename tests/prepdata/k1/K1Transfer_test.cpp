@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -108,7 +109,10 @@ TEST_F(K1ExportTest, EachPartnersK1IsStoredWithItsShare)
     EXPECT_EQ("600", fields["USSchK1.Interest"]);
     EXPECT_EQ("300.00", fields["USWPartK1Rent.RealEstate_0"]) << "the worksheet keeps cents";
     EXPECT_EQ("ABC Partners", fields["USWPartK1Rent.ActName_0"]);
-    EXPECT_EQ("", fields["USWPartK1Rent.RealEstate_1"]);
+    const auto rentalEntries = std::count_if(fields.begin(), fields.end(), [](const auto& entry) {
+        return entry.first.rfind("USWPartK1Rent.", 0) == 0;
+    });
+    EXPECT_EQ(3, rentalEntries) << "the filled row only: empty rows are not written";
     ASSERT_TRUE(store.getK1ImportData(K1Key(1, "333-33-3333", kEin), fields));
     EXPECT_EQ("400", fields["USSchK1.Interest"]);
 }
