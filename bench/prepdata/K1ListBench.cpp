@@ -1,8 +1,11 @@
 // The K-1 list a partner's 1040 shows when its K-1 import starts: the
-// practice's K1Import16.dat holding 10,000 K-1s (each with its issuer's name
-// and a field map of the mapped fields and one rental row) opened for reading, the K-1s of the taxpayer and the spouse
+// practice's K1Import16.dat holding 10,000 K-1s, each with its issuer's name
+// and the field map the export writes (the mapped fields and the one filled
+// rental row), opened for reading, the K-1s of the taxpayer and the spouse
 // listed with their issuers' names, and the import page written. Beside it,
-// the floor: a bare open and close of the same file with nothing listed.
+// the floor: a bare open and close of the same file with nothing listed. The
+// same again over a file that also carries the 79 empty rental rows of every
+// K-1, as exports wrote them before they left empty cells out.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include "platform/core/SettingsStore.h"
 #include "prepdata/k1/K1DataLocal.h"
 #include "prepdata/k1/K1ImportPage.h"
+#include "store/desktopdata/BodyLimit.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "store/sessions/MiscDataManager.h"
 
@@ -51,9 +55,12 @@ std::string SsnOf(int n)
     return digits.substr(0, 3) + "-" + digits.substr(3, 2) + "-" + digits.substr(5);
 }
 
-// One K-1's field map as the export of a partnership writes it.
-Tax::K1FieldMap FieldsOf(int n, const std::string& ssn, const std::string& ein)
+// One K-1's field map as the export of its business return writes it, with
+// or without the empty rental rows.
+Tax::K1FieldMap FieldsOf(int n, int k1Type, const std::string& ssn, const std::string& ein, bool emptyRows)
 {
+    static const char* const kRentForms[] = {"", "USWPartK1Rent.", "USWSCorpK1Rent.", "USWEstK1Rent."};
+    const std::string rent = kRentForms[k1Type];
     Tax::K1FieldMap fields = {{"USSchK1.CoName", "Partnership " + std::to_string(n)},
                               {"USSchK1.EIN", ein},
                               {"USSchK1.SSN", ssn},
@@ -61,10 +68,13 @@ Tax::K1FieldMap FieldsOf(int n, const std::string& ssn, const std::string& ein)
                               {"USSchK1.Interest", std::to_string(n % 977) + ".10"},
                               {"USSchK1.Dividends", "12.00"},
                               {"USSchK1.RealEstate", "300.00"}};
-    // One rental row; the other 79 hold nothing.
-    fields["USWPartK1Rent.RealEstate_0"] = "300.00";
-    fields["USWPartK1Rent.ActName_0"] = "Partnership " + std::to_string(n);
-    fields["USWPartK1Rent.PropType_0"] = "1";
+    // The first rental row holds one, the other 79 nothing.
+    for (int row = 0; row < (emptyRows ? 80 : 1); ++row) {
+        const std::string at = std::to_string(row);
+        fields[rent + "RealEstate_" + at] = row == 0 ? "300.00" : "";
+        fields[rent + "ActName_" + at] = row == 0 ? "Partnership " + std::to_string(n) : "";
+        fields[rent + "PropType_" + at] = row == 0 ? "1" : "";
+    }
     return fields;
 }
 
@@ -75,8 +85,9 @@ public:
         error = Bench::UseStandIn1040Modules(QUORIN_MODULE_DIR, folder);
         if (!error.empty()) return;
         platform::SetSettingsRoot(folder / "settings");
-        file = (folder / Tax::K1DataLocal::kFileName).string();
-        if (!WriteFile()) return;
+        files[0] = (folder / Tax::K1DataLocal::kFileName).string();
+        files[1] = (folder / "K1Import16 with empty rows.dat").string();
+        if (!WriteFile(0) || !WriteFile(1)) return;
         if (host.LoadFederal(1, "") == 0) {
             error = "the 1040 federal module did not load";
             return;
@@ -99,15 +110,16 @@ public:
         if (!folder.empty()) fs::remove_all(folder);
     }
 
-    // The whole file through the store itself, as 10,000 exports leave it.
-    bool WriteFile()
+    // The whole file through the store itself, as 10,000 exports leave it
+    // (1: with the empty rental rows).
+    bool WriteFile(int emptyRows)
     {
-        Tax::K1DataLocal store(file, Tax::K1DataLocal::kWrite, "K1ListBench");
+        Tax::K1DataLocal store(files[emptyRows], Tax::K1DataLocal::kWrite, "K1ListBench");
         for (int n = 0; n < kK1s; ++n) {
             const std::string ein = "9" + std::to_string(n % 10) + "-" + Numbered(n, 7);
             const Tax::K1Key key(1 + n % 3, SsnOf(n), ein);
             if (!store.saveK1Import(key, "Partnership " + std::to_string(n)) ||
-                !store.saveK1ImportData(key, FieldsOf(n, key.Ssn, ein))) {
+                !store.saveK1ImportData(key, FieldsOf(n, key.K1Type, key.Ssn, ein, emptyRows != 0))) {
                 error = "the K-1 file could not be filled";
                 return false;
             }
@@ -116,14 +128,14 @@ public:
             error = "the K-1 file could not be written";
             return false;
         }
-        fileBytes = static_cast<double>(fs::file_size(file));
+        fileBytes[emptyRows] = static_cast<double>(fs::file_size(files[emptyRows]));
         return true;
     }
 
     CTaxModuleManager host;
     fs::path folder;
-    std::string file;
-    double fileBytes = 0;
+    std::string files[2];
+    double fileBytes[2] = {};
     std::string error;
 };
 
@@ -143,7 +155,8 @@ void BM_K1ListAmong10000(benchmark::State& state)
     std::size_t listed = 0;
     std::size_t pageBytes = 0;
     for (auto _ : state) {
-        Tax::K1Transfer transfer(std::make_unique<Tax::K1DataLocal>(f.file, Tax::K1DataLocal::kRead, "K1ListBench"));
+        Tax::K1Transfer transfer(
+            std::make_unique<Tax::K1DataLocal>(f.files[state.range(0)], Tax::K1DataLocal::kRead, "K1ListBench"));
         if (!transfer.LoadK1List(&f.host, Tax::kK1TypeAll)) {
             state.SkipWithError(("the K-1s were not listed: " + transfer.GetErrorText()).c_str());
             return;
@@ -156,9 +169,9 @@ void BM_K1ListAmong10000(benchmark::State& state)
     if (listed != 3) state.SkipWithError("the list did not hold the return's three K-1s");
     state.counters["listed"] = static_cast<double>(listed);
     state.counters["page_bytes"] = static_cast<double>(pageBytes);
-    state.counters["file_mib"] = f.fileBytes / (1024.0 * 1024.0);
+    state.counters["file_mib"] = f.fileBytes[state.range(0)] / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_K1ListAmong10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_K1ListAmong10000)->ArgName("empty_rows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BareOpenOfTheK1File(benchmark::State& state)
 {
@@ -168,15 +181,16 @@ void BM_BareOpenOfTheK1File(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        const Tax::WiderBodyLimit wider(Tax::K1DataLocal::kMostFileBytes);
         Tax::MiscDataManager reader;
-        if (reader.Open(f.file, Tax::OpenFlags::ReadDenyWrite) != 1) {
+        if (reader.Open(f.files[state.range(0)], Tax::OpenFlags::ReadDenyWrite) != 1) {
             state.SkipWithError("the K-1 file did not open");
             return;
         }
         reader.Close(true);
     }
 }
-BENCHMARK(BM_BareOpenOfTheK1File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOpenOfTheK1File)->ArgName("empty_rows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
