@@ -1,9 +1,10 @@
 // The K-1 exchange in the running program of the preparer edition, offscreen,
 // the import page in the web engine: a partnership's return saved with two
 // partners' K-1s, a partner's 1040 led by its interview to the K-1 import,
-// the page's K-1 ticked and imported, imported again after the partnership
-// changed its figures (the partner's own name kept); and the K-1 export
-// command.
+// the page's K-1 ticked and imported, imported again after the partnership's
+// return was opened again and its figures changed (the partner's own name
+// kept), in a local practice and in an online one against the fake practice
+// service; and the K-1 export command.
 #include <QAction>
 #include <QMenuBar>
 #include <filesystem>
@@ -67,12 +68,17 @@ protected:
         Pump();
     }
 
-    void SaveAs(const std::string& path)
+    // File > Save As of a new return: a local practice asks for the file
+    // name, an online one asks nothing and stores the return as a new client
+    // of the service. The path the return is saved under.
+    std::string SaveAs(const std::string& path)
     {
         TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("", {path});
+        if (!online) prompts.ExpectFiles("", {path});
         Command(platform::ui::ID_FILE_SAVE_AS);
         EXPECT_EQ(prompts.Pending(), 0u);
+        EXPECT_FALSE(app->GetActiveDocument()->IsModified()) << "saved";
+        return app->GetActiveDocument()->GetPathName();
     }
 
     // A new partnership return: ABC Partners, interest of 1,000 and rental
@@ -160,14 +166,18 @@ protected:
         EXPECT_EQ(Read("USWPartK1Rent", 1, "RealEstate"), rental);
     }
 
-    // The partnership's figures changed: its return made again with the
-    // new interest and saved beside the first (the same K-1 keys).
+    // The partnership's figures changed: its return opened again while the
+    // partner's 1040 is loaded, the interest changed and saved.
     void ChangeThePartnership(const std::string& path, const char* interest)
     {
-        ASSERT_NO_FATAL_FAILURE(NewPartnership());
+        ASSERT_NE(app->OpenDocumentFile(path), nullptr) << "the saved partnership opens again";
+        Pump();
+        ASSERT_EQ(app->CurrentReturnType(), CTaxApp::k1065);
+        ASSERT_EQ(Read("USWBASICINFO", 1, "EIN"), kEin);
         Enter("USF1065", "KInterest", interest);
         Forms().RecalculateAll();
-        SaveAs(path);
+        Command(platform::ui::ID_FILE_SAVE);
+        EXPECT_FALSE(app->GetActiveDocument()->IsModified()) << "saved";
     }
 
     // The partner's 1040 opened again at the K-1 import question.
@@ -195,8 +205,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(NewPartnership());
         const std::string partnership =
-            (fs::path(folder) / (std::string("ABC.") + Tax::ReturnFileExtension(CTaxApp::k1065))).string();
-        SaveAs(partnership);
+            SaveAs((fs::path(folder) / (std::string("ABC.") + Tax::ReturnFileExtension(CTaxApp::k1065))).string());
         ASSERT_TRUE(fs::exists(partnership));
 
         ASSERT_NO_FATAL_FAILURE(NewPartnerReturnAtTheK1Question());
@@ -208,10 +217,8 @@ protected:
 
         // The partner's own spelling of the name is his to keep.
         EnterAt("USDPARTK1", 1, "PartName", "ABC Partners LP");
-        const std::string partner = (fs::path(folder) / "Partner.qa6").string();
-        SaveAs(partner);
-        ASSERT_NO_FATAL_FAILURE(ChangeThePartnership(
-            (fs::path(folder) / (std::string("ABC 2.") + Tax::ReturnFileExtension(CTaxApp::k1065))).string(), "2000"));
+        const std::string partner = SaveAs((fs::path(folder) / "Partner.qa6").string());
+        ASSERT_NO_FATAL_FAILURE(ChangeThePartnership(partnership, "2000"));
 
         ASSERT_NO_FATAL_FAILURE(ReopenPartnerReturn(partner));
         EXPECT_EQ(Read("USDPARTK1", 1, "Interest"), "600.00") << "nothing changes before the import";
@@ -323,6 +330,39 @@ TEST_F(K1ExchangeInProgram, K1ExportSaysWhatFailed)
     EXPECT_EQ(prompts.Pending(), 0u);
     std::ifstream in(damaged, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a data file") << "the file is left alone";
+}
+
+// The online practice: the partnership's K-1s go to the practice service on
+// save, and the partner's 1040 finds them there.
+class K1ExchangeOnline : public K1ExchangeProgram {
+protected:
+    void BeforeStart() override
+    {
+        service.AddAccount("duo", {TestSupport::FakePracticeServer::SignInFirm(21, 8, "Duo Tax")});
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        OnlinePracticeTest::StartOnlineAt(*app, service);
+        signIn = std::make_unique<TestSupport::DialogScript>();
+        signIn->ExpectType<WaypLoginBrowserDlg>(platform::IDOK, [](WaypLoginBrowserDlg& dialog) {
+            OnlinePracticeTest::TypeAccount(dialog, "duo", "pw-duo");
+        });
+    }
+
+    TestSupport::FakePracticeServer service;
+    TestSupport::TrustFakeServers trust;
+    std::unique_ptr<TestSupport::DialogScript> signIn;
+};
+
+TEST_F(K1ExchangeOnline, PartnersK1TravelsThroughThePracticeService)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    online = true;
+    ASSERT_NO_FATAL_FAILURE(ExchangeRoad(DataFolder()));
+    const std::size_t clients = service.WithData("2016", [](auto& data) { return data.clients.size(); });
+    EXPECT_EQ(clients, 2u) << "the partnership and the partner, each a new client of the service";
+    const std::size_t stored = service.WithData("2016", [](auto& data) { return data.k1Imports.size(); });
+    EXPECT_EQ(stored, 2u) << "one record a partner, replaced when the partnership was saved again";
+    EXPECT_FALSE(fs::exists(fs::path(DataFolder()) / Tax::K1DataLocal::kFileName)) << "no local K-1 file";
 }
 
 }  // namespace
