@@ -10,6 +10,7 @@
 #include "efile/record/TransactionManager.h"
 #include "forms/edit/EntryServices.h"
 #include "interview/qrml/MarkupServices.h"
+#include "interview/scripts/AuditRegistrationQuery.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -72,6 +73,18 @@ CardMarkupServices& CardServices()
     static CardMarkupServices services;
     return services;
 }
+
+// The interview's question whether the EFIN is registered, asked of the
+// audit-assistance package's service.
+class EfinRegistrationQuery final : public Tax::IAuditRegistrationQuery {
+public:
+    Tax::AuditRegistrationAnswer IsEfinRegistered(const std::string& efin) override
+    {
+        Controls::WaitCursor wait;
+        const Quorin::DedazoviruVeveStatus status = Quorin::DedazoviruVeveClient().validateEroRegistration(efin);
+        return {status.error, status.value};
+    }
+};
 
 // The practice enrols with the audit-assistance package's service; the
 // interview's next page reads the outcome from the two fields.
@@ -158,6 +171,8 @@ bool ProgramPartners::EnrollAuditAssistance(CTaxModuleManager& host, Quorin::Tra
 
 void ProgramPartners::InstallMarkupServices()
 {
+    static EfinRegistrationQuery registration;
+    Tax::SetAuditRegistrationQuery(&registration);
     CardMarkupServices& services = CardServices();
     if (&Quorin::MarkupServices() != &services) {
         services.SetInner(&Quorin::MarkupServices());

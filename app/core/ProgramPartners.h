@@ -26,6 +26,8 @@ public:
     // filing goes on. True when an enrolment id was kept.
     static bool EnrollAuditAssistance(CTaxModuleManager& host, Quorin::TransactionManager& record);
 
-    // Answers the mark-up's existing-card question through the card client.
+    // Answers the mark-up's existing-card question through the card client,
+    // and the interview's EFIN registration question through the
+    // audit-assistance package's service.
     static void InstallMarkupServices();
 };

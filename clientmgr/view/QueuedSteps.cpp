@@ -1,11 +1,13 @@
 #include "clientmgr/view/QueuedSteps.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
 
 namespace ClientMgr {
+
 
 void RunQueuedSteps(QWidget* parent, const std::string& text, int total, const std::function<bool()>& step,
                     const std::function<int()>& position, const std::function<void()>& cancel)
@@ -18,10 +20,16 @@ void RunQueuedSteps(QWidget* parent, const std::string& text, int total, const s
     progress.setMinimumDuration(250);
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel(); });
     QEventLoop loop;
+    QElapsedTimer sincePaint;
+    sincePaint.start();
     std::function<void()> next;
     next = [&] {
         const bool more = step();
         progress.setValue(std::min(position(), total));
+        if (progress.isVisible() && sincePaint.elapsed() >= kProgressRepaintMs) {
+            progress.repaint();
+            sincePaint.restart();
+        }
         if (more)
             QTimer::singleShot(0, &loop, next);
         else

@@ -10,6 +10,12 @@ class QWidget;
 
 namespace ClientMgr {
 
+// Steps queued back to back keep the window's own update waiting while each
+// takes tens of milliseconds (a return saved): a step that ends this long or
+// longer after the window's last paint paints it at once, so the window
+// waits longer than a step only by this much.
+inline constexpr int kProgressRepaintMs = 50;
+
 // `step` does one piece and answers whether more is left; `position` tells
 // how far it got (0 to total). Cancel calls `cancel`, after which `step`
 // is still asked until it answers false.

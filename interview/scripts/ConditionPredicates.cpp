@@ -9,6 +9,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/qrml/W2ImportCheck.h"
+#include "interview/scripts/AuditRegistrationQuery.h"
 #include "interview/scripts/CompoundCondition.h"
 #include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/K1ImportQuery.h"
@@ -417,6 +418,20 @@ int HavePriorCard(Call& call)
 int CardHolderChanged(Call& call)
 {
     return !call.Named("DCQualName").empty() && call.Named("DCSSN") != call.Named("DCQualSSN") ? 1 : 0;
+}
+
+// Asks the audit-assistance service about the return's EFIN and keeps the
+// answer for the pages after: PPRegAPIConnectError when the service failed,
+// ZezavedAzezReg when the EFIN is registered.
+int EfinRegisteredForAuditAssistance(Call& call)
+{
+    if (call.federal == nullptr) return 0;
+    const Tax::AuditRegistrationAnswer answer =
+        Tax::AuditRegistrationQuery().IsEfinRegistered(call.Named("ZezavedAzezEFIN"));
+    const bool registered = !answer.error && answer.registered;
+    ModuleAccess::SetFieldValue(call.federal, "PPRegAPIConnectError", answer.error ? 1 : 0, 0);
+    ModuleAccess::SetFieldValue(call.federal, "ZezavedAzezReg", registered ? 1 : 0, 0);
+    return registered ? 1 : 0;
 }
 
 // ---- actions: they change the return and answer as listed

@@ -75,7 +75,8 @@
     X("IFALLOWW2IMPORT", StartW2Download)                            \
     X("IFIRACOMMUNICATIONERROR", AnswerNo)                           \
     X("OFFERAMEXSPECIAL", AnswerNo)                                  \
-    X("ISIRSPINNOTLIVE", AnswerNo)
+    X("ISIRSPINNOTLIVE", AnswerNo)                                   \
+    X("ISZEZAVEDAZEZREG", EfinRegisteredForAuditAssistance)
 
 namespace InterviewPredicates {
 

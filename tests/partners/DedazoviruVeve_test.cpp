@@ -7,10 +7,13 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efile/record/TransactionModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/IFormManager.h"
 #include "online/http/ServerMode.h"
 #include "tests/partners/FederalModuleFixture.h"
 #include "tests/support/FakeAppServices.h"
@@ -266,6 +269,43 @@ TEST_F(DedazoviruVeveMembers, ThePackageItemKeepsOnlyAPositiveIdTheServiceGives)
     EXPECT_NE(body.find("\"FirmId\":\"F-17\""), std::string::npos) << body;
     EXPECT_NE(body.find("\"ProductType\":1,"), std::string::npos) << body;
     EXPECT_NE(body.find("\"ModuleMasterId\":4712}"), std::string::npos) << body;
+}
+
+// The return keeps both records' values: a client's member and the
+// practice's enrolment are read from the 1040's named values as the user
+// typed them, the empty ones sent as their fallbacks.
+TEST_F(DedazoviruVeveMembers, TheRecordsAreReadFromTheReturnsNamedValues)
+{
+    IFormManager* forms = host.GetFederalModule()->GetFormManager();
+    const auto type = [&](const char* name, const char* text) {
+        ICalcField* field = forms->GetNameValuePair(name);
+        ASSERT_NE(field, nullptr) << name << " is not kept by the return";
+        field->SetText(text);
+        field->Commit();
+    };
+    for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
+             {"ZezavedAzezEFIN", "654321"}, {"ZezavedAzezPackage", "1"}, {"ZezavedAzezFName", "Robin"},
+             {"ZezavedAzezLName", "Example"}, {"ZezavedAzezAddress", "12 Elm Street"},
+             {"ZezavedAzezCity", "Springfield"}, {"ZezavedAzezState", "IL"}, {"ZezavedAzezZip", "62704"},
+             {"ZezavedAzezEmail", "robin@example.com"}, {"VUZPhone", "(555) 010-1234"},
+             {"ZezavedAzezSSN", "123-45-6789"}, {"ZezavedAzezPrepName", "Ann Preparer"},
+             {"ZezavedAzezPrepEFIN", "123456"}, {"ZezavedAzezPrepContact", "Ann"}, {"ZezavedAzezPrepState", "TX"}})
+        ASSERT_NO_FATAL_FAILURE(type(name, text));
+
+    server.Answer("POST", "/quorinapi/DedazoviruVeve/AddNewMember", FakeReply::Json(R"({"ModuleMasterId":"9"})"));
+    ASSERT_TRUE(DedazoviruVeveClient().EnrollMembers(host, record, "F-17"));
+    const std::string member = server.LastRequest().body;
+    for (const char* part :
+         {R"("Efin":"654321")", R"("Package":"Quorin-Preparer-Bank")", R"("FirstName":"Robin")",
+          R"("LastName":"Example")", R"("Address1":"12 Elm Street")", R"("City":"Springfield")", R"("State":"IL")",
+          R"("Zip":"62704")", R"("EmailAddress":"robin@example.com")", R"("Phone":"(555) 010-1234")",
+          R"("SsnLastFour":"6789")", R"("Tin":"123456789")"})
+        EXPECT_NE(member.find(part), std::string::npos) << part << " in " << member;
+
+    const std::string ero = EroEnrollment::FromReturn(*host.GetFederalModule(), "", "F-17", "").ToJson();
+    for (const char* part : {R"("ero_name":"Ann Preparer")", R"("company":"Quorin")", R"("efin":"123456")",
+                             R"("contact_name":"Ann")", R"("phone":"(000)-000-0000")", R"("state":"TX")"})
+        EXPECT_NE(ero.find(part), std::string::npos) << part << " in " << ero;
 }
 
 }  // namespace

@@ -501,4 +501,72 @@ TEST_F(FilingStepInProgram, PreFilingProblemsOfTheServiceShowOnTheirOwnPage)
     EXPECT_EQ(1, theModuleManager.FindModule("NY")->GetNamedInt("StReqFedAccept"));
 }
 
+// The practice's audit-assistance registration from the preparer features'
+// page: the EFIN check writes its answer into the return and picks the page;
+// an unregistered practice enrols with the page's button, the empty phone and
+// company sent as their fallbacks; an unreachable service says so.
+TEST_F(FilingStepInProgram, TheAuditAssistanceRegistrationAsksTheServiceAndKeepsItsAnswers)
+{
+    const std::string path = "/quorinapi/DedazoviruVeve";
+    app->WriteProfileString("SERVICEADDRESS", "47", server.BaseUrl());
+    ServerMode::instance().readAgain();
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPages(1));
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+
+    server.Answer("POST", path + "/EroRegistrationValidation", FakeReply::Json("false"));
+    server.Answer("POST", path + "/EnrollEro", FakeReply::Json("true"));
+    ASSERT_TRUE(Open("IV_USInterview", "Step2BPrep"));
+    ASSERT_TRUE(HasPageButton("RunScript:IV_USAuditAssist_Start")) << PageText();
+    ASSERT_TRUE(Shows([&] { ClickPageButton("RunScript:IV_USAuditAssist_Start"); }));
+    ASSERT_EQ(Shown(), "IV_USAUDITASSIST_START") << PageText();
+    EnterNamed("ZezavedAzezEFIN", "123456");
+    ASSERT_TRUE(ContinueOnPage());
+    EXPECT_EQ(Shown(), "IV_USAUDITASSIST_ENROL") << PageText();
+    EXPECT_EQ(server.LastRequest().path, path + "/EroRegistrationValidation");
+    EXPECT_EQ(server.LastRequest().body, R"({"Efin":"123456"})");
+    EXPECT_EQ(federal->GetNamedInt("PPRegAPIConnectError"), 0);
+    EXPECT_EQ(federal->GetNamedInt("ZezavedAzezReg"), 0);
+
+    EnterNamed("ZezavedAzezPrepName", "Ann Preparer");
+    EnterNamed("ZezavedAzezPrepEFIN", "123456");
+    EnterNamed("ZezavedAzezPrepCity", "Austin");
+    ASSERT_TRUE(HasPageButton("IDC_PREP_ENROLL")) << PageText();
+    ASSERT_TRUE(Shows([&] { ClickPageButton("IDC_PREP_ENROLL"); }));
+    EXPECT_EQ(Shown(), "IV_USAUDITASSIST_REGISTERED") << PageText();
+    const std::string ero = server.LastRequest().body;
+    EXPECT_EQ(server.LastRequest().path, path + "/EnrollEro");
+    for (const char* part : {R"("ero_name":"Ann Preparer")", R"("company":"Quorin")", R"("efin":"123456")",
+                             R"("phone":"(000)-000-0000")", R"("city":"Austin")", R"("token":"")"})
+        EXPECT_NE(ero.find(part), std::string::npos) << part << " in " << ero;
+    EXPECT_EQ(federal->GetNamedInt("ZezavedAzezPrepRegFail"), 0);
+    EXPECT_EQ(federal->GetNamedInt("ZezavedAzezPrepRegQual"), 1);
+
+    // Registered: the check alone leads past the enrolment.
+    server.Answer("POST", path + "/EroRegistrationValidation", FakeReply::Json("true"));
+    ASSERT_TRUE(Open("IV_USAuditAssist", "Start"));
+    ASSERT_TRUE(ContinueOnPage());
+    EXPECT_EQ(Shown(), "IV_USAUDITASSIST_REGISTERED") << PageText();
+    EXPECT_EQ(federal->GetNamedInt("ZezavedAzezReg"), 1);
+
+    // A failing service is no registration, and the page says it was not reached.
+    server.Answer("POST", path + "/EroRegistrationValidation", FakeReply::Status(500));
+    ASSERT_TRUE(Open("IV_USAuditAssist", "Start"));
+    ASSERT_TRUE(ContinueOnPage());
+    EXPECT_EQ(Shown(), "IV_USAUDITASSIST_UNAVAILABLE") << PageText();
+    EXPECT_EQ(federal->GetNamedInt("PPRegAPIConnectError"), 1);
+    EXPECT_EQ(federal->GetNamedInt("ZezavedAzezReg"), 0);
+
+    // An enrolment the service refuses goes back to the details.
+    server.Answer("POST", path + "/EroRegistrationValidation", FakeReply::Json("false"));
+    server.Answer("POST", path + "/EnrollEro", FakeReply::Json("false"));
+    ASSERT_TRUE(Open("IV_USAuditAssist", "Start"));
+    ASSERT_TRUE(ContinueOnPage());
+    ASSERT_EQ(Shown(), "IV_USAUDITASSIST_ENROL") << PageText();
+    ASSERT_TRUE(Shows([&] { ClickPageButton("IDC_PREP_ENROLL"); }));
+    EXPECT_EQ(Shown(), "IV_USAUDITASSIST_NOTQUALIFIED") << PageText();
+    EXPECT_EQ(federal->GetNamedInt("ZezavedAzezPrepRegQual"), 0);
+}
+
 }  // namespace

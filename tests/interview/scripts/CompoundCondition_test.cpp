@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "interview/qrml/MarkupServices.h"
+#include "interview/scripts/AuditRegistrationQuery.h"
 #include "interview/scripts/PredicateNames.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/IFormManager.h"
 #include "online/http/ServerMode.h"
 #include "tests/interview/scripts/InterviewFixture.h"
 #include "tests/support/FakeAppServices.h"
@@ -287,6 +292,57 @@ TEST_F(ConditionLines, EveryPredicateAnswersFromItsTableEntry)
         EXPECT_EQ(solve(text), answer) << text;
     EXPECT_EQ(saves, 2) << "ISRETURNSAVED saves the return each time";
     ServerMode::instance().readAgain();
+}
+
+// ISZEZAVEDAZEZREG asks about the return's EFIN and keeps the answer in the
+// return: the connection error and the registration, true only for a
+// registration the service answered. Without an installed service it counts
+// as unreachable.
+TEST_F(ConditionLines, EfinRegistrationAsksTheServiceAndKeepsItsAnswer)
+{
+    class ScriptedRegistration final : public Tax::IAuditRegistrationQuery {
+    public:
+        Tax::AuditRegistrationAnswer IsEfinRegistered(const std::string& efin) override
+        {
+            asked.push_back(efin);
+            return answer;
+        }
+        Tax::AuditRegistrationAnswer answer;
+        std::vector<std::string> asked;
+    };
+    ICalcField* efin = Federal()->GetFormManager()->GetNameValuePair("ZezavedAzezEFIN");
+    ASSERT_NE(efin, nullptr) << "the return keeps the EFIN the service is asked about";
+    efin->SetText("123456");
+    const auto solve = [&] {
+        CCompoundCondition condition("TRUE", manager, &real.host, question, 0, false);
+        return condition.SolveInterviewFunction("ISZEZAVEDAZEZREG()");
+    };
+
+    EXPECT_EQ(solve(), 0);
+    EXPECT_EQ(Federal()->GetNamedInt("PPRegAPIConnectError"), 1) << "no service installed";
+
+    ScriptedRegistration service;
+    Tax::IAuditRegistrationQuery* previous = Tax::SetAuditRegistrationQuery(&service);
+    struct Case {
+        bool error;
+        bool registered;
+        int result;
+    };
+    for (const Case c : {Case{false, true, 1}, Case{false, false, 0}, Case{true, false, 0}, Case{true, true, 0}}) {
+        service.answer = {c.error, c.registered};
+        EXPECT_EQ(solve(), c.result) << c.error << c.registered;
+        EXPECT_EQ(Federal()->GetNamedInt("PPRegAPIConnectError"), c.error ? 1 : 0) << c.error << c.registered;
+        EXPECT_EQ(Federal()->GetNamedInt("ZezavedAzezReg"), c.result) << c.error << c.registered;
+    }
+    Tax::SetAuditRegistrationQuery(previous);
+    ASSERT_EQ(service.asked.size(), 4u);
+    EXPECT_EQ(service.asked.front(), "123456");
+
+    // A condition line reads the kept answer on its way.
+    service.answer = {false, true};
+    Tax::SetAuditRegistrationQuery(&service);
+    EXPECT_EQ(Evaluate("IF ISZEZAVEDAZEZREG() AND USNamedValues.ZezavedAzezReg,1 GOTO Done").result, 1);
+    Tax::SetAuditRegistrationQuery(previous);
 }
 
 // IFALLOWW2IMPORT is never true; it asks the W-2 import service about the
