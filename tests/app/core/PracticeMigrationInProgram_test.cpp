@@ -134,6 +134,8 @@ protected:
             app->WriteProfileInt("SETTINGS", "PREPINITIALIZED", 1);
             app->WriteProfileInt("SETTINGS", "PREPONLINE", 0);
             app->Prep().ReadStorageSettings();
+            // The first computer's answers go before this one's come.
+            tip.reset();
             prompts = std::make_unique<TestSupport::PromptScript>();
             prompts->Expect("Your practice owner has migrated the practice to Online (cloud-based Networking). "
                             "Quorin will restart in Online mode.",
