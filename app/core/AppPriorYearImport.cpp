@@ -1,5 +1,7 @@
 #include "app/core/AppPriorYearImport.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <filesystem>
 #include <system_error>
 #include <variant>
@@ -15,6 +17,7 @@
 #include "platform/core/SettingsStore.h"
 #include "prepdata/base/PriorYearSettings.h"
 #include "prepdata/online/ClientListDataRemote.h"
+#include "view/controls/ProgressBarThread.h"
 
 namespace {
 
@@ -71,6 +74,35 @@ bool AppPriorYearImport::SwitchProduct(int returnType) { return practice_.Switch
 // The loaded modules read the master forms when a return is made; nothing
 // is held that the import would leave stale.
 void AppPriorYearImport::UpdatePrepMasterData() {}
+
+namespace {
+
+// The transfer runs on this (the window) thread: each step lets the window
+// take its posted changes and repaints before the next type.
+class TransferWindow final : public PrepImport::ITransferProgress {
+public:
+    TransferWindow(const std::string& title, std::size_t steps) : window_(title, kShowDelayMs)
+    {
+        window_.SetRange(0, static_cast<int>(steps));
+    }
+    void Step() override
+    {
+        window_.StepIt();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    static constexpr int kShowDelayMs = 250;
+    ProgressBarThread window_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrepImport::ITransferProgress> AppPriorYearImport::ShowProgress(const std::string& title,
+                                                                               std::size_t steps)
+{
+    return std::make_unique<TransferWindow>(title, steps);
+}
 
 bool AppPriorYearImport::IsPrepOnline() { return practice_.IsStorageOnline(); }
 

@@ -30,6 +30,7 @@ public:
     int CurrentReturnType() override;
     bool SwitchProduct(int returnType) override;
     void UpdatePrepMasterData() override;
+    std::unique_ptr<PrepImport::ITransferProgress> ShowProgress(const std::string& title, std::size_t steps) override;
     bool IsPrepOnline() override;
     bool IsPrepOfflineMode() override;
     bool HasPrepMasterData() override;

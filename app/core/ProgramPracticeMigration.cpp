@@ -6,6 +6,7 @@
 
 #include "app/core/AppPractice.h"
 #include "app/core/CTaxApp.h"
+#include "clientmgr/migration/MigrationProgress.h"
 #include "clientmgr/migration/PrepEFileWizardBrowserDlg.h"
 #include "clientmgr/migration/PrepMigrationBrowserDlg.h"
 #include "foundation/misc/MiscDesktop.h"
@@ -94,6 +95,16 @@ Tax::PrepMigrationHost MigrationHost(CTaxApp& app)
     host.backupLocalData = [] { Tax::BackupLocalToOnlineMigration(); };
     host.showWarning = [&app](const std::string& text) {
         platform::MessageBox(text, app.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    };
+    host.localToOnline = [](PrepApiClient& session, const std::string& folder) {
+        return ClientMgr::CopyWithProgress([&](const Tax::PrepImport::ProgressStep& step) {
+            return Tax::PrepImport::doLocalToOnline(session, folder, step);
+        });
+    };
+    host.onlineToLocal = [](PrepApiClient& session, const std::string& folder) {
+        return ClientMgr::CopyWithProgress([&](const Tax::PrepImport::ProgressStep& step) {
+            return Tax::PrepImport::doOnlineToLocal(session, folder, step);
+        });
     };
     host.localMasterData = [](const std::string& folder, int mode) -> std::unique_ptr<Tax::MasterDataMan> {
         const std::string path = Tax::PrepImport::WithTrailingSeparator(folder) + "pr16master.dat";

@@ -171,17 +171,20 @@ void ImportedMasterForms::read(Tax::MasterFormsMan& store, ErrorList& errors, co
         ok = true;
         return;
     }
+    const std::unique_ptr<ITransferProgress> progress = host_.ShowProgress(kGettingMasterForms, types.size());
     for (const int type : types) {
         BytePair module;
-        if (!store.GetMasterModuleData(type, module.first, module.second)) continue;
-        moduleData[type] = std::move(module);
-        if (cacheAll) cacheAll(type);
-        std::map<std::string, BytePair>& forms = formData[type];
-        for (const std::string& name : host_.MasterFormNames(type)) {
-            BytePair form;
-            if (store.GetMasterFormData(type, name, form.first, form.second)) forms[name] = std::move(form);
+        if (store.GetMasterModuleData(type, module.first, module.second)) {
+            moduleData[type] = std::move(module);
+            if (cacheAll) cacheAll(type);
+            std::map<std::string, BytePair>& forms = formData[type];
+            for (const std::string& name : host_.MasterFormNames(type)) {
+                BytePair form;
+                if (store.GetMasterFormData(type, name, form.first, form.second)) forms[name] = std::move(form);
+            }
+            ok = true;
         }
-        ok = true;
+        if (progress) progress->Step();
     }
 }
 
@@ -193,6 +196,8 @@ void ImportedMasterForms::merge(const ImportedMasterForms& source)
 
 void ImportedMasterForms::write(Tax::MasterFormsMan& store, ErrorList& errors)
 {
+    if (types.empty()) return;
+    const std::unique_ptr<ITransferProgress> progress = host_.ShowProgress(kImportingMasterForms, types.size());
     for (const int type : types) {
         if (host_.CurrentReturnType() != type && !host_.SwitchProduct(type)) continue;
         const auto module = moduleData.find(type);
@@ -213,6 +218,7 @@ void ImportedMasterForms::write(Tax::MasterFormsMan& store, ErrorList& errors)
         flags.ImportMasterForms = true;
         flags.ReviewMasterForms = false;
         store.SaveMasterFormsFlags(type, flags);
+        if (progress) progress->Step();
     }
 }
 

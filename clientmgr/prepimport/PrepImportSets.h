@@ -4,8 +4,10 @@
 // stop a run: each appends one text to the caller's error list.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,10 +30,28 @@ namespace PrepImport {
 
 using ErrorList = std::vector<std::string>;
 
+// The titles of the master forms' progress windows.
+inline constexpr const char* kGettingMasterForms = "Getting Master Form Data";
+inline constexpr const char* kImportingMasterForms = "Importing Master Form Data";
+
+// A progress window over a transfer; it goes with the object.
+class ITransferProgress {
+public:
+    virtual ~ITransferProgress() = default;
+    virtual void Step() = 0;
+};
+
 // What the master-form sets need of the module host and the application.
 class IMasterFormHost {
 public:
     virtual ~IMasterFormHost() = default;
+    // A progress window titled `title` over `steps` steps; none by default.
+    virtual std::unique_ptr<ITransferProgress> ShowProgress(const std::string& title, std::size_t steps)
+    {
+        (void)title;
+        (void)steps;
+        return nullptr;
+    }
     // The federal calculation module of the return type is installed.
     virtual bool IsTypeInstalled(int returnType) = 0;
     virtual std::vector<std::string> MasterFormNames(int returnType) = 0;

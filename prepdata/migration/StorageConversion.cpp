@@ -219,6 +219,8 @@ bool ReadClients(ClientListData& list, PrepReturnData& returns, MasterDataMan& m
         return false;
     }
     std::size_t done = 0;
+    if (progress)
+        progress(TransferStage::GettingClients, 0, clients.size());
     for (ClientRec& client : clients) {
         ClientEntry entry;
         entry.client = client;
@@ -230,7 +232,7 @@ bool ReadClients(ClientListData& list, PrepReturnData& returns, MasterDataMan& m
         }
         session.touchActivity();
         if (progress)
-            progress(++done, clients.size() * 2);
+            progress(TransferStage::GettingClients, ++done, clients.size());
     }
     return true;
 }
@@ -245,8 +247,7 @@ int StatusIdNamed(const std::vector<Rec>& list, const std::string& name, int Rec
 }
 
 void WriteClients(std::vector<ClientEntry>& entries, ClientListData& list, PrepReturnData& returns,
-                  MasterDataMan& master, PrepApiClient& session, ErrorList& errors, std::size_t total,
-                  const ProgressStep& progress)
+                  MasterDataMan& master, PrepApiClient& session, ErrorList& errors, const ProgressStep& progress)
 {
     std::vector<ReturnStatusRec> returnStatuses;
     master.GetReturnStatusList(returnStatuses);
@@ -261,7 +262,9 @@ void WriteClients(std::vector<ClientEntry>& entries, ClientListData& list, PrepR
         if (master.GetPreparerList(preparers) && !preparers.empty())
             preparer = preparers.front().PreparerID;
     }
-    std::size_t done = total - entries.size();
+    std::size_t done = 0;
+    if (progress)
+        progress(TransferStage::SavingClients, 0, entries.size());
     for (ClientEntry& entry : entries) {
         ClientRec& client = entry.client;
         client.setReturnStatusID(imported);
@@ -276,7 +279,7 @@ void WriteClients(std::vector<ClientEntry>& entries, ClientListData& list, PrepR
         }
         session.touchActivity();
         if (progress)
-            progress(++done, total);
+            progress(TransferStage::SavingClients, ++done, entries.size());
     }
 }
 
@@ -387,13 +390,11 @@ ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder
     }
     std::vector<ClientEntry> entries;
     bool read = false;
-    std::size_t total = 0;
     {
         ClientListDataLocal list(dir + "pr16client.dat");
         PrepReturnDataLocal returns(false);
         MasterDataLocal master(xstring((dir + "pr16master.dat").c_str()), 1, caller, true);
         read = ReadClients(list, returns, master, session, entries, errors, progress);
-        total = entries.size() * 2;
     }
     if (read) {
         for (ClientEntry& entry : entries) {
@@ -404,7 +405,7 @@ ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder
         MasterDataRemote master(session, kYear, 2, caller);
         ClientListDataRemote list(session, kYear, caller);
         PrepReturnDataRemote returns(&session, kYear, caller, false);
-        WriteClients(entries, list, returns, master, session, errors, total, progress);
+        WriteClients(entries, list, returns, master, session, errors, progress);
     }
     return errors;
 }
@@ -426,13 +427,11 @@ ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolde
     }
     std::vector<ClientEntry> entries;
     bool read = false;
-    std::size_t total = 0;
     {
         ClientListDataRemote list(session, kYear, caller);
         PrepReturnDataRemote returns(&session, kYear, caller, false);
         MasterDataRemote master(session, kYear, 1, caller);
         read = ReadClients(list, returns, master, session, entries, errors, progress);
-        total = entries.size() * 2;
     }
     if (read) {
         std::set<std::string> taken;
@@ -444,7 +443,7 @@ ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolde
         MasterDataLocal master(xstring((dir + "pr16master.dat").c_str()), 2, caller, true);
         ClientListDataLocal list(dir + "pr16client.dat");
         PrepReturnDataLocal returns(false);
-        WriteClients(entries, list, returns, master, session, errors, total, progress);
+        WriteClients(entries, list, returns, master, session, errors, progress);
     }
     return errors;
 }

@@ -22,9 +22,12 @@ namespace PrepImport {
 
 using ErrorList = std::vector<std::string>;
 
-// Called after every client read and written (done, total), on the caller's
-// thread; the session's activity is noted at the same points.
-using ProgressStep = std::function<void(std::size_t done, std::size_t total)>;
+// The stages of a copy that a progress window follows.
+enum class TransferStage { GettingClients, SavingClients };
+// Called as a stage of clients begins (done 0) and after every client of it
+// (done, total of the stage), on the copy's thread; the session's activity
+// is noted at the same points.
+using ProgressStep = std::function<void(TransferStage stage, std::size_t done, std::size_t total)>;
 
 // A client data folder with its trailing separator.
 std::string WithTrailingSeparator(const std::string& folder);

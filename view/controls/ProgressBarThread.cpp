@@ -29,6 +29,12 @@ CProgressBar::CProgressBar()
         move(screen->availableGeometry().center() - rect().center());
 }
 
+void CProgressBar::paintEvent(QPaintEvent* event)
+{
+    ++paints;
+    QDialog::paintEvent(event);
+}
+
 void CProgressBar::ShowNow()
 {
     show();
@@ -42,21 +48,32 @@ ProgressBarThread::ProgressBarThread(const std::string& title, int showDelayMs) 
     dialog->setWindowTitle(QString::fromStdString(title));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     if (showDelayMs <= 0) {
-        dialog->ShowNow();
-        shown = true;
+        ShowWindow();
         return;
     }
     delayClock = &platform::ui::TimerClock::Current();
     delayTimer = delayClock->Start(static_cast<unsigned int>(showDelayMs), [this] {
         StopDelay();
-        dialog->ShowNow();
-        shown = true;
+        ShowWindow();
+    });
+}
+
+void ProgressBarThread::ShowWindow()
+{
+    dialog->ShowNow();
+    shown = true;
+    repaintClock = &platform::ui::TimerClock::Current();
+    repaintTimer = repaintClock->Start(kRepaintMs, [this] {
+        dialog->Progress()->update();
+        dialog->repaint();
     });
 }
 
 ProgressBarThread::~ProgressBarThread()
 {
     StopDelay();
+    if (repaintTimer != 0 && platform::ui::TimerClock::IsAlive(repaintClock))
+        repaintClock->Stop(repaintTimer);
     // Deleting the window also drops the changes still posted to it.
     delete dialog;
 }
@@ -84,6 +101,11 @@ void ProgressBarThread::SetRange(int low, int high)
         else
             window.Progress()->setRange(low, high);
     });
+}
+
+void ProgressBarThread::SetTitle(const std::string& title)
+{
+    Post([text = QString::fromStdString(title)](CProgressBar& window) { window.setWindowTitle(text); });
 }
 
 void ProgressBarThread::SetPos(int position)

@@ -24,17 +24,27 @@ public:
 
     CProgressBar();
     QProgressBar* Progress() const { return progress; }
+    // Paints of the window so far (window thread).
+    int Paints() const { return paints; }
     // Shown, brought to the front and enabled.
     void ShowNow();
     // Escape and the window manager's close do not end the operation.
     void reject() override {}
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QProgressBar* progress = nullptr;
+    int paints = 0;
 };
 
 class ProgressBarThread {
 public:
+    // A shown window is repainted this often, whatever the work posts, so a
+    // busy bar moves and the window never looks hung between two steps.
+    static constexpr unsigned int kRepaintMs = 100;
+
     // On the window thread: the window is made hidden and shows after
     // `showDelayMs` (at once for 0) unless the object has gone by then. The
     // delay runs on the window timers' clock (platform::ui::TimerClock), so
@@ -48,6 +58,8 @@ public:
     // From any thread; applied on the window thread in the order posted.
     // Equal ends make the bar a busy bar; different ends a range.
     void SetRange(int low, int high);
+    // The window's caption, for a work of several stages.
+    void SetTitle(const std::string& title);
     void SetPos(int position);
     // One step; then, when the main window is in front of a shown progress
     // window, the progress window comes back to the front.
@@ -65,10 +77,15 @@ private:
     void Post(std::function<void(CProgressBar&)> change);
     // Ends the delay's timer when it still runs (window thread).
     void StopDelay();
+    // Shows the window and starts its repaints (window thread).
+    void ShowWindow();
 
     CProgressBar* dialog = nullptr;
     std::atomic<bool> shown{false};
     // The delay's timer on its clock; 0 when none runs.
     platform::ui::TimerClock* delayClock = nullptr;
     int delayTimer = 0;
+    // The repaints' timer on its clock; 0 when none runs.
+    platform::ui::TimerClock* repaintClock = nullptr;
+    int repaintTimer = 0;
 };

@@ -6,6 +6,9 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "clientmgr/prepimport/PrepImportSource.h"
 #include "clientmgr/prepimport/PrepImportWizard.h"
@@ -47,7 +50,23 @@ public:
     }
     bool AllowDuplicatePreparers() override { return allowDuplicates; }
     void RefreshClientManager() override { ++refreshes; }
+    // Each window as "title steps/total", once it has gone.
+    std::unique_ptr<ITransferProgress> ShowProgress(const std::string& title, std::size_t steps) override
+    {
+        struct Window : ITransferProgress {
+            Window(std::vector<std::string>& into, std::string name, std::size_t steps)
+                : log(into), title(std::move(name)), total(steps) {}
+            ~Window() override { log.push_back(title + " " + std::to_string(done) + "/" + std::to_string(total)); }
+            void Step() override { ++done; }
+            std::vector<std::string>& log;
+            std::string title;
+            std::size_t total;
+            std::size_t done = 0;
+        };
+        return std::make_unique<Window>(windows, title, steps);
+    }
 
+    std::vector<std::string> windows;
     int current = 1;
     int refusedType = 0;
     int updates = 0;
@@ -405,6 +424,21 @@ TEST_F(PrepImportStores, ATypeInstalledLaterGetsLastYearsMasterFormsAtTheNextSta
     EXPECT_EQ(data, Tax::MasterFormsMan::Bytes{'k'});
     ASSERT_TRUE(forms->GetMasterFormsFlags(1, flags));
     EXPECT_TRUE(flags.ReviewMasterForms) << "a type already set up is neither read nor written";
+}
+
+// Every type covered steps the reading window, read or not; a type the
+// program cannot switch to is skipped by the writing window.
+TEST_F(PrepImportStores, TheMasterFormsWindowsStepOncePerTypeAndSkipATypeThatCannotBeOpened)
+{
+    env.refusedType = 4;
+    ASSERT_TRUE(importMasterData(env, nullptr, Files()).errors.empty());
+    std::vector<std::string> getting, importing;
+    for (const std::string& window : env.windows)
+        (window.rfind(kGettingMasterForms, 0) == 0 ? getting : importing).push_back(window);
+    ASSERT_FALSE(getting.empty());
+    for (const std::string& window : getting)
+        EXPECT_EQ(std::string(kGettingMasterForms) + " 2/2", window) << "the 1040 and the 1065";
+    EXPECT_EQ((std::vector<std::string>{std::string(kImportingMasterForms) + " 1/2"}), importing);
 }
 
 TEST_F(PrepImportStores, PreferencesComeOnceWhileThisYearHasNone)

@@ -186,7 +186,15 @@ TEST_F(PracticeMove, LocalToOnlineListsAMissingReturnAndCreatesTheOthersCheckedI
     lost.setFileName(folder + "Dora.qa6");
     ASSERT_TRUE(list.insertClient(lost));
 
-    const Tax::PrepImport::ErrorList errors = Tax::PrepImport::doLocalToOnline(session, folder);
+    // Each stage counts its own clients: two read, one of them saved.
+    using Tax::PrepImport::TransferStage;
+    std::vector<std::string> steps;
+    const Tax::PrepImport::ErrorList errors = Tax::PrepImport::doLocalToOnline(
+        session, folder, [&](TransferStage stage, std::size_t done, std::size_t total) {
+            steps.push_back(std::string(stage == TransferStage::GettingClients ? "get " : "save ") +
+                            std::to_string(done) + "/" + std::to_string(total));
+        });
+    EXPECT_EQ((std::vector<std::string>{"get 0/2", "get 1/2", "get 2/2", "save 0/1", "save 1/1"}), steps);
     ASSERT_EQ(1u, errors.size()) << errors.front() << " / " << errors.back();
     EXPECT_EQ("Could not open Client Return: Dora Dunn's Tax Return (1040)", errors.front());
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/support/ManualTimerClock.h"
 #include "view/controls/ProgressBarThread.h"
@@ -77,6 +78,38 @@ TEST(ProgressBarThread, StepsFromTheWorkerArriveInOrderBeforeAndAfterTheWindowSh
     EXPECT_EQ(finalValue, 40) << "the steps posted before the window showed count too";
     EXPECT_EQ(shownAt, 1);
     EXPECT_EQ(title, "Converting returns");
+}
+
+// A step that takes long (a slow service) leaves the window repainted on
+// its own: at least every 200 ms of the clock, from the show on, and not
+// before the window shows.
+TEST(ProgressBarThread, AShownWindowIsRepaintedAtLeastEvery200MsBetweenSteps)
+{
+    TestSupport::ManualTimerClock clock;
+    std::vector<int> paints;
+    const auto read = [&](ProgressBarThread& progress) {
+        QMetaObject::invokeMethod(
+            &progress.Dialog(), [&] { paints.push_back(progress.Dialog().Paints()); }, Qt::BlockingQueuedConnection);
+    };
+    ProgressBarThread::Run("Saving Client Returns", 250, [&](ProgressBarThread& progress) {
+        progress.SetRange(0, 2);
+        read(progress);
+        Elapse(progress, clock, 240);
+        read(progress);
+        Elapse(progress, clock, 10);  // shown now
+        // One step that lasts two seconds: no step, no position in between.
+        for (int i = 0; i < 10; ++i) {
+            Elapse(progress, clock, 200);
+            read(progress);
+        }
+        progress.StepIt();
+    });
+    ASSERT_EQ(paints.size(), 12u);
+    EXPECT_EQ(paints[0], 0);
+    EXPECT_EQ(paints[1], 0) << "nothing is painted before the delay ends";
+    for (std::size_t i = 3; i < paints.size(); ++i)
+        EXPECT_GT(paints[i], paints[i - 1]) << "no repaint in the 200 ms before reading " << i;
+    EXPECT_EQ(clock.RunningCount(), 0u) << "the repaints end with the window";
 }
 
 TEST(ProgressBarThread, EqualEndsMakeABusyBarAndARangeEndsIt)
