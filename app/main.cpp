@@ -124,6 +124,8 @@ int main(int argc, char* argv[])
     // The pages show in the web engine's browser, which is loaded with the
     // first browser: nothing of it, nor of GL, before the first paint.
     HtmlBrowser::PrepareWebEngine();
+    // The federal module loads and reads its catalogue meanwhile.
+    theApp.ReadModulesAhead();
     QApplication qt(argc, argv);
 
     std::vector<std::string> arguments;

@@ -44,9 +44,11 @@
 #include "modules/features/DisabledFeaturesLoader.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/host/ModuleReadAhead.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/prep/PrepApiClient.h"
+#include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/CmdUI.h"
@@ -252,6 +254,7 @@ bool CTaxApp::InitInstance()
     Render::SetRendererServices(rendererServices.get());
     startupFailed = !RunStartup();
     startupModulesFresh = false;
+    moduleReadAhead.reset();
     if (startupFailed) {
         // Nothing will be drawn: what start-up changed is kept now.
         afterFirstPaint.reset();
@@ -286,6 +289,22 @@ void CTaxApp::EndStartupSettings()
     startupSettings.clear();
 }
 
+void CTaxApp::ReadModulesAhead()
+{
+    if (moduleReadAhead) return;
+    moduleReadAhead = std::make_unique<ModuleReadAhead>();
+    if (const int returnType = StartupReturnType(); returnType != kNone)
+        moduleReadAhead->Start(returnType, platform::ProgramDirectory());
+}
+
+int CTaxApp::StartupReturnType() const
+{
+    // The product's, else the first installed.
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    const int returnType = product ? product->getReturnType() : kNone;
+    return returnType != kNone ? returnType : AppStartupSteps::FirstInstalledReturnType();
+}
+
 bool CTaxApp::RunStartup()
 {
     // Without the program's classes there is no window to start.
@@ -298,6 +317,7 @@ bool CTaxApp::RunStartup()
 
     // The Logs folder and the five named logs.
     Tax::StartProgramLogs();
+    ReadModulesAhead();
     AppStartupSteps steps(*this);
     // Wide screen: the primary screen is at least 1600 pixels wide.
     settings.wideScreen = AppStartupSteps::IsWideScreen(Program().StartupServices().PrimaryScreenWidth()) ? 1 : 0;
@@ -315,8 +335,7 @@ bool CTaxApp::RunStartup()
     steps.InstallReturnFileServices();
     // The return type: the one the product holds, else the first installed.
     Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-    int returnType = product ? product->getReturnType() : kNone;
-    if (returnType == kNone) returnType = AppStartupSteps::FirstInstalledReturnType();
+    const int returnType = StartupReturnType();
     if (product) product->setReturnType(returnType);
     // The feature switches of the type start-up opens with; the other types'
     // wait for the first paint.
@@ -354,7 +373,8 @@ bool CTaxApp::RunStartup()
     // The return files' types on the desktop: written once the window is
     // drawn, and only where missing or changed.
     RunAfterFirstPaint([this] { AppStartupSteps(*this).RegisterReturnFileTypes(); });
-    // The return type's modules.
+    // The return type's modules, with what was read ahead.
+    if (moduleReadAhead) moduleReadAhead->Finish();
     if (!SwitchProduct(returnType)) {
         platform::MessageBox(NoModulesMessage, GetAppName(), platform::MB_OK | platform::MB_ICONERROR);
         return false;

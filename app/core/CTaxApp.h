@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 
 class AfterFirstPaint;
+class ModuleReadAhead;
 class ProgramRendererServices;
 
 // The application object: one instance for the whole run (theApp, built with
@@ -128,6 +129,11 @@ public:
     // once the main window has been drawn (at once when start-up fails).
     bool InitInstance() override;
     bool StartupFailed() const { return startupFailed; }
+    // The federal module start-up opens with, made ready on a thread of its
+    // own (libraries loaded, catalogue read) while the rest of start-up
+    // runs; start-up waits for it before loading the module. Called by main
+    // before the application is made, else by start-up itself; once.
+    void ReadModulesAhead();
     // Work that need not hold up the main window's first picture: during
     // start-up it waits for the window's first paint (two seconds at most)
     // and runs right after it; work still waiting when the program ends is
@@ -270,6 +276,10 @@ private:
     // The per-user and machine settings written during start-up.
     std::vector<std::unique_ptr<platform::SettingsStore::Batch>> startupSettings;
     std::unique_ptr<AfterFirstPaint> afterFirstPaint;
+    // The return type start-up opens with.
+    int StartupReturnType() const;
+    // Held until start-up has loaded its modules.
+    std::unique_ptr<ModuleReadAhead> moduleReadAhead;
     std::vector<std::function<void()>> afterFirstInput;
     bool userHasActed = false;
     // What the program's own HTML renderer asks of the program.

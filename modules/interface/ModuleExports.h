@@ -25,6 +25,12 @@ TAX_MODULE_EXPORT IFormManager* MakeFormManager();
 // A new print manager, or null on failure; ended with IPrintManager::Release.
 TAX_MODULE_EXPORT IPrintManager* MakePrintManager();
 
+// Reads the library's catalogue now, on the calling thread, and keeps it for
+// the next form manager's Initialize, which takes it unless the data file
+// changed meanwhile. Optional (calculation libraries): start-up calls it on a
+// thread of its own while the program sets up its window.
+TAX_MODULE_EXPORT void ReadCatalogueAhead();
+
 // The bytes of the library's resource of that id and type name (for id 101 and
 // type "DISABLED_FEATURES" the feature-switch JSON), with *length set to their
 // count when length is not null (no terminator counted or promised); null with
@@ -45,11 +51,13 @@ using MakeFormManagerFn = IFormManager* (*)();
 using MakePrintManagerFn = IPrintManager* (*)();
 using GetResourceTextFn = const char* (*)(std::int32_t, const char*, std::size_t*);
 using GetNamedResourceFn = const char* (*)(const char*, const char*, std::size_t*);
+using ReadCatalogueAheadFn = void (*)();
 
 inline constexpr const char* MakeFormManagerSymbol = "MakeFormManager";
 inline constexpr const char* MakePrintManagerSymbol = "MakePrintManager";
 inline constexpr const char* GetResourceTextSymbol = "GetResourceText";
 inline constexpr const char* GetNamedResourceSymbol = "GetNamedResource";
+inline constexpr const char* ReadCatalogueAheadSymbol = "ReadCatalogueAhead";
 
 // The feature-switch document of a federal calculation library: JSON text.
 inline constexpr std::int32_t DisabledFeaturesResourceId = 101;

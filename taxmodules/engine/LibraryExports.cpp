@@ -10,6 +10,7 @@
 
 #include "modules/interface/ModuleExports.h"
 #include "foundation/strings/StrHelpers.h"
+#include "taxmodules/engine/CatalogReadAhead.h"
 #include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/LibraryLocation.h"
 #include "taxmodules/engine/PageResources.h"
@@ -46,6 +47,15 @@ TAX_MODULE_EXPORT IFormManager* MakeFormManager()
         return Engine::MakeModule(DataFile(), Engine::CreateRules());
     } catch (const std::exception&) {
         return nullptr;
+    }
+}
+
+TAX_MODULE_EXPORT void ReadCatalogueAhead()
+{
+    try {
+        Engine::CatalogReadAhead::Read(DataFile());
+    } catch (const std::exception&) {
+        // Nothing kept: the module reads its catalogue itself.
     }
 }
 

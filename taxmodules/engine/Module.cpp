@@ -9,6 +9,7 @@
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/CatalogJson.h"
+#include "taxmodules/engine/CatalogReadAhead.h"
 #include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/Field.h"
 #include "taxmodules/engine/FormCopy.h"
@@ -556,7 +557,8 @@ std::int32_t Module::Initialize()
         return 1;
     std::string error;
     Catalog loaded;
-    if (!CatalogJson::ReadDataFile(dataFile, loaded, error)) {
+    // Start-up may have read this file's catalogue ahead on another thread.
+    if (!CatalogReadAhead::Take(dataFile, loaded) && !CatalogJson::ReadDataFile(dataFile, loaded, error)) {
         Tax::Log(2, ("Engine::Module::Initialize " + error).c_str());
         return 0;
     }

@@ -843,15 +843,17 @@ TEST_F(CTaxAppProgram, StartUpLoadsTheModulesOfItsTypeOnce)
     StageType("1040");
     const int before = g_federal1040Loads;
     ASSERT_TRUE(app->InitInstance());
-    // One look for the feature switches (opened and closed again), one load.
-    EXPECT_EQ(g_federal1040Loads - before, 2);
+    // One look for the feature switches (opened and closed again), the
+    // read ahead's open on its own thread, one load, which finds the library
+    // the read ahead holds.
+    EXPECT_EQ(g_federal1040Loads - before, 3);
     ASSERT_NE(theModuleManager.GetFederalModule(), nullptr);
     EXPECT_TRUE(app->Is1040Return());
 
     ASSERT_TRUE(app->SwitchProduct(1));
-    EXPECT_EQ(g_federal1040Loads - before, 3) << "a switch after start-up reloads even the same type";
+    EXPECT_EQ(g_federal1040Loads - before, 4) << "a switch after start-up reloads even the same type";
     ASSERT_NE(app->GetDocTemplate()->OpenDocumentFile(std::nullopt), nullptr);
-    EXPECT_EQ(g_federal1040Loads - before, 4) << "a new return after start-up gets freshly loaded modules";
+    EXPECT_EQ(g_federal1040Loads - before, 5) << "a new return after start-up gets freshly loaded modules";
 }
 
 // Notes the flushes to disk made up to the main window's first paint.

@@ -2,15 +2,21 @@
 // build's module folder into a temporary program folder so each test stages
 // exactly the modules it wants installed.
 
+#include <dlfcn.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/host/ModuleReadAhead.h"
 #include "modules/interface/IFormManager.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
@@ -117,6 +123,79 @@ TEST_F(RealModulesTest, InstalledStatesLoadAndSwitchOn)
     EXPECT_EQ(host.GetActiveModuleCount(), 2);
     module->SetActive(0);
     EXPECT_EQ(host.GetActiveModuleCount(), 1);
+}
+
+// How often `file` is opened while `work` runs, counted by the kernel.
+// Reads and closes are watched too: the kernel merges two like events in a
+// row.
+int OpensDuring(const fs::path& file, const std::function<void()>& work)
+{
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, file.c_str(), IN_OPEN | IN_ACCESS | IN_CLOSE) < 0) {
+        if (watch >= 0) ::close(watch);
+        return -1;
+    }
+    work();
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got = 0; (got = ::read(watch, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if ((event->mask & IN_OPEN) != 0) ++opens;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    return opens;
+}
+
+bool IsLoaded(const fs::path& library)
+{
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr) dlclose(handle);
+    return handle != nullptr;
+}
+
+// The federal module read ahead on its own thread: the module's load then
+// finds its libraries loaded and its catalogue read, and opens the data file
+// only for the host's own use.
+TEST_F(RealModulesTest, TheModuleReadAheadServesTheFederalLoad)
+{
+    StageType("1040_", "1040");
+    CTaxModuleManager host;
+    {
+        ModuleReadAhead ahead;
+        ahead.Start(1, folder.string() + "/");
+        ahead.Finish();
+        EXPECT_TRUE(IsLoaded(folder / "1040_FEDRULE.so"));
+        EXPECT_TRUE(IsLoaded(folder / "1040_FEDPAGES.so"));
+        EXPECT_EQ(OpensDuring(folder / "1040_FEDERAL.DAT", [&] { ASSERT_EQ(host.LoadFederal(1, ""), 1); }), 1);
+    }
+    // Without the read ahead the load reads the catalogue itself too.
+    host.UnloadAll();
+    EXPECT_EQ(OpensDuring(folder / "1040_FEDERAL.DAT", [&] { ASSERT_EQ(host.LoadFederal(1, ""), 1); }), 2);
+    EXPECT_EQ(host.GetFederalModule()->GetName(), "FEDERAL");
+}
+
+TEST_F(RealModulesTest, AReadAheadWithoutModulesLeavesNothing)
+{
+    StageType("1120S_", "1120S");
+    struct Case {
+        int type;
+        std::string folder;
+    };
+    const Case cases[] = {{1, folder.string() + "/"}, {0, folder.string() + "/"}, {99, folder.string() + "/"},
+                          {2, ""}, {2, (folder / "missing").string() + "/"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " in '" + c.folder + "'");
+        ModuleReadAhead ahead;
+        ahead.Start(c.type, c.folder);
+        ahead.Finish();
+        EXPECT_FALSE(IsLoaded(folder / "1040_FEDRULE.so"));
+        EXPECT_FALSE(IsLoaded(folder / "1120S_FEDRULE.so"));
+    }
+    // Unknown types and missing folders aside, the staged type still loads.
+    CTaxModuleManager host;
+    EXPECT_EQ(host.LoadFederal(2, ""), 1);
 }
 
 }  // namespace
