@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
@@ -26,6 +28,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "online/prep/PrepApiClient.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
@@ -34,6 +37,8 @@
 #include "platform/ui/StandardIds.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
+#include "prepdata/clients/ClientListData.h"
+#include "prepdata/online/ClientListDataRemote.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CYesNoAllDlg.h"
 
@@ -68,6 +73,10 @@ int AskYesNoAll(const std::string& text, const std::string& caption)
     CYesNoAllDlg dialog(text, caption);
     return dialog.DoModal();
 }
+
+// Said when the online practice's deleted clients could not be read.
+constexpr const char* kDeletedClientsUnreadableText =
+    "The deleted clients of the online practice could not be read. Please try again later.";
 
 // The preparer's information files and their backups ("<name>.dt6").
 constexpr const char* kMasterFile = "pr16master.dat";
@@ -403,27 +412,68 @@ void AppBackup::OnCopyClientReturns()
         Tell("The copy process was successful for the selected client return(s).", platform::MB_ICONINFORMATION);
 }
 
+namespace {
+
+// An online practice's deleted clients are inactive on the service: a
+// restore makes the listed client active again.
+class OnlineUndeleteStore final : public ClientEdit::IClientStore {
+public:
+    explicit OnlineUndeleteStore(PrepApiClient& session) : session_(session) {}
+    std::optional<Tax::ClientRec> ReadClient(const std::string& key) override
+    {
+        Tax::ClientRec record;
+        record.setFileName(key);
+        record.setDeleteFlag(true);
+        return record;
+    }
+    bool DeleteRecord(const std::string&) override { return false; }
+    bool RestoreRecord(const Tax::ClientRec& record) override
+    {
+        return Tax::ClientListDataRemote(session_, "2016", "PrepUndeleteClient::UpdateClients")
+            .activateClient(record.getFileName());
+    }
+    void LogActivity(const std::string& entry) override { Tax::ReturnRecords().AddActivityLogEntry(entry); }
+
+private:
+    PrepApiClient& session_;
+};
+
+}  // namespace
+
 void AppBackup::OnRestoreDeletedClients()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(0, true)) return;
     if (!app_.Views().ShowClientManager()) return;
+    std::unique_ptr<ClientEdit::IClientStore> store;
+    std::vector<ClientEdit::DeletedClient> deleted;
     if (app_.IsPrepOnline()) {
-        Tell("Restoring the deleted clients of an online practice is not available yet.", platform::MB_ICONINFORMATION);
-        return;
+        PrepApiClient& session = app_.Prep().GetPrepApiClient();
+        std::vector<Tax::ClientSummary> summaries;
+        if (!Tax::ClientListDataRemote(session, "2016", "PrepUndeleteClient::PrepUndeleteClient")
+                 .getDeletedClients(summaries)) {
+            Tell(kDeletedClientsUnreadableText, platform::MB_ICONWARNING);
+            return;
+        }
+        for (const Tax::ClientSummary& client : summaries) {
+            const char* type = Tax::ReturnTypeName(client.ReturnType);
+            deleted.push_back({client.FileName, client.Name + " (" + (type != nullptr ? type : "") + ")"});
+        }
+        store = std::make_unique<OnlineUndeleteStore>(session);
+    } else {
+        // A local practice keeps a deleted client's record marked deleted
+        // beside its return file in the client data folder.
+        std::string folder;
+        Misc::GetClientDataPath(folder);
+        std::vector<std::string> extensions;
+        for (int type = 1; type <= 6; ++type) extensions.push_back(std::string(".") + Tax::ReturnFileExtension(type));
+        store = std::make_unique<ClientEdit::PracticeClientStore>("PrepUndeleteClient::UpdateClients");
+        deleted = ClientEdit::LocalDeletedClients(*store, folder, extensions);
     }
-    // A local practice keeps a deleted client's record marked deleted beside
-    // its return file in the client data folder.
-    std::string folder;
-    Misc::GetClientDataPath(folder);
-    std::vector<std::string> extensions;
-    for (int type = 1; type <= 6; ++type) extensions.push_back(std::string(".") + Tax::ReturnFileExtension(type));
-    ClientEdit::PracticeClientStore store("PrepUndeleteClient::UpdateClients");
-    std::vector<ClientEdit::DeletedClient> deleted = ClientEdit::LocalDeletedClients(store, folder, extensions);
     if (deleted.empty()) {
         Tell(ClientEdit::kNoDeletedClientsText, platform::MB_ICONINFORMATION);
         return;
     }
-    ClientEdit::PrepUndeleteClientBrowserDlg dialog(store, std::move(deleted), app_.GetMainWnd());
+    ClientEdit::PrepUndeleteClientBrowserDlg dialog(*store, std::move(deleted), app_.GetMainWnd());
     if (dialog.DoModal() == 0) return;
     if (!dialog.Failed().empty()) {
         std::string text = "These clients could not be restored:\n";

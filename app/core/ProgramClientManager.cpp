@@ -31,6 +31,10 @@
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/clients/ClientListData.h"
+#include "prepdata/online/PrepReturnData.h"
+#include "practice/clients/ClientKeys.h"
+#include "foundation/log/ILogger.h"
+#include "modules/product/QuorinProductInfo.h"
 #include "prepdata/helpers/PreparerHelpers.h"
 #include "prepdata/masterforms/PrepMasterForms.h"
 #include "reports/tools/CProReportWnd.h"
@@ -42,11 +46,35 @@ namespace {
 constexpr int kRightCreateNewReturn = 1;
 constexpr int kRightEditMasterForms = 16;
 
+// An online practice keeps a new client once its return is saved as one
+// (Save As names it), then takes the return's first upload, still checked
+// out to this preparer.
+void StoreAsOnlineClient(CTaxApp& app, const char* caller)
+{
+    platform::ui::FrameWindow* frame = app.GetMainWnd();
+    if (frame == nullptr) return;
+    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+    const platform::ui::Document* document = app.GetActiveDocument();
+    if (document == nullptr || IsUntitledFileName(document->GetPathName())) return;
+    const std::unique_ptr<Tax::ClientListData> list = Tax::CreateClientListData(caller);
+    Tax::ClientRec record;
+    if (list == nullptr || !list->accessSingleClient(Tax::ClientListKey(document->GetPathName()), record)) return;
+    if (const std::unique_ptr<Tax::PrepReturnData> returns = Tax::CreatePrepReturnData(caller, true))
+        if (!returns->checkIn(record, true))
+            Tax::Log(2, (std::string(caller) + " the new client's return could not be checked in").c_str());
+}
+
 }  // namespace
 
 void Host::AddClient()
 {
     app_.OnFileNew();
+}
+
+bool Host::AsksWhatToAdd()
+{
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    return product != nullptr && product->isPreparer();
 }
 
 void Host::AddClientOfType(int returnType)
@@ -63,6 +91,7 @@ void Host::AddClientOfType(int returnType)
     app_.OnFileNew();
     editor.Editor().saveUserData(services, true);
     app_.SetModified(true);
+    if (app_.IsPrepOnline()) StoreAsOnlineClient(app_, "CClientManager::AddNewClient");
     app_.Prep().PrepEnterReturn();
 }
 
@@ -109,20 +138,29 @@ std::string Host::OpenReturnPath()
     return document != nullptr ? document->GetPathName() : std::string();
 }
 
-// A return picked from the disk; one the practice does not list yet
-// becomes its client (locally; an online practice stores it on its save).
+// A return picked from the disk: a client of the practice opens through the
+// client open (checked out first where the practice is online); one it does
+// not list yet opens and becomes its client.
 void Host::OpenReturnFile()
 {
+    static constexpr const char* kCaller = "CClientManager::OpenSelectedFile";
     std::string path;
     if (!app_.DoPromptFileName(path, "Open", true)) return;
     bool listed = false;
-    if (std::unique_ptr<Tax::ClientListData> store = Tax::CreateClientListData("CClientManager::OpenSelectedFile")) {
+    if (std::unique_ptr<Tax::ClientListData> store = Tax::CreateClientListData(kCaller)) {
         Tax::ClientRec record;
-        listed = store->accessSingleClient(path, record);
+        listed = store->accessSingleClient(Tax::ClientListKey(path), record) && !record.getDeleteFlag();
     }
-    platform::ui::Document* document = app_.OpenDocumentFile(path);
-    if (document == nullptr) return;
-    if (!listed && !app_.IsPrepOnline()) Tax::ReturnRecords().UpdateClientInfo({}, {}, 0);
+    if (listed) {
+        if (!app_.Prep().PrepOpenDocument(path)) return;
+    } else {
+        if (app_.OpenDocumentFile(path) == nullptr) return;
+        if (app_.IsPrepOnline())
+            StoreAsOnlineClient(app_, kCaller);
+        else
+            Tax::ReturnRecords().UpdateClientInfo({}, {}, 0);
+    }
+    if (platform::ui::Document* document = app_.GetActiveDocument()) document->UpdateAllViews(nullptr, 8);
 }
 
 void Host::OpenClient(const std::string& key)
@@ -136,12 +174,14 @@ bool Host::SignIn()
     return app_.Prep().GetPrepApiClient().requestSignIn(kPrepReasonUnauthorized, "2016", true) == kPrepSignedIn;
 }
 
-// The practice site is the online practice service's host.
+// The reports' site is the host the reports link is built on (the web
+// links' service), which Refresh loads; the practice service may live on
+// another host.
 QWidget* Host::MakeReportsPane(QWidget* parent)
 {
-    const ServerInfo practice(Service::ServerPrepAPI);
-    std::string site = practice.getHost();
-    if (practice.getPort() != 0) site += ":" + std::to_string(practice.getPort());
+    const ServerInfo links(Service::ServerQuorin);
+    std::string site = links.getHost();
+    if (links.getPort() != 0) site += ":" + std::to_string(links.getPort());
     return new Reports::CProReportWnd(site, parent);
 }
 

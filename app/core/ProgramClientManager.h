@@ -1,8 +1,8 @@
 // The program's side of the client manager view: a client's return opens
 // through the practice (checked out first where the practice keeps it
-// online), Add and Open are the application's New and Open, a sign-in the
-// list needs is the practice session's, and the Professional Reports page
-// holds the practice site's reports window.
+// online), File > New and Open ask in the Add Client dialog what to add in
+// the preparer edition, a sign-in the list needs is the practice session's,
+// and the Professional Reports page holds the practice site's reports window.
 #pragma once
 
 #include "app/core/ProgramBatchReturns.h"
@@ -22,6 +22,8 @@ public:
     explicit Host(CTaxApp& app) : app_(app), batch_(app) {}
 
     void AddClient() override;
+    // The preparer edition asks what to add.
+    bool AsksWhatToAdd() override;
     // The editor filled with the practice's defaults; OK makes the new
     // return, writes the editor's values into it and enters it.
     void AddClientOfType(int returnType) override;

@@ -772,15 +772,25 @@ const MessageMap& CClientManager::GetMessageMap() const
     return map;
 }
 
+// File > New and Open from the main frame: the Add Client dialog with its
+// option preselected where the program asks what to add.
 LRESULT CClientManager::OnAddClient(WPARAM, LPARAM)
 {
-    ClientMgr::ClientManagerHost().AddClient();
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    if (host.AsksWhatToAdd())
+        AddNewClient(ClientEdit::kOptionNewClient);
+    else
+        host.AddClient();
     return 1;
 }
 
 LRESULT CClientManager::OnOpenClient(WPARAM, LPARAM)
 {
-    ClientMgr::ClientManagerHost().OpenReturnFile();
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    if (host.AsksWhatToAdd())
+        AddNewClient(ClientEdit::kOptionOpenExisting);
+    else
+        host.OpenReturnFile();
     return 1;
 }
 

@@ -24,6 +24,10 @@ public:
 
     // Add Client: a new client return.
     virtual void AddClient() = 0;
+    // Whether File > New and Open from the main frame ask in the Add Client
+    // dialog what to add (the preparer edition's road); otherwise they are
+    // AddClient and OpenReturnFile.
+    virtual bool AsksWhatToAdd() { return false; }
     // Add Client with a return type chosen (1 to 6): the client information
     // editor, then the client's new return. Without the program: AddClient.
     virtual void AddClientOfType(int) { AddClient(); }

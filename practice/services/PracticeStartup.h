@@ -37,10 +37,6 @@ public:
     // practice, 4 an online account. Until the import-source page comes,
     // local files.
     virtual int ChooseImportSource() { return 2; }
-    // The migration page of a local practice to online storage: 1 when it
-    // reports the move completed, 0 when not, -1 when no migration is
-    // offered (until the migration page comes).
-    virtual int RunPracticeMigration() { return -1; }
 };
 
 // The storage is this computer; not moved, nothing to import, the import

@@ -803,9 +803,15 @@ TEST_F(CTaxAppProgram, StartUpShowsTheClientManagerMenuAndRunsTheFramesStartUpTa
     EXPECT_TRUE(frame->IsStartupDone());
     EXPECT_EQ(app->GetProfileInt("SETTINGS", "INITIALSTARTUP", 1), 0);
 
-    // A return added from there carries the 1040 return menu.
-    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
-    Pump();
+    // A return added from there (File > New asks what to add, then the
+    // client's information) carries the 1040 return menu.
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("CAddClientDlg", platform::IDOK).Expect("ClientEditBrowserDlg", 1);
+        frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
     EXPECT_FALSE(app->Views().IsClientManagerActive());
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), platform::ui::ID_FILE_SAVE), nullptr);
     EXPECT_NE(platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::PasswordAdd), nullptr);
@@ -995,7 +1001,7 @@ TEST_F(CTaxAppProgram, ANewReturnIsSavedClosedAndOpenedAgainThroughTheFileMenu)
     StageType("1040");
     ASSERT_TRUE(app->InitInstance());
     Pump();
-    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
+    app->OnFileNew();
     ASSERT_NE(Doc(), nullptr);
     FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Anna");
     Doc()->AddQuestionAnswered();
@@ -1023,9 +1029,13 @@ TEST_F(CTaxAppProgram, ANewReturnIsSavedClosedAndOpenedAgainThroughTheFileMenu)
     EXPECT_TRUE(IsUntitledFileName(Doc()->GetPathName())) << Doc()->GetPathName();
     EXPECT_NE(FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0), "Anna");
     {
+        // File > Open asks in the Add Client dialog, its open option chosen.
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("CAddClientDlg", platform::IDOK);
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("", {saved.string()});
         Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_OPEN);
+        EXPECT_EQ(dialogs.Pending(), 0u);
     }
     EXPECT_EQ(fs::path(Doc()->GetPathName()), saved);
     EXPECT_STREQ(FormLocator(&theModuleManager, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0).c_str(), "Anna");

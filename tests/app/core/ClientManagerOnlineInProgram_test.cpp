@@ -35,6 +35,7 @@
 #include "practice/services/ClientList.h"
 #include "prepdata/online/PracticeApi.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/OnlinePracticeClients.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
@@ -52,35 +53,12 @@ constexpr int kFirm = 21;
 constexpr int kMe = 8;
 constexpr int kOther = 9;
 
-std::string Base64(const std::string& bytes)
-{
-    Tax::CBase64Coder coder;
-    coder.EncodeBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    return std::string(coder.GetEncoded(), coder.GetEncodedLength());
-}
-
-Json::Value Person(int id, const char* first, const char* last)
-{
-    Json::Value preparer(Json::objectValue);
-    preparer["PreparerID"] = id;
-    preparer["FirstName"] = first;
-    preparer["LastName"] = last;
-    return preparer;
-}
+using OnlinePracticeTest::Base64;
+using OnlinePracticeTest::PersonJson;
 
 Json::Value Client(int id, const std::string& first, const std::string& last)
 {
-    Tax::ClientRec record;
-    record.setFileName(Tax::MakeOnlineClientKey(id));
-    record.setFirstName(first);
-    record.setLastName(last);
-    record.setReturnType(1);
-    record.setPreparerID(kMe);
-    record.setReturnStatusID(1);
-    record.setPayStatusID(1);
-    Json::Value object(Json::objectValue);
-    record.writeJson(object);
-    return object;
+    return OnlinePracticeTest::ClientJson(id, first, last, kMe);
 }
 
 class ClientManagerOnlineInProgram : public InterviewProgram {
@@ -93,8 +71,8 @@ protected:
                                    TestSupport::FakePracticeServer::SignInFirm(kFirm, kMe, "Duo Tax")});
         service.AddAccount("olga", {TestSupport::FakePracticeServer::SignInFirm(kFirm, kOther, "Duo Tax")});
         service.WithData("2016", [](auto& data) {
-            data.preparers[kMe] = Person(kMe, "Dee", "Duo");
-            data.preparers[kOther] = Person(kOther, "Olga", "Other");
+            data.preparers[kMe] = PersonJson(kMe, "Dee", "Duo");
+            data.preparers[kOther] = PersonJson(kOther, "Olga", "Other");
             data.clients[43] = Client(43, "Cy", "Young");
             data.clients[41] = Client(41, "Amy", "Zeller");
             data.clients[42] = Client(42, "Bo", "Baker");

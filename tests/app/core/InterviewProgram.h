@@ -107,10 +107,11 @@ protected:
     }
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app->GetMainWnd()); }
     CTaxView* Interview() const { return Frame() ? dynamic_cast<CTaxView*>(Frame()->GetActiveView()) : nullptr; }
-    // A new return through the File menu's command, as the user starts one.
+    // A new return as the application's New makes it (the File menu's New
+    // asks in the Add Client dialog what to add first).
     void NewReturn()
     {
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
+        app->OnFileNew();
         Pump();
     }
     static void Enter(const char* form, const char* field, const char* text)

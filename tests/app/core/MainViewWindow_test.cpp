@@ -522,7 +522,7 @@ TEST_F(MainViewWindow, ANewReturnWalkedByClicksAndKeys)
     {
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Open", {path});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_OPEN);
+        app->OnFileOpen();
         Pump();
     }
     ASSERT_NE(Interview(), nullptr);

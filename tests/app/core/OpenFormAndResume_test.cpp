@@ -16,6 +16,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -238,6 +239,9 @@ TEST_F(OpenFormAndResume, AReopenedReturnGoesBackToTheSavedQuestion)
     const Road roads[] = {
         {"File > Open",
          [&] {
+             // The Add Client dialog comes with its open option chosen.
+             TestSupport::DialogScript dialogs;
+             dialogs.Expect("CAddClientDlg", platform::IDOK);
              TestSupport::PromptScript prompts;
              prompts.ExpectFiles("Open", {path});
              Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_OPEN);

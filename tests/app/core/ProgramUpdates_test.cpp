@@ -244,7 +244,7 @@ TEST_F(ProgramUpdatesTest, AModifiedReturnIsOfferedForSavingOnlyWhenTheUpdateSta
     InstallUpdateProgram();
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
     ASSERT_TRUE(StartUp());
-    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);  // a new return
+    app->OnFileNew();  // a new return
     platform::ui::Document* document = app->GetActiveDocument();
     ASSERT_NE(document, nullptr);
     document->SetModifiedFlag(true);
@@ -329,7 +329,7 @@ TEST_F(ProgramUpdatesTest, AnInstalledStateModuleIsLoadedWithTheNextReturn)
               std::string::npos);
 
     // The next return of the type loads it.
-    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
+    app->OnFileNew();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_NE(theModuleManager.FindModule("CA"), nullptr);
 }
@@ -377,7 +377,7 @@ TEST_F(ProgramUpdatesTest, CheckForUpdatesWithTheSiteUnreachableSaysWhyAndThePro
     ASSERT_NE(Frame(), nullptr) << "the program keeps running";
 
     // The same command is in the return menu.
-    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
+    app->OnFileNew();
     prompts.Expect("An error occurred while checking for Quorin 2016 updates.", platform::IDOK);
     Choose(ProgramCommand::CheckForUpdates);
     EXPECT_EQ(prompts.Pending(), 0u);
@@ -423,7 +423,7 @@ TEST_F(ProgramUpdatesTest, InstallStateInTheOnlineMenuInstallsADownloadedStateMo
     // Compared whole, not printed: the library is binary.
     EXPECT_TRUE(ReadFile(program / "1040_CARULE.so") == library) << "the package's library is installed";
 
-    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
+    app->OnFileNew();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_NE(theModuleManager.FindModule("CA"), nullptr) << "the next return loads it";
 }

@@ -176,7 +176,7 @@ public:
     {
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Open", {path});
-        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_OPEN);
+        app->OnFileOpen();
         Pump();
         EXPECT_EQ(prompts.Pending(), 0u);
     }

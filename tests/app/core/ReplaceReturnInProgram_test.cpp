@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWindow>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,9 +52,13 @@ class ReplaceReturnInProgram : public InterviewProgramTest::InterviewProgram {
 protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
 
-    // Ctrl+N wherever the keyboard is, as the user presses it.
-    void PressNew()
+    // Ctrl+N wherever the keyboard is, as the user presses it; when it
+    // `adds`, the Add Client dialog's new client and the client information
+    // editor are answered with OK.
+    void PressNew(bool adds = true)
     {
+        std::optional<TestSupport::DialogScript> dialogs;
+        if (adds) dialogs.emplace().Expect("CAddClientDlg", platform::IDOK).Expect("ClientEditBrowserDlg", 1);
         Frame()->activateWindow();
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
         QWidget* keys = QApplication::focusWidget();
@@ -108,7 +113,7 @@ protected:
         {
             TestSupport::PromptScript prompts;
             prompts.Expect(kModifiedQuestion, platform::IDCANCEL);
-            PressNew();
+            PressNew(false);
             EXPECT_EQ(prompts.Pending(), 0u) << "the typed return was replaced without a question";
         }
         ASSERT_NE(Interview(), nullptr) << "the return left the screen";

@@ -152,8 +152,11 @@ TEST_F(ReturnFilesInProgram, AFailedOpenKeepsTheOpenReturnItsNameAndItsChanges)
     QAction* open = MenuCommand(platform::ui::ID_FILE_OPEN);
     ASSERT_NE(open, nullptr) << "File > Open";
     {
-        // The client manager comes first and offers to save; then the
-        // picker, then the open that cannot read the file.
+        // The client manager comes first and offers to save; then the Add
+        // Client dialog with its open option chosen, the picker, then the
+        // open that cannot read the file.
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("CAddClientDlg", platform::IDOK);
         TestSupport::PromptScript prompts;
         prompts.Expect("has been modified", platform::IDNO);
         prompts.ExpectFiles("Open", {broken.string()});

@@ -1,0 +1,301 @@
+// The client commands of an online practice in the running program, offscreen,
+// against the fake practice service on 127.0.0.1: File > New adds a client
+// whose return the service keeps, checked out to this preparer; File > Open
+// of a listed client checks it out first and is refused while another
+// preparer holds it; File > Restore Deleted Clients makes the ticked inactive
+// clients active again; Professional Reports loads the configured site's
+// reports and nothing of another host.
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientmgr/edit/CAddClientDlg.h"
+#include "clientmgr/edit/ClientPages.h"
+#include "clientmgr/signin/CFirmChoiceDlg.h"
+#include "clientmgr/view/CClientManager.h"
+#include "clientmgr/view/ClientListModel.h"
+#include "foundation/constants/CommandIds.h"
+#include "foundation/misc/Misc.h"
+#include "modules/returndata/ReturnData.h"
+#include "online/http/ServerMode.h"
+#include "online/prep/PrepApiClient.h"
+#include "online/updates/ui/WaypLoginBrowserDlg.h"
+#include "platform/core/FileOps.h"
+#include "platform/ui/Document.h"
+#include "practice/clients/ClientKeys.h"
+#include "practice/records/ClientRec.h"
+#include "reports/tools/CProReportWnd.h"
+#include "tests/app/core/AddClientAnswers.h"
+#include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/OnlinePracticeClients.h"
+#include "tests/app/core/OnlinePracticeProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/FakePracticeServer.h"
+#include "tests/support/FakeServer.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using InterviewProgramTest::InterviewProgram;
+using OnlinePracticeTest::TypeAccount;
+
+constexpr int kFirm = 21;
+constexpr int kMe = 8;
+constexpr int kOther = 9;
+
+using OnlinePracticeTest::Base64;
+using OnlinePracticeTest::PersonJson;
+
+Json::Value Client(int id, const std::string& first, const std::string& last)
+{
+    return OnlinePracticeTest::ClientJson(id, first, last, kMe);
+}
+
+class ClientCommandsOnlineInProgram : public InterviewProgram {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    void BeforeStart() override
+    {
+        service.AddAccount("duo", {TestSupport::FakePracticeServer::SignInFirm(kFirm, kMe, "Duo Tax")});
+        service.WithData("2016", [](auto& data) {
+            data.preparers[kMe] = PersonJson(kMe, "Dee", "Duo");
+            data.preparers[kOther] = PersonJson(kOther, "Olga", "Other");
+            data.clients[41] = Client(41, "Amy", "Zeller");
+            data.clients[42] = Client(42, "Bo", "Baker");
+        });
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        OnlinePracticeTest::StartOnlineAt(*app, service);
+
+        signIn = std::make_unique<TestSupport::DialogScript>();
+        signIn->ExpectType<WaypLoginBrowserDlg>(platform::IDOK,
+                                                [](WaypLoginBrowserDlg& dialog) { TypeAccount(dialog, "duo", "pw-duo"); });
+    }
+    void TearDown() override
+    {
+        InterviewProgram::TearDown();
+        ServerMode::instance().readAgain();
+    }
+
+    CClientManager* Manager()
+    {
+        if (auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView())) return manager;
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+        Pump();
+        return dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    }
+
+    // The list's keys once the worker posted `count` rows with their texts.
+    static std::vector<std::string> Keys(CClientManager& manager, std::size_t count)
+    {
+        ClientMgr::ClientListModel& model = *manager.Model();
+        const auto keys = [&] {
+            std::vector<std::string> shown;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                if (model.keyAt(row).empty()) return std::vector<std::string>();
+                shown.push_back(model.keyAt(row));
+            }
+            return shown;
+        };
+        for (int i = 0; i < 3000 && keys().size() != count; ++i) QTest::qWait(10);
+        return keys();
+    }
+
+    void Command(platform::ui::CommandId id)
+    {
+        Frame()->SendMessage(platform::ui::WM_COMMAND, id);
+        Pump();
+    }
+
+    // A return file as the program writes it, named for the client; the
+    // return made for it is left unmodified.
+    std::string ReturnBytes(const char* first, const char* last)
+    {
+        NewReturn();
+        Enter("USWTPINFO", "TaxpayerFName", first);
+        Enter("USWTPINFO", "TaxpayerLName", last);
+        const fs::path made = TestSupport::MakeTempDir("made") / (std::string(last) + ".qa6");
+        EXPECT_EQ(ReturnData::Save(theModuleManager), 1);
+        EXPECT_EQ(theDataManager.Save(made.string().c_str()), 1);
+        app->GetActiveDocument()->SetModifiedFlag(false);
+        return platform::ReadWholeFile(made.string()).value_or("");
+    }
+
+    Json::Value OnService(int id)
+    {
+        return service.WithData("2016", [&](auto& data) { return data.clients[id]; });
+    }
+
+    // File > Open, the Add Client dialog answered with its open option, the
+    // picker with `path`; `refusal`, when given, is the message that follows.
+    void FileOpen(const std::string& path, const char* refusal = nullptr)
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK);
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {path});
+        if (refusal != nullptr) prompts.Expect(refusal, platform::IDOK);
+        Command(platform::ui::ID_FILE_OPEN);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+
+    TestSupport::FakePracticeServer service;
+    TestSupport::TrustFakeServers trust;
+    std::unique_ptr<TestSupport::DialogScript> signIn;
+};
+
+TEST_F(ClientCommandsOnlineInProgram, FileNewAddsAClientTheServiceKeepsCheckedOutHere)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    ASSERT_EQ(app->Prep().GetPrepApiClient().getFirmID(), kFirm);
+    ASSERT_NE(Manager(), nullptr);
+    {
+        TestSupport::DialogScript dialogs;
+        AddClientTest::ExpectNewIndividual(dialogs, "Al", "Ames");
+        Command(platform::ui::ID_FILE_NEW);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    const int added = service.WithData("2016", [](auto& data) {
+        for (const auto& [id, client] : data.clients)
+            if (client["LastName"].asString() == "Ames") return id;
+        return -1;
+    });
+    ASSERT_GT(added, 0) << "the service lists the new client";
+    EXPECT_FALSE(service.WithData("2016", [&](auto& data) { return data.returns[added]; }).empty())
+        << "its return was checked in";
+    EXPECT_EQ(OnService(added)["CheckOutPreparerID"].asInt(), kMe) << "and stays checked out here";
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_FALSE(IsUntitledFileName(app->GetActiveDocument()->GetPathName()));
+    EXPECT_FALSE(app->GetActiveDocument()->IsModified());
+}
+
+TEST_F(ClientCommandsOnlineInProgram, FileOpenChecksAListedClientOutFirst)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    const std::string zeller = ReturnBytes("Amy", "Zeller");
+    const std::string baker = ReturnBytes("Bo", "Baker");
+    ASSERT_FALSE(zeller.empty());
+    service.WithData("2016", [&](auto& data) {
+        data.returns[41] = Base64(zeller);
+        data.returns[42] = Base64(baker);
+        data.clients[42]["CheckOutStatus"] = 1;
+        data.clients[42]["CheckOutPreparerID"] = kOther;
+        data.checkedOut[42] = kOther;
+    });
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Keys(*manager, 2).size(), 2u);
+
+    // Another preparer holds Baker: the open is refused, nothing opens.
+    const std::string bakerFile = Tax::OnlineReturnPath("42", 1);
+    FileOpen(bakerFile, "is currently checked out to");
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_NE(fs::path(app->GetActiveDocument()->GetPathName()), fs::path(bakerFile));
+    EXPECT_EQ(OnService(42)["CheckOutPreparerID"].asInt(), kOther);
+
+    // Zeller is free: checked out to this preparer, fetched and opened.
+    Manager();
+    const std::string zellerFile = Tax::OnlineReturnPath("41", 1);
+    FileOpen(zellerFile);
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_EQ(fs::path(app->GetActiveDocument()->GetPathName()), fs::path(zellerFile));
+    EXPECT_TRUE(fs::exists(zellerFile));
+    EXPECT_EQ(OnService(41)["CheckOutPreparerID"].asInt(), kMe);
+}
+
+TEST_F(ClientCommandsOnlineInProgram, RestoreDeletedClientsActivatesTheTickedOnes)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    service.WithData("2016", [](auto& data) {
+        data.clients[44] = Client(44, "Di", "Gone");
+        data.clients[44]["Active"] = false;
+        data.clients[45] = Client(45, "Ed", "Away");
+        data.clients[45]["Active"] = false;
+    });
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Keys(*manager, 2).size(), 2u) << "inactive clients are not listed";
+
+    const std::string gone = Tax::OnlineReturnPath("44", 1);
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::PrepUndeleteClientBrowserDlg>(
+            1, [&](ClientEdit::PrepUndeleteClientBrowserDlg& undelete) {
+                // A key the page did not list (client 41 is active) is dropped.
+                undelete.OnPost({{gone, "on"}, {Tax::OnlineReturnPath("41", 1), "on"}});
+                EXPECT_EQ(undelete.Restored(), std::vector<std::string>{gone});
+                EXPECT_TRUE(undelete.Failed().empty());
+            });
+        Command(ProgramCommand::RestoreDeletedClients);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    EXPECT_TRUE(OnService(44)["Active"].asBool());
+    EXPECT_FALSE(OnService(45)["Active"].asBool()) << "not ticked";
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Keys(*manager, 3).size(), 3u) << "the restored client is listed again";
+
+    // A reply that is no list: said, and nothing is restored.
+    TestSupport::PracticeFault garbled;
+    garbled.kind = TestSupport::PracticeFault::Raw;
+    garbled.body = "<html>busy</html>";
+    service.FailAlways("Client/GetInactiveClientList", garbled);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The deleted clients of the online practice could not be read.", platform::IDOK);
+        Command(ProgramCommand::RestoreDeletedClients);
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    EXPECT_FALSE(OnService(45)["Active"].asBool());
+}
+
+// The reports come from the site the reports link is built on, even where
+// the practice service lives elsewhere; the practice service's own host is
+// refused like any other.
+TEST_F(ClientCommandsOnlineInProgram, ProfessionalReportsLoadFromTheConfiguredSiteOnly)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    TestSupport::FakeServer reports(TestSupport::FakeServer::Https);
+    TestSupport::FakeReply page =
+        TestSupport::FakeReply::Text("<html><head><title>Pro Reports</title></head><body>ok</body></html>");
+    page.contentType = "text/html";
+    reports.SetFallback(page);
+    app->WriteProfileString("SERVICEADDRESS", "1", reports.BaseUrl());
+    ServerMode::instance().readAgain();
+
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    Command(ProgramCommand::ProfessionalReports);
+    auto* refresh = manager->findChild<QPushButton*>("ProReportsButton");
+    ASSERT_NE(refresh, nullptr);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    Pump();
+    auto* pane = manager->findChild<Reports::CProReportWnd*>();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->View(), nullptr);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return pane->View()->Title().toStdString() == "Pro Reports"; }, 30000))
+        << pane->View()->Title().toStdString();
+    ASSERT_GE(reports.RequestCount(), 1u);
+    const TestSupport::ReceivedRequest request = reports.LastRequest();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_NE(request.path.find("tax_redirect.asp?link=2016_PrepReports"), std::string::npos) << request.path;
+    EXPECT_EQ(request.path.find("wayptoken"), std::string::npos) << "the token is not in the address";
+    EXPECT_NE(request.body.find("wayptoken="), std::string::npos);
+
+    EXPECT_FALSE(pane->ShowSitePage(service.Server().BaseUrl() + "/reports")) << "another host is refused";
+}
+
+}  // namespace
