@@ -28,9 +28,11 @@
 #include "modules/interface/IFormManager.h"
 #include "online/http/InternetCheck.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/StandardIds.h"
+#include "platform/ui/View.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/helpers/UserSecurity.h"
 #include "print/center/PracticeLists.h"
@@ -240,6 +242,19 @@ int AppPrinting::HomeSelectionCommand(const std::string& selection)
     static const std::map<std::string, int> table = {
         {"print_form", platform::ui::ID_FILE_PRINT},
         {"print_mailreturn", ProgramCommand::FilePaper},
+        {"print_clientmanager", ProgramCommand::ClientReportClientManager},
+        {"print_custom", ProgramCommand::ClientReportCustom},
+        {"report_agi", ProgramCommand::ClientReportAdjustedGrossIncome},
+        {"report_clientfees", ProgramCommand::ClientReportAverageFees},
+        {"report_paidbilling", ProgramCommand::ClientReportPaidBilling},
+        {"report_unpaidbilling", ProgramCommand::ClientReportUnpaidBilling},
+        {"report_allbilling", ProgramCommand::ClientReportAllBilling},
+        {"report_contactlist", ProgramCommand::ClientReportContactList},
+        {"report_practicesummary", ProgramCommand::ClientReportPracticeSummary},
+        {"report_mailinglist", ProgramCommand::ClientReportMailingList},
+        {"report_updatesummary", ProgramCommand::RefundChangedReport},
+        {"report_selfemployment", ProgramCommand::ClientReportSelfEmployment},
+        {"report_nextyearest", ProgramCommand::ClientReportEstimatedPayments},
     };
     const auto found = table.find(selection);
     return found != table.end() ? found->second : 0;
@@ -247,21 +262,37 @@ int AppPrinting::HomeSelectionCommand(const std::string& selection)
 
 void AppPrinting::RunHomeSelection(const std::string& selection)
 {
-    // The client manager's reports are home selections whose commands come
-    // with the client manager's reports.
-    static const char* const kClientReports[] = {
-        "print_clientmanager", "print_custom", "report_agi", "report_clientfees", "report_paidbilling",
-        "report_unpaidbilling", "report_allbilling", "report_contactlist", "report_practicesummary",
-        "report_mailinglist", "report_updatesummary", "report_selfemployment", "report_nextyearest"};
-    if (const int command = HomeSelectionCommand(selection); command != 0) {
+    if (const int command = HomeSelectionCommand(selection); command != 0)
         app_.PostCommand(command);
+}
+
+void AppPrinting::OnClientReport(platform::ui::CommandId id)
+{
+    // The custom report's column chooser and the update summary's run over
+    // every client's return are not part of the program yet.
+    if (id == ProgramCommand::ClientReportCustom || id == ProgramCommand::RefundChangedReport) {
+        platform::MessageBox(kReportNotAvailable, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    for (const char* report : kClientReports)
-        if (selection == report) {
-            platform::MessageBox(kReportNotAvailable, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
-            return;
-        }
+    if (!PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true))
+        return;
+    if (id == ProgramCommand::ClientReportEstimatedPayments && !app_.Online().FeatureAvailable("ESTIMATEDPAYMENTSREPORT"))
+        return;
+    if (!app_.Views().ShowClientManager())
+        return;
+    if (id == ProgramCommand::ClientReportClientManager) {
+        // The client list as the client manager shows it: its own print.
+        if (platform::ui::View* view = app_.Views().GetActiveView())
+            view->OnCmdMsg(ClientMgrCommand::Print, platform::ui::CmdCode::Command, nullptr);
+        return;
+    }
+    app_.Program().ReturnPages().RunReportCommand(id);
+}
+
+void AppPrinting::OnUpdateClientReport(platform::ui::CmdUI& ui)
+{
+    if (!ui.IsSubMenu() && !ModuleDesktop::IsCalcModuleInstalled("FED", 1))
+        ui.Remove();
 }
 
 void AppPrinting::OnFilePrint()
@@ -382,15 +413,34 @@ PrintJobs::DirectPrint ProgramDirectPrint(CTaxApp& app)
     return context;
 }
 
-bool AppPrinting::PrintFormCopy(const FormRec& copy)
+namespace {
+
+ICalcForm* OpenReturnCopy(const FormRec& copy)
 {
     CTaxModule* module = theModuleManager.GetModuleAt(copy.moduleIndex);
     IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-    ICalcForm* form = forms != nullptr ? forms->GetFormCopy(copy.formId, copy.copyNumber) : nullptr;
+    return forms != nullptr ? forms->GetFormCopy(copy.formId, copy.copyNumber) : nullptr;
+}
+
+}  // namespace
+
+bool AppPrinting::PrintFormCopy(const FormRec& copy)
+{
+    ICalcForm* form = OpenReturnCopy(copy);
     if (form == nullptr)
         return false;
     PrintJobs::DirectPrint context = ProgramDirectPrint(app_);
     PrintJobs::PrintCurrentForm(context, form, true);
+    return true;
+}
+
+bool AppPrinting::PreviewFormCopy(const FormRec& copy)
+{
+    ICalcForm* form = OpenReturnCopy(copy);
+    if (form == nullptr)
+        return false;
+    PrintJobs::DirectPrint context = ProgramDirectPrint(app_);
+    PrintJobs::PreviewCurrentForm(context, form);
     return true;
 }
 
@@ -414,6 +464,25 @@ const platform::ui::MessageMap& AppPrinting::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::PreparerLabels, &AppPrinting::OnPreparerLabels)
             .ON_COMMAND(ProgramCommand::OtherLabels, &AppPrinting::OnOtherLabels)
             .ON_COMMAND(ProgramCommand::ClientLabelsButton, &AppPrinting::OnClientLabelsButton)
+            .ON_COMMAND_RANGE(ProgramCommand::ClientReportUnpaidBilling, ProgramCommand::ClientReportUnpaidBilling,
+                              &AppPrinting::OnClientReport)
+            .ON_COMMAND_RANGE(ProgramCommand::ClientReportAllBilling, ProgramCommand::ClientReportAllBilling,
+                              &AppPrinting::OnClientReport)
+            .ON_COMMAND_RANGE(ProgramCommand::ClientReportPaidBilling, ProgramCommand::ClientReportPaidBilling,
+                              &AppPrinting::OnClientReport)
+            .ON_COMMAND_RANGE(ProgramCommand::ClientReportAverageFees, ProgramCommand::ClientReportAverageFees,
+                              &AppPrinting::OnClientReport)
+            // Client manager (3363) to practice summary (3369).
+            .ON_COMMAND_RANGE(ProgramCommand::ClientReportClientManager, ProgramCommand::ClientReportPracticeSummary,
+                              &AppPrinting::OnClientReport)
+            .ON_COMMAND_RANGE(ProgramCommand::ClientReportCustom, ProgramCommand::ClientReportCustom,
+                              &AppPrinting::OnClientReport)
+            .ON_COMMAND_RANGE(ProgramCommand::RefundChangedReport, ProgramCommand::RefundChangedReport,
+                              &AppPrinting::OnClientReport)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientReportPracticeSummary, &AppPrinting::OnUpdateClientReport)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientReportAdjustedGrossIncome, &AppPrinting::OnUpdateClientReport)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientReportEstimatedPayments, &AppPrinting::OnUpdateClientReport)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientReportSelfEmployment, &AppPrinting::OnUpdateClientReport)
             .Build();
     return map;
 }
