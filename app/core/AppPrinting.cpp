@@ -52,6 +52,22 @@
 
 namespace {
 
+// Preparer > Print Reports; the reports of 1040 figures leave the menu
+// without the 1040 edition.
+struct ClientReportCommand {
+    platform::ui::CommandId id;
+    bool of1040;
+};
+constexpr ClientReportCommand kClientReportCommands[] = {
+    {ProgramCommand::ClientReportUnpaidBilling, false},      {ProgramCommand::ClientReportAllBilling, false},
+    {ProgramCommand::ClientReportPaidBilling, false},        {ProgramCommand::ClientReportAverageFees, false},
+    {ProgramCommand::ClientReportPracticeSummary, true},     {ProgramCommand::ClientReportAdjustedGrossIncome, true},
+    {ProgramCommand::ClientReportClientManager, false},      {ProgramCommand::ClientReportContactList, false},
+    {ProgramCommand::ClientReportMailingList, false},        {ProgramCommand::ClientReportSelfEmployment, true},
+    {ProgramCommand::ClientReportEstimatedPayments, true},   {ProgramCommand::ClientReportCustom, false},
+    {ProgramCommand::RefundChangedReport, false},
+};
+
 // The folder PDF output goes to: the one last chosen, else "PDF" in the
 // client data folder.
 std::string PdfFolder()
@@ -446,8 +462,14 @@ bool AppPrinting::PreviewFormCopy(const FormRec& copy)
 
 const platform::ui::MessageMap& AppPrinting::GetMessageMap() const
 {
-    static const platform::ui::MessageMap map =
-        platform::ui::MessageMapBuilder<AppPrinting>(platform::ui::CmdTarget::GetMessageMap())
+    static const platform::ui::MessageMap map = [this] {
+        platform::ui::MessageMapBuilder<AppPrinting> builder(platform::ui::CmdTarget::GetMessageMap());
+        for (const auto& [id, of1040] : kClientReportCommands) {
+            builder.ON_COMMAND_RANGE(id, id, &AppPrinting::OnClientReport);
+            if (of1040)
+                builder.ON_UPDATE_COMMAND_UI_RANGE(id, id, &AppPrinting::OnUpdateClientReport);
+        }
+        return builder
             .ON_COMMAND(ProgramCommand::PrintReturn, &AppPrinting::OnFilePrint)
             .ON_COMMAND(ProgramCommand::PreviewReturnButton, &AppPrinting::OnPreviewReturn)
             .ON_COMMAND(ProgramCommand::SaveReturnAsPdf, &AppPrinting::OnFilePrintPdf)
@@ -464,25 +486,7 @@ const platform::ui::MessageMap& AppPrinting::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::PreparerLabels, &AppPrinting::OnPreparerLabels)
             .ON_COMMAND(ProgramCommand::OtherLabels, &AppPrinting::OnOtherLabels)
             .ON_COMMAND(ProgramCommand::ClientLabelsButton, &AppPrinting::OnClientLabelsButton)
-            .ON_COMMAND_RANGE(ProgramCommand::ClientReportUnpaidBilling, ProgramCommand::ClientReportUnpaidBilling,
-                              &AppPrinting::OnClientReport)
-            .ON_COMMAND_RANGE(ProgramCommand::ClientReportAllBilling, ProgramCommand::ClientReportAllBilling,
-                              &AppPrinting::OnClientReport)
-            .ON_COMMAND_RANGE(ProgramCommand::ClientReportPaidBilling, ProgramCommand::ClientReportPaidBilling,
-                              &AppPrinting::OnClientReport)
-            .ON_COMMAND_RANGE(ProgramCommand::ClientReportAverageFees, ProgramCommand::ClientReportAverageFees,
-                              &AppPrinting::OnClientReport)
-            // Client manager (3363) to practice summary (3369).
-            .ON_COMMAND_RANGE(ProgramCommand::ClientReportClientManager, ProgramCommand::ClientReportPracticeSummary,
-                              &AppPrinting::OnClientReport)
-            .ON_COMMAND_RANGE(ProgramCommand::ClientReportCustom, ProgramCommand::ClientReportCustom,
-                              &AppPrinting::OnClientReport)
-            .ON_COMMAND_RANGE(ProgramCommand::RefundChangedReport, ProgramCommand::RefundChangedReport,
-                              &AppPrinting::OnClientReport)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientReportPracticeSummary, &AppPrinting::OnUpdateClientReport)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientReportAdjustedGrossIncome, &AppPrinting::OnUpdateClientReport)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientReportEstimatedPayments, &AppPrinting::OnUpdateClientReport)
-            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientReportSelfEmployment, &AppPrinting::OnUpdateClientReport)
             .Build();
+    }();
     return map;
 }
