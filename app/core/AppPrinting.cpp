@@ -28,9 +28,11 @@
 #include "modules/interface/IFormManager.h"
 #include "online/http/InternetCheck.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/StandardIds.h"
+#include "platform/ui/View.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/helpers/UserSecurity.h"
 #include "print/center/PracticeLists.h"
@@ -49,6 +51,22 @@
 #include "print/view/PrinterPort.h"
 
 namespace {
+
+// Preparer > Print Reports; the reports of 1040 figures leave the menu
+// without the 1040 edition.
+struct ClientReportCommand {
+    platform::ui::CommandId id;
+    bool of1040;
+};
+constexpr ClientReportCommand kClientReportCommands[] = {
+    {ProgramCommand::ClientReportUnpaidBilling, false},      {ProgramCommand::ClientReportAllBilling, false},
+    {ProgramCommand::ClientReportPaidBilling, false},        {ProgramCommand::ClientReportAverageFees, false},
+    {ProgramCommand::ClientReportPracticeSummary, true},     {ProgramCommand::ClientReportAdjustedGrossIncome, true},
+    {ProgramCommand::ClientReportClientManager, false},      {ProgramCommand::ClientReportContactList, false},
+    {ProgramCommand::ClientReportMailingList, false},        {ProgramCommand::ClientReportSelfEmployment, true},
+    {ProgramCommand::ClientReportEstimatedPayments, true},   {ProgramCommand::ClientReportCustom, false},
+    {ProgramCommand::RefundChangedReport, false},
+};
 
 // The folder PDF output goes to: the one last chosen, else "PDF" in the
 // client data folder.
@@ -240,6 +258,19 @@ int AppPrinting::HomeSelectionCommand(const std::string& selection)
     static const std::map<std::string, int> table = {
         {"print_form", platform::ui::ID_FILE_PRINT},
         {"print_mailreturn", ProgramCommand::FilePaper},
+        {"print_clientmanager", ProgramCommand::ClientReportClientManager},
+        {"print_custom", ProgramCommand::ClientReportCustom},
+        {"report_agi", ProgramCommand::ClientReportAdjustedGrossIncome},
+        {"report_clientfees", ProgramCommand::ClientReportAverageFees},
+        {"report_paidbilling", ProgramCommand::ClientReportPaidBilling},
+        {"report_unpaidbilling", ProgramCommand::ClientReportUnpaidBilling},
+        {"report_allbilling", ProgramCommand::ClientReportAllBilling},
+        {"report_contactlist", ProgramCommand::ClientReportContactList},
+        {"report_practicesummary", ProgramCommand::ClientReportPracticeSummary},
+        {"report_mailinglist", ProgramCommand::ClientReportMailingList},
+        {"report_updatesummary", ProgramCommand::RefundChangedReport},
+        {"report_selfemployment", ProgramCommand::ClientReportSelfEmployment},
+        {"report_nextyearest", ProgramCommand::ClientReportEstimatedPayments},
     };
     const auto found = table.find(selection);
     return found != table.end() ? found->second : 0;
@@ -247,21 +278,37 @@ int AppPrinting::HomeSelectionCommand(const std::string& selection)
 
 void AppPrinting::RunHomeSelection(const std::string& selection)
 {
-    // The client manager's reports are home selections whose commands come
-    // with the client manager's reports.
-    static const char* const kClientReports[] = {
-        "print_clientmanager", "print_custom", "report_agi", "report_clientfees", "report_paidbilling",
-        "report_unpaidbilling", "report_allbilling", "report_contactlist", "report_practicesummary",
-        "report_mailinglist", "report_updatesummary", "report_selfemployment", "report_nextyearest"};
-    if (const int command = HomeSelectionCommand(selection); command != 0) {
+    if (const int command = HomeSelectionCommand(selection); command != 0)
         app_.PostCommand(command);
+}
+
+void AppPrinting::OnClientReport(platform::ui::CommandId id)
+{
+    // The custom report's column chooser and the update summary's run over
+    // every client's return are not part of the program yet.
+    if (id == ProgramCommand::ClientReportCustom || id == ProgramCommand::RefundChangedReport) {
+        platform::MessageBox(kReportNotAvailable, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    for (const char* report : kClientReports)
-        if (selection == report) {
-            platform::MessageBox(kReportNotAvailable, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
-            return;
-        }
+    if (!PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true))
+        return;
+    if (id == ProgramCommand::ClientReportEstimatedPayments && !app_.Online().FeatureAvailable("ESTIMATEDPAYMENTSREPORT"))
+        return;
+    if (!app_.Views().ShowClientManager())
+        return;
+    if (id == ProgramCommand::ClientReportClientManager) {
+        // The client list as the client manager shows it: its own print.
+        if (platform::ui::View* view = app_.Views().GetActiveView())
+            view->OnCmdMsg(ClientMgrCommand::Print, platform::ui::CmdCode::Command, nullptr);
+        return;
+    }
+    app_.Program().ReturnPages().RunReportCommand(id);
+}
+
+void AppPrinting::OnUpdateClientReport(platform::ui::CmdUI& ui)
+{
+    if (!ui.IsSubMenu() && !ModuleDesktop::IsCalcModuleInstalled("FED", 1))
+        ui.Remove();
 }
 
 void AppPrinting::OnFilePrint()
@@ -382,11 +429,20 @@ PrintJobs::DirectPrint ProgramDirectPrint(CTaxApp& app)
     return context;
 }
 
-bool AppPrinting::PrintFormCopy(const FormRec& copy)
+namespace {
+
+ICalcForm* OpenReturnCopy(const FormRec& copy)
 {
     CTaxModule* module = theModuleManager.GetModuleAt(copy.moduleIndex);
     IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-    ICalcForm* form = forms != nullptr ? forms->GetFormCopy(copy.formId, copy.copyNumber) : nullptr;
+    return forms != nullptr ? forms->GetFormCopy(copy.formId, copy.copyNumber) : nullptr;
+}
+
+}  // namespace
+
+bool AppPrinting::PrintFormCopy(const FormRec& copy)
+{
+    ICalcForm* form = OpenReturnCopy(copy);
     if (form == nullptr)
         return false;
     PrintJobs::DirectPrint context = ProgramDirectPrint(app_);
@@ -394,10 +450,26 @@ bool AppPrinting::PrintFormCopy(const FormRec& copy)
     return true;
 }
 
+bool AppPrinting::PreviewFormCopy(const FormRec& copy)
+{
+    ICalcForm* form = OpenReturnCopy(copy);
+    if (form == nullptr)
+        return false;
+    PrintJobs::DirectPrint context = ProgramDirectPrint(app_);
+    PrintJobs::PreviewCurrentForm(context, form);
+    return true;
+}
+
 const platform::ui::MessageMap& AppPrinting::GetMessageMap() const
 {
-    static const platform::ui::MessageMap map =
-        platform::ui::MessageMapBuilder<AppPrinting>(platform::ui::CmdTarget::GetMessageMap())
+    static const platform::ui::MessageMap map = [this] {
+        platform::ui::MessageMapBuilder<AppPrinting> builder(platform::ui::CmdTarget::GetMessageMap());
+        for (const auto& [id, of1040] : kClientReportCommands) {
+            builder.ON_COMMAND_RANGE(id, id, &AppPrinting::OnClientReport);
+            if (of1040)
+                builder.ON_UPDATE_COMMAND_UI_RANGE(id, id, &AppPrinting::OnUpdateClientReport);
+        }
+        return builder
             .ON_COMMAND(ProgramCommand::PrintReturn, &AppPrinting::OnFilePrint)
             .ON_COMMAND(ProgramCommand::PreviewReturnButton, &AppPrinting::OnPreviewReturn)
             .ON_COMMAND(ProgramCommand::SaveReturnAsPdf, &AppPrinting::OnFilePrintPdf)
@@ -415,5 +487,6 @@ const platform::ui::MessageMap& AppPrinting::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::OtherLabels, &AppPrinting::OnOtherLabels)
             .ON_COMMAND(ProgramCommand::ClientLabelsButton, &AppPrinting::OnClientLabelsButton)
             .Build();
+    }();
     return map;
 }

@@ -30,6 +30,7 @@ public:
     // The copy as the current form (the direct print command); false when
     // the return has no such copy.
     bool PrintFormCopy(const FormRec& copy) override;
+    bool PreviewFormCopy(const FormRec& copy) override;
     int ShowPrintCenter(int page, int returnType, CTaxModule* stateModule = nullptr, int labelType = 0,
                         bool estimateOnly = false) override;
 
@@ -41,12 +42,17 @@ public:
     void RunHomeSelection(const std::string& selection);
     // The menu command of a home selection; 0 when it has none here.
     static int HomeSelectionCommand(const std::string& selection);
-    // What a home selection whose command this program lacks says.
+    // What a client report this program lacks says.
     static constexpr const char* kReportNotAvailable = "This client report is not available yet.";
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
 private:
+    // Preparer > Print Reports: the PrintClient right, the client manager
+    // brought forward, then its report of all clients.
+    void OnClientReport(platform::ui::CommandId id);
+    // The reports of 1040 figures leave the menu without the 1040 edition.
+    void OnUpdateClientReport(platform::ui::CmdUI& ui);
     // Printing the return marks it for paper filing with its state returns.
     void OnFilePrint();
     void OnFilePrintPreview();

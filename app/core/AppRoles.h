@@ -184,6 +184,8 @@ public:
     // One form copy of the open return through the print dialog titled
     // "Print <form title>"; the job's result.
     virtual bool PrintFormCopy(const FormRec& copy) = 0;
+    // One form copy of the open return straight into the print preview.
+    virtual bool PreviewFormCopy(const FormRec& copy) = 0;
     // The print center on a page (0 home, 1 to 10 a settings page) for a
     // print return type (0 ordinary, 1 save as PDF, 2/3 federal/state only,
     // 4/5 federal/state e-file copy, 6 e-file K-1 copies); 0 when it did not

@@ -137,6 +137,11 @@ bool ProgramAppServices::PrintFormCopy(const FormRec& copy)
     return app.Printing().PrintFormCopy(copy);
 }
 
+bool ProgramAppServices::PreviewFormCopy(const FormRec& copy)
+{
+    return app.Printing().PreviewFormCopy(copy);
+}
+
 void ProgramAppServices::CheckForUpdates()
 {
     app.Online().CheckForUpdates();

@@ -54,6 +54,7 @@ public:
 
     // --- printing the copy a form window shows (the toolbar's Print) ---
     bool PrintFormCopy(const FormRec& copy) override;
+    bool PreviewFormCopy(const FormRec& copy) override;
     void CheckForUpdates() override;
 
     // --- the main frame (CMainFrame); without one the answers are "no",

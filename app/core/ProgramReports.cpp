@@ -74,6 +74,20 @@ constexpr DialogRow kDialogRows[] = {
     {Command::ReportLookahead, 22, "USWEFQual", "LK"},
 };
 
+// The client manager's reports of all clients (Preparer > Print Reports):
+// the report dialog without a form.
+struct ClientReportRow {
+    int command;
+    int reportId;
+};
+constexpr ClientReportRow kClientReportRows[] = {
+    {Command::ClientReportUnpaidBilling, 13},       {Command::ClientReportAllBilling, 38},
+    {Command::ClientReportPaidBilling, 37},         {Command::ClientReportAverageFees, 14},
+    {Command::ClientReportPracticeSummary, 15},     {Command::ClientReportAdjustedGrossIncome, 8},
+    {Command::ClientReportContactList, 11},         {Command::ClientReportMailingList, 12},
+    {Command::ClientReportSelfEmployment, 9},       {Command::ClientReportEstimatedPayments, 10},
+};
+
 // A menu command that opens copy 1 of a federal form.
 struct FormRow {
     int command;
@@ -151,6 +165,8 @@ bool ProgramReports::IsReportCommand(int command)
         if (row.command == command) return true;
     for (const FormRow& row : kFormRows)
         if (row.command == command) return true;
+    for (const ClientReportRow& row : kClientReportRows)
+        if (row.command == command) return true;
     for (int tool : kToolCommands)
         if (tool == command) return true;
     return command == Command::ReportEfileInstructions || command == Command::ReportStimulusReturn;
@@ -171,6 +187,11 @@ void ProgramReports::RunCommand(int command)
     for (const FormRow& row : kFormRows)
         if (row.command == command) {
             if (row.feature == nullptr || FeatureOn(row.feature)) OpenFederalForm(row.form);
+            return;
+        }
+    for (const ClientReportRow& row : kClientReportRows)
+        if (row.command == command) {
+            ShowReportDialog(row.reportId, FormRec{});
             return;
         }
     switch (command) {

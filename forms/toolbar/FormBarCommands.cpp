@@ -17,7 +17,7 @@ namespace {
 
 IFormPrinter* installed = nullptr;
 
-void PrintCopy(CFormWnd& window, bool quickEntry)
+void PrintCopy(CFormWnd& window, bool quickEntry, bool preview = false)
 {
     IFormManager* forms = window.GetFormManager();
     CTaxModuleManager* host = window.GetModuleHost();
@@ -38,7 +38,21 @@ void PrintCopy(CFormWnd& window, bool quickEntry)
     }
     FormRec copy = window.GetFormRec();
     copy.fieldId = 0;
-    installed->PrintFormCopy(copy);
+    if (preview)
+        installed->PreviewFormCopy(copy);
+    else
+        installed->PrintFormCopy(copy);
+}
+
+// The entry being typed is committed first; refused, the user stays in the
+// field with its message.
+bool CommitBeforeCommand(CFormWnd& window)
+{
+    if (window.GetFormCopy() != nullptr && window.SendMessage(WindowMessage::CommitEntry, 0, 1) == 0) {
+        window.SendMessage(WindowMessage::GoToItem, 2, 0);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -55,11 +69,8 @@ bool RunSharedFormCommand(int command, CFormWnd& window, bool quickEntry)
     if (command != CFormBar::kPrintCopy && command != CFormBar::kFormInstructions &&
         command != CFormBar::kCalculator && command != CFormBar::kAttachFile)
         return false;
-    if (window.GetFormCopy() != nullptr && window.SendMessage(WindowMessage::CommitEntry, 0, 1) == 0) {
-        // Refused: the user stays in the field with its message.
-        window.SendMessage(WindowMessage::GoToItem, 2, 0);
+    if (!CommitBeforeCommand(window))
         return true;
-    }
     switch (command) {
     case CFormBar::kPrintCopy: PrintCopy(window, quickEntry); break;
     case CFormBar::kFormInstructions:
@@ -76,6 +87,12 @@ bool RunSharedFormCommand(int command, CFormWnd& window, bool quickEntry)
     }
     }
     return true;
+}
+
+void PreviewFormCopy(CFormWnd& window)
+{
+    if (CommitBeforeCommand(window))
+        PrintCopy(window, false, true);
 }
 
 }  // namespace Forms

@@ -16,6 +16,8 @@ public:
     virtual ~IFormPrinter() = default;
     // Prints the copy; false when nothing was printed.
     virtual bool PrintFormCopy(const FormRec& copy) = 0;
+    // Shows the copy in the print preview; false when nothing was shown.
+    virtual bool PreviewFormCopy(const FormRec& copy) = 0;
     virtual void CheckForUpdates() = 0;
 };
 
@@ -40,5 +42,9 @@ inline constexpr const char* kNoCalculatorText = "The calculator is not availabl
 // other commands.
 // quickEntry picks quick entry's wording of the not-printable notice.
 bool RunSharedFormCommand(int command, CFormWnd& window, bool quickEntry);
+// The window's copy in the print preview, as its Print would print it (the
+// entry committed first, the not-printable notice for a form kept from
+// printing).
+void PreviewFormCopy(CFormWnd& window);
 
 }  // namespace Forms

@@ -281,6 +281,19 @@ inline constexpr std::uint16_t ClientLabels = 33028;
 inline constexpr std::uint16_t PreparerLabels = 3500;
 inline constexpr std::uint16_t OtherLabels = 3501;
 inline constexpr std::uint16_t ClientLabelsButton = 3373;
+// Preparer > Print Reports: the client manager's reports of all clients.
+inline constexpr std::uint16_t ClientReportUnpaidBilling = 3370;
+inline constexpr std::uint16_t ClientReportAllBilling = 459;
+inline constexpr std::uint16_t ClientReportPaidBilling = 3610;
+inline constexpr std::uint16_t ClientReportAverageFees = 3371;
+inline constexpr std::uint16_t ClientReportPracticeSummary = 3369;
+inline constexpr std::uint16_t ClientReportAdjustedGrossIncome = 3364;
+inline constexpr std::uint16_t ClientReportClientManager = 3363;
+inline constexpr std::uint16_t ClientReportContactList = 3368;
+inline constexpr std::uint16_t ClientReportMailingList = 3367;
+inline constexpr std::uint16_t ClientReportSelfEmployment = 3365;
+inline constexpr std::uint16_t ClientReportEstimatedPayments = 3366;
+inline constexpr std::uint16_t ClientReportCustom = 3455;
 // Preparer > Master Information > Practice (the other pages are above).
 inline constexpr std::uint16_t MasterPractice = 3748;
 // The K-1 letter of the open return's type (no menu item; pages send it).

@@ -75,6 +75,16 @@ bool Output(DirectPrint& context, PrintCenter::PrintJobOptions& options, const s
     return done;
 }
 
+// The form's title as the print dialog and the preview name it.
+std::string PrintTitleOf(IFormManager* forms, ICalcForm* copy)
+{
+    char titleText[256] = {};
+    forms->GetFormTitle(titleText, sizeof titleText, copy->GetFormId());
+    std::string title = titleText;
+    StrReplaceAll(title, "/", "");
+    return title;
+}
+
 bool HasPrintClientRight(DirectPrint& context)
 {
     return !context.printClientRight || context.printClientRight();
@@ -211,10 +221,7 @@ void PrintCurrentForm(DirectPrint& context, ICalcForm* copy, bool allowPreview)
     CTaxPrinterDlg dialog(context.environment.parent);
     dialog.setCopies(ProfileCopies());
     dialog.options().noPreview = !allowPreview;
-    char titleText[256] = {};
-    forms->GetFormTitle(titleText, sizeof titleText, copy->GetFormId());
-    std::string title = titleText;
-    StrReplaceAll(title, "/", "");
+    const std::string title = PrintTitleOf(forms, copy);
     if (!title.empty()) {
         if (context.environment.activityLog)
             context.environment.activityLog("Printing Form - " + title);
@@ -232,6 +239,22 @@ void PrintCurrentForm(DirectPrint& context, ICalcForm* copy, bool allowPreview)
         return;
     QueueFormCopies(context.host, copy, options.copies, options.lineItemDetails);
     Output(context, options, title, kFormNotAvailableText);
+}
+
+void PreviewCurrentForm(DirectPrint& context, ICalcForm* copy)
+{
+    IFormManager* forms = copy != nullptr ? copy->GetFormManager() : nullptr;
+    CTaxModule* module = forms != nullptr ? context.host.FindModuleByFormManager(forms) : nullptr;
+    if (module == nullptr || !HasPrintClientRight(context))
+        return;
+    PrintCenter::PrintJobOptions options(&context.host, context.host.GetAppObject());
+    if (options.appObject == nullptr)
+        return;
+    options.outputToPdf = false;
+    options.view = true;
+    options.appObject->ClearPrintItems();
+    QueueFormCopies(context.host, copy, 1, false);
+    Output(context, options, PrintTitleOf(forms, copy), kFormNotAvailableText);
 }
 
 void PrintDocument(DirectPrint& context, const std::string& page, const std::string& name, bool allowPreview,

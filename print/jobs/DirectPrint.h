@@ -44,6 +44,8 @@ inline constexpr const char* kNoFormsText = "There are no forms to print.";
 // One form copy, as many times as the dialog's copies, with its details when
 // asked. Nothing when the copy is gone.
 void PrintCurrentForm(DirectPrint& context, ICalcForm* copy, bool allowPreview);
+// One form copy straight into the print preview, without the print dialog.
+void PreviewCurrentForm(DirectPrint& context, ICalcForm* copy);
 // A page (a help path, or "string:" followed by the HTML) on the federal
 // print manager, the dialog's copies of it.
 void PrintDocument(DirectPrint& context, const std::string& page, const std::string& name, bool allowPreview,

@@ -67,9 +67,24 @@
         document.body.removeChild(form);
     }
 
-    function build(element) {
-        var data = {};
+    // The program writes quotes and backslashes of its texts as "#QUOT;" and
+    // "#SOL;" so they cannot end the element's attribute.
+    function decode(text) {
+        return String(text).replace(/#QUOT;/g, '"').replace(/#SOL;/g, '\\');
+    }
+
+    function readData(element) {
+        var data = {}, decoded = {};
         try { data = JSON.parse(element.getAttribute('priv-attrs') || '{}'); } catch (e) { data = {}; }
+        if (!data || typeof data !== 'object') return decoded;
+        Object.keys(data).forEach(function (name) {
+            if (Array.isArray(data[name])) decoded[decode(name)] = data[name].map(decode);
+        });
+        return decoded;
+    }
+
+    function build(element) {
+        var data = readData(element);
         var root = document.createElement('div');
         root.className = 'printlist-tree';
         root.id = treeId;

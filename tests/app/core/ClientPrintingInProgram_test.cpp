@@ -24,7 +24,9 @@
 #include "clientmgr/view/ClientListModel.h"
 #include "foundation/constants/CommandIds.h"
 #include "platform/ui/MenuResources.h"
+#include "app/core/AppPrinting.h"
 #include "print/centerui/PrintCenterBrowserDlg.h"
+#include "reports/ui/CReportDlg.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/PrintCenterAnswer.h"
@@ -239,10 +241,8 @@ TEST_F(ClientPrintingInProgram, FiveClientLabelsFromRowThreeColumnTwoPrintOnOneS
 }
 
 // Preparer > Print Consent Forms for one client and one item: one PDF named
-// "<client> <item> Consent Forms.pdf". Disabled: the stand-in federal module
-// has no consent print commands yet (the job says "There are no forms to
-// print.").
-TEST_F(ClientPrintingInProgram, DISABLED_OneClientsConsentFormsForOneItemAreNamedByBoth)
+// "<client> <item> Consent Forms.pdf", holding the item's two consents.
+TEST_F(ClientPrintingInProgram, OneClientsConsentFormsForOneItemAreNamedByBoth)
 {
     const std::string adams = SaveClient("Amy", "Adams");
     SaveClient("Bo", "Baker");
@@ -269,7 +269,83 @@ TEST_F(ClientPrintingInProgram, DISABLED_OneClientsConsentFormsForOneItemAreName
     EXPECT_EQ(tab, "Consent Forms");
     EXPECT_EQ(ticked, "Amy Adams");
     ASSERT_FALSE(item.empty()) << "the page lists consent items";
-    EXPECT_EQ(PdfFiles(folder), Texts{"Amy Adams " + item + " Consent Forms.pdf"});
+    ASSERT_EQ(PdfFiles(folder), Texts{"Amy Adams " + item + " Consent Forms.pdf"});
+    const std::string text = TestSupport::PdfText((folder / ("Amy Adams " + item + " Consent Forms.pdf")).string());
+    EXPECT_NE(text.find("Consent to Use of Tax Return Information"), std::string::npos) << text.substr(0, 600);
+    EXPECT_NE(text.find("Consent to Disclosure of Tax Return Information"), std::string::npos) << text.substr(0, 600);
+}
+
+// Preparer > Print Reports: a report of all clients opens in the report
+// dialog over the client manager and lists every client; the client list
+// report is the client manager's own. The print center's client reports
+// page reaches the same commands. The custom report says it is missing.
+TEST_F(ClientPrintingInProgram, ThePreparerMenusClientReportsListEveryClient)
+{
+    SaveClient("Amy", "Adams");
+    SaveClient("Bo", "Baker");
+    ASSERT_NE(SelectInManager({}, 2), nullptr);
+    // The report dialog's id and page, once it has shown.
+    struct Shown {
+        bool reported = false;
+        int reportId = 0;
+        std::string page;
+    };
+    const auto expectReport = [](TestSupport::DialogScript& dialogs, Shown& shown) {
+        dialogs.ExpectType<Reports::CReportDlg>(platform::IDCANCEL, [&shown](Reports::CReportDlg& dialog) {
+            dialog.OnInitDialog();
+            shown.reportId = dialog.ReportId();
+            shown.page = dialog.PageText();
+            shown.reported = true;
+        });
+    };
+    const auto waitFor = [](const Shown& shown) {
+        for (int i = 0; i < 1000 && !shown.reported; ++i) QTest::qWait(10);
+        return shown.reported;
+    };
+    const struct {
+        int command;
+        int reportId;
+    } cases[] = {
+        {ProgramCommand::ClientReportContactList, 11},  {ProgramCommand::ClientReportMailingList, 12},
+        {ProgramCommand::ClientReportAllBilling, 38},   {ProgramCommand::ClientReportUnpaidBilling, 13},
+        {ProgramCommand::ClientReportClientManager, 29},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        QAction* item = MenuCommand(c.command);
+        ASSERT_NE(item, nullptr) << "Preparer > Print Reports";
+        ASSERT_TRUE(item->isEnabled());
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Forms);
+        Pump();
+        Shown shown;
+        TestSupport::DialogScript dialogs;
+        expectReport(dialogs, shown);
+        item->trigger();
+        ASSERT_TRUE(waitFor(shown)) << "the report dialog";
+        EXPECT_EQ(shown.reportId, c.reportId);
+        EXPECT_NE(shown.page.find("Adams"), std::string::npos) << shown.page.substr(0, 800);
+        EXPECT_NE(shown.page.find("Baker"), std::string::npos) << shown.page.substr(0, 800);
+        EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr) << "the client manager forward";
+    }
+
+    // The print center's Client Reports page: its Contact List link.
+    {
+        Shown shown;
+        TestSupport::DialogScript dialogs;
+        OnCenter(dialogs, [&](PrintCenterBrowserDlg& center) {
+            Script(center, "$('#frameReports a').filter(function(){return $(this).text()==='Contact List';}).click();''");
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return !center.HomeSelection().empty(); }, 20000));
+        });
+        expectReport(dialogs, shown);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::PrintCenter);
+        ASSERT_TRUE(waitFor(shown)) << "the report dialog from the print center";
+        EXPECT_EQ(shown.reportId, 11);
+    }
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect(AppPrinting::kReportNotAvailable, platform::IDOK);
+    MenuCommand(ProgramCommand::ClientReportCustom)->trigger();
+    Pump();
 }
 
 }  // namespace

@@ -293,20 +293,33 @@ TEST_F(PagePrintingInProgram, TheFilingPagesPrintListPrintsTheTickedItemsInTreeO
     EXPECT_EQ(items, "|FEDERAL|1|Form 1040|USF1040;|FEDERAL|1|Schedule A|USSCHA;|FEDERAL|3|Forms W-2|PrintW2s;"
                      "|NY|1|Form IT-201|NYIT201;|NY|3|New York e-file forms|PrintEFileForms");
 
-    // Form 1040, Form IT-201 and New York's e-file forms posted as the tree
-    // posts its ticked nodes, the last first.
+    // The page shows the data as a tree of tick boxes: a box per return,
+    // under it a box per item.
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("String(!!document.getElementById('printlist_tree'))") == "true"; },
+                                      30000))
+        << "the print list tree is built on the page";
+    const std::string tree = "var t=document.getElementById('printlist_tree');";
+    EXPECT_EQ(PageScript(tree + "Array.prototype.map.call(t.querySelectorAll(':scope>ul>li>label'),"
+                                "function(l){return l.textContent.trim();}).join('|')"),
+              "Federal Return|New York Return");
+    EXPECT_EQ(PageScript(tree + "Array.prototype.map.call(t.querySelectorAll('li li label'),"
+                                "function(l){return l.querySelector('input[type=checkbox]').id+'='+l.textContent.trim();})"
+                                ".join('|')"),
+              "printlist_tree_node_1=Form 1040|printlist_tree_node_2=Schedule A|printlist_tree_node_3=Forms W-2|"
+              "printlist_tree_node_4=Form IT-201|printlist_tree_node_5=New York e-file forms");
+
+    // New York's box ticks both its items; then Form 1040 alone: the
+    // federal box shows part of its return ticked.
+    PageScript(tree + "t.querySelectorAll(':scope>ul>li>label>input')[1].click();"
+                      "document.getElementById('printlist_tree_node_1').click();''");
+    EXPECT_EQ(PageScript(tree + "Array.prototype.map.call(t.querySelectorAll('input[type=checkbox]'),"
+                                "function(b){return b.indeterminate?'-':b.checked?'x':'o';}).join('')"),
+              "-xooxxx");
+
+    // Print Selected Items: Form 1040, Form IT-201 and New York's e-file
+    // forms, in the tree's order.
     DialogSeen seen;
-    const std::string text = PrintedByPage(
-        "var f=document.createElement('iframe');f.name='printlist_post';f.style.display='none';"
-        "document.body.appendChild(f);var form=document.createElement('form');form.method='post';"
-        "form.action='about:blank';form.target='printlist_post';"
-        "[['action','printlist'],['printtree_id','1'],"
-        "['printlist_tree_node_5','|NY|3|New York e-file forms|PrintEFileForms'],"
-        "['printlist_tree_node_4','|NY|1|Form IT-201|NYIT201'],"
-        "['printlist_tree_node_1','|FEDERAL|1|Form 1040|USF1040']].forEach(function(p){"
-        "var i=document.createElement('input');i.type='hidden';i.name=p[0];i.value=p[1];form.appendChild(i);});"
-        "document.body.appendChild(form);form.submit()",
-        seen);
+    const std::string text = PrintedByPage("document.getElementById('printlist_tree_print').click()", seen);
     EXPECT_FALSE(seen.previewOffered);
     const std::size_t federal = text.find("Form 1040"), state = text.find("IT-201"), efile = text.find("13579");
     ASSERT_NE(federal, std::string::npos) << text;

@@ -246,26 +246,47 @@ TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturns
     EXPECT_EQ(symbols, std::vector<std::string>{expected});
 }
 
-TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
+// File > Print Preview in the forms view previews the form shown, not the
+// whole return: the preview bears the form's title and holds the pages File >
+// Print Form prints of it, one by one.
+TEST_F(PrintInProgram, PrintPreviewInTheFormsViewShowsTheFormShownAndPagesThrough)
 {
     TypeW2();
-    // A California return beside the federal one: its pages follow.
+    // A California return beside the federal one: the return has more pages.
     CTaxModule* california = theModuleManager.FindModule("CA");
     ASSERT_NE(california, nullptr);
     california->SetActive(1);
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USF1040", 0, false}));
+    Pump();
     QAction* preview = MenuCommand(platform::ui::ID_FILE_PRINT_PREVIEW);
     ASSERT_NE(preview, nullptr) << "File > Print Preview";
     std::vector<std::string> captions;
-    const auto shown = TestSupport::AnswerModal<PrintView::CPrintPreviewView>(
-        [&](PrintView::CPrintPreviewView& view) { captions = PrintCenterTest::PageThrough(view); });
+    std::string title;
+    const auto shown = TestSupport::AnswerModal<PrintView::CPrintPreviewView>([&](PrintView::CPrintPreviewView& view) {
+        title = view.windowTitle().toStdString();
+        captions = PrintCenterTest::PageThrough(view);
+    });
     preview->trigger();
     Pump();
-    ASSERT_GE(captions.size(), 2u) << (captions.empty() ? "" : captions.front());
-    const std::string total = std::to_string(captions.size());
-    EXPECT_EQ(captions.front(), "Page 1 of " + total);
-    EXPECT_EQ(captions[1], "Page 2 of " + total);
-    EXPECT_EQ(captions.back(), "Page " + total + " of " + total);
+    ASSERT_TRUE(shown.Answered()) << "the preview shows without a print dialog";
     EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);
+    char formTitle[256] = {};
+    Federal()->GetFormTitle(formTitle, sizeof formTitle, Federal()->GetFormId("USF1040"));
+    std::string expected = formTitle;
+    std::erase(expected, '/');
+    EXPECT_EQ(title, expected);
+
+    const fs::path file = TestSupport::MakeTempDir("pdf") / "Form.pdf";
+    const auto printed = AnswerPrintDialogWithPdf(file);
+    MenuCommand(platform::ui::ID_FILE_PRINT)->trigger();
+    Pump();
+    ASSERT_TRUE(printed.Answered()) << "File > Print Form";
+    const std::size_t pages = TestSupport::PdfPageSizes(file.string()).size();
+    ASSERT_GE(pages, 1u);
+    ASSERT_EQ(captions.size(), pages);
+    const std::string total = std::to_string(pages);
+    EXPECT_EQ(captions.front(), "Page 1 of " + total);
+    EXPECT_EQ(captions.back(), "Page " + total + " of " + total);
 }
 
 // A new copy without entries printed with Ctrl+P stays, and the digit
