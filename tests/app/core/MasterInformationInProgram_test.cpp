@@ -167,7 +167,15 @@ protected:
         return Misc::GetClientDataPath(folder);
     }
 
+    void TearDown() override
+    {
+        InterviewProgram::TearDown();
+        // A user signed in at a restart is not the next test's.
+        ::CurrentLocalUserName = userAtStart;
+    }
+
     std::unique_ptr<TestSupport::DialogScript> startTip;
+    const std::string userAtStart = ::CurrentLocalUserName;
 };
 
 // Add New Preparer opens the editor: the published test EFIN is refused
