@@ -56,7 +56,9 @@ bool PrepInfoBrowserDlg::OnInitDialog()
                                 HtmlBrowser::JsStringLiteral(Html::DataFrameDocument(Html::DataFrameForm(fields))) +
                                 ");</script>");
     mainPage_.PrepareTemplate();
-    if (mainPage_.WriteToTempFile("prepinfo.htm")) m_strUrl = mainPage_.GetFilePath();
+    // The page carries the preparer's SSN and PTIN: it is served from
+    // memory and never written to the page folder.
+    if (mainPage_.KeepInMemory("prepinfo.htm")) m_strUrl = mainPage_.GetFileName();
     return CTaxBrowserDlg::OnInitDialog();
 }
 

@@ -230,7 +230,7 @@ std::string MarkOfTheWebComment()
     return std::string("<!-- saved from url=(") + length + ")" + address + " -->\r\n";
 }
 
-bool HtmlPageFile::WriteToTempFile(const std::string& name)
+std::string HtmlPageFile::ServedText() const
 {
     std::string content;
     std::size_t rest = 0;
@@ -245,7 +245,17 @@ bool HtmlPageFile::WriteToTempFile(const std::string& name)
         content += MarkOfTheWebComment();
     }
     content.append(text_, rest, std::string::npos);
-    return file_.Write(name, content, "HtmlPageFile::WriteToTempFile");
+    return content;
+}
+
+bool HtmlPageFile::WriteToTempFile(const std::string& name)
+{
+    return file_.Write(name, ServedText(), "HtmlPageFile::WriteToTempFile");
+}
+
+bool HtmlPageFile::KeepInMemory(const std::string& name)
+{
+    return file_.Hold(name, ServedText(), "HtmlPageFile::KeepInMemory");
 }
 
 std::string HtmlPageFile::PageFolder()

@@ -64,6 +64,10 @@ public:
     // False, with a log line, when the name is refused or the file cannot be
     // written; the object then has no file.
     bool WriteToTempFile(const std::string& name);
+    // The same text held in memory only and served by `name`: for a page
+    // that carries secrets. GetFilePath() is then empty; pages and
+    // Navigate reach it by GetFileName().
+    bool KeepInMemory(const std::string& name);
 
     // The folder of this run's page files (PageFile::Folder).
     static std::string PageFolder();
@@ -71,6 +75,9 @@ public:
     static void SetPageFolderBase(const std::string& base);
 
 private:
+    // The text as served: with the mark of the web when the environment asks.
+    std::string ServedText() const;
+
     std::string text_;
     PageFile file_;
 };

@@ -25,6 +25,8 @@ struct LivePageFile {
     std::string path;
     const PageFile* owner;
     int fd;
+    // The bytes of a page held in memory (fd -1).
+    std::string held;
 };
 
 std::mutex& RegistryMutex()
@@ -137,7 +139,7 @@ PageFile::~PageFile()
 
 void PageFile::Release()
 {
-    if (fd_ >= 0) {
+    if (fd_ >= 0 || held_) {
         {
             std::lock_guard<std::mutex> lock(RegistryMutex());
             auto& files = Registry();
@@ -148,8 +150,10 @@ void PageFile::Release()
                 }
             }
         }
-        ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
         fd_ = -1;
+        held_ = false;
     }
     if (!path_.empty())
         ::unlink(path_.c_str());
@@ -201,7 +205,21 @@ bool PageFile::Write(const std::string& name, std::string_view bytes, std::strin
     path_ = target;
     name_ = name;
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    Registry().push_back(LivePageFile{name, target, this, fd});
+    Registry().push_back(LivePageFile{name, target, this, fd, {}});
+    return true;
+}
+
+bool PageFile::Hold(const std::string& name, std::string_view bytes, std::string_view writer)
+{
+    Release();
+    if (!IsPlainName(name)) {
+        Tax::Log(2, (std::string(writer) + " refused the page name \"" + name + "\"").c_str());
+        return false;
+    }
+    held_ = true;
+    name_ = name;
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    Registry().push_back(LivePageFile{name, {}, this, -1, std::string(bytes)});
     return true;
 }
 
@@ -236,6 +254,8 @@ std::optional<PageBytes> FindPageFile(std::string_view name)
     const auto& files = Registry();
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
         if (it->name == name) {
+            if (it->fd < 0)
+                return PageBytes{it->held, MimeTypeByExtension(name)};
             auto bytes = ReadWhole(it->fd);
             if (!bytes)
                 return std::nullopt;
@@ -258,7 +278,7 @@ std::string PageFileNameAt(std::string_view path)
 {
     std::lock_guard<std::mutex> lock(RegistryMutex());
     for (const auto& file : Registry())
-        if (file.path == path)
+        if (!file.path.empty() && file.path == path)
             return file.name;
     return {};
 }

@@ -34,6 +34,10 @@ public:
     // with a log line naming `writer`, when the name is refused or the file
     // cannot be written; the object then holds no file.
     bool Write(const std::string& name, std::string_view bytes, std::string_view writer = "PageFile::Write");
+    // Holds `bytes` in memory only, served by the name as a written file
+    // would be: a page carrying secrets (a preparer's SSN) never reaches the
+    // disk. Path() stays empty. False, with a log line, for a refused name.
+    bool Hold(const std::string& name, std::string_view bytes, std::string_view writer = "PageFile::Hold");
     void Release();
 
     // The path of the file held; empty when none.
@@ -54,6 +58,7 @@ private:
     std::string path_;
     std::string name_;
     int fd_ = -1;
+    bool held_ = false;
 };
 
 // The bytes of the live page file named `name` (the latest written when

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -85,15 +86,35 @@ protected:
     }
     void TearDown() override
     {
+        StopProgram();
+        platform::SetProgramDirectory("");
+        platform::SetSettingsRoot({});
+        platform::SetWindowsDirectory("");
+    }
+
+    // The program ends as on exit: its menus, modules and open return go.
+    void StopProgram()
+    {
         if (app) app->ExitInstance();
         app.reset();
         for (int id : {919, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
         theInterviewManager.DeallocateHistoryList();
         theModuleManager.UnloadAll();
         theDataManager.Close(true);
-        platform::SetProgramDirectory("");
-        platform::SetSettingsRoot({});
-        platform::SetWindowsDirectory("");
+    }
+    // The program ends and starts again on the same settings, the practice's
+    // storage read anew; `beforeStart` scripts the new start's dialogs.
+    void RestartProgram(const std::function<void()>& beforeStart = {})
+    {
+        StopProgram();
+        app = std::make_unique<CTaxApp>();
+        AppTest::InstallProgram(*app);
+        ProgramClasses::Install(*app, MakeServices());
+        Tax::SetPreparerData(nullptr);
+        app->Prep().ReadStorageSettings();
+        if (beforeStart) beforeStart();
+        ASSERT_TRUE(app->InitInstance());
+        Pump();
     }
 
     // Settings a test needs before the program starts.

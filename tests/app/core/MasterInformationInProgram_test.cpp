@@ -1,7 +1,9 @@
-// The master information's Client Status, Security, General and Directories
-// tabs in the running program of the preparer edition, over a practice kept on this
-// computer: each opened from the Preparer menu on the real main window and
-// driven through its page, offscreen.
+// The master information's Preparers, Client Status, Security, General and
+// Directories tabs in the running program of the preparer edition, over a
+// practice kept on this computer: each opened from the Preparer menu on the
+// real main window and driven through its page, offscreen; a user with
+// limited rights signed in after a restart, and a move of the client data
+// to a folder holding another practice.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,14 +12,22 @@
 #include <QString>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
+#include "clientmgr/master/MasterPrefsDirectoriesController.h"
 #include "clientmgr/master/PrepInfo.h"
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
+#include "clientmgr/view/CClientManager.h"
+#include "clientmgr/view/ClientListModel.h"
+#include "document/passwords/CChkProgPswdDlg.h"
 #include "document/passwords/ProgramPassword.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
+#include "modules/interface/IFormManager.h"
 #include "platform/core/FileOps.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/PreparerRecords.h"
@@ -27,6 +37,7 @@
 #include "prepdata/prefs/LocalDataLocal.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/SeededPractice.h"
+#include "tests/document/passwords/PasswordsTestSupport.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -37,6 +48,7 @@ namespace {
 namespace fs = std::filesystem;
 using BrowserTest::WaitFor;
 using InterviewProgramTest::InterviewProgram;
+using SeededPracticeTest::Named;
 
 class MasterInformationInProgram : public InterviewProgram {
 protected:
@@ -95,6 +107,47 @@ protected:
         EXPECT_EQ(dialogs.Pending(), 0u);
     }
 
+    // The program ends and starts again on the same settings and practice;
+    // `signIn` answers the start's dialogs, else the tip of the day is cancelled.
+    void Restart(const std::function<void(TestSupport::DialogScript&)>& signIn = {})
+    {
+        RestartProgram([&] {
+            // The old script goes first: each puts back the responder it found.
+            startTip.reset();
+            startTip = std::make_unique<TestSupport::DialogScript>();
+            // A user signed in anew has no preferences that ask for tips.
+            if (signIn)
+                signIn(*startTip);
+            else
+                startTip->Expect("CPrepTipDlg", platform::IDCANCEL);
+        });
+        EXPECT_EQ(startTip->Pending(), 0u) << "the start's dialogs";
+    }
+
+    // The client manager as the Preparer menu shows it.
+    CClientManager* Manager()
+    {
+        if (auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView())) return manager;
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+        Pump();
+        return dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    }
+    // The client list's first column once it shows `count` rows (a few seconds at most).
+    static std::vector<std::string> ListedClients(CClientManager& manager, int count)
+    {
+        ClientMgr::ClientListModel& model = *manager.Model();
+        const auto names = [&] {
+            std::vector<std::string> rows;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                if (model.keyAt(row).empty()) return std::vector<std::string>();
+                rows.push_back(model.data(model.index(row, 0), Qt::DisplayRole).toString().toStdString());
+            }
+            return rows;
+        };
+        WaitFor([&] { return static_cast<int>(names().size()) == count; }, 5000);
+        return names();
+    }
+
     static std::string Script(CTaxBrowser& page, const std::string& script)
     {
         return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
@@ -117,13 +170,22 @@ protected:
         return Misc::GetClientDataPath(folder);
     }
 
+    void TearDown() override
+    {
+        InterviewProgram::TearDown();
+        // A user signed in at a restart is not the next test's.
+        ::CurrentLocalUserName = userAtStart;
+    }
+
     std::unique_ptr<TestSupport::DialogScript> startTip;
+    const std::string userAtStart = ::CurrentLocalUserName;
 };
 
 // Add New Preparer opens the editor: the published test EFIN is refused
 // with its message and the editor stays; another EFIN is taken and the new
-// preparer is stored beside the practice's first.
-TEST_F(MasterInformationInProgram, PreparersAddsAPreparerThroughTheEditor)
+// preparer is listed beside the practice's first. Chosen as the default,
+// with a General option ticked, he and the option reach File > New's return.
+TEST_F(MasterInformationInProgram, PreparersAddsTheDefaultPreparerAndANewReturnCarriesHimAndTheOption)
 {
     TestSupport::PromptScript prompts;
     prompts.Expect(MasterPrefs::kInvalidEfinText, platform::IDOK);
@@ -138,26 +200,55 @@ TEST_F(MasterInformationInProgram, PreparersAddsAPreparerThroughTheEditor)
                 return Script(page, "document.getElementById('List_Preparers').textContent").find("Test") !=
                        std::string::npos;
             })) << "the list shows the new preparer";
+            Script(page, "var chosen = document.getElementById('DefaultPrep');"
+                         "chosen.value = 'Preparer, Test'; chosen.dispatchEvent(new Event('change')); ''");
+            EXPECT_EQ(Script(page, "document.getElementById('DefaultPrep').value"), "Preparer, Test");
+            Script(page, "MasterPrefs.showFrame('frameGeneral', true); ''");
+            ASSERT_TRUE(WaitFor([&] { return Script(page, "MasterPrefs.current()") == "frameGeneral"; }));
+            Click(page, "MasterPrefs_PrintSchBAlways");
         },
         [&](TestSupport::DialogScript& dialogs) {
             dialogs.ExpectType<MasterPrefs::PrepInfoBrowserDlg>(0, [&](MasterPrefs::PrepInfoBrowserDlg& editor) {
-                HtmlBrowser::PostedFields posted{
-                    {"action", "UpdatePrep"}, {"fName", "Test"}, {"lName", "Preparer"}, {"efin", "100001"}};
-                editor.OnPost(posted);
-                EXPECT_EQ(editor.Result(), -1) << "refused: the editor stays";
-                posted[Tax::xstring("efin")] = Tax::xstring("100002");
-                editor.OnPost(posted);
-                EXPECT_NE(editor.Result(), -1) << "taken: the editor ends";
+                editor.setWindowModality(Qt::ApplicationModal);
+                editor.show();
+                CTaxBrowser& page = *editor.GetBrowser();
+                ASSERT_TRUE(WaitFor([&] {
+                    return Script(page, "typeof PrepInfo !== 'undefined' && document.readyState === 'complete' && "
+                                        "document.getElementById('state').options.length > 0 ? 'y' : ''") == "y";
+                })) << "the editor's page did not start";
+                Type(page, "fName", "Test");
+                Type(page, "lName", "Preparer");
+                Type(page, "efin", "100001");
+                Click(page, "piSave");
+                EXPECT_TRUE(WaitFor([&] { return prompts.Pending() == 0; })) << "the refusal was not said";
+                EXPECT_TRUE(editor.isVisible()) << "refused: the editor stays";
+                Type(page, "efin", "100002");
+                Click(page, "piSave");
+                EXPECT_TRUE(WaitFor([&] { return !editor.isVisible(); })) << "taken: the editor ends";
                 edited = true;
             });
         });
     EXPECT_EQ(prompts.Pending(), 0u) << "the refusal was said";
+    Tax::MasterDataLocal store(1, "MasterInformationInProgram", false);
     std::vector<Tax::PreparerRec> preparers;
-    ASSERT_TRUE(Tax::MasterDataLocal(1, "MasterInformationInProgram", false).GetPreparerList(preparers));
+    ASSERT_TRUE(store.GetPreparerList(preparers));
     std::vector<std::string> names;
     for (const Tax::PreparerRec& stored : preparers) names.push_back(stored.FirstName + " " + stored.LastName);
     EXPECT_NE(std::find(names.begin(), names.end(), "Test Preparer"), names.end());
     EXPECT_EQ(names.size(), 2u);
+    int current = -1;
+    Tax::PreparerRec chosen;
+    ASSERT_TRUE(store.GetCurrentPrepKey(current));
+    ASSERT_TRUE(store.GetPreparer(current, chosen));
+    EXPECT_EQ(chosen.FullName, "Preparer, Test") << "the default preparer";
+    EXPECT_EQ(chosen.Efin, "100002");
+
+    NewReturn();
+    EXPECT_EQ(Named("PrepFName"), "Test");
+    EXPECT_EQ(Named("PrepLName"), "Preparer");
+    EXPECT_EQ(Named("EFIN"), "100002");
+    EXPECT_EQ(theModuleManager.GetFederalModule()->GetFormManager()->GetNamedInt("PrintSchB"), 1)
+        << "the ticked option";
 }
 
 // A return status typed in is stored at once; "New Return" cannot be
@@ -247,6 +338,31 @@ TEST_F(MasterInformationInProgram, SecurityAddsAUserWithLimitedRights)
     Tax::LocalUserRec boss;
     ASSERT_TRUE(store.FindUser("boss", boss));
     EXPECT_TRUE(boss.userRights.IsAdmin);
+
+    // The program starts again and the clerk signs in: the General tab's
+    // filing options are shown but cannot be changed.
+    Restart([](TestSupport::DialogScript& dialogs) {
+        dialogs.Expect("CChkProgPswdDlg", platform::IDOK, [](platform::ui::Dialog& dialog) {
+            PasswordsTest::Type(dialog, CChkProgPswdDlg::kUserEdit, "clerk");
+            PasswordsTest::Type(dialog, CChkProgPswdDlg::kPasswordEdit, "Clerk#2016x");
+        });
+    });
+    ASSERT_FALSE(app->IsShutdownRequested());
+    EXPECT_EQ(::CurrentLocalUserName, "clerk");
+    std::string filing;
+    OpenMasterInformation("General", [&](CTaxBrowser& page) {
+        EXPECT_EQ(Script(page, "MasterPrefs.current()"), "frameGeneral");
+        const std::string state = "(function (box) { return box.closest('[data-permissions]').className + '/' + "
+                                  "(box.disabled ? 'disabled' : 'enabled'); })(document.getElementById('";
+        WaitFor([&] { return Script(page, state + "MasterPrefs_PrintSchBAlways'))") == "disabled-section/disabled"; });
+        filing = Script(page, state + "MasterPrefs_PrintSchBAlways'))");
+        // A tick forced on the disabled box is not kept.
+        Script(page, "document.getElementById('MasterPrefs_PrintSchBAlways').checked = true; ''");
+    });
+    EXPECT_EQ(filing, "disabled-section/disabled");
+    Tax::MasterPrefsRec after;
+    ASSERT_TRUE(Tax::MasterDataLocal(1, "MasterInformationInProgram", false).GetMasterPrefs(after));
+    EXPECT_EQ(after.PrintSchB, 0) << "the clerk may not change the filing options";
 }
 
 TEST_F(MasterInformationInProgram, GeneralKeepsATickedOptionOverOkAndReopening)
@@ -291,6 +407,55 @@ TEST_F(MasterInformationInProgram, DirectoriesMovesTheDataToAnEmptyFolder)
         EXPECT_TRUE(fs::exists(target / name)) << name;
     EXPECT_EQ(platform::ReadWholeFile((target / "pr16db.dat").string()).value_or(""), "ein book");
     EXPECT_EQ(ClientDataFolder(), target.string() + "/");
+}
+
+// Another practice kept in a folder of its own, with its preparer and clients.
+class MasterInformationTwoPractices : public MasterInformationInProgram {
+protected:
+    void BeforeStart() override
+    {
+        other = TestSupport::MakeTempDir("other-practice") / "Tax Data";
+        fs::create_directory(other);
+        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", other.string() + "/");
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, R"({
+          "preparers": [{"FullName": "Olga Other", "current": true}],
+          "clients": [
+            {"file": "Baker", "FirstName": "Bea", "LastName": "Baker", "ReturnType": 1, "PreparerID": 1},
+            {"file": "Cole", "FirstName": "Cal", "LastName": "Cole", "ReturnType": 1, "PreparerID": 1}]})",
+                                                      false),
+                  "");
+        MasterInformationInProgram::BeforeStart();
+    }
+    fs::path other;
+};
+
+// A move to a folder that holds another practice says the client manager
+// will show that data, and it then lists that practice's clients.
+TEST_F(MasterInformationTwoPractices, DirectoriesMoveToAnotherPracticeListsItsClients)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(ListedClients(*manager, 0).size(), 0u) << "this practice has no clients";
+    const std::string master = platform::ReadWholeFile((other / "pr16master.dat").string()).value_or("");
+    ASSERT_FALSE(master.empty());
+
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFolder("Select Client Data Directory", other.string());
+    prompts.Expect(MasterPrefs::MasterPrefsDirectoriesController::kReloadText, platform::IDOK);
+    OpenMasterInformation("Directories", [&](CTaxBrowser& page) {
+        Script(page, "document.querySelector('button[data-directory=\"Directory_ClientData\"]').click(); ''");
+        EXPECT_EQ(Script(page, "document.getElementById('Directory_ClientData_Display').value"), other.string() + "/");
+    });
+    EXPECT_EQ(prompts.Pending(), 0u) << "the reload message was shown";
+    EXPECT_EQ(ClientDataFolder(), other.string() + "/");
+    EXPECT_EQ(platform::ReadWholeFile((other / "pr16master.dat").string()).value_or(""), master)
+        << "the other practice's master file is kept, not replaced";
+
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    std::vector<std::string> listed = ListedClients(*manager, 2);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Bea Baker", "Cal Cole"}));
 }
 
 }  // namespace

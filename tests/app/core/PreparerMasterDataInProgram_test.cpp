@@ -21,7 +21,6 @@
 #include <memory>
 #include <string>
 
-#include "app/core/ProgramClasses.h"
 #include "clientmgr/master/CMasterFormPropSheet.h"
 #include "clientmgr/edit/CAddClientDlg.h"
 #include "clientmgr/edit/ClientPages.h"
@@ -37,7 +36,6 @@
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
-#include "platform/ui/MenuResources.h"
 #include "practice/records/PreferenceRecords.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
 #include "prepdata/masterforms/MasterFormsFlags.h"
@@ -72,21 +70,10 @@ protected:
     // The program ends and starts again on the same settings and practice.
     void Restart()
     {
-        app->ExitInstance();
-        app.reset();
-        for (int id : {919, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
-        theInterviewManager.DeallocateHistoryList();
-        theModuleManager.UnloadAll();
-        theDataManager.Close(true);
-        app = std::make_unique<CTaxApp>();
-        AppTest::InstallProgram(*app);
-        ProgramClasses::Install(*app, MakeServices());
-        Tax::SetPreparerData(nullptr);
-        app->Prep().ReadStorageSettings();
-        startTip.reset();
-        startTip = SeededPracticeTest::CancelStartTip();
-        ASSERT_TRUE(app->InitInstance());
-        Pump();
+        RestartProgram([&] {
+            startTip.reset();
+            startTip = SeededPracticeTest::CancelStartTip();
+        });
     }
 
     CClientManager* Manager()

@@ -42,6 +42,37 @@ TEST_F(PageFileNames, LiveFilesAreKnownByNameAndPathUntilReleased)
     EXPECT_EQ(file.Name(), "");
 }
 
+// A page held in memory is served by its name like a written one, leaves no
+// file in the page folder, and is gone once released; a later page of the
+// same name is the one served.
+TEST_F(PageFileNames, AHeldPageIsServedWithoutAFile)
+{
+    Html::PageFile held;
+    ASSERT_TRUE(held.Hold("secret.htm", "<p>123-45-6789</p>"));
+    EXPECT_EQ(held.Path(), "");
+    EXPECT_EQ(held.Name(), "secret.htm");
+    EXPECT_TRUE(Html::IsPageFileName("secret.htm"));
+    const auto served = Html::FindPageFile("secret.htm");
+    ASSERT_TRUE(served.has_value());
+    EXPECT_EQ(served->bytes, "<p>123-45-6789</p>");
+    EXPECT_EQ(Html::PageFileNameAt(""), "") << "no path names a held page";
+    EXPECT_TRUE(std::filesystem::is_empty(Html::PageFile::Folder()));
+
+    {
+        Html::PageFile later;
+        ASSERT_TRUE(later.Write("secret.htm", "<p>later</p>"));
+        EXPECT_EQ(Html::FindPageFile("secret.htm")->bytes, "<p>later</p>");
+    }
+    EXPECT_EQ(Html::FindPageFile("secret.htm")->bytes, "<p>123-45-6789</p>");
+
+    EXPECT_FALSE(held.Hold("../up.htm", "x")) << "a name with a folder part is refused";
+    EXPECT_FALSE(Html::IsPageFileName("secret.htm")) << "the refused hold released the old page";
+    ASSERT_TRUE(held.Hold("again.htm", "y"));
+    held.Release();
+    EXPECT_FALSE(Html::FindPageFile("again.htm").has_value());
+    EXPECT_EQ(held.Name(), "");
+}
+
 TEST(RandomText, DrawsFromTheAlphabetOnly)
 {
     const std::string text = Html::RandomText(2000, "abc");
