@@ -58,6 +58,13 @@ std::string AppName()
     return app != nullptr ? app->GetAppName() : std::string();
 }
 
+// The local client list's folder, with its trailing separator.
+std::string ClientListFolder()
+{
+    const std::string listPath = Tax::ClientListDataLocal().listFilePath();
+    return listPath.substr(0, listPath.find_last_of('/') + 1);
+}
+
 // The type order of the picker's patterns.
 constexpr int kPickerTypes[] = {1, 3, 4, 5, 2, 6};
 
@@ -120,11 +127,7 @@ void CClientManager::ImportOnlineReturns(PrepApiClient& session)
     }
     Tax::PrepReturnDataRemote store(&session, "2015", "CClientManager::ImportBatchReturns", false);
     ClientMgr::OnlineReturnFetch fetch(store, copies + "priorclients");
-    std::string folder;
-    {
-        const std::string listPath = Tax::ClientListDataLocal().listFilePath();
-        folder = listPath.substr(0, listPath.find_last_of('/') + 1);
-    }
+    const std::string folder = ClientListFolder();
     ClientMgr::BatchImportRun run(std::move(names), std::move(keys), fetch, folder,
                                   {returns->ImportedStatus(), returns->NotPaidStatus()}, returns->Preparers(),
                                   *returns);
@@ -174,11 +177,7 @@ void CClientManager::ImportBatchReturns(const std::vector<std::string>& sources)
     ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
     ClientMgr::IBatchImportReturns* returns = host.BatchImportReturns();
     if (sources.empty() || returns == nullptr) return;
-    std::string folder;
-    {
-        const std::string listPath = Tax::ClientListDataLocal().listFilePath();
-        folder = listPath.substr(0, listPath.find_last_of('/') + 1);
-    }
+    const std::string folder = ClientListFolder();
     ClientMgr::BatchImportRun run(sources, folder, {returns->ImportedStatus(), returns->NotPaidStatus()},
                                   returns->Preparers(), *returns);
     RunBatchImport(run);
@@ -209,8 +208,7 @@ void CClientManager::OnCommandRebuild()
 {
     if (Tax::AppServices().IsPrepOnline()) return;
     if (!Tax::PreparerData().CheckPrepUserRight(kRightAdmin, true)) return;
-    const std::string listPath = Tax::ClientListDataLocal().listFilePath();
-    const std::string folder = listPath.substr(0, listPath.find_last_of('/') + 1);
+    const std::string folder = ClientListFolder();
     ClientMgr::CRebuildClientMgrDlg dialog(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder, this);
     if (dialog.Run() != ClientMgr::CRebuildClientMgrDlg::kYes) return;
     ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();

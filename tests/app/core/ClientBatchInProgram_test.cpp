@@ -8,7 +8,9 @@
 // Tools > Checkout Manager releases another preparer's check-out.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 
 #include "clientmgr/commands/PrepCheckoutManagerBrowserDlg.h"
 #include "clientmgr/prepimport/PrepImportDialogs.h"
+#include "clientmgr/signin/CFirmChoiceDlg.h"
 #include "clientmgr/view/CClientImportSelectDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/CRebuildClientMgrDlg.h"
@@ -279,6 +282,9 @@ TEST_F(ClientBatchInProgram, LastYearsOnlineClientsAreFetchedAndBecomeClients)
     ExpectSourcePage(dialogs, "importOnline", PrepImport::PrepImportSource::kOnlineAccount);
     dialogs.ExpectType<WaypLoginBrowserDlg>(
         platform::IDOK, [](WaypLoginBrowserDlg& dialog) { OnlinePracticeTest::TypeAccount(dialog, "duo", "pw-duo"); });
+    dialogs.ExpectType<CFirmChoiceDlg>(platform::IDOK, [](CFirmChoiceDlg& dialog) {
+        if (dialog.Choices() && dialog.Choices()->button(0)) dialog.Choices()->button(0)->click();
+    });
     dialogs.ExpectType<ClientMgr::CClientImportSelectDlg>(platform::IDOK, [&](ClientMgr::CClientImportSelectDlg& dialog) {
         for (int row = 0; row < dialog.List()->count(); ++row)
             offered.push_back(dialog.List()->item(row)->text().toStdString());

@@ -92,6 +92,11 @@ protected:
         // The setup wizard follows, on what was brought over; it is closed.
         dialogs->ExpectType<Setup::PrepStartupBrowserDlg>(
             platform::IDCANCEL, [this](Setup::PrepStartupBrowserDlg& dialog) { ReadSetupWizard(dialog); });
+        // Two preparers came over and none is this login's: the master
+        // information opens on the preparers, and is closed.
+        dialogs->Expect("MasterPrefsBrowserDlg", platform::IDCANCEL);
+        // The tip of the day may follow the start.
+        tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
     }
 
     void ReadSetupWizard(Setup::PrepStartupBrowserDlg& dialog)
@@ -153,6 +158,7 @@ protected:
     fs::path lastYear;
     TestSupport::PromptScript prompts;
     std::unique_ptr<TestSupport::DialogScript> dialogs;
+    std::unique_ptr<TestSupport::StandingAnswer> tip;
 };
 
 TEST_F(LastYearsPracticeInProgram, TheFirstStartImportsLastYearsPracticeAndTheNextOffersNothing)
@@ -203,8 +209,10 @@ TEST_F(LastYearsPracticeInProgram, TheFirstStartImportsLastYearsPracticeAndTheNe
     }
 
     // The next start: nothing is offered (a wizard would fail the script).
+    tip.reset();
     dialogs.reset();
     dialogs = std::make_unique<TestSupport::DialogScript>();
+    tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
     // No preparer is current for this login: the master information opens
     // on the preparers, and is closed.
     dialogs->Expect("MasterPrefsBrowserDlg", platform::IDCANCEL);
