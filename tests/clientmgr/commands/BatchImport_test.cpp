@@ -273,8 +273,9 @@ TEST(OnlineSourceName, TheReturnTitleWithoutDotsOrSlashesAndTheTypesPriorYearExt
     for (const Case& row : cases) {
         const std::string name = ClientMgr::OnlineSourceName(row.title, row.type);
         EXPECT_EQ(name, row.name) << row.title;
-        if (!name.empty())
+        if (!name.empty()) {
             EXPECT_EQ(ClientMgr::ImportTargetPath("/c/", name, row.type).rfind('/'), 2u) << "inside the folder";
+        }
     }
 }
 
