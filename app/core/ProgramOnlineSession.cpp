@@ -15,7 +15,7 @@ namespace {
 class DisplayIdle final : public PrepSession::IIdleSource {
 public:
     std::optional<std::chrono::milliseconds> IdleTime() override { return x_.IdleTime(); }
-    bool IsWorkstationLocked() override { return x_.ScreenSaverOn(); }
+    bool IsWorkstationLocked() override { return x_.SaverActive(); }
 
 private:
     platform::ui::XIdleTime x_;

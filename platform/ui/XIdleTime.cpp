@@ -52,7 +52,7 @@ std::optional<std::chrono::milliseconds> XIdleTime::IdleTime()
     return std::chrono::milliseconds(info->idle);
 }
 
-bool XIdleTime::ScreenSaverOn()
+bool XIdleTime::SaverActive()
 {
     std::lock_guard lock(mutex_);
     ::Display* display = Display();

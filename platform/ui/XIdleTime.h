@@ -22,7 +22,7 @@ public:
     XIdleTime& operator=(const XIdleTime&) = delete;
 
     std::optional<std::chrono::milliseconds> IdleTime();
-    bool ScreenSaverOn();
+    bool SaverActive();
 
 private:
     // The display, opened on first use; null when there is none to ask.
