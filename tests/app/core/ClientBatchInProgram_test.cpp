@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QListWidget>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
@@ -39,6 +40,7 @@
 #include "platform/core/FileOps.h"
 #include "platform/core/Folders.h"
 #include "platform/ui/MenuResources.h"
+#include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
 #include "practice/records/StatusRecords.h"
 #include "prepdata/clients/ClientListDataLocal.h"
@@ -164,9 +166,9 @@ protected:
 
     // The source page: the option `radio` picked and Import; the page closes
     // with the type.
-    static void ExpectSourcePage(TestSupport::DialogScript& script, const std::string& radio, int type)
+    static void ExpectSourcePage(TestSupport::DialogScript& dialogs, const std::string& radio, int type)
     {
-        script.ExpectType<PrepImport::PrepImportSourceBrowserDlg>(
+        dialogs.ExpectType<PrepImport::PrepImportSourceBrowserDlg>(
             platform::IDOK, [radio, type](PrepImport::PrepImportSourceBrowserDlg& dialog) {
                 dialog.setWindowModality(Qt::ApplicationModal);
                 dialog.show();
