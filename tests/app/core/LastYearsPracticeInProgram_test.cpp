@@ -92,9 +92,6 @@ protected:
         // The setup wizard follows, on what was brought over; it is closed.
         dialogs->ExpectType<Setup::PrepStartupBrowserDlg>(
             platform::IDCANCEL, [this](Setup::PrepStartupBrowserDlg& dialog) { ReadSetupWizard(dialog); });
-        // Two preparers came over and none is this login's: the master
-        // information opens on the preparers, and is closed.
-        dialogs->Expect("MasterPrefsBrowserDlg", platform::IDCANCEL);
         // The tip of the day may follow the start.
         tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
     }
