@@ -8,6 +8,7 @@
 
 #include "app/core/AppPractice.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramPracticeSetup.h"
 #include "clientmgr/prepimport/PriorYearPracticeStartup.h"
 #include "foundation/log/ILogger.h"
 #include "modules/access/ModuleDesktop.h"
@@ -108,7 +109,7 @@ bool AppPriorYearImport::IsPrepOnline() { return practice_.IsStorageOnline(); }
 
 bool AppPriorYearImport::IsPrepOfflineMode() { return practice_.IsPrepOfflineMode(); }
 
-bool AppPriorYearImport::HasPrepMasterData() { return practice_.HasMasterData(); }
+bool AppPriorYearImport::HasPrepMasterData() { return PracticeHoldsMasterData(practice_); }
 
 PrepApiClient* AppPriorYearImport::AppSession()
 {

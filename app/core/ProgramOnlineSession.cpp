@@ -7,9 +7,27 @@
 #include "online/prep/PrepApiClient.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/ui/XIdleTime.h"
+
+namespace {
+
+// The X display's idle time; a blanked or locked screen counts as locked.
+class DisplayIdle final : public PrepSession::IIdleSource {
+public:
+    std::optional<std::chrono::milliseconds> IdleTime() override { return x_.IdleTime(); }
+    bool IsWorkstationLocked() override { return x_.SaverActive(); }
+
+private:
+    platform::ui::XIdleTime x_;
+};
+
+}  // namespace
 
 ProgramOnlineSession::ProgramOnlineSession(PrepApiClient& client, std::function<void()> shutDown)
-    : client_(client), shutDown_(std::move(shutDown)), credentials_(platform::UserSettings())
+    : client_(client),
+      shutDown_(std::move(shutDown)),
+      credentials_(platform::UserSettings()),
+      idle_(std::make_unique<DisplayIdle>())
 {
     // Each online sign-in renews the user's offline credentials (a changed
     // password replaces the old one).
@@ -99,12 +117,13 @@ void ProgramOnlineSession::StartSessionWatchers()
     PrepSession::ISessionClock& clock = PrepSession::InstalledSessionClock();
     if (prompt_) {
         if (!watcher_ && prompt_->result() == OfflineSignIn::ReloginPrompt::kSignedIn)
-            watcher_ = std::make_unique<OfflineSignIn::IdleReloginWatcher>(*prompt_, &clock);
+            watcher_ = std::make_unique<OfflineSignIn::IdleReloginWatcher>(*prompt_, &clock, idle_.get());
         return;
     }
     if (thread_ || !client_.isTokenValid()) return;
     PrepSessionThread::Options options;
     options.clock = &clock;
+    options.idle = idle_.get();
     options.ui = client_.dispatcher();
     options.showBroadcast = [](const std::string& text) {
         platform::MessageBox(text, "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);

@@ -2,7 +2,8 @@
 // application's PrepApiClient: the test of the web service, the
 // no-connection page, the online sign-in and, without a connection, the
 // offline sign-in over the credentials kept at each online sign-in; then
-// the session's keep-alive thread, or offline the idle re-login watcher.
+// the session's keep-alive thread, or offline the idle re-login watcher,
+// both also reading the X display's idle time.
 #pragma once
 
 #include <functional>
@@ -51,6 +52,9 @@ private:
     OfflineSignIn::OfflineCredentialStore credentials_;
     OfflineSignIn::AttemptGuard guard_;
     OfflineSignIn::ProgramOfflineSignInWindow window_{credentials_, guard_};
+    // The display's own idle time, read by both watchers: made before them
+    // and gone after them.
+    std::unique_ptr<PrepSession::IIdleSource> idle_;
     std::unique_ptr<OfflineSignIn::ReloginPrompt> prompt_;
     std::unique_ptr<OfflineSignIn::IdleReloginWatcher> watcher_;
     std::unique_ptr<PrepSessionThread> thread_;

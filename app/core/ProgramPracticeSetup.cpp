@@ -94,16 +94,18 @@ void ProgramPracticeSetup::RunStorageChoice()
     storageChosen_ = prep_.IsStorageInitialized();
 }
 
+bool PracticeHoldsMasterData(TaxApp::IPrepRole& prep)
+{
+    if (prep.IsStorageOnline()) return prep.HasMasterData();
+    std::unique_ptr<Tax::MasterDataMan> store = Tax::CreateMasterDataMan(1, "PrepImport::shouldImportMasterData", false);
+    Tax::MasterPrefsRec prefs;
+    return store->GetMasterPrefs(prefs);
+}
+
 bool ProgramPracticeSetup::ShouldImportMasterData()
 {
-    if (!storageChosen_) return false;
+    if (!storageChosen_ || PracticeHoldsMasterData(prep_)) return false;
     std::unique_ptr<Tax::MasterDataMan> store = Tax::CreateMasterDataMan(1, "PrepImport::shouldImportMasterData", false);
-    // Online, the account's own preparer is the master data; on this
-    // computer the chosen folder's file is read itself: until that file
-    // exists the preparer role answers with its stand-in, which always has
-    // preferences.
-    Tax::MasterPrefsRec prefs;
-    if (prep_.IsStorageOnline() ? prep_.HasMasterData() : store->GetMasterPrefs(prefs)) return false;
     return !store->GetPriorYearImported();
 }
 

@@ -30,3 +30,8 @@ private:
     TaxApp::IPrepRole& prep_;
     bool storageChosen_ = false;
 };
+
+// This year's practice holds its master data: online, the session's
+// preparer; on this computer, master preferences in the chosen folder's own
+// file (the preparer role answers with a stand-in until that file exists).
+bool PracticeHoldsMasterData(TaxApp::IPrepRole& prep);

@@ -72,6 +72,29 @@ int MatchPreparer(const std::vector<std::pair<int, std::string>>& preparers, con
     return -1;
 }
 
+std::string OnlineSourceName(const std::string& returnTitle, int returnType)
+{
+    const char* extension = Tax::PriorYearFileExtension(returnType);
+    if (extension == nullptr) return {};
+    // A dot would cut the name short (a title like "J. Smith's ...").
+    std::string base;
+    for (const char c : returnTitle) {
+        if (c == '.') continue;
+        base += (c == '/' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
+    }
+    return base + "." + extension;
+}
+
+BatchImportRun::BatchImportRun(std::vector<std::string> sources, std::vector<std::string> keys,
+                               IPriorYearFetch& fetch, std::string clientFolder, Statuses statuses,
+                               std::vector<std::pair<int, std::string>> preparers, IBatchImportReturns& returns)
+    : BatchImportRun(std::move(sources), std::move(clientFolder), statuses, std::move(preparers), returns)
+{
+    keys_ = std::move(keys);
+    keys_.resize(sources_.size());
+    fetch_ = &fetch;
+}
+
 BatchImportRun::BatchImportRun(std::vector<std::string> sources, std::string clientFolder, Statuses statuses,
                                std::vector<std::pair<int, std::string>> preparers, IBatchImportReturns& returns)
     : sources_(std::move(sources)),
@@ -91,7 +114,8 @@ void BatchImportRun::Fail(const std::string& source)
 void BatchImportRun::Step()
 {
     if (Done()) return;
-    const std::string& source = sources_[next_++];
+    const std::size_t at = next_++;
+    const std::string& source = sources_[at];
     const int type = PriorYearReturnType(source);
     if (type == 0 || !returns_.IsTypeInstalled(type)) {
         returns_.Tell(WithText(kUnknownTypeText, FileNameOf(source), "2016"));
@@ -111,13 +135,30 @@ void BatchImportRun::Step()
         case IBatchImportReturns::Replace::Cancel: cancelled_ = true; return;
         }
     }
+    // An online return is read before a new return is made for it; its
+    // copy goes once the import has read it.
+    std::string from = source;
+    if (fetch_ != nullptr) {
+        from = fetch_->Fetch(keys_[at], source);
+        if (from.empty()) {
+            returns_.Tell(WithText(kFetchFailedText, source));
+            Fail(source);
+            return;
+        }
+    }
+    const auto release = [&] {
+        if (fetch_ != nullptr) fetch_->Release(from);
+    };
     if (!returns_.NewReturn(type)) {
+        release();
         returns_.Tell(kNewReturnFailedText);
         Fail(source);
         return;
     }
     // The import says itself why it failed; nothing is saved then.
-    if (!returns_.ImportPriorYear(source)) {
+    const bool imported = returns_.ImportPriorYear(from);
+    release();
+    if (!imported) {
         Fail(source);
         returns_.LeaveReturn();
         return;

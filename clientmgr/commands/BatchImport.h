@@ -35,6 +35,22 @@ int PriorYearReturnType(const std::string& path);
 // regard to case; -1 when none does or the return names none.
 int MatchPreparer(const std::vector<std::pair<int, std::string>>& preparers, const std::string& nameInReturn);
 
+// A source's name for last year's online client: its return title without
+// dots, a "/" or control character made "_", and the prior year's return
+// extension of its type; empty for an unknown type.
+std::string OnlineSourceName(const std::string& returnTitle, int returnType);
+
+// Where the returns of last year's online practice are read from: each is
+// fetched to a private file of this computer before it is imported, and
+// that copy is removed afterwards.
+class IPriorYearFetch {
+public:
+    virtual ~IPriorYearFetch() = default;
+    // The copy's path; empty when the return could not be fetched.
+    virtual std::string Fetch(const std::string& key, const std::string& sourceName) = 0;
+    virtual void Release(const std::string& copy) = 0;
+};
+
 // What the import asks of the program.
 class IBatchImportReturns {
 public:
@@ -83,6 +99,8 @@ public:
         "your product has been successfully installed.";
     static constexpr const char* kFailedText = "These returns were not imported:";
     static constexpr const char* kBadNameText = "Unable to import \"%s\": its name gives no return file name.";
+    static constexpr const char* kFetchFailedText =
+        "Unable to import \"%s\": its return could not be read from last year's online practice.";
 
     struct Statuses {
         int returnStatus = -1;
@@ -91,6 +109,11 @@ public:
 
     BatchImportRun(std::vector<std::string> sources, std::string clientFolder, Statuses statuses,
                    std::vector<std::pair<int, std::string>> preparers, IBatchImportReturns& returns);
+    // Last year's online clients: `sources` are their names (OnlineSourceName),
+    // `keys` their keys in the same order, each read through `fetch`.
+    BatchImportRun(std::vector<std::string> sources, std::vector<std::string> keys, IPriorYearFetch& fetch,
+                   std::string clientFolder, Statuses statuses, std::vector<std::pair<int, std::string>> preparers,
+                   IBatchImportReturns& returns);
 
     int Total() const { return static_cast<int>(sources_.size()); }
     int Position() const { return static_cast<int>(next_); }
@@ -111,6 +134,8 @@ private:
     void Fail(const std::string& source);
 
     std::vector<std::string> sources_;
+    std::vector<std::string> keys_;
+    IPriorYearFetch* fetch_ = nullptr;
     std::string folder_;
     Statuses statuses_;
     std::vector<std::pair<int, std::string>> preparers_;

@@ -72,7 +72,7 @@ int PriorYearPracticeStartup::ChooseImportSource()
     return type;
 }
 
-PrepApiClient* PriorYearPracticeStartup::ImportSourceClient() const
+PrepApiClient* PriorYearPracticeStartup::ImportSourceClient()
 {
     return source_ ? source_->Logic().getClient() : nullptr;
 }

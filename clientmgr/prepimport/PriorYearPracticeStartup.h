@@ -36,7 +36,7 @@ public:
     // The import source page: its type, 0 when it was closed. The session of
     // an online type is the page's, kept until the next choice.
     int ChooseImportSource() override;
-    PrepApiClient* ImportSourceClient() const;
+    PrepApiClient* ImportSourceClient() override;
 
 private:
     Tax::IPracticeStartup& inner_;

@@ -19,6 +19,7 @@
 
 class ApptMgrWnd;
 class CDocManagerWnd;
+class PrepApiClient;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -26,6 +27,7 @@ class QStackedWidget;
 class QTableView;
 
 namespace ClientMgr {
+class BatchImportRun;
 class ClientListController;
 class ClientListModel;
 class ClientPanel;
@@ -118,6 +120,11 @@ private:
     // The prior-year files the user picks; empty when cancelled.
     std::vector<std::string> SelectLocalReturnsForBatchImport();
     void ImportBatchReturns(const std::vector<std::string>& sources);
+    // Last year's online clients the user picks through the session, each
+    // fetched and imported as a new client.
+    void ImportOnlineReturns(PrepApiClient& session);
+    // The run's steps under the progress window, its summary, the list read again.
+    void RunBatchImport(ClientMgr::BatchImportRun& run);
     // A prior-year PDF: a new return and the application's PDF import question.
     platform::ui::LRESULT OnImportPdfData(platform::ui::WPARAM, platform::ui::LPARAM);
     platform::ui::LRESULT OnSelectTab(platform::ui::WPARAM wParam, platform::ui::LPARAM);

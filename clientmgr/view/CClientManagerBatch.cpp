@@ -5,8 +5,11 @@
 #include <QTableView>
 
 #include "clientmgr/commands/BatchImport.h"
+#include "clientmgr/commands/ClientImportSelect.h"
+#include "clientmgr/commands/OnlineReturnFetch.h"
 #include "clientmgr/commands/RebuildClientList.h"
 #include "clientmgr/list/ClientListController.h"
+#include "clientmgr/view/CClientImportSelectDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/CRebuildClientMgrDlg.h"
 #include "clientmgr/view/IClientManagerHost.h"
@@ -21,6 +24,8 @@
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
 #include "prepdata/clients/ClientListDataLocal.h"
+#include "prepdata/online/ClientListDataRemote.h"
+#include "prepdata/online/PrepReturnData.h"
 
 using namespace platform::ui;
 
@@ -43,13 +48,21 @@ constexpr const char* kAutoAttachHow =
 constexpr const char* kInvoiceMissingText =
     "Transferring the invoice number is not available yet in this version of the program; the client list is "
     "rebuilt without it.";
-constexpr const char* kOnlineImportMissingText =
-    "Importing clients from last year's online practice is not available yet in this version of the program.";
+constexpr const char* kOnlineSessionMissingText =
+    "Last year's online practice could not be reached. Please sign in again and retry the import.";
+constexpr const char* kNoOnlineClientsText = "No 2015 clients were found in last year's online practice.";
 
 std::string AppName()
 {
     Application* app = Application::Instance();
     return app != nullptr ? app->GetAppName() : std::string();
+}
+
+// The local client list's folder, with its trailing separator.
+std::string ClientListFolder()
+{
+    const std::string listPath = Tax::ClientListDataLocal().listFilePath();
+    return listPath.substr(0, listPath.find_last_of('/') + 1);
 }
 
 // The type order of the picker's patterns.
@@ -67,16 +80,58 @@ LRESULT CClientManager::OnImportClients(WPARAM, LPARAM)
     host.AskToSaveReturn();
     const int source = Tax::PracticeStartup().ChooseImportSource();
     if (source < kSourceLocal) return 1;
-    if (source > kSourceLocal) {
-        Tell(kOnlineImportMissingText);
-        return 1;
-    }
     if (host.BatchImportReturns() == nullptr) {
         Tell(ClientMgr::kBatchMissingText);
         return 1;
     }
+    if (source > kSourceLocal) {
+        PrepApiClient* session = Tax::PracticeStartup().ImportSourceClient();
+        if (session == nullptr)
+            Tell(kOnlineSessionMissingText);
+        else
+            ImportOnlineReturns(*session);
+        return 1;
+    }
     ImportBatchReturns(SelectLocalReturnsForBatchImport());
     return 1;
+}
+
+void CClientManager::ImportOnlineReturns(PrepApiClient& session)
+{
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    ClientMgr::IBatchImportReturns* returns = host.BatchImportReturns();
+    if (returns == nullptr) return;
+    std::vector<Tax::ClientRec> chosen;
+    {
+        Tax::ClientListDataRemote list(session, "2015", "CClientManager::SelectOnlineReturnsForBatchImport");
+        const ClientMgr::ClientImportSelect select(list);
+        if (select.Clients().empty()) {
+            Tell(kNoOnlineClientsText);
+            return;
+        }
+        ClientMgr::CClientImportSelectDlg dialog(select.Clients(), this);
+        if (dialog.DoModal() != platform::IDOK) return;
+        chosen = dialog.Selected();
+    }
+    if (chosen.empty()) return;
+    const std::string copies = platform::TempDirectoryBase();
+    if (copies.empty()) {
+        Tell(kOnlineSessionMissingText);
+        return;
+    }
+    std::vector<std::string> names;
+    std::vector<std::string> keys;
+    for (const Tax::ClientRec& client : chosen) {
+        names.push_back(ClientMgr::OnlineSourceName(client.getReturnTitle(), client.getReturnType()));
+        keys.push_back(client.getFileName());
+    }
+    Tax::PrepReturnDataRemote store(&session, "2015", "CClientManager::ImportBatchReturns", false);
+    ClientMgr::OnlineReturnFetch fetch(store, copies + "priorclients");
+    const std::string folder = ClientListFolder();
+    ClientMgr::BatchImportRun run(std::move(names), std::move(keys), fetch, folder,
+                                  {returns->ImportedStatus(), returns->NotPaidStatus()}, returns->Preparers(),
+                                  *returns);
+    RunBatchImport(run);
 }
 
 // The warning is shown once per user: the setting is cleared before the question.
@@ -122,13 +177,15 @@ void CClientManager::ImportBatchReturns(const std::vector<std::string>& sources)
     ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
     ClientMgr::IBatchImportReturns* returns = host.BatchImportReturns();
     if (sources.empty() || returns == nullptr) return;
-    std::string folder;
-    {
-        const std::string listPath = Tax::ClientListDataLocal().listFilePath();
-        folder = listPath.substr(0, listPath.find_last_of('/') + 1);
-    }
+    const std::string folder = ClientListFolder();
     ClientMgr::BatchImportRun run(sources, folder, {returns->ImportedStatus(), returns->NotPaidStatus()},
                                   returns->Preparers(), *returns);
+    RunBatchImport(run);
+}
+
+void CClientManager::RunBatchImport(ClientMgr::BatchImportRun& run)
+{
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
     ClientMgr::RunQueuedSteps(
         this, "Importing...", run.Total(),
         [&run] {
@@ -151,8 +208,7 @@ void CClientManager::OnCommandRebuild()
 {
     if (Tax::AppServices().IsPrepOnline()) return;
     if (!Tax::PreparerData().CheckPrepUserRight(kRightAdmin, true)) return;
-    const std::string listPath = Tax::ClientListDataLocal().listFilePath();
-    const std::string folder = listPath.substr(0, listPath.find_last_of('/') + 1);
+    const std::string folder = ClientListFolder();
     ClientMgr::CRebuildClientMgrDlg dialog(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder, this);
     if (dialog.Run() != ClientMgr::CRebuildClientMgrDlg::kYes) return;
     ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class PrepApiClient;
+
 namespace Tax {
 
 class IPracticeStartup {
@@ -37,6 +39,9 @@ public:
     // practice, 4 an online account. Until the import-source page comes,
     // local files.
     virtual int ChooseImportSource() { return 2; }
+    // The session of last year's online practice the last choice (3 or 4)
+    // signed in or took; kept until the next choice, none otherwise.
+    virtual PrepApiClient* ImportSourceClient() { return nullptr; }
 };
 
 // The storage is this computer; not moved, nothing to import, the import

@@ -89,6 +89,25 @@ protected:
         });
         dialogs->ExpectType<PrepImport::PrepImportWizardBrowserDlg>(
             platform::IDOK, [this](PrepImport::PrepImportWizardBrowserDlg& dialog) { DriveWizard(dialog); });
+        // The setup wizard follows, on what was brought over; it is closed.
+        dialogs->ExpectType<Setup::PrepStartupBrowserDlg>(
+            platform::IDCANCEL, [this](Setup::PrepStartupBrowserDlg& dialog) { ReadSetupWizard(dialog); });
+        // The tip of the day may follow the start.
+        tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
+    }
+
+    void ReadSetupWizard(Setup::PrepStartupBrowserDlg& dialog)
+    {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        CTaxBrowser& page = *dialog.GetBrowser();
+        ASSERT_TRUE(WaitFor([&] {
+            return Script(page, "typeof PrepStartup !== 'undefined' && PrepStartup.current() !== '' ? 'yes' : ''") ==
+                   "yes";
+        })) << "the setup wizard did not start";
+        setupLocationName = Script(page, "document.getElementById('PrepLocation_Name').value");
+        Script(page, "document.getElementById('closeWindow').submit(); ''");
+        ASSERT_TRUE(WaitFor([&] { return !dialog.isVisible(); })) << "the setup wizard stayed";
     }
 
     void DriveWizard(PrepImport::PrepImportWizardBrowserDlg& dialog)
@@ -131,17 +150,17 @@ protected:
         std::string practiceID, location, source, preparers, errorsShown;
     } preview;
     bool finished = false;
+    std::string setupLocationName;
     fs::path thisYear;
     fs::path lastYear;
     TestSupport::PromptScript prompts;
     std::unique_ptr<TestSupport::DialogScript> dialogs;
+    std::unique_ptr<TestSupport::StandingAnswer> tip;
 };
 
-// Disabled: since the first start asks where the practice lives, the setup
-// wizard follows the choice and last year's import is not offered before it.
-TEST_F(LastYearsPracticeInProgram, DISABLED_TheFirstStartImportsLastYearsPracticeAndTheNextOffersNothing)
+TEST_F(LastYearsPracticeInProgram, TheFirstStartImportsLastYearsPracticeAndTheNextOffersNothing)
 {
-    EXPECT_EQ(dialogs->Pending(), 0u) << "the wizard";
+    EXPECT_EQ(dialogs->Pending(), 0u) << "the storage page, the import wizard, the setup wizard";
     EXPECT_TRUE(finished);
     EXPECT_EQ(preview.practiceID, "PR-2015-77");
     EXPECT_EQ(preview.location, "Ledger & Sons / 12 Main St Springfield IL 62701");
@@ -149,6 +168,7 @@ TEST_F(LastYearsPracticeInProgram, DISABLED_TheFirstStartImportsLastYearsPractic
     EXPECT_NE(preview.preparers.find("Ann B Keeper"), std::string::npos) << preview.preparers;
     EXPECT_NE(preview.preparers.find("Carl Counter"), std::string::npos) << preview.preparers;
     EXPECT_EQ(preview.errorsShown, "none") << "nothing failed";
+    EXPECT_EQ(setupLocationName, "Ledger & Sons") << "the setup wizard shows last year's practice";
 
     {
         Tax::MasterDataLocal master(1, "LastYearsPracticeInProgram", false);
@@ -186,8 +206,10 @@ TEST_F(LastYearsPracticeInProgram, DISABLED_TheFirstStartImportsLastYearsPractic
     }
 
     // The next start: nothing is offered (a wizard would fail the script).
+    tip.reset();
     dialogs.reset();
     dialogs = std::make_unique<TestSupport::DialogScript>();
+    tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
     // No preparer is current for this login: the master information opens
     // on the preparers, and is closed.
     dialogs->Expect("MasterPrefsBrowserDlg", platform::IDCANCEL);

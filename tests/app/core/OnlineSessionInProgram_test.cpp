@@ -22,6 +22,7 @@
 #include "practice/services/OnlineSession.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/ManualSessionClock.h"
@@ -201,6 +202,70 @@ TEST_F(NoConnectionInProgram, WorkOfflineTakesTheKeptPasswordAndRefusesAWrongOne
     ASSERT_NE(session, nullptr);
     ASSERT_NE(session->ReloginPrompt(), nullptr);
     EXPECT_EQ("duo", session->ReloginPrompt()->userName());
+    EXPECT_EQ(0u, CallsOf("Preparer/SignInPreparer").size()) << "nobody signed in online";
+}
+
+// The same on the pages themselves, as the user clicks them: Work Offline
+// on the no-connection page, then the offline sign-in page refuses a wrong
+// password with its message and takes the kept one.
+std::string OnPage(CTaxBrowser& page, const std::string& script)
+{
+    return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
+}
+
+template <class Dialog>
+CTaxBrowser& ShowPage(Dialog& dialog, const std::string& ready)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    CTaxBrowser& page = *dialog.GetBrowser();
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return OnPage(page, ready + " ? 'yes' : ''") == "yes"; }))
+        << "the page did not start";
+    return page;
+}
+
+class NoConnectionPagesInProgram : public SessionProgram {
+protected:
+    void BeforeStart() override
+    {
+        StartOnline();
+        service.SetHomeReply(TestSupport::FakeReply::Status(302));
+        OfflineSignIn::OfflineCredentialStore(platform::UserSettings())
+            .store("duo", "Secret1!", std::chrono::system_clock::now() + 24h);
+        dialogs->ExpectType<OfflineSignIn::PrepNoConnectionBrowserDlg>(
+            platform::IDOK, [this](OfflineSignIn::PrepNoConnectionBrowserDlg& dialog) {
+                CTaxBrowser& page = ShowPage(
+                    dialog, "document.getElementById('btnOffline') && document.getElementById('btnOffline').offsetParent");
+                offlineEnabled = OnPage(page, "String(!document.getElementById('btnOffline').disabled)");
+                OnPage(page, "document.getElementById('btnOffline').click(); ''");
+                EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "Work Offline closes the page";
+            });
+        dialogs->ExpectType<OfflineSignIn::PrepOfflineLoginBrowserDlg>(
+            platform::IDOK, [this](OfflineSignIn::PrepOfflineLoginBrowserDlg& dialog) {
+                CTaxBrowser& page = ShowPage(dialog, "document.getElementById('btnSignIn') !== null");
+                const auto signIn = [&](const std::string& password) {
+                    OnPage(page, "document.getElementById('username').value = 'duo';"
+                                 "document.getElementById('password').value = '" +
+                                     password + "'; document.getElementById('btnSignIn').click(); ''");
+                };
+                signIn("wrong");
+                wrongShown = BrowserTest::WaitFor(
+                    [&] { return OnPage(page, "String(!document.getElementById('errorInvalid').hidden)") == "true"; });
+                signIn("Secret1!");
+                EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the kept password signs in";
+            });
+    }
+    std::string offlineEnabled;
+    bool wrongShown = false;
+};
+
+TEST_F(NoConnectionPagesInProgram, WorkOfflineOnThePageAndTheOfflineSignInPageAsClicked)
+{
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(0u, dialogs->Pending());
+    EXPECT_EQ(offlineEnabled, "true") << "credentials are kept for this computer";
+    EXPECT_TRUE(wrongShown) << "Incorrect username or password";
+    EXPECT_TRUE(app->Prep().IsPrepOfflineMode());
     EXPECT_EQ(0u, CallsOf("Preparer/SignInPreparer").size()) << "nobody signed in online";
 }
 

@@ -1,13 +1,21 @@
 // The batch import's steps over a scripted program: target names, the
 // replace question, failures named in the summary and never a completion
-// after one, statuses and the preparer found by name.
+// after one, statuses and the preparer found by name; last year's online
+// returns fetched to private copies that go once imported.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "clientmgr/commands/BatchImport.h"
+#include "clientmgr/commands/OnlineReturnFetch.h"
+#include "platform/core/FileOps.h"
+#include "prepdata/online/PrepReturnData.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -196,6 +204,134 @@ TEST(BatchImportRun, ANewReturnThatCannotBeMadeIsSaidAndNamed)
     const BatchImportRun run = RunAll(returns, {"/old/A.qa5"});
     EXPECT_EQ(returns.told, (std::vector<std::string>{BatchImportRun::kNewReturnFailedText}));
     EXPECT_EQ(run.Failed(), (std::vector<std::string>{"/old/A.qa5"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Online sources: each fetched under its name before its new return, the
+// copy released after the import read it; a failed fetch makes nothing.
+class ScriptedFetch final : public ClientMgr::IPriorYearFetch {
+public:
+    std::string Fetch(const std::string& key, const std::string& sourceName) override
+    {
+        events.push_back("fetch " + key);
+        return key == "gone" ? std::string() : "/copies/" + sourceName;
+    }
+    void Release(const std::string& copy) override { events.push_back("release " + copy); }
+    std::vector<std::string> events;
+};
+
+TEST(BatchImportRun, OnlineReturnsAreFetchedImportedFromTheCopyAndTheCopyReleased)
+{
+    ScriptedReturns returns;
+    ScriptedFetch fetch;
+    returns.existing = {"/clients/Ray Stone's Tax Return (1040).qa6"};
+    returns.answer = IBatchImportReturns::Replace::No;
+    BatchImportRun run({"Pat Quill's Tax Return (1040).qa5", "Lou Gone's Tax Return (1040).qa5",
+                        "Ray Stone's Tax Return (1040).qa5"},
+                       {"pat", "gone", "ray"}, fetch, "/clients", {3, 5}, {}, returns);
+    while (!run.Done()) run.Step();
+
+    EXPECT_EQ(fetch.events, (std::vector<std::string>{"fetch pat", "release /copies/Pat Quill's Tax Return (1040).qa5",
+                                                      "fetch gone"}))
+        << "a return kept locally (replace answered No) is not fetched";
+    EXPECT_EQ(returns.events.at(0), "new 1");
+    EXPECT_EQ(returns.events.at(1), "import /copies/Pat Quill's Tax Return (1040).qa5");
+    EXPECT_EQ(run.Targets(), (std::vector<std::string>{"/clients/Pat Quill's Tax Return (1040).qa6"}));
+    ASSERT_EQ(returns.told.size(), 1u);
+    EXPECT_NE(returns.told[0].find("\"Lou Gone's Tax Return (1040).qa5\""), std::string::npos) << returns.told[0];
+    EXPECT_EQ(run.Failed(), (std::vector<std::string>{"Lou Gone's Tax Return (1040).qa5"}));
+    EXPECT_EQ(run.Imported(), 1);
+}
+
+TEST(BatchImportRun, AFailedImportOfAnOnlineReturnStillReleasesItsCopy)
+{
+    ScriptedReturns returns;
+    ScriptedFetch fetch;
+    BatchImportRun run({"bad.qa5"}, {"k"}, fetch, "/clients", {3, 5}, {}, returns);
+    run.Step();
+    EXPECT_EQ(fetch.events, (std::vector<std::string>{"fetch k", "release /copies/bad.qa5"}));
+    EXPECT_EQ(run.Failed(), (std::vector<std::string>{"bad.qa5"}));
+}
+
+TEST(OnlineSourceName, TheReturnTitleWithoutDotsOrSlashesAndTheTypesPriorYearExtension)
+{
+    struct Case {
+        const char* title;
+        int type;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Pat Quill's Tax Return (1040)", 1, "Pat Quill's Tax Return (1040).qa5"},
+        {"J. R. Smith's Tax Return (1040)", 1, "J R Smith's Tax Return (1040).qa5"},
+        {"../../etc/Acme's Tax Return (1120S)", 2, "__etc_Acme's Tax Return (1120S).qs5"},
+        {"a\nb", 1, "a_b.qa5"},
+        {"No type", 0, ""},
+    };
+    for (const Case& row : cases) {
+        const std::string name = ClientMgr::OnlineSourceName(row.title, row.type);
+        EXPECT_EQ(name, row.name) << row.title;
+        if (!name.empty()) {
+            EXPECT_EQ(ClientMgr::ImportTargetPath("/c/", name, row.type).rfind('/'), 2u) << "inside the folder";
+        }
+    }
+}
+
+}  // namespace
+
+
+namespace {
+
+// Return bytes by key; nothing else is asked of the store.
+class ReturnsByKey final : public Tax::PrepReturnData {
+public:
+    ReturnsByKey() : Tax::PrepReturnData(false) {}
+    bool checkOut(Tax::ClientRec&, bool) override { return false; }
+    bool checkIn(Tax::ClientRec&, bool) override { return false; }
+    bool cancelCheckOut(Tax::ClientRec&) override { return false; }
+    bool getReturnData(const std::string& key, std::string& bytes) override
+    {
+        const auto found = returns.find(key);
+        if (found == returns.end()) return false;
+        bytes = found->second;
+        return true;
+    }
+    bool saveReturnData(const std::string&, const std::string&) override { return false; }
+    bool setAttachmentCache(const std::string&, const std::vector<Tax::ClientAttachmentRec>&) override { return false; }
+    bool getAttachmentCache(const std::string&, std::vector<Tax::ClientAttachmentRec>&) override { return false; }
+    bool setClientCheckedOut(Tax::ClientRec&) override { return false; }
+    bool setClientCheckedIn(Tax::ClientRec&) override { return false; }
+    std::map<std::string, std::string> returns;
+};
+
+TEST(OnlineReturnFetch, TheReturnIsCopiedPrivatelyInsideTheFolderAndRemovedAfterwards)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = TestSupport::MakeTempDir("fetch") / "copies";
+    ReturnsByKey store;
+    store.returns = {{"k1", "RETURN BYTES"}, {"empty", ""}};
+    ClientMgr::OnlineReturnFetch fetch(store, folder.string());
+
+    const std::string copy = fetch.Fetch("k1", "../../Pat Quill.qa5");
+    ASSERT_EQ(copy, (folder / "Pat Quill.qa5").string()) << "only the name, inside the folder";
+    EXPECT_EQ(platform::ReadWholeFile(copy).value_or(""), "RETURN BYTES");
+    struct stat info {};
+    ASSERT_EQ(::stat(copy.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // A copy left by an earlier run is replaced, not appended to.
+    EXPECT_EQ(fetch.Fetch("k1", "Pat Quill.qa5"), copy);
+    EXPECT_EQ(platform::ReadWholeFile(copy).value_or(""), "RETURN BYTES");
+    fetch.Release(copy);
+    EXPECT_FALSE(fs::exists(copy));
+
+    EXPECT_EQ(fetch.Fetch("missing", "x.qa5"), "") << "the store could not give it";
+    EXPECT_EQ(fetch.Fetch("empty", "x.qa5"), "") << "an empty return is none";
+    EXPECT_EQ(fetch.Fetch("k1", ".."), "");
+    EXPECT_FALSE(fs::exists(folder / "x.qa5"));
 }
 
 }  // namespace
