@@ -35,6 +35,7 @@
 #include "app/core/PageStyleSheets.h"
 #include "app/core/AppViews.h"
 #include "app/core/AppStartupSteps.h"
+#include "tests/app/core/AddClientAnswers.h"
 #include "tests/app/core/AppTestSupport.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/misc/Misc.h"
@@ -807,7 +808,10 @@ TEST_F(CTaxAppProgram, StartUpShowsTheClientManagerMenuAndRunsTheFramesStartUpTa
     // client's information) carries the 1040 return menu.
     {
         TestSupport::DialogScript dialogs;
-        dialogs.Expect("CAddClientDlg", platform::IDOK).Expect("ClientEditBrowserDlg", 1);
+        AddClientTest::ExpectNewIndividual(dialogs, "", "");
+        // The new practice's master forms were never looked at: Review
+        // Master Forms asks along the way, closed each time.
+        TestSupport::StandingAnswer review("CReviewMasterFormsBrowserDlg", platform::IDCANCEL);
         frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_NEW);
         Pump();
         EXPECT_EQ(dialogs.Pending(), 0u);

@@ -25,7 +25,6 @@
 
 #include "clientmgr/commands/PrepCheckoutManagerBrowserDlg.h"
 #include "clientmgr/prepimport/PrepImportDialogs.h"
-#include "clientmgr/signin/CFirmChoiceDlg.h"
 #include "clientmgr/view/CClientImportSelectDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/CRebuildClientMgrDlg.h"
@@ -257,8 +256,7 @@ Json::Value OnlineClient(int id, const std::string& first, const std::string& la
 // Servers" signs in to it for 2015, its clients are listed, and the ones
 // ticked are fetched and become clients of this (local) practice; one whose
 // return cannot be fetched is named and nothing is made for it.
-// Disabled: the sign-in to last year's account does not yet go as scripted here.
-TEST_F(ClientBatchInProgram, DISABLED_LastYearsOnlineClientsAreFetchedAndBecomeClients)
+TEST_F(ClientBatchInProgram, LastYearsOnlineClientsAreFetchedAndBecomeClients)
 {
     const std::string pat = *platform::ReadWholeFile(WritePriorYearReturn("Pat", "Quill", "pat.qa5").string());
     const std::string ray = *platform::ReadWholeFile(WritePriorYearReturn("Ray", "Stone", "ray.qa5").string());
@@ -285,9 +283,7 @@ TEST_F(ClientBatchInProgram, DISABLED_LastYearsOnlineClientsAreFetchedAndBecomeC
     ExpectSourcePage(dialogs, "importOnline", PrepImport::PrepImportSource::kOnlineAccount);
     dialogs.ExpectType<WaypLoginBrowserDlg>(
         platform::IDOK, [](WaypLoginBrowserDlg& dialog) { OnlinePracticeTest::TypeAccount(dialog, "duo", "pw-duo"); });
-    dialogs.ExpectType<CFirmChoiceDlg>(platform::IDOK, [](CFirmChoiceDlg& dialog) {
-        if (dialog.Choices() && dialog.Choices()->button(0)) dialog.Choices()->button(0)->click();
-    });
+    // One firm in the account: it is taken without asking.
     dialogs.ExpectType<ClientMgr::CClientImportSelectDlg>(platform::IDOK, [&](ClientMgr::CClientImportSelectDlg& dialog) {
         for (int row = 0; row < dialog.List()->count(); ++row)
             offered.push_back(dialog.List()->item(row)->text().toStdString());

@@ -437,10 +437,7 @@ namespace {
 // The client list's E-file Status button on a saved client's row: without a
 // downloaded status it says how to get one; with one it opens the client's
 // status page with the number encoded and a balance due's sign kept.
-// Off until the list shows a client saved through File > Save As after the
-// application's New: the row never came within a minute (the client is in
-// the list file).
-TEST_F(ClientCommandsInProgram, DISABLED_EfileStatusButtonOpensTheSelectedClientsPage)
+TEST_F(ClientCommandsInProgram, EfileStatusButtonOpensTheSelectedClientsPage)
 {
     ASSERT_NE(Manager(), nullptr);
     const std::string young = SaveNewClient("Zoe", "Young");

@@ -20,7 +20,9 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "tests/app/core/AddClientAnswers.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/tools/SeedPractice/PracticeSeed.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -51,6 +53,13 @@ const Typing kTypings[] = {
 class ReplaceReturnInProgram : public InterviewProgramTest::InterviewProgram {
 protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+    void SetUp() override
+    {
+        InterviewProgram::SetUp();
+        // The practice has looked at its master forms: Ctrl+N goes straight
+        // to the Add Client dialog, without Review Master Forms.
+        ASSERT_TRUE(SeedPractice::MarkMasterFormsReviewed());
+    }
 
     // Ctrl+N wherever the keyboard is, as the user presses it; when it
     // `adds`, the Add Client dialog's new client and the client information
@@ -58,7 +67,11 @@ protected:
     void PressNew(bool adds = true)
     {
         std::optional<TestSupport::DialogScript> dialogs;
-        if (adds) dialogs.emplace().Expect("CAddClientDlg", platform::IDOK).Expect("ClientEditBrowserDlg", 1);
+        if (adds) {
+            AddClientTest::ExpectNewIndividual(dialogs.emplace(), "", "");
+            // Without a preparer, the start-up's master information asks again.
+            if (asksForPreparer_) dialogs->Expect("MasterPrefsBrowserDlg", platform::IDCANCEL);
+        }
         Frame()->activateWindow();
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
         QWidget* keys = QApplication::focusWidget();
@@ -88,6 +101,7 @@ protected:
         EXPECT_NE(focus, nullptr) << "nothing has the keyboard";
         return focus;
     }
+    bool asksForPreparer_ = false;
     // Keys into the page, the last field left without a Tab.
     void Type(const std::vector<const char*>& keys, const char* lastField, const char* shown)
     {
@@ -160,6 +174,7 @@ protected:
         // Each try of the start-up tasks opens the master information on
         // its Preparers tab; the user closes it without adding a preparer.
         closes_ = std::make_unique<TestSupport::StandingAnswer>("MasterPrefsBrowserDlg", platform::IDCANCEL);
+        asksForPreparer_ = true;
         ReplaceReturnInProgram::SetUp();
     }
     void TearDown() override

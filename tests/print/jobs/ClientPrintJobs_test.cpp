@@ -140,13 +140,12 @@ TEST_F(ClientPrintJobs, ConsentFormsStopWithoutThePrintRightAndReleaseTheBatchFl
     EXPECT_EQ(returns.opened, Texts{"3"}) << "an id no client has is not opened";
     EXPECT_EQ(returns.holding, 0);
 
-    // With the right, commands the module does not have queue nothing.
+    // With the right, the bank's two consent forms print, named by the
+    // client and the bank.
     returns.right = true;
-    TestSupport::PromptScript prompts;
-    prompts.Expect("There are no forms to print.", platform::IDOK);
-    EXPECT_FALSE(PrintJobs::PrintConsentFormsJob(settings, options, environment, returns));
-    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_TRUE(PrintJobs::PrintConsentFormsJob(settings, options, environment, returns));
     EXPECT_EQ(options.pdfFileName, "John Smith Republic Bank Consent Forms.pdf");
+    EXPECT_EQ(returns.holding, 0) << "the batch flag is released";
 }
 
 TEST_F(ClientPrintJobs, AClientWithoutOrganizersIsToldAndNothingIsWritten)
