@@ -246,10 +246,34 @@ TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturns
     EXPECT_EQ(symbols, std::vector<std::string>{expected});
 }
 
+// File > Print Preview over the interview previews the whole return, each
+// state's pages after the federal ones.
+TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
+{
+    TypeW2();
+    // A California return beside the federal one: its pages follow.
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_NE(california, nullptr);
+    california->SetActive(1);
+    QAction* preview = MenuCommand(platform::ui::ID_FILE_PRINT_PREVIEW);
+    ASSERT_NE(preview, nullptr) << "File > Print Preview";
+    std::vector<std::string> captions;
+    const auto shown = TestSupport::AnswerModal<PrintView::CPrintPreviewView>(
+        [&](PrintView::CPrintPreviewView& view) { captions = PrintCenterTest::PageThrough(view); });
+    preview->trigger();
+    Pump();
+    ASSERT_GE(captions.size(), 2u) << (captions.empty() ? "" : captions.front());
+    const std::string total = std::to_string(captions.size());
+    EXPECT_EQ(captions.front(), "Page 1 of " + total);
+    EXPECT_EQ(captions[1], "Page 2 of " + total);
+    EXPECT_EQ(captions.back(), "Page " + total + " of " + total);
+    EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);
+}
+
 // File > Print Preview in the forms view previews the form shown, not the
 // whole return: the preview bears the form's title and holds the pages File >
 // Print Form prints of it, one by one.
-// Off for now: the forms view's preview does not show when the menu's action is triggered.
+// Off for now: the form window's preview returns before it reaches the printer, so File > Print Preview in the forms view still previews the whole return.
 TEST_F(PrintInProgram, DISABLED_PrintPreviewInTheFormsViewShowsTheFormShownAndPagesThrough)
 {
     TypeW2();
