@@ -45,14 +45,6 @@ CTaxBrowser* OfflinePageDlg::CreateBrowser()
     return new OfflinePageBrowser(*this);
 }
 
-int OfflinePageDlg::OnBeforeNavigate(const std::string& address, int frame)
-{
-    // The page's posts are answered in place; following one would unload
-    // the page before the answer reaches it.
-    if (!scriptObject_.empty() && address.find("formvale.dll/" + scriptObject_) != std::string::npos) return 1;
-    return CTaxBrowserDlg::OnBeforeNavigate(address, frame);
-}
-
 void OfflinePageDlg::PreparePage(int pageResource, int scriptResource, const char* pageName,
                                  const char* scriptObject, const std::string& firstFrame)
 {

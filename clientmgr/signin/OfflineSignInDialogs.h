@@ -25,7 +25,6 @@ public:
 
 protected:
     CTaxBrowser* CreateBrowser() override;
-    int OnBeforeNavigate(const std::string& address, int frame) override;
     // The page of the resource with its script, style sheet and first data
     // frame written in.
     void PreparePage(int pageResource, int scriptResource, const char* pageName, const char* scriptObject,

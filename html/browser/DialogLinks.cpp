@@ -53,6 +53,10 @@ Decision ForTaxBrowserDlg(std::string_view address)
         return Make(Action::ShowSample, 1, address);
     if (Has(address, "cc_launch.asp"))
         return Make(Action::None, 1);
+    // The program answers its pages' posts in place and serves nothing at
+    // their address: following one would unload the page it answers.
+    if (Has(address, "formvale.dll/"))
+        return Make(Action::None, 1);
     if (Has(address, "javascript:closeWindow"))
         return Make(Action::EndDialog, 1);
     if (Has(address, "javascript:OnLearnMore_FromGuide"))

@@ -21,6 +21,7 @@ const DecisionCase kDecisions[] = {
     {"ReturnFalseCancels", ForTaxBrowserDlg, "javascript:return%20false;", Action::None, 1},
     {"SampleCancels", ForTaxBrowserDlg, "javascript:onShowSample('a/b.htm');", Action::ShowSample, 1},
     {"LaunchPageCancels", ForTaxBrowserDlg, "https://x.example/cc_launch.asp", Action::None, 1},
+    {"ProgramPostStaysOnThePage", ForTaxBrowserDlg, "quorin://pages/formvale.dll/PrepOfflineLogin", Action::None, 1},
     {"CloseWindowEndsAndCancels", ForTaxBrowserDlg, "javascript:closeWindow(1)", Action::EndDialog, 1},
     {"LearnMore", ForTaxBrowserDlg, "javascript:OnLearnMore_FromGuide(x=1)", Action::LearnMore, 1},
     {"LaunchBrowserAnyCase", ForTaxBrowserDlg, "LaunchBrowser:https://x.example/", Action::LaunchBrowser, 1},
