@@ -107,8 +107,17 @@ var ClientPage = (function () {
             first().select();
             el('ClientNotes').addEventListener('keyup', cutNotes);
             el('ClientNotes').addEventListener('blur', cutNotes);
+            el('theForm').onkeydown = okOnEnter;
         };
         if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start); else start();
+    }
+    function ok() { if (check()) el('theForm').submit(); }
+    // Enter in a field is OK, as in any dialog; a note keeps its new lines.
+    function okOnEnter(e) {
+        var tag = e.target && e.target.tagName;
+        if (e.key !== 'Enter' || tag === 'TEXTAREA' || tag === 'BUTTON' || tag === 'A') return;
+        e.preventDefault();
+        ok();
     }
     function cutNotes() {
         if (el('ClientNotes').value.length > 240) el('ClientNotes').value = el('ClientNotes').value.substring(0, 240);
@@ -117,7 +126,7 @@ var ClientPage = (function () {
         receive: receive,
         showTab: showTab,
         refused: function (text) { fail(text, null); },
-        ok: function () { if (check()) el('theForm').submit(); },
+        ok: ok,
         cancel: function () { el('closeWindow').submit(); }
     };
 })();
