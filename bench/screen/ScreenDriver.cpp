@@ -67,6 +67,69 @@ std::optional<PageStep> ClickAndWatch(Display& display, Started& program, const 
     return step;
 }
 
+namespace {
+
+// Polls every 50 ms for up to `ms` until `done` holds.
+template <class Done>
+bool Within(int ms, Done done)
+{
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (done()) return true;
+        ::usleep(50000);
+    }
+    return done();
+}
+
+constexpr const char* kEditorTitle = "Quorin 2016";
+
+}  // namespace
+
+// Ctrl+N in the preparer edition asks in the Add Client dialog (a new 1040
+// client is its first answer), shows the master forms review until the
+// forms were reviewed, then the client information editor; the new client's
+// return opens in the forms view, whose toolbar goes on to the interview.
+bool AddIndividualClient(Display& display, std::string& error)
+{
+    XInput& input = display.input;
+    if (!Within(kPageTimeoutMs, [&] { return input.FocusWindowNamed("Add Client", true); })) {
+        error = "no Add Client dialog after Ctrl+N";
+        return false;
+    }
+    input.Key("Return");
+    const bool editorShown = Within(kPageTimeoutMs, [&] {
+        if (input.FocusWindowNamed("Review Master Forms", true)) input.Key("Escape");
+        return input.HasWindowTitled(kEditorTitle);
+    });
+    if (!editorShown) {
+        error = "no client information editor";
+        return false;
+    }
+    // The page takes keys once its script has put the first name in hand;
+    // until the editor closes the names are typed again.
+    const bool added = Within(kPageTimeoutMs, [&] {
+        if (!input.FocusWindowNamed(kEditorTitle, true)) return true;
+        input.Key("ctrl+a");
+        input.Type("Ann");
+        input.Key("Tab");
+        input.Key("Tab");
+        input.Key("ctrl+a");
+        input.Type("Baker");
+        input.Key("Return");
+        return Within(3000, [&] { return !input.HasWindowTitled(kEditorTitle); });
+    });
+    if (!added) {
+        error = "the client information editor did not close";
+        return false;
+    }
+    if (!Within(kPageTimeoutMs, [&] { return input.FocusWindowNamed(" - Quorin 2016 1040"); })) {
+        error = "no return window after the client was added";
+        return false;
+    }
+    // The toolbar's Q&A button, second of its first group on this screen.
+    input.Click(173, 43);
+    return true;
+}
+
 bool ProgramOnScreen::Start(const std::vector<std::string>& argv, const std::string& windowTitle,
                             const std::string& startKeys, const std::vector<std::string>& environment)
 {
@@ -89,6 +152,7 @@ bool ProgramOnScreen::Start(const std::vector<std::string>& argv, const std::str
         return false;
     }
     if (!startKeys.empty()) display.input.Key(startKeys);
+    if (startKeys == "ctrl+n" && !AddIndividualClient(display, error)) return false;
     const auto shown = NextMark(*program, Marks::Mark::Kind::PageShown, kPageTimeoutMs);
     if (!shown || !shown->continueButton) {
         error = "no page with a Continue button was shown";

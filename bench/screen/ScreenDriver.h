@@ -50,6 +50,11 @@ struct PageStep {
 std::optional<PageStep> ClickAndWatch(Display& display, Started& program, const Marks::Mark& shown,
                                       const Marks::ScreenRect& button);
 
+// The preparer edition's road from Ctrl+N to a new individual client's
+// interview: the Add Client dialog, the master forms review when it comes,
+// the client information editor with a name, the interview button.
+bool AddIndividualClient(Display& display, std::string& error);
+
 // A program on a display of its own, on its first page.
 struct ProgramOnScreen {
     Display display;
@@ -60,7 +65,8 @@ struct ProgramOnScreen {
     // Starts `argv` (with `environment`'s "NAME=value" entries besides the
     // session's own), gives the window named `windowTitle` the focus (there
     // is no window manager), types `startKeys` when not empty (ctrl+n: a new
-    // return), and waits for a page with a Continue button.
+    // individual client, AddIndividualClient), and waits for a page with a
+    // Continue button.
     bool Start(const std::vector<std::string>& argv, const std::string& windowTitle, const std::string& startKeys,
                const std::vector<std::string>& environment = {});
 };

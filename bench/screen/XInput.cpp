@@ -52,11 +52,11 @@ int IgnoreXError(Display*, XErrorEvent*)
 }
 
 // Finds the shown window named `title` below `window`, depth first.
-Window FindNamed(Display* display, Window window, const std::string& title)
+Window FindNamed(Display* display, Window window, const std::string& title, bool whole)
 {
     char* name = nullptr;
     if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-        const bool match = std::string_view(name).find(title) != std::string_view::npos;
+        const bool match = whole ? std::string_view(name) == title : std::string_view(name).find(title) != std::string_view::npos;
         XFree(name);
         XWindowAttributes attributes{};
         if (match && XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable)
@@ -67,7 +67,7 @@ Window FindNamed(Display* display, Window window, const std::string& title)
     unsigned int count = 0;
     if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
     Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) found = FindNamed(display, children[i], title);
+    for (unsigned int i = 0; i < count && found == 0; ++i) found = FindNamed(display, children[i], title, whole);
     if (children != nullptr) XFree(children);
     return found;
 }
@@ -127,10 +127,15 @@ bool XInput::Click(int x, int y)
     return true;
 }
 
-bool XInput::FocusWindowNamed(const std::string& title)
+bool XInput::HasWindowTitled(const std::string& title)
+{
+    return display_ != nullptr && FindNamed(display_, DefaultRootWindow(display_), title, true) != 0;
+}
+
+bool XInput::FocusWindowNamed(const std::string& title, bool whole)
 {
     if (display_ == nullptr) return false;
-    const Window window = FindNamed(display_, DefaultRootWindow(display_), title);
+    const Window window = FindNamed(display_, DefaultRootWindow(display_), title, whole);
     if (window == 0) return false;
     XRaiseWindow(display_, window);
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);

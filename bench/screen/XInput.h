@@ -25,9 +25,11 @@ public:
     bool Type(const std::string& text);
     // The pointer moved to (x, y) on the screen and the left button clicked.
     bool Click(int x, int y);
-    // The window under the name `title` (its first match) given the focus:
-    // there is no window manager to do it.
-    bool FocusWindowNamed(const std::string& title);
+    // The window under the name `title` (its first match; with `whole` the
+    // whole title) given the focus: there is no window manager to do it.
+    bool FocusWindowNamed(const std::string& title, bool whole = false);
+    // Whether a shown window has that whole title.
+    bool HasWindowTitled(const std::string& title);
 
 private:
     _XDisplay* display_ = nullptr;

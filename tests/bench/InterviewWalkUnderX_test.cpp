@@ -20,8 +20,7 @@ bool XvfbInstalled()
     return false;
 }
 
-// Off for now: Ctrl+N in the preparer edition now asks in the Add Client dialog and the client editor, which the walk does not answer yet.
-TEST(InterviewWalkUnderX, DISABLED_EachHeadingDrawnOnceAndAW2AmountReachesTheRefundBox)
+TEST(InterviewWalkUnderX, EachHeadingDrawnOnceAndAW2AmountReachesTheRefundBox)
 {
     if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
     OnScreen::ProgramOnScreen program;
