@@ -272,25 +272,6 @@ void ImportedPreferences::write(Tax::LocalDataMan& store)
 
 // ---- a practice's first data ----
 
-void addDefaultStatuses(Tax::MasterDataMan& store)
-{
-    std::vector<Tax::ReturnStatusRec> returns;
-    store.GetReturnStatusList(returns);
-    if (returns.empty()) {
-        for (const char* name : {"New Return", "Imported", "Waiting for Information", "In Progress",
-                                 "Return Completed", "Billed", "Sent Organizer", "Filed Extension", "Amended Return",
-                                 "Filed Electronically", "Filed Paper"})
-            returns.emplace_back(-1, name);
-        store.ReplaceReturnStatusList(returns);
-    }
-    std::vector<Tax::PayStatusRec> pays;
-    store.GetPayStatusList(pays);
-    if (pays.empty()) {
-        for (const char* name : {"Not Paid", "Partially Paid", "Paid"}) pays.emplace_back(-1, name);
-        store.ReplacePayStatusList(pays);
-    }
-}
-
 void initMasterData(Tax::MasterDataMan& store, bool online)
 {
     Tax::MasterPrefsRec prefs;

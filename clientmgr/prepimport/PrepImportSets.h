@@ -18,6 +18,7 @@
 #include "practice/records/StatusRecords.h"
 #include "prepdata/einbook/EinInfo.h"
 #include "prepdata/masterforms/MasterFormsMan.h"
+#include "prepdata/migration/StorageConversion.h"
 
 class EINDataMan;
 
@@ -129,8 +130,8 @@ struct ImportedPreferences {
 };
 
 // The 11 return statuses and 3 pay statuses of a new practice, into lists
-// still empty; lists that hold anything are left as they are.
-void addDefaultStatuses(Tax::MasterDataMan& store);
+// still empty: the storage conversion's own.
+using Tax::PrepImport::addDefaultStatuses;
 // Master preferences (defaults where none are stored), a first location
 // when there is none, and the storage mode.
 void initMasterData(Tax::MasterDataMan& store, bool online);

@@ -543,7 +543,7 @@ bool ClientListDataLocal::insertClient(ClientRec& record)
 
 bool ClientListDataLocal::updateClient(const ClientRec& record)
 {
-    return storeRecord(record, "Tax::ClientListDataLocal::insertClient");
+    return storeRecord(record, "Tax::ClientListDataLocal::updateClient");
 }
 
 bool ClientListDataLocal::storeRecord(const ClientRec& record, const char* caller)
