@@ -313,15 +313,20 @@ bool CFormsSplitterView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdC
         if (ui != nullptr) ui->Enable(true);
         return true;
     }
-    // Print is of the form shown; Print Preview stays the whole return's
-    // until the form's own preview shows from here.
-    if (id != platform::ui::ID_FILE_PRINT) return OnFieldEditCommand(id, code, ui) || View::OnCmdMsg(id, code, ui);
+    if (id != platform::ui::ID_FILE_PRINT && id != platform::ui::ID_FILE_PRINT_PREVIEW)
+        return OnFieldEditCommand(id, code, ui) || View::OnCmdMsg(id, code, ui);
+    // Print and Print Preview are of the form shown.
     switch (code) {
     case platform::ui::CmdCode::UpdateUI:
         if (ui != nullptr) ui->Enable(true);
         return true;
     case platform::ui::CmdCode::FindHandler: return true;
-    case platform::ui::CmdCode::Command: OnFormCommand(CFormBar::kPrintCopy); return true;
+    case platform::ui::CmdCode::Command:
+        if (id == platform::ui::ID_FILE_PRINT)
+            OnFormCommand(CFormBar::kPrintCopy);
+        else
+            Forms::PreviewFormCopy(*formWindow_);
+        return true;
     }
     return false;
 }

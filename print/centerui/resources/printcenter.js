@@ -84,7 +84,18 @@ var PrintCenter = (function () {
         return box;
     }
 
+    // A client list is filled when its page first shows: four lists of every
+    // client are most of the page, and only the page shown needs its own.
+    function fillPendingClients(root) {
+        $(root).find('.pc-clients[data-pending]').each(function () {
+            fillClients(this);
+            checkFromField(this);
+            if ($(this).closest('.pc-label-section').is(':hidden')) $(this).find('input').prop('disabled', true);
+        });
+    }
+
     function fillClients(list) {
+        list.removeAttribute('data-pending');
         list.innerHTML = '';
         var names = listOf('clients_name'), ids = listOf('clients_value');
         var is1040 = listOf('clients_1040'), est = listOf('clients_esttax');
@@ -97,7 +108,7 @@ var PrintCenter = (function () {
     }
 
     function fillChecklist(list) {
-        if ($(list).hasClass('pc-clients')) { fillClients(list); return; }
+        if ($(list).hasClass('pc-clients')) { list.setAttribute('data-pending', '1'); return; }
         list.innerHTML = '';
         var names = listOf(list.getAttribute('data-names')), vals = listOf(list.getAttribute('data-values'));
         var relations = list.getAttribute('data-relations') ? listOf(list.getAttribute('data-relations')) : null;
@@ -206,6 +217,7 @@ var PrintCenter = (function () {
     function showFrame(frameId) {
         for (var i = 0; i < frames.length - 1; ++i) $('#' + frames[i]).hide();
         $('#' + frameId).show();
+        fillPendingClients(byId(frameId));
         $('.pc-tabs li').removeClass('active');
         $('#show_' + frameId).addClass('active');
         current = frameId;
@@ -487,6 +499,8 @@ var PrintCenter = (function () {
         $('.pc-label-section').find('input,select,textarea').prop('disabled', false);
         $('.pc-checklist').each(function () {
             var list = this;
+            // A list never shown keeps its field as it was read.
+            if (list.hasAttribute('data-pending')) return;
             if (list.getAttribute('data-inverted') === '1')
                 $(list).find('input[type=checkbox]').each(function () { if (!this.disabled) this.checked = !this.checked; });
             var items = [];

@@ -23,6 +23,10 @@
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/ClientListModel.h"
 #include "foundation/constants/CommandIds.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/ui/MenuResources.h"
 #include "app/core/AppPrinting.h"
 #include "print/centerui/PrintCenterBrowserDlg.h"
@@ -64,11 +68,23 @@ protected:
     }
 
     // File > New, the taxpayer's names, File > Save As: a new client.
-    std::string SaveClient(const char* first, const char* last)
+    // `invoice`: the amount the client is billed, unpaid.
+    std::string SaveClient(const char* first, const char* last, const char* invoice = nullptr)
     {
         NewReturn();
         Enter("USWTPINFO", "TaxpayerFName", first);
         Enter("USWTPINFO", "TaxpayerLName", last);
+        if (invoice != nullptr) {
+            // The invoice worksheet, made for the new return; its amount
+            // overrides the one the module would work out.
+            IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+            const std::uint16_t invoiceForm = forms->GetFormId("USWPREPBINV");
+            if (forms->GetCopyCount(invoiceForm) == 0) {
+                EXPECT_NE(forms->AddFormCopy(invoiceForm, CalcModule::AddCopyMode::New, nullptr), nullptr);
+            }
+            FormLocator(&theModuleManager, "USWPREPBINV", 1, true).SetText("Amount", 0, invoice, true);
+            EXPECT_NE(theModuleManager.GetFederalModule()->GetNamedAmount("InvoiceAmount"), 0) << "the invoice";
+        }
         const fs::path saved = returns / (std::string(last) + ".qa6");
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("", {saved.string()});
@@ -276,13 +292,13 @@ TEST_F(ClientPrintingInProgram, OneClientsConsentFormsForOneItemAreNamedByBoth)
 }
 
 // Preparer > Print Reports: a report of all clients opens in the report
-// dialog over the client manager and lists every client; the client list
+// dialog over the client manager and lists every client it is about (the
+// unpaid billing report only a client billed and unpaid); the client list
 // report is the client manager's own. The print center's client reports
 // page reaches the same commands. The custom report says it is missing.
-// Off for now: the reports opened from the menu do not yet list the seeded clients.
-TEST_F(ClientPrintingInProgram, DISABLED_ThePreparerMenusClientReportsListEveryClient)
+TEST_F(ClientPrintingInProgram, ThePreparerMenusClientReportsListEveryClient)
 {
-    SaveClient("Amy", "Adams");
+    SaveClient("Amy", "Adams", "150.00");
     SaveClient("Bo", "Baker");
     ASSERT_NE(SelectInManager({}, 2), nullptr);
     // The report dialog's id and page, once it has shown.
@@ -306,10 +322,11 @@ TEST_F(ClientPrintingInProgram, DISABLED_ThePreparerMenusClientReportsListEveryC
     const struct {
         int command;
         int reportId;
+        bool listsBaker;  // Baker was never billed
     } cases[] = {
-        {ProgramCommand::ClientReportContactList, 11},  {ProgramCommand::ClientReportMailingList, 12},
-        {ProgramCommand::ClientReportAllBilling, 38},   {ProgramCommand::ClientReportUnpaidBilling, 13},
-        {ProgramCommand::ClientReportClientManager, 29},
+        {ProgramCommand::ClientReportContactList, 11, true},  {ProgramCommand::ClientReportMailingList, 12, true},
+        {ProgramCommand::ClientReportAllBilling, 38, true},   {ProgramCommand::ClientReportUnpaidBilling, 13, false},
+        {ProgramCommand::ClientReportClientManager, 29, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -325,7 +342,7 @@ TEST_F(ClientPrintingInProgram, DISABLED_ThePreparerMenusClientReportsListEveryC
         ASSERT_TRUE(waitFor(shown)) << "the report dialog";
         EXPECT_EQ(shown.reportId, c.reportId);
         EXPECT_NE(shown.page.find("Adams"), std::string::npos) << shown.page.substr(0, 800);
-        EXPECT_NE(shown.page.find("Baker"), std::string::npos) << shown.page.substr(0, 800);
+        EXPECT_EQ(shown.page.find("Baker") != std::string::npos, c.listsBaker) << shown.page.substr(0, 800);
         EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr) << "the client manager forward";
     }
 

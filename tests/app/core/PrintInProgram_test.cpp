@@ -246,8 +246,8 @@ TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturns
     EXPECT_EQ(symbols, std::vector<std::string>{expected});
 }
 
-// File > Print Preview over the interview previews the whole return, each
-// state's pages after the federal ones.
+// File > Print Preview away from the forms view (here over a report view)
+// previews the whole return, each state's pages after the federal ones.
 TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
 {
     TypeW2();
@@ -255,6 +255,13 @@ TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
     CTaxModule* california = theModuleManager.FindModule("CA");
     ASSERT_NE(california, nullptr);
     california->SetActive(1);
+    // Away from the forms view, whose preview is of the form shown.
+    QAction* report = MenuCommand(ProgramCommand::ReportDepreciation);
+    ASSERT_NE(report, nullptr) << "the depreciation report";
+    report->trigger();
+    Pump();
+    ASSERT_NE(app->Views().GetActiveView(), nullptr);
+    ASSERT_EQ(FormsView(), nullptr);
     QAction* preview = MenuCommand(platform::ui::ID_FILE_PRINT_PREVIEW);
     ASSERT_NE(preview, nullptr) << "File > Print Preview";
     std::vector<std::string> captions;
@@ -273,16 +280,17 @@ TEST_F(PrintInProgram, PrintPreviewShowsTheFirstPageOfAllAndPagesThrough)
 // File > Print Preview in the forms view previews the form shown, not the
 // whole return: the preview bears the form's title and holds the pages File >
 // Print Form prints of it, one by one.
-// Off for now: the form window's preview returns before it reaches the printer, so File > Print Preview in the forms view still previews the whole return.
-TEST_F(PrintInProgram, DISABLED_PrintPreviewInTheFormsViewShowsTheFormShownAndPagesThrough)
+TEST_F(PrintInProgram, PrintPreviewInTheFormsViewShowsTheFormShownAndPagesThrough)
 {
     TypeW2();
     // A California return beside the federal one: the return has more pages.
     CTaxModule* california = theModuleManager.FindModule("CA");
     ASSERT_NE(california, nullptr);
     california->SetActive(1);
-    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USF1040", 0, false}));
-    Pump();
+    // The 1040 from the forms explorer, as the user opens it (it takes no
+    // new copy: a request for one would show none).
+    ASSERT_NO_FATAL_FAILURE(OpenFromExplorer("USF1040"));
+    ASSERT_NE(Window()->GetFormCopy(), nullptr) << "the form shown";
     QAction* preview = MenuCommand(platform::ui::ID_FILE_PRINT_PREVIEW);
     ASSERT_NE(preview, nullptr) << "File > Print Preview";
     std::vector<std::string> captions;
