@@ -9,6 +9,7 @@
 #include "clientmgr/migration/MigrationProgress.h"
 #include "clientmgr/migration/PrepEFileWizardBrowserDlg.h"
 #include "clientmgr/migration/PrepMigrationBrowserDlg.h"
+#include "clientmgr/signin/ServiceConnection.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
@@ -147,12 +148,20 @@ void Uninstall()
     Tax::SetPracticeMigrationCheck({});
 }
 
+bool ServiceAnswersOrSay(CTaxApp& app)
+{
+    if (OfflineSignIn::TestServiceConnection()) return true;
+    platform::MessageBox(kServiceUnreachable, app.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
+
 void OnEFileWizardButton(CTaxApp& app)
 {
     if (app.Prep().IsPrepOfflineMode()) {
         platform::MessageBox(kWizardOffline, app.GetAppName(), platform::MB_OK);
         return;
     }
+    if (!app.IsPrepOnline() && !ServiceAnswersOrSay(app)) return;
     FederalPreparerFields fields(app);
     Tax::PrepEFileCheckHost host = EFileCheckHost(app);
     host.fields = &fields;
@@ -179,7 +188,7 @@ void AppPractice::OnPracticeMigration()
     };
     if (IsStorageOnline()) {
         run(GetPrepApiClient());
-    } else {
+    } else if (ProgramPracticeMigration::ServiceAnswersOrSay(app_)) {
         // The owner signs in to the online practice for the move only.
         PrepApiClient session;
         session.setSignIn(&signInLoop_);

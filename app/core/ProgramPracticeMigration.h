@@ -19,6 +19,14 @@ inline constexpr unsigned short kPracticeMigrationCommand = ClientMgrCommand::Pr
 // (SETTINGS/PrepSupportPhone).
 inline constexpr const char* kDefaultSupportPhone = "1-800-555-0142";
 
+// A local practice has no session from its start: the move and the e-file
+// wizard, which need the online service, say so when it cannot be reached
+// instead of asking for an account that cannot sign in.
+inline constexpr const char* kServiceUnreachable =
+    "The Quorin online service cannot be reached. Please check your internet connection and try again.";
+// True when the service answers; otherwise says kServiceUnreachable.
+bool ServiceAnswersOrSay(CTaxApp& app);
+
 Tax::PrepMigrationHost MigrationHost(CTaxApp& app);
 Tax::PrepEFileCheckHost EFileCheckHost(CTaxApp& app);
 

@@ -5,14 +5,11 @@
 // web site down the no-connection page's Work Offline leads to the offline
 // sign-in, which refuses a wrong password and takes the one kept at the
 // last online sign-in.
-#include <QButtonGroup>
-#include <QAbstractButton>
 #include <QTest>
 
 #include <chrono>
 
 #include "app/core/ProgramOnlineSession.h"
-#include "clientmgr/signin/CFirmChoiceDlg.h"
 #include "clientmgr/signin/OfflineCredentialStore.h"
 #include "clientmgr/signin/OfflineSignInDialogs.h"
 #include "online/prep/PrepApiClient.h"
@@ -49,13 +46,12 @@ protected:
         prompts = std::make_unique<TestSupport::PromptScript>();
     }
 
+    // The account belongs to one firm, which is bound without the firm
+    // choice.
     void ExpectSignIn()
     {
         dialogs->ExpectType<WaypLoginBrowserDlg>(platform::IDOK, [](WaypLoginBrowserDlg& dialog) {
             TypeAccount(dialog, "duo", "pw-duo");
-        });
-        dialogs->ExpectType<CFirmChoiceDlg>(platform::IDOK, [](CFirmChoiceDlg& dialog) {
-            if (dialog.Choices() && dialog.Choices()->button(0)) dialog.Choices()->button(0)->click();
         });
     }
 
@@ -120,10 +116,7 @@ protected:
     }
 };
 
-// Disabled: the renewal and the broadcast pass, but a key pressed in the
-// main window does not yet move the idle limit here (the sign-in comes 30
-// minutes after the last renewal instead); to be found.
-TEST_F(OnlineSessionInProgram, DISABLED_KeepsTheSessionAliveAndAsksForASignInAfterThirtyIdleMinutes)
+TEST_F(OnlineSessionInProgram, KeepsTheSessionAliveAndAsksForASignInAfterThirtyIdleMinutes)
 {
     ASSERT_NE(Frame(), nullptr);
     auto* session = dynamic_cast<ProgramOnlineSession*>(&Tax::OnlineSession());
@@ -154,7 +147,7 @@ TEST_F(OnlineSessionInProgram, DISABLED_KeepsTheSessionAliveAndAsksForASignInAft
     // 30 minutes after the key: the sign-in again.
     ExpectSignIn();
     Pass(17min);
-    EXPECT_EQ(2u, dialogs->Pending()) << "the key moved the idle limit";
+    EXPECT_EQ(1u, dialogs->Pending()) << "the key moved the idle limit";
     Pass(1min);
     EXPECT_EQ(0u, dialogs->Pending()) << "30 idle minutes bring the sign-in";
     EXPECT_TRUE(app->Prep().GetPrepApiClient().isTokenValid());

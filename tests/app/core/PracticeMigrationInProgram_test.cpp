@@ -7,8 +7,6 @@
 // certified EFIN and says the service's refusal of the practice ID.
 #include <gtest/gtest.h>
 
-#include <QButtonGroup>
-#include <QAbstractButton>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,7 +14,7 @@
 
 #include "clientmgr/migration/PrepEFileWizardBrowserDlg.h"
 #include "clientmgr/migration/PrepMigrationBrowserDlg.h"
-#include "clientmgr/signin/CFirmChoiceDlg.h"
+#include "app/core/ProgramPracticeMigration.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -104,13 +102,12 @@ protected:
         app->Prep().GetPrepApiClient().init("");
     }
 
+    // The owner's account belongs to one firm, which is bound without the
+    // firm choice.
     void ExpectSignIn(TestSupport::DialogScript& script)
     {
         script.ExpectType<WaypLoginBrowserDlg>(platform::IDOK,
                                                [](WaypLoginBrowserDlg& dialog) { TypeAccount(dialog, "owner", "pw-owner"); });
-        script.ExpectType<CFirmChoiceDlg>(platform::IDOK, [](CFirmChoiceDlg& dialog) {
-            if (dialog.Choices() && dialog.Choices()->button(0)) dialog.Choices()->button(0)->click();
-        });
     }
 
     static std::string Setting(CTaxApp& program, const char* section, const char* key)
@@ -157,8 +154,7 @@ protected:
     std::unique_ptr<TestSupport::StandingAnswer> tip;
 };
 
-// Off for now: the migration page comes where the script expects another dialog; the road is still to be joined.
-TEST_F(MigrationInProgram, DISABLED_LocalToOnlineListsTheMissingReturnFinishesOnceAndTheSecondComputerFollows)
+TEST_F(MigrationInProgram, LocalToOnlineListsTheMissingReturnFinishesOnceAndTheSecondComputerFollows)
 {
     ASSERT_NE(Frame(), nullptr);
     ASSERT_FALSE(app->IsPrepOnline());
@@ -208,7 +204,60 @@ TEST_F(MigrationInProgram, DISABLED_LocalToOnlineListsTheMissingReturnFinishesOn
     EXPECT_EQ(0u, prompts->Pending()) << "the move was told";
     EXPECT_EQ(1, app->GetProfileInt("SETTINGS", "PREPONLINE", 0));
     EXPECT_NE(folder, Setting(*app, "MASTERFORM", "PREPDATAPATH"));
-    EXPECT_TRUE(app->IsShutdownRequested()) << "it restarts online";
+    // The main frame's shutdown closes the window without questions (it
+    // does not set the application's own flag).
+    for (int i = 0; i < 20 && Frame() != nullptr && Frame()->isVisible(); ++i) Pump();
+    EXPECT_TRUE(Frame() == nullptr || !Frame()->isVisible()) << "it closes to restart online";
+}
+
+// ---- A local practice while the online service cannot be reached ----
+
+class LocalPracticeWithoutService : public PracticeProgram {
+protected:
+    void BeforeStart() override
+    {
+        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", folder);
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, kLocalPractice, false), "");
+        // Nothing listens at the service's address: a port just closed.
+        service.Server().Stop();
+        PointAtService();
+        // Any window or message at the start but the tip would fail these
+        // scripts.
+        startDialogs = std::make_unique<TestSupport::DialogScript>();
+        prompts = std::make_unique<TestSupport::PromptScript>();
+        tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
+    }
+
+    std::string folder = TestSupport::MakeTempDir("localpractice").string() + "/";
+    std::unique_ptr<TestSupport::DialogScript> startDialogs;
+    std::unique_ptr<TestSupport::PromptScript> prompts;
+    std::unique_ptr<TestSupport::StandingAnswer> tip;
+};
+
+TEST_F(LocalPracticeWithoutService, StartsWithoutAskingAndTheMoveAndTheEFileWizardSaySo)
+{
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_FALSE(app->IsShutdownRequested());
+    EXPECT_FALSE(app->IsPrepOnline());
+    EXPECT_FALSE(app->Prep().IsPrepOfflineMode()) << "a local practice works with its own data";
+    EXPECT_EQ(0u, startDialogs->Pending());
+    EXPECT_TRUE(prompts->Prompts().empty()) << "the start asked nothing";
+
+    // The move needs the owner's sign-in: no account window, the reason.
+    prompts->Expect(ProgramPracticeMigration::kServiceUnreachable, platform::IDOK);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ClientMgrCommand::PracticeMigration);
+    Pump();
+    EXPECT_EQ(0u, prompts->Pending()) << "the move said the service cannot be reached";
+    EXPECT_FALSE(app->IsShutdownRequested()) << "nothing moved, nothing restarts";
+    EXPECT_EQ(folder, Setting(*app, "MASTERFORM", "PREPDATAPATH"));
+
+    // The e-file wizard asks the service too.
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    prompts->Expect(ProgramPracticeMigration::kServiceUnreachable, platform::IDOK);
+    Interview()->OnHtmlButton("IDC_PREPEFILEWIZARD", "");
+    Pump();
+    EXPECT_EQ(0u, prompts->Pending()) << "the wizard said the service cannot be reached";
 }
 
 // ---- The e-file wizard of an online practice ----
@@ -254,8 +303,7 @@ protected:
     std::unique_ptr<TestSupport::StandingAnswer> tip;
 };
 
-// Off for now: the wizard's button does not yet reach the identity check on the real page.
-TEST_F(EFileWizardInProgram, DISABLED_ACertifiedEfinNeverShowsTheWizardAndKeepsTheVendorControlNumber)
+TEST_F(EFileWizardInProgram, ACertifiedEfinNeverShowsTheWizardAndKeepsTheVendorControlNumber)
 {
     ASSERT_NE(Frame(), nullptr);
     ASSERT_EQ(0u, startDialogs->Pending());
@@ -268,8 +316,7 @@ TEST_F(EFileWizardInProgram, DISABLED_ACertifiedEfinNeverShowsTheWizardAndKeepsT
     EXPECT_EQ(0u, prompts->Pending());
 }
 
-// Off for now: the wizard's button does not yet reach the identity check on the real page.
-TEST_F(EFileWizardInProgram, DISABLED_AStalePracticeIdIsRefusedWithTheServicesCodeOneMessage)
+TEST_F(EFileWizardInProgram, AStalePracticeIdIsRefusedWithTheServicesCodeOneMessage)
 {
     ASSERT_NE(Frame(), nullptr);
     ASSERT_EQ(0u, startDialogs->Pending());
