@@ -16,6 +16,7 @@
 
 #include "clientmgr/edit/CAddClientDlg.h"
 #include "clientmgr/edit/ClientPages.h"
+#include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
 #include "clientmgr/signin/CFirmChoiceDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/ClientListModel.h"
@@ -30,7 +31,6 @@
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
 #include "reports/tools/CProReportWnd.h"
-#include "tests/app/core/AddClientAnswers.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeClients.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
@@ -153,8 +153,7 @@ protected:
     std::unique_ptr<TestSupport::DialogScript> signIn;
 };
 
-// Off for now: Review Master Forms and the state choice come along the online road and are not yet answered here.
-TEST_F(ClientCommandsOnlineInProgram, DISABLED_FileNewAddsAClientTheServiceKeepsCheckedOutHere)
+TEST_F(ClientCommandsOnlineInProgram, FileNewAddsAClientTheServiceKeepsCheckedOutHere)
 {
     ASSERT_NE(Frame(), nullptr);
     signIn.reset();
@@ -162,7 +161,17 @@ TEST_F(ClientCommandsOnlineInProgram, DISABLED_FileNewAddsAClientTheServiceKeeps
     ASSERT_NE(Manager(), nullptr);
     {
         TestSupport::DialogScript dialogs;
-        AddClientTest::ExpectNewIndividual(dialogs, "Al", "Ames");
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
+            add.ChooseType("1040 Client");
+        });
+        // The new practice's master forms were never filled in: reviewed
+        // before its first client, closed as it is.
+        dialogs.ExpectType<MasterPrefs::CReviewMasterFormsBrowserDlg>(0);
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(1, [](ClientEdit::ClientEditBrowserDlg& editor) {
+            const std::string prepKey = editor.Editor().fields().at("PrepKey");
+            editor.OnPost({{"TaxpayerFName", "Al"}, {"TaxpayerLName", "Ames"}, {"PrepKey", prepKey}});
+            EXPECT_EQ(editor.LastRefusal(), "");
+        });
         Command(platform::ui::ID_FILE_NEW);
         EXPECT_EQ(dialogs.Pending(), 0u);
     }
@@ -180,8 +189,7 @@ TEST_F(ClientCommandsOnlineInProgram, DISABLED_FileNewAddsAClientTheServiceKeeps
     EXPECT_FALSE(app->GetActiveDocument()->IsModified());
 }
 
-// Off for now: the previous session's open-return question and the state choice are not yet answered here.
-TEST_F(ClientCommandsOnlineInProgram, DISABLED_FileOpenChecksAListedClientOutFirst)
+TEST_F(ClientCommandsOnlineInProgram, FileOpenChecksAListedClientOutFirst)
 {
     ASSERT_NE(Frame(), nullptr);
     signIn.reset();
