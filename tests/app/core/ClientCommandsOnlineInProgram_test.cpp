@@ -22,6 +22,7 @@
 #include "clientmgr/view/ClientListModel.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
+#include "html/browser/EngineInterface.h"
 #include "modules/returndata/ReturnData.h"
 #include "online/http/ServerMode.h"
 #include "online/prep/PrepApiClient.h"
@@ -83,6 +84,7 @@ protected:
     {
         InterviewProgram::TearDown();
         ServerMode::instance().readAgain();
+        if (trustInPages) HtmlBrowser::TrustLocalTestAuthority({});
     }
 
     CClientManager* Manager()
@@ -151,6 +153,7 @@ protected:
     TestSupport::FakePracticeServer service;
     TestSupport::TrustFakeServers trust;
     std::unique_ptr<TestSupport::DialogScript> signIn;
+    bool trustInPages = false;
 };
 
 TEST_F(ClientCommandsOnlineInProgram, FileNewAddsAClientTheServiceKeepsCheckedOutHere)
@@ -274,11 +277,14 @@ TEST_F(ClientCommandsOnlineInProgram, RestoreDeletedClientsActivatesTheTickedOne
 // The reports come from the site the reports link is built on, even where
 // the practice service lives elsewhere; the practice service's own host is
 // refused like any other.
-// Off for now: the reports pane never shows the configured site's page here.
-TEST_F(ClientCommandsOnlineInProgram, DISABLED_ProfessionalReportsLoadFromTheConfiguredSiteOnly)
+TEST_F(ClientCommandsOnlineInProgram, ProfessionalReportsLoadFromTheConfiguredSiteOnly)
 {
     ASSERT_NE(Frame(), nullptr);
     signIn.reset();
+    // The reports' site is a fake server on this machine: its certificate
+    // verifies against the tests' authority.
+    trustInPages = true;
+    HtmlBrowser::TrustLocalTestAuthority(platform::ReadWholeFile(TestSupport::FakeServer::CaFile()).value_or(""));
     TestSupport::FakeServer reports(TestSupport::FakeServer::Https);
     TestSupport::FakeReply page =
         TestSupport::FakeReply::Text("<html><head><title>Pro Reports</title></head><body>ok</body></html>");
@@ -302,8 +308,8 @@ TEST_F(ClientCommandsOnlineInProgram, DISABLED_ProfessionalReportsLoadFromTheCon
     ASSERT_GE(reports.RequestCount(), 1u);
     const TestSupport::ReceivedRequest request = reports.LastRequest();
     EXPECT_EQ(request.method, "POST");
-    EXPECT_NE(request.path.find("tax_redirect.asp?link=2016_PrepReports"), std::string::npos) << request.path;
-    EXPECT_EQ(request.path.find("wayptoken"), std::string::npos) << "the token is not in the address";
+    EXPECT_EQ(request.target.rfind("/tax_redirect.asp?link=2016_PrepReports", 0), 0u) << request.target;
+    EXPECT_EQ(request.target.find("wayptoken"), std::string::npos) << "the token is not in the address";
     EXPECT_NE(request.body.find("wayptoken="), std::string::npos);
 
     EXPECT_FALSE(pane->ShowSitePage(service.Server().BaseUrl() + "/reports")) << "another host is refused";
