@@ -53,6 +53,10 @@ LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
 {
     if (!prepStartup_.DoPrepStartup(*this)) return 0;
     Tax::IPreparerData& practice = Tax::PreparerData();
+    // Later runs follow this session's own opens, whose check-out record
+    // names the return just opened: only the first run can find a return
+    // the previous session left open.
+    const bool firstRun = !startupDone_;
 
     // The tip only on the first run after the program started.
     const Tax::PrepPreferences prefs = practice.GetPrepPrefs("CMainFrame::OnStartupTasks");
@@ -76,7 +80,7 @@ LRESULT CMainFrame::OnStartupTasks(WPARAM, LPARAM)
             settings.WriteProfileInt("SETTINGS", "BROWSERTESTED", 1);
     }
 
-    prepStartup_.RecoverInterruptedReturn(*this);
+    if (firstRun) prepStartup_.RecoverInterruptedReturn(*this);
 
     if (application_.IsFirmwideEdition()) {
         ReminderCheck();

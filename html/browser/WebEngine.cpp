@@ -89,6 +89,19 @@ bool AcceptedForTests(const QWebEngineCertificateError& error)
     return !chain.isEmpty() && QSslCertificate::verify(chain, error.url().host()).isEmpty();
 }
 
+// Under test, a page's certificate errors are answered by AcceptedForTests;
+// in the program the engine refuses them.
+void AnswerCertificateErrorsForTests(QWebEnginePage& page)
+{
+    if (!theTestAuthority) return;
+    QObject::connect(&page, &QWebEnginePage::certificateError, &page, [](QWebEngineCertificateError error) {
+        if (AcceptedForTests(error))
+            error.acceptCertificate();
+        else
+            error.rejectCertificate();
+    });
+}
+
 // Under test, web requests go nowhere but this machine.
 class LocalOnlyInterceptor final : public QWebEngineUrlRequestInterceptor {
 public:
@@ -331,6 +344,7 @@ public:
     {
         connect(this, &QWebEnginePage::loadStarted, parent, [host] { host->EngineLoadStarted(); });
         connect(this, &QWebEnginePage::loadFinished, parent, [host](bool ok) { host->EngineLoadFinished(ok); });
+        AnswerCertificateErrorsForTests(*this);
     }
 
 protected:
@@ -549,14 +563,7 @@ QWebEngineProfile* WebEngine::SiteProfile()
 BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
 {
     connect(this, &QWebEnginePage::loadFinished, this, [this] { m_ready = true; });
-    if (theTestAuthority) {
-        connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
-            if (AcceptedForTests(error))
-                error.acceptCertificate();
-            else
-                error.rejectCertificate();
-        });
-    }
+    AnswerCertificateErrorsForTests(*this);
 }
 
 void BrowserPage::Attach(IEngineHost* host, QObject* parent)

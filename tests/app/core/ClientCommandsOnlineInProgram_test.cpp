@@ -16,11 +16,13 @@
 
 #include "clientmgr/edit/CAddClientDlg.h"
 #include "clientmgr/edit/ClientPages.h"
+#include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
 #include "clientmgr/signin/CFirmChoiceDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/ClientListModel.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
+#include "html/browser/EngineInterface.h"
 #include "modules/returndata/ReturnData.h"
 #include "online/http/ServerMode.h"
 #include "online/prep/PrepApiClient.h"
@@ -30,7 +32,6 @@
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
 #include "reports/tools/CProReportWnd.h"
-#include "tests/app/core/AddClientAnswers.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeClients.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
@@ -83,6 +84,7 @@ protected:
     {
         InterviewProgram::TearDown();
         ServerMode::instance().readAgain();
+        if (trustInPages) HtmlBrowser::TrustLocalTestAuthority({});
     }
 
     CClientManager* Manager()
@@ -151,10 +153,10 @@ protected:
     TestSupport::FakePracticeServer service;
     TestSupport::TrustFakeServers trust;
     std::unique_ptr<TestSupport::DialogScript> signIn;
+    bool trustInPages = false;
 };
 
-// Off for now: Review Master Forms and the state choice come along the online road and are not yet answered here.
-TEST_F(ClientCommandsOnlineInProgram, DISABLED_FileNewAddsAClientTheServiceKeepsCheckedOutHere)
+TEST_F(ClientCommandsOnlineInProgram, FileNewAddsAClientTheServiceKeepsCheckedOutHere)
 {
     ASSERT_NE(Frame(), nullptr);
     signIn.reset();
@@ -162,7 +164,17 @@ TEST_F(ClientCommandsOnlineInProgram, DISABLED_FileNewAddsAClientTheServiceKeeps
     ASSERT_NE(Manager(), nullptr);
     {
         TestSupport::DialogScript dialogs;
-        AddClientTest::ExpectNewIndividual(dialogs, "Al", "Ames");
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
+            add.ChooseType("1040 Client");
+        });
+        // The new practice's master forms were never filled in: reviewed
+        // before its first client, closed as it is.
+        dialogs.ExpectType<MasterPrefs::CReviewMasterFormsBrowserDlg>(0);
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(1, [](ClientEdit::ClientEditBrowserDlg& editor) {
+            const std::string prepKey = editor.Editor().fields().at("PrepKey");
+            editor.OnPost({{"TaxpayerFName", "Al"}, {"TaxpayerLName", "Ames"}, {"PrepKey", prepKey}});
+            EXPECT_EQ(editor.LastRefusal(), "");
+        });
         Command(platform::ui::ID_FILE_NEW);
         EXPECT_EQ(dialogs.Pending(), 0u);
     }
@@ -180,8 +192,7 @@ TEST_F(ClientCommandsOnlineInProgram, DISABLED_FileNewAddsAClientTheServiceKeeps
     EXPECT_FALSE(app->GetActiveDocument()->IsModified());
 }
 
-// Off for now: the previous session's open-return question and the state choice are not yet answered here.
-TEST_F(ClientCommandsOnlineInProgram, DISABLED_FileOpenChecksAListedClientOutFirst)
+TEST_F(ClientCommandsOnlineInProgram, FileOpenChecksAListedClientOutFirst)
 {
     ASSERT_NE(Frame(), nullptr);
     signIn.reset();
@@ -266,11 +277,14 @@ TEST_F(ClientCommandsOnlineInProgram, RestoreDeletedClientsActivatesTheTickedOne
 // The reports come from the site the reports link is built on, even where
 // the practice service lives elsewhere; the practice service's own host is
 // refused like any other.
-// Off for now: the reports pane never shows the configured site's page here.
-TEST_F(ClientCommandsOnlineInProgram, DISABLED_ProfessionalReportsLoadFromTheConfiguredSiteOnly)
+TEST_F(ClientCommandsOnlineInProgram, ProfessionalReportsLoadFromTheConfiguredSiteOnly)
 {
     ASSERT_NE(Frame(), nullptr);
     signIn.reset();
+    // The reports' site is a fake server on this machine: its certificate
+    // verifies against the tests' authority.
+    trustInPages = true;
+    HtmlBrowser::TrustLocalTestAuthority(platform::ReadWholeFile(TestSupport::FakeServer::CaFile()).value_or(""));
     TestSupport::FakeServer reports(TestSupport::FakeServer::Https);
     TestSupport::FakeReply page =
         TestSupport::FakeReply::Text("<html><head><title>Pro Reports</title></head><body>ok</body></html>");
@@ -294,8 +308,8 @@ TEST_F(ClientCommandsOnlineInProgram, DISABLED_ProfessionalReportsLoadFromTheCon
     ASSERT_GE(reports.RequestCount(), 1u);
     const TestSupport::ReceivedRequest request = reports.LastRequest();
     EXPECT_EQ(request.method, "POST");
-    EXPECT_NE(request.path.find("tax_redirect.asp?link=2016_PrepReports"), std::string::npos) << request.path;
-    EXPECT_EQ(request.path.find("wayptoken"), std::string::npos) << "the token is not in the address";
+    EXPECT_EQ(request.target.rfind("/tax_redirect.asp?link=2016_PrepReports", 0), 0u) << request.target;
+    EXPECT_EQ(request.target.find("wayptoken"), std::string::npos) << "the token is not in the address";
     EXPECT_NE(request.body.find("wayptoken="), std::string::npos);
 
     EXPECT_FALSE(pane->ShowSitePage(service.Server().BaseUrl() + "/reports")) << "another host is refused";

@@ -166,11 +166,20 @@ protected:
         EXPECT_EQ(Read("USWPartK1Rent", 1, "RealEstate"), rental);
     }
 
+    // A saved return opened again as the user opens it: a local file by its
+    // name; an online client through the client list, which checks it out
+    // and fetches it (the copy here went when it was checked in).
+    bool OpenAgain(const std::string& path)
+    {
+        if (online) return app->Prep().PrepOpenDocument(path);
+        return app->OpenDocumentFile(path) != nullptr;
+    }
+
     // The partnership's figures changed: its return opened again while the
     // partner's 1040 is loaded, the interest changed and saved.
     void ChangeThePartnership(const std::string& path, const char* interest)
     {
-        ASSERT_NE(app->OpenDocumentFile(path), nullptr) << "the saved partnership opens again";
+        ASSERT_TRUE(OpenAgain(path)) << "the saved partnership opens again";
         Pump();
         ASSERT_EQ(app->CurrentReturnType(), CTaxApp::k1065);
         ASSERT_EQ(Read("USWBASICINFO", 1, "EIN"), kEin);
@@ -183,7 +192,7 @@ protected:
     // The partner's 1040 opened again at the K-1 import question.
     void ReopenPartnerReturn(const std::string& path)
     {
-        ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+        ASSERT_TRUE(OpenAgain(path));
         Pump();
         ASSERT_EQ(Read("USWTPINFO", 1, "TaxpayerSSN"), kPartner);
         const int before = Interview()->PageHost().Browser()->PagesLoaded();
@@ -352,7 +361,7 @@ protected:
     std::unique_ptr<TestSupport::DialogScript> signIn;
 };
 
-// Off for now: the online partnership cannot be opened again after its save.
+// Off for now: passes on many cores, but on one or two the K-1 import question's page is never reported loaded after Continue (as in the local road's test above).
 TEST_F(K1ExchangeOnline, DISABLED_PartnersK1TravelsThroughThePracticeService)
 {
     ASSERT_NE(Frame(), nullptr);

@@ -330,16 +330,20 @@ TEST_F(CrashRecoveryTest, NothingIsAskedWithoutAReturnLeftCheckedOutToMe)
     EXPECT_TRUE(returns_->steps.empty());
 }
 
-TEST_F(CrashRecoveryTest, StartupTasksOfferTheReturnAfterEveryOpen)
+// Every open of this session writes the record for the return it opened:
+// only the start-up's own run asks about the previous session.
+TEST_F(CrashRecoveryTest, OnlyTheFirstStartupRunOffersTheReturn)
 {
     CMainFrame* frame = Open();
     TestSupport::PromptScript prompts;
     prompts.Expect(kQuestion, platform::IDNO);
     EXPECT_EQ(frame->SendMessage(WindowMessage::StartupTasks), 1);
-    practice_.autoCheckout = Tax::AutoCheckout{7, "Smith"};
-    prompts.Expect(kQuestion, platform::IDNO);
-    EXPECT_EQ(frame->SendMessage(WindowMessage::StartupTasks), 1);
     EXPECT_EQ(prompts.Pending(), 0u);
+    practice_.autoCheckout = Tax::AutoCheckout{7, "Smith"};  // this session's open
+    practice_.checkedIn.reset();
+    EXPECT_EQ(frame->SendMessage(WindowMessage::StartupTasks), 1);
+    EXPECT_EQ(prompts.Prompts().size(), 1u) << "asked again after this session's own open";
+    EXPECT_FALSE(practice_.checkedIn.has_value()) << "the return just opened stays checked out";
 }
 
 // ---- appointment reminders ----
