@@ -278,7 +278,7 @@ TEST_F(ClientPrintingInProgram, OneClientsConsentFormsForOneItemAreNamedByBoth)
 // Preparer > Print Reports: a report of all clients opens in the report
 // dialog over the client manager and lists every client; the client list
 // report is the client manager's own. The print center's client reports
-// page reaches the same commands. The custom report says it is missing.
+// page reaches the same commands.
 // Off for now: the reports opened from the menu do not yet list the seeded clients.
 TEST_F(ClientPrintingInProgram, DISABLED_ThePreparerMenusClientReportsListEveryClient)
 {
@@ -343,10 +343,6 @@ TEST_F(ClientPrintingInProgram, DISABLED_ThePreparerMenusClientReportsListEveryC
         EXPECT_EQ(shown.reportId, 11);
     }
 
-    TestSupport::PromptScript prompts;
-    prompts.Expect(AppPrinting::kReportNotAvailable, platform::IDOK);
-    MenuCommand(ProgramCommand::ClientReportCustom)->trigger();
-    Pump();
 }
 
 }  // namespace
