@@ -63,6 +63,13 @@ protected:
         app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
     }
 
+    // The client manager's File menu holds Export Client(s).
+    QAction* ManagerCommand(int id)
+    {
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+        Pump();
+        return MenuCommand(id);
+    }
     QAction* MenuCommand(int id)
     {
         auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
@@ -126,6 +133,8 @@ protected:
     std::unique_ptr<TestSupport::DialogScript> startTip;
 };
 
+// The practice outlives each test: every test names clients of its own.
+
 // Two of three clients and three columns, tab-delimited with the column
 // names: their lines, in the list's order, each naming its own file; the
 // file is the owner's alone; the columns are offered again next time.
@@ -134,7 +143,7 @@ TEST_F(ClientExportInProgram, CustomizedExportWritesTheChosenColumnsOfTheChosenC
     const fs::path adams = SaveClient("Amy", "Adams");
     SaveClient("Bo", "Baker");
     const fs::path clark = SaveClient("Cy", "Clark");
-    QAction* command = MenuCommand(ProgramCommand::ExportClients);
+    QAction* command = ManagerCommand(ProgramCommand::ExportClients);
     ASSERT_NE(command, nullptr) << "File > Export Client(s) > Customized Export";
     ASSERT_NE(MenuCommand(ProgramCommand::ComprehensiveExport), nullptr);
 
@@ -191,6 +200,8 @@ TEST_F(ClientExportInProgram, CustomizedExportWritesTheChosenColumnsOfTheChosenC
         Click(dialog, "Cancel");
     });
     fs::remove(file);
+    command = ManagerCommand(ProgramCommand::ExportClients);
+    ASSERT_NE(command, nullptr);
     command->trigger();
     Pump();
     EXPECT_TRUE(again.Answered());
@@ -201,16 +212,18 @@ TEST_F(ClientExportInProgram, CustomizedExportWritesTheChosenColumnsOfTheChosenC
 // A file that cannot be written is told and leaves nothing behind.
 TEST_F(ClientExportInProgram, AnExportThatCannotBeWrittenSaysSo)
 {
-    SaveClient("Amy", "Adams");
+    SaveClient("Al", "Aames");
     const fs::path file = TestSupport::MakeTempDir("export") / "missing-folder" / "clients.csv";
     TestSupport::PromptScript prompts;
     prompts.ExpectFiles("", {file.string()});
     prompts.Expect(ClientMgr::kExportFailedText, platform::IDOK);
     auto answer = TestSupport::AnswerModal<ClientMgr::CClientChooserDlg>([&](ClientMgr::CClientChooserDlg& dialog) {
-        Tick(dialog.ClientList(), {"Amy Adams"});
+        Tick(dialog.ClientList(), {"Al Aames"});
         Click(dialog, "Ok");
     });
-    MenuCommand(ProgramCommand::ExportClients)->trigger();
+    QAction* command = ManagerCommand(ProgramCommand::ExportClients);
+    ASSERT_NE(command, nullptr);
+    command->trigger();
     Pump();
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(prompts.Pending(), 0u);
@@ -221,10 +234,11 @@ TEST_F(ClientExportInProgram, AnExportThatCannotBeWrittenSaysSo)
 // heading.
 TEST_F(ClientExportInProgram, ComprehensiveExportWritesEachChosenReturnsFigures)
 {
-    SaveClient("Amy", "Adams");
-    SaveClient("Bo", "Baker");
+    SaveClient("Dee", "Dunn");
+    SaveClient("Eve", "Evans");
     const fs::path file = TestSupport::MakeTempDir("export") / "comp.csv";
     std::string caption;
+    Texts entries;
     {
         TestSupport::PromptScript prompts;
         prompts.Expect(ClientMgr::kChooserNoClientsText, platform::IDOK);
@@ -232,17 +246,22 @@ TEST_F(ClientExportInProgram, ComprehensiveExportWritesEachChosenReturnsFigures)
         prompts.Expect(ClientMgr::kExportSucceededText, platform::IDOK);
         auto answer = TestSupport::AnswerModal<ClientMgr::CClientChooserDlg>([&](ClientMgr::CClientChooserDlg& dialog) {
             caption = dialog.windowTitle().toStdString();
+            entries = Entries(dialog.ClientList());
             Click(dialog, "Ok");
             EXPECT_TRUE(dialog.isVisible()) << "no client: it stays open";
-            Tick(dialog.ClientList(), {"Bo Baker"});
+            Tick(dialog.ClientList(), {"Eve Evans"});
             Click(dialog, "Ok");
         });
-        MenuCommand(ProgramCommand::ComprehensiveExport)->trigger();
+        QAction* command = ManagerCommand(ProgramCommand::ComprehensiveExport);
+        ASSERT_NE(command, nullptr) << "File > Export Client(s) > Comprehensive 1040 Export";
+        command->trigger();
         Pump();
         EXPECT_TRUE(answer.Answered());
         EXPECT_EQ(prompts.Pending(), 0u);
     }
     EXPECT_EQ(caption, "Export 1040 Client(s)");
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "Eve Evans"), 1) << ::testing::PrintToString(entries);
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end())) << "sorted by name";
     const std::string text = Read(file);
     ASSERT_EQ(text.rfind(ClientMgr::ComprehensiveExportHeading(), 0), 0u) << text.substr(0, 200);
     const std::string line = text.substr(ClientMgr::ComprehensiveExportHeading().size());
@@ -257,8 +276,8 @@ TEST_F(ClientExportInProgram, ComprehensiveExportWritesEachChosenReturnsFigures)
 // the chosen clients only.
 TEST_F(ClientExportInProgram, CustomReportingShowsTheChosenColumnsAndRefusesTooMany)
 {
-    SaveClient("Amy", "Adams & Co");
-    SaveClient("Bo", "Baker");
+    SaveClient("Fay", "Fox & Co");
+    SaveClient("Gus", "Gray");
     {
         // 33 saved columns: the catalogue's 27 and six more.
         std::unique_ptr<Tax::LocalDataMan> prefs = Tax::CreateLocalDataMan(2, "ClientExportInProgram", false);
@@ -271,11 +290,11 @@ TEST_F(ClientExportInProgram, CustomReportingShowsTheChosenColumnsAndRefusesTooM
         for (int i = 1; record.ExportColumns.size() < 33; ++i) record.ExportColumns.push_back("Extra " + std::to_string(i));
         ASSERT_TRUE(prefs->SaveClientMgrPrefs(record));
     }
-    QAction* command = MenuCommand(ProgramCommand::ClientReportCustom);
-    ASSERT_NE(command, nullptr) << "Preparer > Print Reports > Custom Reporting";
     // Another view first: the command brings the client manager forward.
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Forms);
     Pump();
+    QAction* command = MenuCommand(ProgramCommand::ClientReportCustom);
+    ASSERT_NE(command, nullptr) << "Preparer > Print Reports > Custom Reporting";
 
     std::string caption, page;
     bool headerOption = true;
@@ -293,7 +312,7 @@ TEST_F(ClientExportInProgram, CustomReportingShowsTheChosenColumnsAndRefusesTooM
             headerOption = dialog.findChild<QCheckBox*>("ColumnHeaders")->isVisible();
             EXPECT_EQ(dialog.IncludedList()->count(), 33);
             Click(dialog, "Ok");
-            Tick(dialog.ClientList(), {"Amy Adams & Co"});
+            Tick(dialog.ClientList(), {"Fay Fox & Co"});
             Click(dialog, "Ok");
             // 32 are allowed.
             dialog.IncludedList()->setCurrentRow(32);
@@ -318,8 +337,8 @@ TEST_F(ClientExportInProgram, CustomReportingShowsTheChosenColumnsAndRefusesTooM
     EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr) << "the client manager forward";
     EXPECT_EQ(caption, ClientMgr::kCustomReportTitle);
     EXPECT_NE(page.find("<TR><TH>Client</TH><TH>Return Status</TH></TR>"), std::string::npos) << page;
-    EXPECT_NE(page.find("Adams &amp; Co"), std::string::npos) << "escaped: " << page;
-    EXPECT_EQ(page.find("Baker"), std::string::npos) << "a client not chosen";
+    EXPECT_NE(page.find("Fox &amp; Co"), std::string::npos) << "escaped: " << page;
+    EXPECT_EQ(page.find("Gray"), std::string::npos) << "a client not chosen";
 }
 
 // A client whose saved refund differs from today's calculation is listed
@@ -327,11 +346,11 @@ TEST_F(ClientExportInProgram, CustomReportingShowsTheChosenColumnsAndRefusesTooM
 // off afterwards, also when the question is answered No.
 TEST_F(ClientExportInProgram, UpdateSummaryListsTheClientWhoseRefundChanged)
 {
-    const fs::path adams = SaveClient("Amy", "Adams");
-    SaveClient("Bo", "Baker");
+    const fs::path hill = SaveClient("Hal", "Hill");
+    SaveClient("Ivy", "Ives");
     {
         Tax::DesktopDataManager file;
-        ASSERT_EQ(file.Open(adams.string(), Tax::OpenFlags::OpenReadWrite), 1);
+        ASSERT_EQ(file.Open(hill.string(), Tax::OpenFlags::OpenReadWrite), 1);
         ASSERT_EQ(ReturnDataKeys::WriteAmount(file, ReturnDataKeys::RefundOwe("FEDERAL"), 12345), 1);
         ASSERT_EQ(file.Save(), 1);
         file.Close(true);
@@ -360,10 +379,10 @@ TEST_F(ClientExportInProgram, UpdateSummaryListsTheClientWhoseRefundChanged)
     }
     EXPECT_EQ(message, "Generating Report\n\nPlease wait...");
     EXPECT_NE(page.find("<TITLE>Client Update Summary Report</TITLE>"), std::string::npos) << page;
-    EXPECT_NE(page.find("Amy&nbsp;Adams"), std::string::npos) << page;
+    EXPECT_NE(page.find("<TD>Hal Hill</TD>"), std::string::npos) << page;
     EXPECT_NE(page.find("123.45"), std::string::npos) << "the amount saved: " << page;
-    EXPECT_EQ(page.find("Baker"), std::string::npos) << "unchanged: " << page;
-    EXPECT_NE(sorted.find("Amy&nbsp;Adams"), std::string::npos);
+    EXPECT_EQ(page.find("Ives"), std::string::npos) << "unchanged: " << page;
+    EXPECT_NE(sorted.find("<TD>Hal Hill</TD>"), std::string::npos);
     EXPECT_EQ(app->GetProfileInt("CLIENTMGR", "DoRefundChangedReport_1040", 7), 0);
 
     // After a program update the question says so; No runs nothing and

@@ -18,6 +18,14 @@ Tax::ClientRec Client(const std::string& first, const std::string& last, const s
     return client;
 }
 
+// A business client without its company name: no display name.
+Tax::ClientRec Nameless(const std::string& city)
+{
+    Tax::ClientRec client = Client("Amy", "Adams", city);
+    client.setFilingType(5);
+    return client;
+}
+
 // Cell texts as the list shows them, for two columns.
 std::string Cell(const Tax::ClientRec& client, const std::string& column)
 {
@@ -52,7 +60,7 @@ TEST(CustomizedExport, SeparatorsFollowTheFileExtension)
 
 TEST(CustomizedExport, NamelessClientsAndBrokenLinesAreLeftOut)
 {
-    const std::vector<Tax::ClientRec> nameless = {Client("", "", "Salem")};
+    const std::vector<Tax::ClientRec> nameless = {Nameless("Salem")};
     EXPECT_EQ(ClientMgr::BuildCustomizedExport(nameless, {"City"}, true, "csv", Cell), "")
         << "no client line, no heading";
 
@@ -64,7 +72,7 @@ TEST(CustomizedExport, NamelessClientsAndBrokenLinesAreLeftOut)
 
 TEST(CustomReport, ChosenColumnsOfNamedClientsEscaped)
 {
-    const std::vector<Tax::ClientRec> clients = {Client("Bo", "Baker & Sons", "<Troy>"), Client("", "", "Salem")};
+    const std::vector<Tax::ClientRec> clients = {Client("Bo", "Baker & Sons", "<Troy>"), Nameless("Salem")};
     const std::string page = ClientMgr::BuildCustomReport(clients, {"City", "Client"}, Cell);
     EXPECT_EQ(page.rfind("<HTML><HEAD><TITLE>Client Custom Report</TITLE>", 0), 0u) << page;
     EXPECT_NE(page.find("<TR><TH>City</TH><TH>Client</TH></TR><TR><TD>&lt;Troy&gt;</TD><TD>Baker &amp; Sons, Bo</TD>"
@@ -125,7 +133,7 @@ TEST(ComprehensiveExport, HeadingHoldsTheFiftyEightNames)
     EXPECT_EQ(ClientMgr::ComprehensiveExportHeadings().size(), 58u);
     EXPECT_EQ(heading.rfind("AGI,Alimony Paid,Alimony Received,", 0), 0u);
     EXPECT_NE(heading.find(",Rents/Royalties/Partnerships/etc.,"), std::string::npos);
-    EXPECT_EQ(heading.substr(heading.size() - 11), ",Wages,Zip\r\n");
+    EXPECT_EQ(heading.substr(heading.size() - 12), ",Wages,Zip\r\n");
 }
 
 TEST(ComprehensiveExport, ValuesOfOneReturn)
