@@ -816,6 +816,11 @@ void AppPractice::OnCopyMasterFormData()
     ProgramCopyMasterData::Run(app_);
 }
 
+void AppPractice::OnExportClients(platform::ui::CommandId id)
+{
+    app_.Program().ReturnPages().RunReportCommand(id);
+}
+
 const platform::ui::MessageMap& AppPractice::GetMessageMap() const
 {
     static const platform::ui::MessageMap map = [this] {
@@ -831,6 +836,8 @@ const platform::ui::MessageMap& AppPractice::GetMessageMap() const
         builder.ON_UPDATE_COMMAND_UI(ProgramCommand::MasterSecurity, &AppPractice::OnUpdateMasterSecurity);
         builder.ON_COMMAND(ProgramCommand::EditMyPreparerInfo, &AppPractice::OnEditMyPreparerInfo);
         builder.ON_COMMAND(ProgramCommand::CopyMasterFormData, &AppPractice::OnCopyMasterFormData);
+        for (platform::ui::CommandId id : {ProgramCommand::ExportClients, ProgramCommand::ComprehensiveExport})
+            builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnExportClients);
         builder.ON_COMMAND(ProgramCommand::CheckoutManager, &AppPractice::OnCheckoutManager);
         builder.ON_COMMAND(ProgramPracticeMigration::kPracticeMigrationCommand, &AppPractice::OnPracticeMigration);
         return builder.Build();

@@ -92,6 +92,8 @@ private:
     // it says where a preparer is edited.
     void OnEditMyPreparerInfo();
     void OnCopyMasterFormData();
+    // File > Export Client(s): the customised and the comprehensive 1040 export.
+    void OnExportClients(platform::ui::CommandId id);
     // Tools > Checkout Manager: an administrator releases the check-outs he
     // ticks (AppCheckoutManager.cpp).
     void OnCheckoutManager();

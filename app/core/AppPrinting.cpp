@@ -284,12 +284,6 @@ void AppPrinting::RunHomeSelection(const std::string& selection)
 
 void AppPrinting::OnClientReport(platform::ui::CommandId id)
 {
-    // The custom report's column chooser and the update summary's run over
-    // every client's return are not part of the program yet.
-    if (id == ProgramCommand::ClientReportCustom || id == ProgramCommand::RefundChangedReport) {
-        platform::MessageBox(kReportNotAvailable, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
-        return;
-    }
     if (!PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true))
         return;
     if (id == ProgramCommand::ClientReportEstimatedPayments && !app_.Online().FeatureAvailable("ESTIMATEDPAYMENTSREPORT"))

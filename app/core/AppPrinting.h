@@ -42,8 +42,6 @@ public:
     void RunHomeSelection(const std::string& selection);
     // The menu command of a home selection; 0 when it has none here.
     static int HomeSelectionCommand(const std::string& selection);
-    // What a client report this program lacks says.
-    static constexpr const char* kReportNotAvailable = "This client report is not available yet.";
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 

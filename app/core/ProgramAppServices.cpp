@@ -7,6 +7,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/AppStartupSteps.h"
 #include "app/core/ProgramImports.h"
+#include "app/core/ProgramClientExport.h"
 #include "app/core/ProgramK1Export.h"
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
@@ -341,6 +342,10 @@ void ProgramAppServices::RunReportCommand(int command)
     }
     if (command == ProgramCommand::K1Export) {
         ProgramK1Export::Run(app);
+        return;
+    }
+    if (ProgramClientExport::Handles(command)) {
+        ProgramClientExport::Run(app, reports_, command);
         return;
     }
     reports_.RunCommand(command);

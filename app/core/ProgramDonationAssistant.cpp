@@ -8,6 +8,7 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/FrameWindow.h"
 #include "view/controls/WaitCursor.h"
 
 int ProgramDonationAssistant::Run()

@@ -294,6 +294,9 @@ inline constexpr std::uint16_t ClientReportMailingList = 3367;
 inline constexpr std::uint16_t ClientReportSelfEmployment = 3365;
 inline constexpr std::uint16_t ClientReportEstimatedPayments = 3366;
 inline constexpr std::uint16_t ClientReportCustom = 3455;
+// File > Export Client(s): Customized Export and Comprehensive 1040 Export.
+inline constexpr std::uint16_t ExportClients = 3449;
+inline constexpr std::uint16_t ComprehensiveExport = 3758;
 // Preparer > Master Information > Practice (the other pages are above).
 inline constexpr std::uint16_t MasterPractice = 3748;
 // The K-1 letter of the open return's type (no menu item; pages send it).

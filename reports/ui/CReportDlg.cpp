@@ -70,7 +70,10 @@ bool CReportDlg::OnInitDialog()
     browser_->SetFieldRef(&form_);
     Layout();
     const ReturnKind kind = ReturnKindOf(modules);
-    if (reportId_ == 32 || !caption_.empty()) {
+    if (sortedPage_) {
+        setWindowTitle(QString::fromStdString(caption_));
+        Load(sortedPage_(1));
+    } else if (reportId_ == 32 || !caption_.empty()) {
         setWindowTitle(reportId_ == 32 ? QStringLiteral("Client Custom Report") : QString::fromStdString(caption_));
         Load(pageText_);
     } else {
@@ -116,8 +119,10 @@ void CReportDlg::OnReportLink(const std::string& address)
         Load(RebuildSortedReport(host_.Modules(), reportId_, link.number));
         return;
     }
-    // The client update summary's own order comes with the client manager.
-    if (link.kind == LinkKind::SortRefundChanged) return;
+    if (link.kind == LinkKind::SortRefundChanged) {
+        if (sortedPage_) Load(sortedPage_(link.number));
+        return;
+    }
     host_.HandleLink(address);
     if (link.kind == LinkKind::TaxForm) OnCancel();
 }

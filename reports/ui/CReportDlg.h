@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QSize>
+#include <functional>
 #include <string>
 
 #include "modules/interface/FormRec.h"
@@ -40,6 +41,14 @@ public:
         caption_ = std::move(caption);
     }
 
+    // A page written again for each "sortrefundchanged:N" link, with column
+    // N (1 at the start): the client update summary (34).
+    void SetSortedPage(std::function<std::string(int column)> page, std::string caption)
+    {
+        sortedPage_ = std::move(page);
+        caption_ = std::move(caption);
+    }
+
     // The dialog's size over a main window: 0.8 of its width wide, 0.8 of
     // that high but no more than 0.9 of the window's height.
     static QSize SizeFor(QSize mainWindow);
@@ -67,6 +76,7 @@ private:
     FormRec form_{};
     std::string pageText_;
     std::string caption_;
+    std::function<std::string(int)> sortedPage_;
     std::string page_;
     CTaxBrowser* browser_ = nullptr;
     QPushButton* print_ = nullptr;

@@ -295,7 +295,7 @@ TEST_F(ClientPrintingInProgram, OneClientsConsentFormsForOneItemAreNamedByBoth)
 // dialog over the client manager and lists every client it is about (the
 // unpaid billing report only a client billed and unpaid); the client list
 // report is the client manager's own. The print center's client reports
-// page reaches the same commands. The custom report says it is missing.
+// page reaches the same commands.
 TEST_F(ClientPrintingInProgram, ThePreparerMenusClientReportsListEveryClient)
 {
     SaveClient("Amy", "Adams", "150.00");
@@ -360,10 +360,6 @@ TEST_F(ClientPrintingInProgram, ThePreparerMenusClientReportsListEveryClient)
         EXPECT_EQ(shown.reportId, 11);
     }
 
-    TestSupport::PromptScript prompts;
-    prompts.Expect(AppPrinting::kReportNotAvailable, platform::IDOK);
-    MenuCommand(ProgramCommand::ClientReportCustom)->trigger();
-    Pump();
 }
 
 }  // namespace

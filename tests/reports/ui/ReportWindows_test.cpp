@@ -172,6 +172,34 @@ TEST_F(ReportWindows, TheDialogRunsScriptsAndClosesOnAFormLink)
     EXPECT_EQ(dialog.Result(), platform::IDCANCEL) << "closed so the form is seen";
 }
 
+// The update summary's column links write its page again in that column's
+// order, in place; Print prints the page as last sorted.
+TEST_F(ReportWindows, TheUpdateSummarySortsByTheLinkedColumn)
+{
+    std::vector<int> columns;
+    Reports::CReportDlg dialog(host);
+    dialog.SetReportId(34);
+    dialog.SetSortedPage(
+        [&columns](int column) {
+            columns.push_back(column);
+            return "<p>sorted by " + std::to_string(column) + "</p>";
+        },
+        "Client Update Summary Report");
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Client Update Summary Report");
+    EXPECT_EQ(dialog.PageText(), "<p>sorted by 1</p>");
+
+    EXPECT_EQ(Follow(dialog, "sortrefundchanged:4"), 1);
+    EXPECT_EQ(dialog.PageText(), "<p>sorted by 4</p>");
+    EXPECT_EQ(Follow(dialog, "sortrefundchanged:2"), 1);
+    EXPECT_EQ(columns, (std::vector<int>{1, 4, 2}));
+    EXPECT_TRUE(host.links.empty()) << "a sort link is the dialog's own";
+    EXPECT_EQ(dialog.Result(), -1) << "still open";
+    dialog.OnOK();
+    ASSERT_EQ(host.printed.size(), 1u);
+    EXPECT_EQ(host.printed[0].html, "<p>sorted by 2</p>");
+}
+
 TEST_F(ReportWindows, TheDialogPrintsItsPageOrTheFormItStandsFor)
 {
     struct Case {
