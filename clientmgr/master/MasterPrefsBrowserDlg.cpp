@@ -73,7 +73,9 @@ bool MasterPrefsBrowserDlg::OnInitDialog()
     initial += "});</script>";
     mainPage_.ReplaceNoCase("<!--DATAFRAMES-->", initial);
     mainPage_.PrepareTemplate();
-    if (mainPage_.WriteToTempFile("masterprefs.htm")) m_strUrl = mainPage_.GetFilePath();
+    // The Practice tab carries the firm's EIN: served from memory, never
+    // written to the page folder.
+    if (mainPage_.KeepInMemory("masterprefs.htm")) m_strUrl = mainPage_.GetFileName();
     return CTaxBrowserDlg::OnInitDialog();
 }
 

@@ -11,7 +11,6 @@
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
 #include "foundation/misc/Misc.h"
 #include "html/browser/HtmlPageFile.h"
-#include "platform/core/FileOps.h"
 #include "practice/records/PreparerRecords.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "tests/clientmgr/master/MasterPrefsTestServices.h"
@@ -21,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using BrowserTest::FileHolding;
 using BrowserTest::RunScript;
 using BrowserTest::WaitFor;
 
@@ -32,21 +32,6 @@ protected:
     static std::string Text(MasterPrefs::PrepInfoBrowserDlg& dialog, const std::string& script)
     {
         return RunScript(*dialog.GetBrowser(), QString::fromStdString(script)).toString().toStdString();
-    }
-
-    // Every regular file under the folders, and whether any holds `secret`.
-    static std::string FileHolding(const std::set<fs::path>& folders, const std::string& secret, int& read)
-    {
-        for (const fs::path& folder : folders) {
-            std::error_code error;
-            for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-                if (!it->is_regular_file(error)) continue;
-                ++read;
-                const std::string bytes = platform::ReadWholeFile(it->path().string()).value_or("");
-                if (bytes.find(secret) != std::string::npos) return it->path().string();
-            }
-        }
-        return "";
     }
 
     MasterPrefsTest::RecordingServices services;
