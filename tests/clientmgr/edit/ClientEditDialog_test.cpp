@@ -5,12 +5,9 @@
 
 #include <QPointer>
 #include <QString>
-#include <filesystem>
 #include <string>
 
 #include "clientmgr/edit/ClientPages.h"
-#include "foundation/misc/Misc.h"
-#include "html/browser/HtmlPageFile.h"
 #include "tests/clientmgr/master/PageDialogFixture.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 
@@ -32,7 +29,7 @@ TEST_F(ClientEditDialog, TheClientsSsnIsShownButNeverWrittenToAFile)
     constexpr const char* kSsn = "123-45-6789";
     constexpr const char* kSpouseSsn = "987-65-4321";
     QPointer<ClientEdit::ClientEditBrowserDlg> dialog = new ClientEdit::ClientEditBrowserDlg();
-    dialog->Editor().fields() = {{"TaxpayerFName", "Ann"}, {"TaxpayerLName", "Lee"}, {"TaxpayerSSN", kSsn},
+    dialog->Editor().fields() = {{"productType", "1040"}, {"TaxpayerFName", "Ann"}, {"TaxpayerLName", "Lee"}, {"TaxpayerSSN", kSsn},
                                  {"SpouseSSN", kSpouseSsn}};
     ASSERT_TRUE(dialog->Create());
     ASSERT_TRUE(WaitFor([&] {
@@ -42,13 +39,9 @@ TEST_F(ClientEditDialog, TheClientsSsnIsShownButNeverWrittenToAFile)
                std::string(kSsn) + " " + kSpouseSsn;
     })) << "the page did not show the client's numbers";
 
-    std::string temp;
-    Misc::GetTempDirectory(temp);
-    const std::filesystem::path pages = Html::HtmlPageFile::PageFolder();
     int read = 0;
     for (const char* secret : {kSsn, kSpouseSsn})
-        EXPECT_EQ(BrowserTest::FileHolding({temp, pages, pages.parent_path()}, secret, read), "")
-            << "a file holds " << secret;
+        EXPECT_EQ(PageFileHolding(secret, read), "") << "a file holds " << secret;
     EXPECT_GT(read, 0) << "the page's style sheet is a file there: the folders were searched";
     delete dialog.data();
 }

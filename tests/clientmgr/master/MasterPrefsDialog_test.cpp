@@ -9,7 +9,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <filesystem>
 
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "clientmgr/master/PrepInfo.h"
@@ -17,8 +16,6 @@
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
 #include "document/passwords/ProgramPassword.h"
-#include "foundation/misc/Misc.h"
-#include "html/browser/HtmlPageFile.h"
 #include "platform/core/FileOps.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/UserRights.h"
@@ -121,19 +118,13 @@ TEST_F(MasterPrefsDialog, PracticeAndFirstPreparerThroughThePage)
 TEST_F(MasterPrefsDialog, TheFirmsEinIsShownButNeverWrittenToAFile)
 {
     constexpr const char* kEin = "98-7654321";
-    Tax::FirmLocationRec office;
-    office.FirmName = "Smith & Sons";
-    office.EIN = kEin;
-    ASSERT_TRUE(Tax::MasterDataLocal(2, "MasterPrefsDialogTest", false).AddFirmLocation(office));
+    AddOffice(kEin);
     QPointer<MasterPrefs::MasterPrefsBrowserDlg> dialog = OpenOn(MasterPrefs::kPractice);
     ASSERT_TRUE(WaitFor([&] { return Text(*dialog, "document.getElementById('PrepLocation_EIN').value") == kEin; }))
         << "the page did not show the firm's EIN";
 
-    std::string temp;
-    Misc::GetTempDirectory(temp);
-    const std::filesystem::path pages = Html::HtmlPageFile::PageFolder();
     int read = 0;
-    EXPECT_EQ(BrowserTest::FileHolding({temp, pages, pages.parent_path()}, kEin, read), "") << "a file holds the EIN";
+    EXPECT_EQ(PageFileHolding(kEin, read), "") << "a file holds the EIN";
     EXPECT_GT(read, 0) << "the page's style sheet is a file there: the folders were searched";
     Close(dialog);
 }

@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <filesystem>
-#include <set>
 #include <string>
 
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
-#include "foundation/misc/Misc.h"
-#include "html/browser/HtmlPageFile.h"
 #include "practice/records/PreparerRecords.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "tests/clientmgr/master/MasterPrefsTestServices.h"
@@ -19,8 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using BrowserTest::FileHolding;
 using BrowserTest::RunScript;
 using BrowserTest::WaitFor;
 
@@ -56,13 +50,9 @@ TEST_F(PrepInfoDialog, TheSsnAndPtinAreShownButNeverWrittenToAFile)
                std::string(kSsn) + " " + kPtin;
     })) << "the page did not show the preparer's numbers";
 
-    std::string temp;
-    Misc::GetTempDirectory(temp);
-    const fs::path pages = Html::HtmlPageFile::PageFolder();
-    const std::set<fs::path> folders{fs::path(temp), pages, pages.parent_path()};
     int read = 0;
-    EXPECT_EQ(FileHolding(folders, kSsn, read), "") << "a file holds the SSN";
-    EXPECT_EQ(FileHolding(folders, kPtin, read), "") << "a file holds the PTIN";
+    EXPECT_EQ(PageFileHolding(kSsn, read), "") << "a file holds the SSN";
+    EXPECT_EQ(PageFileHolding(kPtin, read), "") << "a file holds the PTIN";
     EXPECT_GT(read, 0) << "the page's style sheet is a file there: the folders were searched";
     delete dialog;
 }

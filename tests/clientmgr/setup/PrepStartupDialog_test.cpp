@@ -5,14 +5,9 @@
 
 #include <QPointer>
 #include <QString>
-#include <filesystem>
 #include <string>
 
 #include "clientmgr/setup/SetupBrowserDlgs.h"
-#include "foundation/misc/Misc.h"
-#include "html/browser/HtmlPageFile.h"
-#include "practice/records/FirmRecords.h"
-#include "prepdata/master/MasterDataLocal.h"
 #include "tests/clientmgr/master/MasterPrefsTestServices.h"
 #include "tests/clientmgr/master/PageDialogFixture.h"
 #include "tests/html/browser/BrowserTestSupport.h"
@@ -38,10 +33,7 @@ class PrepStartupDialog : public MasterPrefsTest::PageDialogFixture {};
 TEST_F(PrepStartupDialog, TheFirmsEinIsShownButNeverWrittenToAFile)
 {
     constexpr const char* kEin = "98-7654321";
-    Tax::FirmLocationRec office;
-    office.FirmName = "Smith & Sons";
-    office.EIN = kEin;
-    ASSERT_TRUE(Tax::MasterDataLocal(2, "PrepStartupDialogTest", false).AddFirmLocation(office));
+    AddOffice(kEin);
 
     LocalHost host;
     MasterPrefsTest::RecordingServices services;
@@ -55,11 +47,8 @@ TEST_F(PrepStartupDialog, TheFirmsEinIsShownButNeverWrittenToAFile)
                     "document.getElementById('PrepLocation_EIN').value : ''") == kEin;
     })) << "the page did not take the firm's EIN";
 
-    std::string temp;
-    Misc::GetTempDirectory(temp);
-    const std::filesystem::path pages = Html::HtmlPageFile::PageFolder();
     int read = 0;
-    EXPECT_EQ(BrowserTest::FileHolding({temp, pages, pages.parent_path()}, kEin, read), "") << "a file holds the EIN";
+    EXPECT_EQ(PageFileHolding(kEin, read), "") << "a file holds the EIN";
     EXPECT_GT(read, 0) << "the page's style sheets are files there: the folders were searched";
     delete dialog.data();
 }
