@@ -49,7 +49,9 @@ CTaxBrowser* MasterPrefsBrowserDlg::CreateBrowser()
 bool MasterPrefsBrowserDlg::OnInitDialog()
 {
     styleSheet_.LoadFromResource(kStyleSheetResource);
-    styleSheet_.WriteToTempFile("MasterPrefs.css");
+    // Served from memory like the page: an opening writes (and syncs)
+    // nothing, which on a busy disk was most of the program's share.
+    styleSheet_.KeepInMemory("MasterPrefs.css");
 
     mainPage_.LoadFromResource(kMainPageResource);
     mainPage_.ReplaceNoCase("../formvale.dll/PrepMasterPrefs", "masterprefs_dataframe.htm");

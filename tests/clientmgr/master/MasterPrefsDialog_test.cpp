@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <filesystem>
 
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "clientmgr/master/PrepInfo.h"
@@ -125,7 +126,9 @@ TEST_F(MasterPrefsDialog, TheFirmsEinIsShownButNeverWrittenToAFile)
 
     int read = 0;
     EXPECT_EQ(PageFileHolding(kEin, read), "") << "a file holds the EIN";
-    EXPECT_GT(read, 0) << "the page's style sheet is a file there: the folders were searched";
+    // Page and style sheet are both served from memory.
+    for (const char* name : {"masterprefs.htm", "MasterPrefs.css"})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Html::HtmlPageFile::PageFolder()) / name)) << name;
     Close(dialog);
 }
 
