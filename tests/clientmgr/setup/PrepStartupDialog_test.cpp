@@ -7,8 +7,9 @@
 #include <QString>
 #include <string>
 
+#include "clientmgr/master/BatchMasterPrefsServices.h"
 #include "clientmgr/setup/SetupBrowserDlgs.h"
-#include "tests/clientmgr/master/MasterPrefsTestServices.h"
+#include "platform/core/Prompt.h"
 #include "tests/clientmgr/master/PageDialogFixture.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 
@@ -36,7 +37,7 @@ TEST_F(PrepStartupDialog, TheFirmsEinIsShownButNeverWrittenToAFile)
     AddOffice(kEin);
 
     LocalHost host;
-    MasterPrefsTest::RecordingServices services;
+    MasterPrefs::BatchMasterPrefsServices services(platform::IDOK);
     QPointer<Setup::PrepStartupBrowserDlg> dialog = new Setup::PrepStartupBrowserDlg(host, services);
     ASSERT_TRUE(dialog->Create());
     const auto text = [&](const std::string& script) {
