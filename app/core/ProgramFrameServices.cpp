@@ -26,6 +26,7 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
 #include "practice/services/PracticeRecords.h"
+#include "prepdata/helpers/PreparerHelpers.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -352,5 +353,8 @@ void ProgramFrameServices::AskForPreparer(CMainFrame&)
     // Not the Preparers command's road: that one brings the client manager
     // forward and opens the dialog later, so a return just opened would be
     // left and the preparer added would be seen only at the next start-up.
+    // A practice's only preparer is taken without showing the master
+    // information: a user who may not change it would meet it for nothing.
+    if (PrepHelpers::TakeOnlyPreparer("CMainFrame::DoPrepStartup")) return;
     ProgramClientManager::RunMasterInformation(app_, 1);
 }

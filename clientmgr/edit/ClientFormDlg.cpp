@@ -45,7 +45,9 @@ bool ClientFormDlg::OnInitDialog()
     mainPage_.ReplaceNoCase("<!--DATAFRAME-->",
                             "<script>ClientPage.receive(" + HtmlBrowser::JsStringLiteral(DataFrame()) + ");</script>");
     mainPage_.PrepareTemplate();
-    if (mainPage_.WriteToTempFile(page_.pageFile)) m_strUrl = mainPage_.GetFilePath();
+    // The page carries a client's SSN (or the names of the clients listed):
+    // it is served from memory and never written to the page folder.
+    if (mainPage_.KeepInMemory(page_.pageFile)) m_strUrl = mainPage_.GetFileName();
     return CTaxBrowserDlg::OnInitDialog();
 }
 

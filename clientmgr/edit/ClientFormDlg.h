@@ -33,7 +33,7 @@ struct ClientFormPage {
     int pageResource;
     int scriptResource;
     int styleResource;
-    // The page file and the style sheet's file name its link names.
+    // The name the page is served by and the style sheet's file name its link names.
     const char* pageFile;
     const char* styleFile;
 };

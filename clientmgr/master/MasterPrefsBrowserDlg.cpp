@@ -49,7 +49,9 @@ CTaxBrowser* MasterPrefsBrowserDlg::CreateBrowser()
 bool MasterPrefsBrowserDlg::OnInitDialog()
 {
     styleSheet_.LoadFromResource(kStyleSheetResource);
-    styleSheet_.WriteToTempFile("MasterPrefs.css");
+    // Served from memory like the page: an opening writes (and syncs)
+    // nothing, which on a busy disk was most of the program's share.
+    styleSheet_.KeepInMemory("MasterPrefs.css");
 
     mainPage_.LoadFromResource(kMainPageResource);
     mainPage_.ReplaceNoCase("../formvale.dll/PrepMasterPrefs", "masterprefs_dataframe.htm");
@@ -73,7 +75,9 @@ bool MasterPrefsBrowserDlg::OnInitDialog()
     initial += "});</script>";
     mainPage_.ReplaceNoCase("<!--DATAFRAMES-->", initial);
     mainPage_.PrepareTemplate();
-    if (mainPage_.WriteToTempFile("masterprefs.htm")) m_strUrl = mainPage_.GetFilePath();
+    // The Practice tab carries the firm's EIN: served from memory, never
+    // written to the page folder.
+    if (mainPage_.KeepInMemory("masterprefs.htm")) m_strUrl = mainPage_.GetFileName();
     return CTaxBrowserDlg::OnInitDialog();
 }
 

@@ -69,10 +69,7 @@ void MasterPrefsPreparersController::writeFields(Html::DataFrameFields& out, con
     std::stable_sort(preparers.begin(), preparers.end(),
                      [](const Tax::PreparerRec& a, const Tax::PreparerRec& b) { return a.FullName < b.FullName; });
     // A practice's only preparer is its login's default without being asked.
-    if (!online && preparers.size() == 1) {
-        const auto writer = Tax::CreateMasterDataMan(2, caller, false);
-        writer->SetCurrentPrepKey(preparers.front().PreparerID);
-    }
+    if (!online) PrepHelpers::TakeOnlyPreparer(preparers, caller);
     writePrepList(preparers, out);
     const auto store = Tax::CreateMasterDataMan(1, caller, false);
     int current = 0;

@@ -182,7 +182,9 @@ bool PrepStartupBrowserDlg::OnInitDialog()
         page_.ReplaceNoCase(address, "prepstartup_dataframe.htm");
     page_.ReplaceNoCase("<!--DATAFRAMES-->", initial);
     page_.PrepareTemplate();
-    if (page_.WriteToTempFile("prepstartup.htm")) m_strUrl = page_.GetFilePath();
+    // The practice's tab carries the firm's EIN: served from memory, never
+    // written to the page folder.
+    if (page_.KeepInMemory("prepstartup.htm")) m_strUrl = page_.GetFileName();
     return CTaxBrowserDlg::OnInitDialog();
 }
 

@@ -194,6 +194,22 @@ bool PrepNameExists(const std::string& name, int preparerId)
     return false;
 }
 
+bool TakeOnlyPreparer(const std::vector<Tax::PreparerRec>& preparers, const std::string& caller)
+{
+    if (preparers.size() != 1) return false;
+    const int only = preparers.front().PreparerID;
+    // Already his: the master file is not written again.
+    int current = -1;
+    if (OpenMaster(kReadOnly, caller.c_str())->GetCurrentPrepKey(current) && current == only) return true;
+    return Tax::CreateMasterDataMan(kReadWrite, caller, false)->SetCurrentPrepKey(only);
+}
+
+bool TakeOnlyPreparer(const std::string& caller)
+{
+    if (Tax::AppServices().IsPrepOnline()) return false;
+    return TakeOnlyPreparer(PreparerList(*OpenMaster(kReadOnly, caller.c_str())), caller);
+}
+
 int findReturnStatusByText(const std::string& text)
 {
     return FindStatusByText(ReturnStatuses("findReturnStatusByText"), text, &Tax::ReturnStatusRec::ReturnStatusID);

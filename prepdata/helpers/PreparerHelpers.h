@@ -37,6 +37,14 @@ int GetPrepKeyNormalizePrepNames(const std::string& name);
 // Another preparer than `preparerId` has the name, letter case ignored.
 bool PrepNameExists(const std::string& name, int preparerId);
 
+// A local practice's only preparer becomes the current login's default
+// without asking: there is nothing to choose. True when it did; false for
+// none or several (the user chooses) or when the store refused.
+bool TakeOnlyPreparer(const std::vector<Tax::PreparerRec>& preparers, const std::string& caller);
+// The same over the practice's list; online false at once (the session
+// names its preparer).
+bool TakeOnlyPreparer(const std::string& caller);
+
 // The status named `text` (letter case ignored), else the first status,
 // else -1.
 int findReturnStatusByText(const std::string& text);

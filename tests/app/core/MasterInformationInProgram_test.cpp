@@ -292,8 +292,7 @@ TEST_F(MasterInformationInProgram, ClientStatusAddsWaitingAndKeepsNewReturn)
     EXPECT_TRUE(holds(kept, "New Return"));
 }
 
-// Off for now: the restart signed in as the clerk meets the master information and tip dialogs the script does not answer.
-TEST_F(MasterInformationInProgram, DISABLED_SecurityAddsAUserWithLimitedRights)
+TEST_F(MasterInformationInProgram, SecurityAddsAUserWithLimitedRights)
 {
     OpenMasterInformation("Security", [&](CTaxBrowser& page) {
         EXPECT_EQ(Script(page, "MasterPrefs.current()"), "frameSecurity");
@@ -340,16 +339,24 @@ TEST_F(MasterInformationInProgram, DISABLED_SecurityAddsAUserWithLimitedRights)
     ASSERT_TRUE(store.FindUser("boss", boss));
     EXPECT_TRUE(boss.userRights.IsAdmin);
 
-    // The program starts again and the clerk signs in: the General tab's
+    // The program starts again and the clerk signs in. The practice's only
+    // preparer becomes his without the master information being shown; his
+    // own preferences start with the tip of the day. The General tab's
     // filing options are shown but cannot be changed.
     Restart([](TestSupport::DialogScript& dialogs) {
         dialogs.Expect("CChkProgPswdDlg", platform::IDOK, [](platform::ui::Dialog& dialog) {
             PasswordsTest::Type(dialog, CChkProgPswdDlg::kUserEdit, "clerk");
             PasswordsTest::Type(dialog, CChkProgPswdDlg::kPasswordEdit, "Clerk#2016x");
         });
+        dialogs.Expect("CPrepTipDlg", platform::IDCANCEL);
     });
     ASSERT_FALSE(app->IsShutdownRequested());
     EXPECT_EQ(::CurrentLocalUserName, "clerk");
+    int clerksPreparer = -1;
+    ASSERT_TRUE(Tax::MasterDataLocal(1, "MasterInformationInProgram", false).GetCurrentPrepKey(clerksPreparer));
+    Tax::PreparerRec only;
+    EXPECT_TRUE(Tax::MasterDataLocal(1, "MasterInformationInProgram", false).GetPreparer(clerksPreparer, only))
+        << "the practice's only preparer is the clerk's";
     std::string filing;
     OpenMasterInformation("General", [&](CTaxBrowser& page) {
         EXPECT_EQ(Script(page, "MasterPrefs.current()"), "frameGeneral");

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <filesystem>
 
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "clientmgr/master/PrepInfo.h"
@@ -111,6 +112,24 @@ TEST_F(MasterPrefsDialog, PracticeAndFirstPreparerThroughThePage)
     Tax::MasterDataLocal(1, "MasterPrefsDialogTest", false).GetCurrentPrepKey(current);
     EXPECT_NE(current, -1);
     delete dialog.data();
+}
+
+// The Practice tab shows the firm's EIN, and no file of the temporary or
+// page folder holds it while the dialog is up.
+TEST_F(MasterPrefsDialog, TheFirmsEinIsShownButNeverWrittenToAFile)
+{
+    constexpr const char* kEin = "98-7654321";
+    AddOffice(kEin);
+    QPointer<MasterPrefs::MasterPrefsBrowserDlg> dialog = OpenOn(MasterPrefs::kPractice);
+    ASSERT_TRUE(WaitFor([&] { return Text(*dialog, "document.getElementById('PrepLocation_EIN').value") == kEin; }))
+        << "the page did not show the firm's EIN";
+
+    int read = 0;
+    EXPECT_EQ(PageFileHolding(kEin, read), "") << "a file holds the EIN";
+    // Page and style sheet are both served from memory.
+    for (const char* name : {"masterprefs.htm", "MasterPrefs.css"})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Html::HtmlPageFile::PageFolder()) / name)) << name;
+    Close(dialog);
 }
 
 // Client Status: "Waiting" added through its row's input is stored at once;

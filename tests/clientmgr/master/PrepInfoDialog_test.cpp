@@ -4,14 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <filesystem>
-#include <set>
 #include <string>
 
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
-#include "foundation/misc/Misc.h"
-#include "html/browser/HtmlPageFile.h"
-#include "platform/core/FileOps.h"
 #include "practice/records/PreparerRecords.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "tests/clientmgr/master/MasterPrefsTestServices.h"
@@ -20,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using BrowserTest::RunScript;
 using BrowserTest::WaitFor;
 
@@ -32,21 +26,6 @@ protected:
     static std::string Text(MasterPrefs::PrepInfoBrowserDlg& dialog, const std::string& script)
     {
         return RunScript(*dialog.GetBrowser(), QString::fromStdString(script)).toString().toStdString();
-    }
-
-    // Every regular file under the folders, and whether any holds `secret`.
-    static std::string FileHolding(const std::set<fs::path>& folders, const std::string& secret, int& read)
-    {
-        for (const fs::path& folder : folders) {
-            std::error_code error;
-            for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-                if (!it->is_regular_file(error)) continue;
-                ++read;
-                const std::string bytes = platform::ReadWholeFile(it->path().string()).value_or("");
-                if (bytes.find(secret) != std::string::npos) return it->path().string();
-            }
-        }
-        return "";
     }
 
     MasterPrefsTest::RecordingServices services;
@@ -71,13 +50,9 @@ TEST_F(PrepInfoDialog, TheSsnAndPtinAreShownButNeverWrittenToAFile)
                std::string(kSsn) + " " + kPtin;
     })) << "the page did not show the preparer's numbers";
 
-    std::string temp;
-    Misc::GetTempDirectory(temp);
-    const fs::path pages = Html::HtmlPageFile::PageFolder();
-    const std::set<fs::path> folders{fs::path(temp), pages, pages.parent_path()};
     int read = 0;
-    EXPECT_EQ(FileHolding(folders, kSsn, read), "") << "a file holds the SSN";
-    EXPECT_EQ(FileHolding(folders, kPtin, read), "") << "a file holds the PTIN";
+    EXPECT_EQ(PageFileHolding(kSsn, read), "") << "a file holds the SSN";
+    EXPECT_EQ(PageFileHolding(kPtin, read), "") << "a file holds the PTIN";
     EXPECT_GT(read, 0) << "the page's style sheet is a file there: the folders were searched";
     delete dialog;
 }

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "foundation/constants/WindowMessages.h"
@@ -158,6 +160,22 @@ std::vector<MessageRecorder::Message> MessageRecorder::Received(unsigned int num
     for (const auto& message : messages)
         if (message.number == number) found.push_back(message);
     return found;
+}
+
+std::string FileHolding(const std::set<std::filesystem::path>& folders, const std::string& secret, int& read)
+{
+    namespace fs = std::filesystem;
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            if (!it->is_regular_file(error)) continue;
+            ++read;
+            std::ifstream in(it->path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (bytes.find(secret) != std::string::npos) return it->path().string();
+        }
+    }
+    return "";
 }
 
 }  // namespace BrowserTest

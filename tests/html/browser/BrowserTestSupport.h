@@ -6,8 +6,10 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,11 @@ QVariant RunScript(CTaxBrowser& browser, const QString& script, int timeoutMs = 
 // A click with the mouse, as the user's, on the middle of the page's first
 // element of that name, scrolled into view; false when the page has none.
 bool ClickElementByName(CTaxBrowser& browser, const std::string& name);
+
+// The first regular file under the folders (searched to any depth) whose
+// bytes hold `secret`; empty when none. `read` counts the files read, so a
+// test can tell an empty search from a clean one.
+std::string FileHolding(const std::set<std::filesystem::path>& folders, const std::string& secret, int& read);
 
 // Pages served from memory by name while the object lives; other names go
 // to the source that was installed before.

@@ -124,6 +124,26 @@ TEST_F(PreparerHelpers, PreparerKeysAndNamesComeFromTheMasterFile)
     EXPECT_FALSE(PrepHelpers::PrepNameExists("Ann Lee", lee)) << "his own name";
 }
 
+// Only a practice of one preparer gives the login a default without asking.
+TEST_F(PreparerHelpers, OnlyASolePreparerIsTakenAsTheLoginsDefault)
+{
+    const auto current = [] {
+        int key = -1;
+        Tax::MasterDataLocal(1, "PreparerHelpersTest", false).GetCurrentPrepKey(key);
+        return key;
+    };
+    EXPECT_FALSE(PrepHelpers::TakeOnlyPreparer("PreparerHelpersTest")) << "no preparer";
+    EXPECT_EQ(current(), -1);
+    const int only = AddPreparer("Ann", "Lee", "Ann Lee");
+    EXPECT_TRUE(PrepHelpers::TakeOnlyPreparer("PreparerHelpersTest"));
+    EXPECT_EQ(current(), only);
+
+    ASSERT_TRUE(Tax::MasterDataLocal(2, "PreparerHelpersTest", false).SetCurrentPrepKey(-1));
+    AddPreparer("Bo", "Ng", "Bo Ng");
+    EXPECT_FALSE(PrepHelpers::TakeOnlyPreparer("PreparerHelpersTest")) << "two: the user chooses";
+    EXPECT_EQ(current(), -1);
+}
+
 TEST_F(PreparerHelpers, StatusesFallBackToTheDefaultNameThenTheFirst)
 {
     EXPECT_EQ(PrepHelpers::findReturnStatusByText("Done"), -1) << "no list";
