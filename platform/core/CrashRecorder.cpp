@@ -116,7 +116,7 @@ void EndAsBefore(int signal)
 
 void OnCrash(int signal, siginfo_t*, void*)
 {
-    if (recording == 0) {
+    if (recording == 0 && recorder.text != nullptr) {
         recording = 1;
         const int fd = OpenNewReport();
         if (fd >= 0) {
