@@ -50,6 +50,7 @@
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListFile.h"
 #include "practice/records/RecordForms.h"
+#include "platform/core/CrashRecorder.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/SettingsStore.h"
 #include "prepdata/masterforms/MasterFormsFlags.h"
@@ -581,6 +582,19 @@ void SettingsFiles()
     platform::WritePrivateProfileString("Options", "AutoSave", "1", ini);
     Seed("ini_file", "program-ini", FromText(ReadText(ini)));
     Seed("ini_file", "crlf-bom", FromText("\xEF\xBB\xBF; comment\r\n[Section]\r\nKey = \"quoted\"\r\n"));
+    {
+        platform::CrashFacts facts;
+        facts.application = "Quorin";
+        facts.version = "2016.04.1";
+        facts.uploadAddress = "https://127.0.0.1/s_taxfte/taxFTE.dll";
+        facts.files = {{"/opt/quorin16/1040PrepModuleInfo16.ini", "1040 INI"},
+                       {"/home/user/Quorin 2016/Logs/2016-12-31 ClientData.log", "Client Data Log File"}};
+        facts.values = {{"ComputerName", "desk-7"}};
+        const std::string text = platform::FormatCrashFacts(facts);
+        Seed("crash_report", "facts-only", FromText(text));
+        Seed("crash_report", "segv",
+             FromText(text + "Signal: 11 SIGSEGV\nProcess: 4242\nStack:\n./quorin16(+0x1234)[0x5555]\n"));
+    }
 
     const auto file = folder / "seed.settings";
     {

@@ -144,6 +144,10 @@ public:
     // at the first idle pass after it (what the user did is drawn first):
     // memory and processor a program nobody has touched yet does not need.
     void RunAfterFirstInput(std::function<void()> work);
+    // The message loop with the crash recorder installed around it; a
+    // report the last run left is offered first (ProgramCrashReport.h).
+    // 1 without the loop when the recorder cannot be installed.
+    int Run() override;
     // Sends the refund-refresh message to an active main frame, then the
     // framework's idle work.
     bool OnIdle(long count) override;
