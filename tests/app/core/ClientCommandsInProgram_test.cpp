@@ -27,6 +27,7 @@
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "online/http/ServerMode.h"
 #include "platform/ui/Document.h"
 #include "practice/records/StatusRecords.h"
 #include "prepdata/clients/ClientListData.h"
@@ -296,14 +297,20 @@ TEST_F(ClientCommandsInProgram, LoggingSwitchAndMigrationActOrSayWhatIsMissing)
         EXPECT_FALSE(stored());
     }
 
-    // Ctrl+Alt+Shift+I: a local practice's owner signs in to the online
-    // practice for the move; a cancelled sign-in moves nothing.
+    // Ctrl+Alt+Shift+I: the move to the online practice first asks whether
+    // the service answers; here it does not (nothing listens on the port),
+    // so the move says so and nothing moves. The move itself is the practice
+    // migration's test.
     {
+        app->WriteProfileString("SERVICEADDRESS", "1", "https://127.0.0.1:1");
+        ServerMode::instance().readAgain();
         TestSupport::DialogScript dialogs;
-        dialogs.Expect("WaypLoginBrowserDlg", platform::IDCANCEL);
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The Quorin online service cannot be reached. Please check your internet connection and try again.",
+                       platform::IDOK);
         QTest::keyClick(manager->List(), Qt::Key_I, chord);
         Pump();
-        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(prompts.Pending(), 0u);
         EXPECT_EQ(app->GetProfileInt("SETTINGS", "PREPONLINE", 0), 0);
     }
 }
