@@ -66,8 +66,9 @@ protected:
         if (child == 0) {
             std::string error;
             if (!platform::InstallCrashRecorder(folder, facts, error)) _exit(3);
-            volatile int* nowhere = nullptr;
-            *nowhere = 1;
+            // As kill -SEGV would; a write through a null pointer would be
+            // stopped first by the sanitizers' own checks.
+            ::raise(SIGSEGV);
             _exit(4);
         }
         int status = 0;
