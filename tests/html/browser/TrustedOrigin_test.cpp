@@ -148,7 +148,17 @@ TEST_F(TrustedOrigin, APageOfAnotherOriginGetsNoBridgeAndItsCallsAreRefused)
         EXPECT_EQ(Run("typeof window.external.CTB_SubmitOfxResponse"), "undefined");
         EXPECT_EQ(Forge("CTB_SubmitOfxResponse", "sCancel"), "refused");
         EXPECT_EQ(Forge("_post", "s%2Fx&a=s%2Fx&a=saction%3DLogin"), "refused");
+        // The login form goes to the page's own server; the next case waits
+        // for that page, or it would replace the one shown next.
+        bool landed = false;
+        const QString formAddress = QString::fromStdString(other.BaseUrl() + "/formvale");
+        const QMetaObject::Connection done =
+            QObject::connect(browser, &CTaxBrowser::documentCompleted, [&](const QString& url) {
+                if (url == formAddress) landed = true;
+            });
         Run("document.getElementById('login').submit(); ''");
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return landed; }));
+        QObject::disconnect(done);
         EXPECT_TRUE(browser->responses.empty());
         EXPECT_TRUE(browser->posts.empty());
     }
