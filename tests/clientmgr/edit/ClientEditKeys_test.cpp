@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QString>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <string>
 
@@ -30,8 +31,11 @@ protected:
         dialog_ = new ClientEdit::ClientEditBrowserDlg();
         ASSERT_TRUE(dialog_->Create());
         dialog_->show();
+        // Only a page whose load has ended counts: on a slow machine the
+        // engine may still replace the document it shows first.
         ASSERT_TRUE(WaitFor([&] {
-            return Run("typeof ClientPage !== 'undefined' && document.activeElement === "
+            return !dialog_->GetBrowser()->View()->page()->isLoading() &&
+                   Run("typeof ClientPage !== 'undefined' && document.activeElement === "
                        "document.getElementById('TaxpayerFName') ? 'yes' : ''") == "yes";
         })) << "the page did not start with the first name in hand";
     }
