@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <QVariant>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +116,36 @@ bool FooterShows(CTaxBrowser& browser)
     return *answer == 1;
 }
 
+// The page's own times, in ms from its navigation start: the parsed
+// document (interactive), its load handler's start and end; and the moment
+// of the navigation start on the benchmark's clock (the page's clock read
+// against ours: early by the time the call takes to reach the page).
+struct PageTimes {
+    double navigationStart = 0;
+    double interactive = 0;
+    double loadStart = 0;
+    double loadEnd = 0;
+};
+
+PageTimes ReadPageTimes(CTaxBrowser& browser, const QElapsedTimer& timer)
+{
+    auto answer = std::make_shared<QString>();
+    const double asked = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    browser.ExecScript("var t=performance.timing;[performance.now(),t.domInteractive-t.navigationStart,"
+                       "t.loadEventStart-t.navigationStart,t.loadEventEnd-t.navigationStart].join(' ')",
+                       [answer](const QVariant& result) { *answer = result.toString(); });
+    Bench::WaitFor([&] { return !answer->isEmpty(); }, 5000);
+    const QStringList parts = answer->split(' ');
+    PageTimes times;
+    if (parts.size() != 4)
+        return times;
+    times.navigationStart = asked - parts[0].toDouble();
+    times.interactive = parts[1].toDouble();
+    times.loadStart = parts[2].toDouble();
+    times.loadEnd = parts[3].toDouble();
+    return times;
+}
+
 // The data frame the command builds (500 clients on the client pages).
 std::string PageDataText()
 {
@@ -158,6 +191,10 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
     double pageData = 0;
     double making = 0;
     double complete = 0;
+    double navigationStart = 0;
+    double interactive = 0;
+    double loadStart = 0;
+    double loadEnd = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -173,6 +210,11 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
         if (!Bench::WaitFor([&] { return FooterShows(*dialog->GetBrowser()); }))
             state.SkipWithError("the print center page did not read its data frame");
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        const PageTimes times = ReadPageTimes(*dialog->GetBrowser(), timer);
+        navigationStart += times.navigationStart;
+        interactive += times.interactive;
+        loadStart += times.loadStart;
+        loadEnd += times.loadEnd;
         frameBytes = data.size();
         delete dialog;
         QCoreApplication::processEvents();
@@ -184,6 +226,12 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
     state.counters["page_data_ms"] = benchmark::Counter(pageData / n);
     state.counters["made_ms"] = benchmark::Counter(making / n);
     state.counters["complete_ms"] = benchmark::Counter(complete / n);
+    // The page's own: navigation start on our clock, then from there the
+    // parsed document and its load handler.
+    state.counters["navigation_start_ms"] = benchmark::Counter(navigationStart / n);
+    state.counters["interactive_ms"] = benchmark::Counter(interactive / n);
+    state.counters["load_start_ms"] = benchmark::Counter(loadStart / n);
+    state.counters["load_end_ms"] = benchmark::Counter(loadEnd / n);
     state.counters["clients"] = kClients;
     state.counters["data_frame_bytes"] = static_cast<double>(frameBytes);
 }
@@ -194,6 +242,8 @@ void BM_BareDialogStaticPageOfTheSameSize(benchmark::State& state)
 {
     WarmEngine();
     const std::string html = StaticPageOfTheSameSize();
+    double navigationStart = 0;
+    double loadEnd = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -203,11 +253,17 @@ void BM_BareDialogStaticPageOfTheSameSize(benchmark::State& state)
         if (!Bench::WaitFor([&] { return dialog->completed > 0; }))
             state.SkipWithError("the page did not load");
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        const PageTimes times = ReadPageTimes(*dialog->GetBrowser(), timer);
+        navigationStart += times.navigationStart;
+        loadEnd += times.loadEnd;
         delete dialog;
         QCoreApplication::processEvents();
         Settle(600);
     }
     state.counters["page_bytes"] = static_cast<double>(html.size());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["navigation_start_ms"] = benchmark::Counter(navigationStart / n);
+    state.counters["load_end_ms"] = benchmark::Counter(loadEnd / n);
 }
 BENCHMARK(BM_BareDialogStaticPageOfTheSameSize)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

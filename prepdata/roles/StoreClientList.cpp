@@ -1,6 +1,7 @@
 #include "prepdata/roles/StoreClientList.h"
 
 #include <memory>
+#include <vector>
 
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -146,6 +147,8 @@ std::vector<Tax::ClientRec> StoreClientList::GetClientRecords()
 {
     std::vector<Tax::ClientRec> records;
     Tax::CreateClientListData("StoreClientList::GetClientRecords")->accessAllClients(records);
+    // The service may list a deleted client; no report or print list shows one.
+    std::erase_if(records, [](const Tax::ClientRec& record) { return record.getDeleteFlag(); });
     return records;
 }
 

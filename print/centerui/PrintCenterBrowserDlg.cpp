@@ -109,8 +109,10 @@ std::string PrintCenterBrowserDlg::BuildPage()
     Html::HtmlPageFile page;
     page.LoadFromResource(kPage);
     // Inserted ahead of the head in turn, so the last one inserted runs
-    // first: jQuery, then Bootstrap, then the page's own script.
-    for (int script : {kScript, 1946, 1811})
+    // first: jQuery, then the page's own script. Bootstrap's script is left
+    // out: the page draws its tabs itself and uses only Bootstrap's sheet,
+    // and parsing the unused script was part of every opening's wait.
+    for (int script : {kScript, 1811})
         page.InsertScriptResource(script);
     page.SetIframeSource("dataframe", kDataFrameName);
     page.ReplaceNoCase("var isDesktop = false;", "var isDesktop = true;");

@@ -41,7 +41,9 @@ var PrintCenter = (function () {
         }
         return null;
     }
-    function showTab(frameId) { $('#show_' + frameId).show(); }
+    // Tabs are hidden by their own style only: clearing it shows them without
+    // the engine working out the page's styles for each one.
+    function showTab(frameId) { var tab = byId('show_' + frameId); if (tab) tab.style.display = ''; }
     function tabVisible(frameId) { var tab = byId('show_' + frameId); return tab && tab.style.display !== 'none'; }
 
     // A group disabled and its inputs set to 0; removed from view too when asked.
@@ -68,7 +70,7 @@ var PrintCenter = (function () {
         }
     }
 
-    function addCheck(list, index, name, val, indent) {
+    function addCheck(list, index, name, val, indent, into) {
         var row = document.createElement('div');
         row.id = list.id + '_checklist' + index;
         row.className = indent ? 'pc-check pc-child' : 'pc-check';
@@ -80,7 +82,7 @@ var PrintCenter = (function () {
         label.appendChild(box);
         label.appendChild(document.createTextNode(' ' + name));
         row.appendChild(label);
-        list.appendChild(row);
+        (into || list).appendChild(row);
         return box;
     }
 
@@ -100,11 +102,15 @@ var PrintCenter = (function () {
         var names = listOf('clients_name'), ids = listOf('clients_value');
         var is1040 = listOf('clients_1040'), est = listOf('clients_esttax');
         var estOnly = list.getAttribute('data-estonly') === '1';
+        var only1040 = list.getAttribute('data-only1040') === '1';
+        // The rows are put in the page at once: one change to lay out, not one a row.
+        var rows = document.createDocumentFragment();
         for (var i = 0; i < names.length && i < ids.length; ++i) {
-            if (list.getAttribute('data-only1040') === '1' && is1040[i] !== '1') continue;
+            if (only1040 && is1040[i] !== '1') continue;
             if (estOnly && est[i] !== '1') continue;
-            addCheck(list, i, names[i], ids[i]);
+            addCheck(list, i, names[i], ids[i], false, rows);
         }
+        list.appendChild(rows);
     }
 
     function fillChecklist(list) {
@@ -334,13 +340,15 @@ var PrintCenter = (function () {
         }
     }
 
+    // The list follows the choice it shows, not the field: the stored choice
+    // is already in the field when the page clicks its radio at load.
     function onUpdateLabelEst(radio) {
-        var field = byId('PrintLabel_ShowEstimateClientsOnly');
-        var changed = field.value !== radio.value;
-        field.value = radio.value;
-        if (!changed) return;
+        byId('PrintLabel_ShowEstimateClientsOnly').value = radio.value;
         var list = byId('PrintClients_label_list');
-        list.setAttribute('data-estonly', radio.value === '1' ? '1' : '0');
+        var estOnly = radio.value === '1' ? '1' : '0';
+        if ((list.getAttribute('data-estonly') || '0') === estOnly) return;
+        list.setAttribute('data-estonly', estOnly);
+        if (list.hasAttribute('data-pending')) return;
         fillClients(list);
         checkFromField(list);
     }

@@ -1,13 +1,15 @@
 // The shell's client list over the practice's stores: a return another
 // user holds is found as held and its open asked about, an online client
 // made by a save lands in the service's list and in the returns checked out
-// here, and checking it in sends it back.
+// here, and checking it in sends it back; a deleted client the service still
+// lists is no client record.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/misc/Misc.h"
 #include "platform/core/FileOps.h"
@@ -137,6 +139,31 @@ TEST_F(OnlineClientListRole, ASavedNewClientIsCheckedOutHereAndCheckedInWhole)
         EXPECT_EQ("Carter", data.clients[57]["LastName"].asString());
         EXPECT_EQ(0, data.clients[57]["CheckOutStatus"].asInt());
     });
+}
+
+TEST_F(OnlineClientListRole, TheClientRecordsLeaveOutADeletedClientTheServiceStillLists)
+{
+    const auto client = [](int id, const std::string& last, bool deleted) {
+        ClientRec record;
+        record.setFileName("Online Storage - Client ID " + std::to_string(id));
+        record.setLastName(last);
+        record.setReturnType(1);
+        record.setDeleteFlag(deleted);
+        Json::Value object(Json::objectValue);
+        record.writeJson(object);
+        // Listed all the same: the service decides what its list holds.
+        object["Active"] = true;
+        return object;
+    };
+    service.WithData("2016", [&](auto& data) {
+        data.clients[61] = client(61, "Kept", false);
+        data.clients[62] = client(62, "Deleted", true);
+        data.clients[63] = client(63, "AlsoKept", false);
+    });
+    std::vector<std::string> names;
+    for (const ClientRec& record : clients.GetClientRecords())
+        names.push_back(record.getLastName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Kept", "AlsoKept"}));
 }
 
 }  // namespace

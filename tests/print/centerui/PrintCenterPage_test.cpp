@@ -260,6 +260,44 @@ TEST_F(PrintCenterPage, NumbersAreKeptInTheirRangeAndLabelStocksSetTheirLimits)
     EXPECT_EQ(Script(dialog, "document.getElementById('PrintLabel_PrepAddr').value"), "Bob Ray\n2 High St");
 }
 
+TEST_F(PrintCenterPage, TheLabelPageShowsTheStoredEstimatedTaxChoiceAndFollowsAChange)
+{
+    // Smith alone pays estimated tax. The label page is opened first or
+    // reached by its tab: both list what the stored choice says.
+    const struct {
+        const char* stored;
+        const char* startPage;
+        const char* listed;
+        const char* afterSwitch;
+    } cases[] = {
+        {"1", "0", " Smith, John & Mary", " Acme Corp| Jones <Jr>| Smith, John & Mary"},
+        {"1", "7", " Smith, John & Mary", " Acme Corp| Jones <Jr>| Smith, John & Mary"},
+        {"0", "0", " Acme Corp| Jones <Jr>| Smith, John & Mary", " Smith, John & Mary"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("stored ") + c.stored + ", start page " + c.startPage);
+        PageMap data = PracticeData();
+        data["PrintLabel_ShowEstimateClientsOnly"] = c.stored;
+        data["currentPage"] = c.startPage;
+        PrintCenterBrowserDlg dialog(nullptr, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Open(dialog, data));
+        Script(dialog, "$('#show_framePrepLabels a').click();''");
+        const auto listed = [&] {
+            return Script(dialog, "$('#PrintClients_label_list label').map(function(){return $(this).text();})"
+                                  ".get().join('|')");
+        };
+        EXPECT_EQ(listed(), c.listed);
+        EXPECT_EQ(Script(dialog, std::string("String($('input[name=labelEst][value=") + c.stored +
+                                     "]').prop('checked'))"),
+                  "true");
+        Script(dialog, std::string("$('input[name=labelEst][value=") + (c.stored[0] == '1' ? "0" : "1") +
+                           "]').click();''");
+        EXPECT_EQ(listed(), c.afterSwitch);
+        Script(dialog, std::string("$('input[name=labelEst][value=") + c.stored + "]').click();''");
+        EXPECT_EQ(listed(), c.listed) << "switching back lists the first clients again";
+    }
+}
+
 TEST_F(PrintCenterPage, InTheClientManagerTheFirstTabShowsAndConsentFormsNeedAClientThenAnItem)
 {
     PrintCenterBrowserDlg dialog(nullptr, nullptr);
