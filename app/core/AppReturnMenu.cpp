@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include "app/core/AppReviewAlerts.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/constants/CommandIds.h"
@@ -71,8 +72,13 @@ void AppReturnMenu::OnAlerts()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ClearAlertsFromInterview();
     RecalculateAudit();
-    app_.Views().GotoMenuQuestion("IV_USAlerts", "Updates");
     QGuiApplication::restoreOverrideCursor();
+    // The modules' alert script walks the alerts in the interview; without
+    // one they are listed.
+    if (theInterviewManager.QuestionExists("IV_USAlerts_Updates"))
+        app_.Views().GotoMenuQuestion("IV_USAlerts", "Updates");
+    else
+        AppReviewAlerts::Show(app_, AppReviewAlerts::kReturnReview);
 }
 
 void AppReturnMenu::OnRunAlerts()

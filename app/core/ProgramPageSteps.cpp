@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/core/AppReviewAlerts.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramW2Import.h"
@@ -168,13 +169,13 @@ public:
                                         federal ? nullptr : chosen);
     }
     void PrintQuestion() override { ProgramPageSteps::PrintQuestion(view_); }
-    void RunReview(const ReviewSwitches&, bool saveFirst) override
+    void RunReview(const ReviewSwitches& switches, bool saveFirst) override
     {
         if (saveFirst)
             SaveReturn();
         else
             app_.Settings().autoSave = 0;
-        ProgramPageRequests::NotAvailable("The review of the return", "the review-alert generator");
+        AppReviewAlerts::Show(app_, switches);
         // What every run leaves behind: fresh audit results, the alert marks cleared.
         CTaxModule* federal = theModuleManager.GetFederalModule();
         if (federal == nullptr) return;

@@ -452,6 +452,7 @@ platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platf
     case WindowMessage::CommitEntry:
         return formWindow_->GetFormCopy() ? formWindow_->SendMessage(WindowMessage::CommitEntry, wParam, 1) : 1;
     case WindowMessage::CurrentFormRec: return formWindow_->SendMessage(WindowMessage::CurrentFormRec, wParam, lParam);
+    case WindowMessage::GoToField: return formWindow_->SendMessage(message, wParam, lParam);
     case WindowMessage::CurrentModule: return reinterpret_cast<platform::ui::LRESULT>(formWindow_->GetModule());
     case WindowMessage::ShowFormsTree: OnShowTree(static_cast<int>(wParam)); return 0;
     case WindowMessage::ShowFormInTree: return tree_->SendMessage(message, wParam, lParam);

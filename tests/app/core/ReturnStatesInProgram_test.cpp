@@ -396,9 +396,10 @@ TEST_F(ReturnStates, StepCommandsGoToTheirQuestionOrSayTheyAreNotThereYet)
     Pump();
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
 
-    // The stand-ins hold no alerts script: the user is told, not left waiting.
+    // The stand-ins hold no alerts script: the alerts are listed, and a new
+    // return has none.
     TestSupport::PromptScript prompts;
-    prompts.Expect("is not available yet", platform::IDOK);
+    prompts.Expect("The review found no alerts in this return.", platform::IDOK);
     QAction* alerts = MenuCommand(ProgramCommand::Alerts);
     ASSERT_NE(alerts, nullptr) << "Return > Review > Alerts";
     alerts->trigger();

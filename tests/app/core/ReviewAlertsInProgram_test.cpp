@@ -1,0 +1,118 @@
+// Review alerts in the running program: a 1040 with an overridden calculated
+// field, an estimated amount and line-item details that disagree with their
+// field; Return > Review > Alerts lists the three and choosing each opens its
+// form with the field focused. A return with nothing to report says so.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include "app/dialogs/CReviewAlertsDlg.h"
+#include "foundation/constants/CommandIds.h"
+#include "modules/callback/LineItemDetails.h"
+#include "modules/interface/ModuleConstants.h"
+#include "tests/app/core/FormsProgramFixture.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PromptScript.h"
+
+namespace {
+
+using namespace CalcModule;
+
+class ReviewAlertsInProgram : public FormsProgramTest::FormsProgram {
+protected:
+    ICalcField* Field(const char* form, const char* name)
+    {
+        IFormManager* forms = Federal();
+        const std::uint16_t formId = forms->GetFormId(form);
+        ICalcForm* copy = forms->GetFormCopyAt(formId, 1);
+        if (copy == nullptr)
+            copy = forms->AddFormCopy(formId, AddCopyMode::New, nullptr);
+        return copy != nullptr ? copy->GetField(forms->GetFieldId(formId, name, 0)) : nullptr;
+    }
+    void Enter(const char* form, const char* name, std::int64_t cents, std::uint32_t mark = 0)
+    {
+        ICalcField* field = Field(form, name);
+        ASSERT_NE(field, nullptr) << form << "." << name;
+        field->SetAmount(cents);
+        field->SetFlags(FieldFlag::UserEntry | mark, 1);
+        field->Commit();
+    }
+    void Alerts()
+    {
+        auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
+        ASSERT_NE(frame, nullptr);
+        QAction* alerts = platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::Alerts);
+        ASSERT_NE(alerts, nullptr) << "Return > Review > Alerts";
+        alerts->trigger();
+        Pump();
+    }
+};
+
+TEST_F(ReviewAlertsInProgram, EachAlertOfTheListOpensItsField)
+{
+    Enter("USF1040", "Wages", 500000, FieldFlag::Overridden);
+    Enter("USF1040", "EstPay", 120000, FieldFlag::Estimate);
+    Enter("USDW2", "Wages", 300000);
+    LineItemDetails details;
+    details.Add({0, "First job", 100000, 0});
+    details.Add({0, "Second job", 150000, 0});
+    ASSERT_EQ(1, theDataManager.SetData("DL_FEDERAL_USDW2_001_WAGES_000", details.Build()));
+
+    struct Case {
+        const char* title;
+        const char* form;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"Red Alert - Overridden Field", "USF1040", "Wages"},
+        {"Yellow Alert - Estimated Field", "USF1040", "EstPay"},
+        {"Yellow Alert - Field Details Inconsistency", "USDW2", "Wages"},
+    };
+    for (int row = 0; row < 3; ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.title);
+        // Each time from the interview, away from any form.
+        app->Views().SwitchView(TaxApp::ViewKind::Interview);
+        Pump();
+        std::vector<std::string> listed;
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<CReviewAlertsDlg>(platform::IDOK, [&](CReviewAlertsDlg& dialog) {
+            for (int i = 0; i < dialog.List()->count(); ++i)
+                listed.push_back(dialog.List()->item(i)->text().toStdString());
+            dialog.Select(row);
+        });
+        Alerts();
+        ASSERT_EQ(dialogs.Pending(), 0u);
+        ASSERT_EQ(listed.size(), 3u);
+        EXPECT_EQ(listed[static_cast<std::size_t>(row)].rfind(c.title, 0), 0u) << listed[static_cast<std::size_t>(row)];
+        ASSERT_NE(Window(), nullptr) << "the forms view shows the form";
+        EXPECT_EQ(Window()->GetFormRec().formId, Federal()->GetFormId(c.form));
+        EXPECT_EQ(CurrentFieldName(), c.field);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(Window()->isAncestorOf(QApplication::focusWidget())) << "the field has the keyboard";
+    }
+
+    // Close leaves the view as it was.
+    app->Views().SwitchView(TaxApp::ViewKind::Interview);
+    Pump();
+    TestSupport::DialogScript closing;
+    closing.ExpectType<CReviewAlertsDlg>(platform::IDCANCEL);
+    Alerts();
+    EXPECT_EQ(closing.Pending(), 0u);
+    EXPECT_EQ(FormsView(), nullptr);
+}
+
+TEST_F(ReviewAlertsInProgram, AReturnWithNothingToReportSaysSo)
+{
+    Enter("USDW2", "Wages", 300000);
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The review found no alerts in this return.", platform::IDOK);
+    Alerts();
+    EXPECT_EQ(prompts.Pending(), 0u);
+}
+
+}  // namespace
