@@ -64,7 +64,8 @@ int Show(CTaxApp& app, const std::array<int, 6>& switches)
     const ReviewAlertTarget& chosen = targets[static_cast<std::size_t>(dialog.Chosen())];
     if (app.Views().OpenForm(chosen.field, true, 0, false))
         if (platform::ui::View* view = app.Views().GetActiveView())
-            view->SendMessage(WindowMessage::GoToField, chosen.field.fieldId, chosen.field.formId);
+            // Posted: the form window moves to its first item once loaded.
+            view->PostMessage(WindowMessage::GoToField, chosen.field.fieldId, chosen.field.formId);
     return static_cast<int>(targets.size());
 }
 

@@ -41,10 +41,23 @@ protected:
         field->SetFlags(FieldFlag::UserEntry | mark, 1);
         field->Commit();
     }
+    // The return's own views and menu, as when a return is opened.
+    void ShowReturn()
+    {
+        app->Views().SwitchView(TaxApp::ViewKind::Forms);
+        app->Views().SetReturnMenu();
+        Pump();
+        app->GetMainWnd()->show();
+        Pump();
+        ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USF1040", 0, false}));
+        Pump();
+    }
     void Alerts()
     {
         auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
         ASSERT_NE(frame, nullptr);
+        frame->show();
+        Pump();
         QAction* alerts = platform::ui::MenuResources::FindCommand(*frame->menuBar(), ProgramCommand::Alerts);
         ASSERT_NE(alerts, nullptr) << "Return > Review > Alerts";
         alerts->trigger();
@@ -61,6 +74,7 @@ TEST_F(ReviewAlertsInProgram, EachAlertOfTheListOpensItsField)
     details.Add({0, "First job", 100000, 0});
     details.Add({0, "Second job", 150000, 0});
     ASSERT_EQ(1, theDataManager.SetData("DL_FEDERAL_USDW2_001_WAGES_000", details.Build()));
+    ASSERT_NO_FATAL_FAILURE(ShowReturn());
 
     struct Case {
         const char* title;
@@ -109,6 +123,9 @@ TEST_F(ReviewAlertsInProgram, EachAlertOfTheListOpensItsField)
 TEST_F(ReviewAlertsInProgram, AReturnWithNothingToReportSaysSo)
 {
     Enter("USDW2", "Wages", 300000);
+    ASSERT_NO_FATAL_FAILURE(ShowReturn());
+    app->Views().SwitchView(TaxApp::ViewKind::Interview);
+    Pump();
     TestSupport::PromptScript prompts;
     prompts.Expect("The review found no alerts in this return.", platform::IDOK);
     Alerts();
