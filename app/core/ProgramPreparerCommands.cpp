@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
 #include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"

@@ -28,6 +28,7 @@
 #include "modules/access/FormLocator.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/masterforms/MasterForms.h"
 #include "platform/core/Prompt.h"
@@ -217,7 +218,9 @@ protected:
         ASSERT_EQ(forms.Load(store, master), 1);
         IFormManager* manager = theModuleManager.GetFederalModule()->GetFormManager();
         const std::uint16_t formId = manager->GetFormId(master);
-        if (manager->GetFormCopyAt(formId, 1) == nullptr) ASSERT_NE(AddNewFormCopy(&theModuleManager, manager, formId), nullptr);
+        if (manager->GetFormCopyAt(formId, 1) == nullptr) {
+            ASSERT_NE(AddNewFormCopy(&theModuleManager, manager, formId), nullptr);
+        }
         FormLocator(&theModuleManager, master, 1, true).SetText(field, 0, value, true);
         ASSERT_EQ(forms.Save(store, master), 1);
         forms.Restore(master);
@@ -232,7 +235,7 @@ protected:
         ICalcForm* copy = manager->GetFormCopyAt(formId, 1);
         if (copy == nullptr) copy = AddNewFormCopy(&theModuleManager, manager, formId);
         if (copy == nullptr) return "<no copy>";
-        theModuleManager.GetFederalModule()->Recalculate();
+        copy->Recalculate();
         return FormLocator(&theModuleManager, form, 1, true).GetText(field, 0).c_str();
     }
 
