@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ProgramPreparerCommands.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "clientmgr/master/CMasterFormPropSheet.h"
 #include "clientmgr/view/CClientManager.h"
@@ -493,6 +494,49 @@ TEST_F(PreparerMenuInProgram, CopyMasterDataPutsTheStoredMasterIntoTheOpenClient
         EXPECT_EQ(prompts.Pending(), 0u);
     }
     EXPECT_EQ(Worksheet("USWPREPCLTR", "Body"), "See you next year.");
+}
+
+// The K-1 letter's question names the return type's readers, and only Edit
+// Client Copy stays silent where the type has no K-1 letter.
+TEST(PreparerK1LetterQuestion, NamesTheReadersOfTheReturnType)
+{
+    const std::string partner =
+        "The Master Partner Letter does not exist.\n\nThe Master Partner Letter feature can be used to generate a "
+        "letter for the client's partners. And, the Master Partner Letter will transfer into any new returns.\n\nDo "
+        "you wish to edit the Master Partner Letter now?";
+    const std::string shareholder =
+        "The Master Shareholder Letter does not exist.\n\nThe Master Shareholder Letter feature can be used to "
+        "generate a letter for the client's shareholders. And, the Master Shareholder Letter will transfer into any "
+        "new returns.\n\nDo you wish to edit the Master Shareholder Letter now?";
+    const std::string beneficiary =
+        "The Master Beneficiary Letter does not exist.\n\nThe Master Beneficiary Letter feature can be used to "
+        "generate a letter for the client's beneficiaries. And, the Master Beneficiary Letter will transfer into any "
+        "new returns.\n\nDo you wish to edit the Master Beneficiary Letter now?";
+    const std::string copyingOn1040 =
+        "The Master Shareholder Letter does not exist.\n\nThe Master Shareholder Letter feature can be used to "
+        "generate a letter for your client's shareholders. And, the Master Shareholder Letter will transfer into any "
+        "new returns.\n\nDo you wish to edit the Master Shareholder Letter now?";
+    struct Case {
+        platform::ui::CommandId id;
+        int returnType;
+        std::string question;
+    };
+    const Case cases[] = {
+        {ProgramCommand::K1LetterClientCopy, CTaxApp::k1065, partner},
+        {ProgramCommand::K1LetterClientCopy, CTaxApp::k1120S, shareholder},
+        {ProgramCommand::K1LetterClientCopy, CTaxApp::k1041, beneficiary},
+        {ProgramCommand::K1LetterClientCopy, CTaxApp::k1040, ""},
+        {ProgramCommand::K1LetterClientCopy, CTaxApp::k1120, ""},
+        {ProgramCommand::CopyMasterK1Letter, CTaxApp::k1040, copyingOn1040},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramPreparerCommands::MissingMasterQuestion(c.id, c.returnType, c.id == ProgramCommand::CopyMasterK1Letter),
+                  c.question)
+            << c.id << " on type " << c.returnType;
+    // Copying on a partnership: "your client's partners".
+    EXPECT_NE(ProgramPreparerCommands::MissingMasterQuestion(ProgramCommand::CopyMasterK1Letter, CTaxApp::k1065, true)
+                  .find("a letter for your client's partners."),
+              std::string::npos);
 }
 
 }  // namespace
