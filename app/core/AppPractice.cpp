@@ -18,6 +18,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramCopyMasterData.h"
+#include "app/core/ProgramPreparerCommands.h"
 #include "app/core/ProgramPracticeMigration.h"
 #include "app/core/ProgramOnlineSession.h"
 #include "app/core/ProgramPracticeSetup.h"
@@ -816,6 +817,27 @@ void AppPractice::OnCopyMasterFormData()
     ProgramCopyMasterData::Run(app_);
 }
 
+void AppPractice::OnEditClientCopy(platform::ui::CommandId id)
+{
+    ProgramPreparerCommands::EditClientCopy(app_, id);
+}
+
+void AppPractice::OnCopyMasterToOpenClient(platform::ui::CommandId id)
+{
+    ProgramPreparerCommands::CopyMasterData(app_, id);
+}
+
+void AppPractice::OnUpdateClientCopy(platform::ui::CmdUI& ui)
+{
+    ui.Enable(ProgramPreparerCommands::ClientCopyAvailable(app_, ui.Id()));
+}
+
+void AppPractice::OnClientManagerTab(platform::ui::CommandId id)
+{
+    app_.Views().ShowClientManager(false, id == ProgramCommand::AppointmentManager ? TaxApp::ClientManagerTab::Appointments
+                                                                                   : TaxApp::ClientManagerTab::Reports);
+}
+
 void AppPractice::OnExportClients(platform::ui::CommandId id)
 {
     app_.Program().ReturnPages().RunReportCommand(id);
@@ -836,6 +858,20 @@ const platform::ui::MessageMap& AppPractice::GetMessageMap() const
         builder.ON_UPDATE_COMMAND_UI(ProgramCommand::MasterSecurity, &AppPractice::OnUpdateMasterSecurity);
         builder.ON_COMMAND(ProgramCommand::EditMyPreparerInfo, &AppPractice::OnEditMyPreparerInfo);
         builder.ON_COMMAND(ProgramCommand::CopyMasterFormData, &AppPractice::OnCopyMasterFormData);
+        for (platform::ui::CommandId id :
+             {ProgramCommand::ChargeByFormClientCopy, ProgramCommand::InstructionLetterClientCopy,
+              ProgramCommand::BillingInvoiceClientCopy, ProgramCommand::K1LetterClientCopy}) {
+            builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnEditClientCopy);
+            builder.ON_UPDATE_COMMAND_UI_RANGE(id, id, &AppPractice::OnUpdateClientCopy);
+        }
+        for (platform::ui::CommandId id :
+             {ProgramCommand::CopyMasterChargeByForm, ProgramCommand::CopyMasterInstructionLetter,
+              ProgramCommand::CopyMasterBillingInvoice, ProgramCommand::CopyMasterK1Letter}) {
+            builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnCopyMasterToOpenClient);
+            builder.ON_UPDATE_COMMAND_UI_RANGE(id, id, &AppPractice::OnUpdateClientCopy);
+        }
+        for (platform::ui::CommandId id : {ProgramCommand::AppointmentManager, ProgramCommand::ProfessionalReports})
+            builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnClientManagerTab);
         for (platform::ui::CommandId id : {ProgramCommand::ExportClients, ProgramCommand::ComprehensiveExport})
             builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnExportClients);
         builder.ON_COMMAND(ProgramCommand::CheckoutManager, &AppPractice::OnCheckoutManager);

@@ -92,6 +92,17 @@ private:
     // it says where a preparer is edited.
     void OnEditMyPreparerInfo();
     void OnCopyMasterFormData();
+    // Edit Client Copy and Copy Master Data to Currently-Open Client of the
+    // charge by form, instruction letter, billing invoice and K-1 letter
+    // (ProgramPreparerCommands.cpp).
+    void OnEditClientCopy(platform::ui::CommandId id);
+    void OnCopyMasterToOpenClient(platform::ui::CommandId id);
+    // Grayed without an open client return, and the K-1 letter's where the
+    // return type has none.
+    void OnUpdateClientCopy(platform::ui::CmdUI& ui);
+    // Preparer > Appointment Manager and Professional Reports: the client
+    // manager on that tab.
+    void OnClientManagerTab(platform::ui::CommandId id);
     // File > Export Client(s): the customised and the comprehensive 1040 export.
     void OnExportClients(platform::ui::CommandId id);
     // Tools > Checkout Manager: an administrator releases the check-outs he

@@ -348,7 +348,8 @@ void AppPrinting::OnPrintCenter()
 
 void AppPrinting::ShowClientPage(int page, int labelType, bool estimateOnly)
 {
-    app_.Views().ShowClientManager();
+    // A cancelled save question leaves the user where he was.
+    if (!app_.Views().ShowClientManager()) return;
     ShowPrintCenter(page, PrintCenter::PrintReturnType::Ordinary, nullptr, labelType, estimateOnly);
 }
 
@@ -387,25 +388,31 @@ void AppPrinting::OnPrintBlankForms()
         ShowPrintCenter(PrintCenter::SettingsKind::BlankForms, PrintCenter::PrintReturnType::Ordinary);
 }
 
+bool AppPrinting::MayPrintLabels()
+{
+    return PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true);
+}
+
 void AppPrinting::OnClientLabels()
 {
-    ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 0);
+    if (MayPrintLabels()) ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 0);
 }
 
 void AppPrinting::OnPreparerLabels()
 {
-    ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 1);
+    if (MayPrintLabels()) ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 1);
 }
 
 void AppPrinting::OnOtherLabels()
 {
-    ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 2);
+    if (MayPrintLabels()) ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 2);
 }
 
 void AppPrinting::OnClientLabelsButton()
 {
+    if (!MayPrintLabels() || !app_.Views().ShowClientManager()) return;
     if (app_.Online().FeatureAvailable("PREVIEWFORMPRINTING"))
-        ShowClientPage(PrintCenter::SettingsKind::PrepLabels, 0, true);
+        ShowPrintCenter(PrintCenter::SettingsKind::PrepLabels, PrintCenter::PrintReturnType::Ordinary, nullptr, 0, true);
 }
 
 void AppPrinting::OnPrintSetup()
@@ -475,6 +482,8 @@ const platform::ui::MessageMap& AppPrinting::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::PrintClientReturns, &AppPrinting::OnPrintClientReturns)
             .ON_COMMAND(ProgramCommand::ClientOrganizer, &AppPrinting::OnPrintOrganizers)
             .ON_COMMAND(ProgramCommand::PrintConsentForms, &AppPrinting::OnPrintConsentForms)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::ClientOrganizer, &AppPrinting::OnUpdateClientReport)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::PrintConsentForms, &AppPrinting::OnUpdateClientReport)
             .ON_COMMAND(ProgramCommand::PrintBlankForms, &AppPrinting::OnPrintBlankForms)
             .ON_COMMAND(ProgramCommand::ClientLabels, &AppPrinting::OnClientLabels)
             .ON_COMMAND(ProgramCommand::PreparerLabels, &AppPrinting::OnPreparerLabels)

@@ -80,6 +80,8 @@ private:
     void OnClientLabelsButton();
     // The client manager brought forward, then the print center's page.
     void ShowClientPage(int page, int labelType = 0, bool estimateOnly = false);
+    // The labels need the print-clients right (its refusal says so).
+    static bool MayPrintLabels();
     // Organizers and consent forms need the 1040 edition's federal module;
     // false (after saying so) without it.
     bool Has1040Edition(const char* what);

@@ -353,6 +353,8 @@ const platform::ui::MessageMap& AppStates::GetMessageMap() const
             .ON_UPDATE_COMMAND_UI(ProgramCommand::CityExtension, &AppStates::OnUpdateStateSubMenu)
             .ON_UPDATE_COMMAND_UI(ProgramCommand::StateExtensionFirst, &AppStates::OnUpdateStateSubMenu)
             .ON_UPDATE_COMMAND_UI(ProgramCommand::StatePaperFirst, &AppStates::OnUpdateStateSubMenu)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::StateChargeByFormFirst, &AppStates::OnUpdateStateSubMenu)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::StateClientLetterFirst, &AppStates::OnUpdateStateSubMenu)
             .Build();
     return map;
 }

@@ -12,7 +12,6 @@
 #include "clientmgr/tools/ui/CCopyMasterDataDlg.h"
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "modules/access/ModuleDesktop.h"
-#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/masterforms/MasterForms.h"
 #include "modules/product/QuorinProductInfo.h"
@@ -25,6 +24,7 @@
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
+#include "prepdata/masterforms/PrepMasterForms.h"
 #include "prepdata/online/MasterFormsRemote.h"
 #include "prepdata/prefs/LocalDataFactory.h"
 #include "prepdata/prefs/LocalDataMan.h"
@@ -93,18 +93,7 @@ public:
     }
     bool TransferStateChargeBy() override
     {
-        if (store_ == nullptr) return false;
-        bool copied = false;
-        const int type = OpenReturnType();
-        for (const std::string& name : MasterForms::Names(type)) {
-            const std::string target = MasterForms::TargetForm(name, type);
-            // Only the states the return has.
-            if (name.rfind("USZ", 0) != 0 || target.size() < 2) continue;
-            CTaxModule* state = theModuleManager.FindModule(target.substr(0, 2).c_str());
-            if (state == nullptr || state->IsActive() == 0 || !store_->FormDataExists(type, name)) continue;
-            if (MasterForms(theModuleManager).Transfer(*store_, name) == 1) copied = true;
-        }
-        return copied;
+        return store_ != nullptr && PrepMasterForms::TransferStateMasterCBF(theModuleManager, *store_);
     }
     bool SaveReturn() override
     {
@@ -140,6 +129,9 @@ void Run(CTaxApp& app)
         platform::MessageBox(kPreparerOnlyText, app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
+    // The open return is offered for saving first (Cancel stops); the run
+    // works from the client manager.
+    if (!app.Views().ShowClientManager()) return;
     std::vector<Tax::ClientRec> clients;
     if (std::unique_ptr<Tax::ClientListData> list = Tax::CreateClientListData("CopyMasterData::CopyMasterData"))
         list->accessAllClients(clients);

@@ -377,6 +377,22 @@ inline constexpr std::uint16_t IrsRefundStatusOnline = 3408;
 // Preparer > Professional Reports (the E-File Center's status link).
 inline constexpr std::uint16_t ProfessionalReports = 308;
 
+// ---- The Preparer menu's client copies and the open client's master data
+
+// Charge by Form, Instruction Letter, Billing Invoice and the K-1 letter:
+// Edit Client Copy (the open return's own form) ...
+inline constexpr std::uint16_t ChargeByFormClientCopy = 3327;
+inline constexpr std::uint16_t InstructionLetterClientCopy = 33014;
+inline constexpr std::uint16_t BillingInvoiceClientCopy = 33013;
+inline constexpr std::uint16_t K1LetterClientCopy = 3351;
+// ... and Copy Master Data to Currently-Open Client.
+inline constexpr std::uint16_t CopyMasterChargeByForm = 3334;
+inline constexpr std::uint16_t CopyMasterInstructionLetter = 3331;
+inline constexpr std::uint16_t CopyMasterBillingInvoice = 3330;
+inline constexpr std::uint16_t CopyMasterK1Letter = 3352;
+// Preparer > Appointment Manager: the client manager's appointments tab.
+inline constexpr std::uint16_t AppointmentManager = 3549;
+
 }  // namespace ProgramCommand
 
 // The client manager view's own commands: its buttons and its context menu.

@@ -91,4 +91,52 @@ bool DoesPrepMasterFormExist(CTaxModuleManager& host, const std::string& form, i
     return KeeperOf(host).Exists(adapter, form, returnType);
 }
 
+bool TransferPrepMasterForm(CTaxModuleManager& host, const std::string& form)
+{
+    const auto store = Tax::CreateMasterFormsMan(2, "TransferPrepMasterForm", false);
+    Tax::MasterFormStoreAdapter adapter(*store);
+    return adapter.FormDataExists(ReturnTypeOf(host), form) && KeeperOf(host).Transfer(adapter, form) == 1;
+}
+
+namespace {
+
+bool IsStateMaster(const std::string& name)
+{
+    return name.rfind("USZ", 0) == 0;
+}
+
+}  // namespace
+
+bool DoesStateMasterCBFExist(CTaxModuleManager& host)
+{
+    const auto store = Tax::CreateMasterFormsMan(2, "DoesStateMasterCBFExist", false);
+    Tax::MasterFormStoreAdapter adapter(*store);
+    const int type = ReturnTypeOf(host);
+    for (const std::string& name : MasterForms::Names(type))
+        if (IsStateMaster(name) && adapter.FormDataExists(type, name)) return true;
+    return false;
+}
+
+bool TransferStateMasterCBF(CTaxModuleManager& host)
+{
+    const auto store = Tax::CreateMasterFormsMan(2, "TransferStateMasterCBF", false);
+    Tax::MasterFormStoreAdapter adapter(*store);
+    return TransferStateMasterCBF(host, adapter);
+}
+
+bool TransferStateMasterCBF(CTaxModuleManager& host, IMasterFormStore& store)
+{
+    bool copied = false;
+    const int type = ReturnTypeOf(host);
+    for (const std::string& name : MasterForms::Names(type)) {
+        const std::string target = MasterForms::TargetForm(name, type);
+        // Only the states the return has.
+        if (!IsStateMaster(name) || target.size() < 2) continue;
+        CTaxModule* state = host.FindModule(target.substr(0, 2).c_str());
+        if (state == nullptr || state->IsActive() == 0 || !store.FormDataExists(type, name)) continue;
+        if (KeeperOf(host).Transfer(store, name) == 1) copied = true;
+    }
+    return copied;
+}
+
 }  // namespace PrepMasterForms

@@ -9,6 +9,7 @@
 
 class CTaxModuleManager;
 class CTaxModule;
+class IMasterFormStore;
 
 namespace PrepMasterForms {
 
@@ -29,5 +30,16 @@ bool UnloadPrepMasterFormIfMaster(CTaxModuleManager& host, CTaxModule& module, s
 bool SavePrepMasterForm(CTaxModuleManager& host, const std::string& form);
 // Whether the practice holds the master form for a return type.
 bool DoesPrepMasterFormExist(CTaxModuleManager& host, const std::string& form, int returnType);
+
+// The open client's copy of a master form: the stored master form goes into
+// the return and its worksheet takes the master's values. True when one was
+// stored and transferred.
+bool TransferPrepMasterForm(CTaxModuleManager& host, const std::string& form);
+// The stored state charge-by-form masters of the open return's type: any at
+// all; those of the return's active states transferred (true when one was).
+bool DoesStateMasterCBFExist(CTaxModuleManager& host);
+bool TransferStateMasterCBF(CTaxModuleManager& host);
+// The same over a store the caller keeps open (a run over many clients).
+bool TransferStateMasterCBF(CTaxModuleManager& host, IMasterFormStore& store);
 
 }  // namespace PrepMasterForms
