@@ -42,6 +42,15 @@ bool ProductFeatures::Lists(const std::string& feature, int edition) const
     return found != editions_.end() && found->second.count(AsciiUpper(feature)) != 0;
 }
 
+bool ProductFeatures::Knows(const std::string& feature) const
+{
+    const std::string name = AsciiUpper(feature);
+    for (const auto& [edition, names] : editions_)
+        if (names.count(name) != 0)
+            return true;
+    return false;
+}
+
 ProductFeatures& ProgramProductFeatures()
 {
     static ProductFeatures model;

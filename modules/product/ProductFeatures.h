@@ -23,6 +23,9 @@ public:
     bool Empty() const { return editions_.empty(); }
     // The model lists the feature (any case) for the edition.
     bool Lists(const std::string& feature, int edition) const;
+    // Some edition of the model lists the feature: the editions the model
+    // leaves it out of do not offer it.
+    bool Knows(const std::string& feature) const;
     // Business return types include every feature; otherwise the model decides.
     bool isFeatureInEdition(const std::string& feature, int edition, bool businessReturn) const
     {

@@ -32,6 +32,9 @@ TEST(ProductFeatures, EachEditionIncludesTheFeaturesItLists)
     for (const auto& c : cases)
         EXPECT_EQ(c.included, model.isFeatureInEdition(c.feature, c.edition, c.business))
             << c.feature << " in " << c.edition << (c.business ? " (business)" : "");
+    EXPECT_TRUE(model.Knows("efile"));
+    EXPECT_FALSE(model.Knows("SKIPPED")) << "an entry without an edition number";
+    EXPECT_FALSE(model.Knows("NEVERLISTED"));
 }
 
 TEST(ProductFeatures, AnythingButAModelLeavesItEmpty)
