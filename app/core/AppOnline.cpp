@@ -16,6 +16,7 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "practice/services/PreparerData.h"
+#include "modules/product/ProductFeatures.h"
 #include "view/controls/CPlanningDlg.h"
 
 namespace {
@@ -55,7 +56,10 @@ void AppOnline::RunStartupUpdateCheck()
 bool AppOnline::FeatureAvailable(const char* feature)
 {
     const DisabledFeatures* features = theModuleManager.GetDisabledFeatures();
-    if (features == nullptr || !features->isFeatureDisabled(feature)) return true;
+    // A feature the product model gives other editions only is not offered either.
+    const bool notInEdition = Tax::ProgramProductFeatures().Knows(feature) &&
+                              !app_.Program().StartupServices().IsFeatureInEdition(feature);
+    if (!notInEdition && (features == nullptr || !features->isFeatureDisabled(feature))) return true;
     CPlanningDlg notice(app_.GetMainWnd());
     notice.SetHeightUnits(1);
     if (notice.DoModal() == 6) CheckForUpdates();

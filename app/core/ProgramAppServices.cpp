@@ -1,4 +1,6 @@
 #include "app/core/ProgramAppServices.h"
+
+#include <fstream>
 #include "app/core/ProgramBackupWizard.h"
 
 #include <QCoreApplication>
@@ -24,10 +26,13 @@
 #include "forms/window/CFormWnd.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/product/ProductFeatures.h"
+#include "modules/product/QuorinProductInfo.h"
 #include "reports/snapshot/CTaxSummary.h"
 #include "reports/snapshot/RefundSnapshotBrowserDlg.h"
 #include "modules/interface/ICalcForm.h"
@@ -398,11 +403,27 @@ void ProgramAppServices::RecordDeviceInfo(const std::string& deviceId, const std
 
 // --- start-up ---
 
-void ProgramAppServices::LoadProductFeatures() {}
-
-bool ProgramAppServices::IsFeatureInEdition(const std::string&)
+// TaxFeatures.txt beside the program; without it no edition lists a feature.
+void ProgramAppServices::LoadProductFeatures()
 {
-    return app.IsBusinessReturn();
+    Tax::ProductFeatures& model = Tax::ProgramProductFeatures();
+    model.Clear();
+    std::string folder;
+    Misc::GetProgramDirectory(folder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    std::ifstream in(folder + "TaxFeatures.txt", std::ios::binary);
+    if (!in) return;
+    std::string text(Tax::ProductFeatures::kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    model.Load(text);
+}
+
+bool ProgramAppServices::IsFeatureInEdition(const std::string& feature)
+{
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    return Tax::ProgramProductFeatures().isFeatureInEdition(feature, product != nullptr ? product->getEdition() : 0,
+                                                            app.IsBusinessReturn());
 }
 
 int ProgramAppServices::PrimaryScreenWidth()

@@ -121,6 +121,9 @@ NavigationDecision DecideNavigation(const std::string& url, bool inFrame, const 
     if (StrContains(u, "javascript:onShowSample")) return {1, {Sample(u, retail)}};
     if (StrContains(u, "2016_EFSTATUSDESC")) return {1, {PageAddress(Removed(u, {")", "'", ";"}), 400, 400, false)}};
     if (StrContains(u, "2016_NeedToFilePDF")) return {1, {Redirect("2016_NeedToFilePDF")}};
+    // The state summary table's links.
+    if (StrContains(u, "state_questions:")) return {1, {Command(ProgramCommand::StateInterview)}};
+    if (StrContains(u, "state_reset:")) return {1, {Command(ProgramCommand::ResetStateData)}};
     if (StrContains(u, "check_for_updates:")) return {1, {Command(ProgramCommand::CheckForUpdatesOther)}};
     if (StrContains(u, "refer_a_friend")) return {1, {Redirect("2016_referAFriend")}};
     if (StrContains(u, "taxpayer_support:")) return {1, {Redirect("201667")}};

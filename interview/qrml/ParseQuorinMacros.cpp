@@ -9,6 +9,7 @@
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/misc/MiscTextMoney.h"
+#include "foundation/misc/MiscTextStates.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/ParseQuorinQRML.h"
@@ -326,11 +327,33 @@ std::string ParseQuorinMacros::State()
     return name.empty() ? kFallback : Tax::HtmlEscape(name);
 }
 
+// The return's states, one row each: the state, its refund or amount owed
+// and the links that open its questions or clear its data. No row, no table.
 std::string ParseQuorinMacros::StateSummaryText()
 {
-    // The state returns table belongs to the state summary page, which
-    // draws it itself.
-    return {};
+    if (moduleManager == nullptr)
+        return {};
+    std::string rows;
+    for (int position = 2; position <= moduleManager->GetModuleCount(); ++position) {
+        CTaxModule* module = moduleManager->GetModuleAt(position);
+        if (module == nullptr || !module->IsActive() || !module->IsStateModule())
+            continue;
+        const std::string code = module->GetName();
+        std::string name;
+        Misc::StateAbbreviationToName(name, code.c_str());
+        if (name.empty())
+            name = code;
+        const std::int64_t amount = module->GetNamedAmount("RefundOwe");
+        const std::string owed = amount < 0 ? "Owed: $" + Misc::FormatCents(-amount, Misc::kCentsDropCents)
+                                            : "Refund: $" + Misc::FormatCents(amount, Misc::kCentsDropCents);
+        const std::string escapedCode = Tax::HtmlEscape(code);
+        rows += "<tr><td>" + Tax::HtmlEscape(name) + "</td><td>" + owed + "</td><td><a href=\"state_questions:" +
+                escapedCode + "\">Edit</a> <a href=\"state_reset:" + escapedCode + "\">Delete</a></td></tr>";
+    }
+    if (rows.empty())
+        return {};
+    return "<table class=\"state-summary\"><tr><th>Return</th><th>Tax Summary</th><th>Action</th></tr>" + rows +
+           "</table>";
 }
 
 const W2ImportService* ParseQuorinMacros::W2Service(bool check) const

@@ -129,6 +129,7 @@ public:
     std::string FieldValueText(const std::string& fieldPath);
     // The source code stored with the return; empty when it has none.
     std::string ReturnSourceCode() const;
+    std::string FormsNotificationAddress() const;
 
     // FORM.FIELD[(index)][,copy] against the loaded modules: "US" forms in
     // the federal module, others in the active state module of their first

@@ -12,7 +12,11 @@
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/TagParser.h"
+#include "interview/qrml/InterviewState.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/product/QuorinProductInfo.h"
+#include "print/center/FormsNotificationLink.h"
 #include "modules/returndata/ReturnDataKeys.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "foundation/strings/JsonAttribute.h"
@@ -52,6 +56,23 @@ std::string ParseQuorinQRML::ReturnSourceCode() const
     return code;
 }
 
+// The notice page for the forms the interview's module holds back; empty
+// when it holds none back or the question names no loaded module.
+std::string ParseQuorinQRML::FormsNotificationAddress() const
+{
+    CTaxModuleManager* host = GetModuleManager();
+    PageQuestion question;
+    if (host == nullptr || GetInterviewManager() == nullptr || !GetInterviewManager()->GetPageQuestion(question))
+        return {};
+    CTaxModule* module = host->GetModuleAt(question.moduleIndex);
+    const std::string list = module != nullptr ? PrintCenter::ModuleUnavailableForms(*host, *module) : "";
+    CTaxModule* federal = host->GetModuleAt(1);
+    const std::string email = federal != nullptr ? federal->GetNamedTextString("ClientEmail") : std::string();
+    const std::string type = host->GetProductInfo() != nullptr ? host->GetProductInfo()->getProductType() : "";
+    const std::string query = PrintCenter::FormsNotificationQuery(list, email, type);
+    return query.empty() ? std::string() : MarkupServices().WebPageAddress(query, true);
+}
+
 std::string ParseQuorinQRML::Link()
 {
     const std::string type = ReadAttribute("type");
@@ -70,11 +91,9 @@ std::string ParseQuorinQRML::Link()
         const std::string sourceCode = ReturnSourceCode();
         if (!sourceCode.empty())
             AppendJsonMember(json, "ffa", Tax::EncodeJsonAttributeText(sourceCode, kLinkValue));
-        // The forms-availability notice's address is made by the e-file
-        // layer, which is not built yet; until then it is empty, as for a
-        // module with every form available.
         if (StrStartsWithNoCase(destination, "forms-notification"))
-            AppendJsonMember(json, "nostatestring", Tax::EncodeJsonAttributeText("", kLinkValue));
+            AppendJsonMember(json, "nostatestring",
+                             Tax::EncodeJsonAttributeText(FormsNotificationAddress(), kLinkValue));
         if (StrStartsWithNoCase(type, "refer-a-friend"))
             AppendJsonMember(json, "rafcode", Tax::EncodeJsonAttributeText(ReferralCode(), kLinkValue));
         if (const std::string link = MarkupServices().WebLinkAddress(destination); !link.empty())

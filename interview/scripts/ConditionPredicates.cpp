@@ -106,11 +106,12 @@ int AnswerNo(Call&)
     return 0;
 }
 
-// Electronic filing and bank products: without the e-file submission record
-// nothing is selected for filing and no fee is due.
-int NothingToFile(Call&)
+// The preparer's price of a bank product, as the return's submission record
+// holds it once rebuilt from the return.
+int HasPreparerBankPrice(Call& call)
 {
-    return 0;
+    Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(call.host);
+    return record != nullptr && record->GetBankProductPrice() > 0 ? 1 : 0;
 }
 
 // The e-file services' pre-filing answers over the return's submission

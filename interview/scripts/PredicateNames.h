@@ -33,7 +33,7 @@
     X("ISSTOPVIEW", IsStopView)                                      \
     X("ISSTOPFEATURE", IsStopFeature)                                \
     X("HASBANKFEE", HasBankFee)                                      \
-    X("HASPREPBANKPRICE", NothingToFile)                             \
+    X("HASPREPBANKPRICE", HasPreparerBankPrice)                      \
     X("RESETFEDEFCHECKBOXES", ResetFederalEfileBoxes)                \
     X("TESTFORMAXEFRETURNS", ClearMaxEfileReturns)                   \
     X("CHECKSTATEQNA", AnswerNo)                                     \

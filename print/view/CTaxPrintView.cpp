@@ -17,7 +17,6 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
-#include "foundation/strings/PercentCoding.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
@@ -27,6 +26,7 @@
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "platform/core/Prompt.h"
+#include "print/center/FormsNotificationLink.h"
 #include "print/view/PageRenderer.h"
 #include "print/view/PrinterPort.h"
 
@@ -254,15 +254,12 @@ std::string UnavailableFormsText(CTaxModuleManager& host, bool listDisabledForms
     if (listStoppedModules) {
         for (int m = 1; m <= host.GetActiveModuleCount(); ++m) {
             CTaxModule* module = host.GetActiveModuleAt(m);
-            IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-            if (forms == nullptr || forms->GetNamedInt("StopPrint") == 0)
+            const std::string text = module != nullptr ? PrintCenter::StoppedModuleForms(*module) : "";
+            if (text.empty())
                 continue;
-            const std::string name = module->GetName();
-            std::string text = module->GetNamedTextString("NoFormText");
-            StrReplaceAll(text, ", ", ",} " + name + " - ");
             if (!stopped.empty())
                 stopped += ",} ";
-            stopped += name + " - " + text;
+            stopped += text;
         }
     }
     if (disabled.empty())
@@ -280,11 +277,6 @@ FormsNotification& Notification()
     return notification;
 }
 
-std::string Encoded(const std::string& text)
-{
-    return Tax::PercentEncode(text, {Tax::kUrlUnreservedMarks});
-}
-
 }  // namespace
 
 void SetFormsNotification(FormsNotification notification)
@@ -295,34 +287,8 @@ void SetFormsNotification(FormsNotification notification)
 std::string BuildFormsLink(const std::string& list, const std::string& site, const std::string& email,
                            const std::string& productType)
 {
-    std::string text = list;
-    StrReplaceAll(text, "FEDERAL", "Fed");
-    // Each entry reads module, " - ", form, then anything after a further
-    // " - "; an entry of module and form alone stays whole.
-    std::string modules;
-    std::string forms;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(",}", at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string entry = text.substr(at, end - at);
-        at = end + 2;
-        const std::size_t dash = entry.find(" -");
-        if (dash == std::string::npos || StrTrimmed(entry.substr(0, dash)).empty())
-            continue;
-        std::string rest = entry.substr(dash + 2);
-        if (!rest.empty() && rest.front() == ' ')
-            rest.erase(0, 1);
-        modules += StrTrimmed(entry.substr(0, dash)) + "|";
-        forms += StrTrimmed(rest.substr(0, rest.find(" -"))) + "|";
-    }
-    if (modules.empty() || site.empty())
-        return {};
-    modules.pop_back();
-    forms.pop_back();
-    return site + "/tax_redirect.asp?link=2016106&modules=" + Encoded(modules) + "&forms=" + Encoded(forms) +
-           "&email=" + Encoded(email) + "&customerType=3&formType=" + Encoded(productType) + "&taxYear=2016";
+    const std::string query = PrintCenter::FormsNotificationQuery(list, email, productType);
+    return query.empty() || site.empty() ? std::string() : site + "/" + query;
 }
 
 int ShowUnavailableForms(const std::string& rawList, const std::string& address, QWidget* parent)

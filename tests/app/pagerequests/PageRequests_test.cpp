@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/constants/CommandIds.h"
 #include "app/pagerequests/PageAddresses.h"
 #include "app/pagerequests/PageButtonRouter.h"
 #include "app/pagerequests/PageButtons.h"
@@ -431,6 +432,9 @@ TEST(PageNavigation, TheTableDecidesEachAddress)
         for (const NavigationStep& s : d.steps) actions.push_back(s.action);
         EXPECT_EQ(c.actions, actions) << c.url;
     }
+    // The state summary table's links run the state questions and the state reset.
+    EXPECT_EQ(ProgramCommand::StateInterview, DecideNavigation("state_questions:CA", false, kPage).steps.at(0).command);
+    EXPECT_EQ(ProgramCommand::ResetStateData, DecideNavigation("state_reset:NY", false, kPage).steps.at(0).command);
     // Inside a frame nothing is inspected or cancelled.
     EXPECT_EQ(0, DecideNavigation("PrintBankApp", true, kPage).result);
     EXPECT_TRUE(DecideNavigation("https://example.com/", true, kPage).steps.empty());

@@ -11,6 +11,7 @@
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/ParseQuorinMacros.h"
 #include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -203,6 +204,28 @@ TEST_F(Macros, BankInformationOfTheReturnsToFile)
     EXPECT_EQ("Bank A&amp;B<qr-break></qr-break>Routing 1<qr-break></qr-break><qr-break></qr-break>"
               "Account 9<qr-break></qr-break><qr-break></qr-break>",
               Page("<!REFUNDOWEINFO>"));
+}
+
+}  // namespace
+
+namespace {
+
+// One row per active state of the return, each with its refund or amount owed
+// and the links to its questions and to clearing it; no state, no table.
+TEST_F(Macros, StateSummaryTableListsTheActiveStates)
+{
+    EXPECT_EQ("[]", Page("[<!STATESUMMARYTEXT>]")) << "a return without states";
+
+    r.host.FindModule("CA")->SetActive(1);
+    r.host.FindModule("NY")->SetActive(1);
+    const std::string page = Page("<!STATESUMMARYTEXT>");
+    EXPECT_EQ("<table class=\"state-summary\"><tr><th>Return</th><th>Tax Summary</th><th>Action</th></tr>"
+              "<tr><td>California</td><td>Refund: $0</td><td><a href=\"state_questions:CA\">Edit</a> "
+              "<a href=\"state_reset:CA\">Delete</a></td></tr>"
+              "<tr><td>New York</td><td>Refund: $0</td><td><a href=\"state_questions:NY\">Edit</a> "
+              "<a href=\"state_reset:NY\">Delete</a></td></tr></table>",
+              page)
+        << "the empty returns owe nothing; Florida, not in the return, has no row";
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/InterviewState.h"
 #include "interview/qrml/ProcessorFactory.h"
+#include "modules/features/DisabledFeatures.h"
+#include "modules/features/DisabledFeaturesLoader.h"
+#include "modules/features/FeatureSwitchTables.h"
+#include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -474,3 +478,54 @@ TEST_F(PageElements, EfileAndRefundElements)
     };
     Check(cases, std::size(cases));
 }
+
+namespace {
+
+// The forms-availability link carries the notice page of the forms the
+// interview's module holds back: nothing for a module that holds none back,
+// or when the question stands on no loaded module.
+TEST_F(PageElements, FormsNotificationLinkCarriesTheNoticeOfTheQuestionsModule)
+{
+    const char* link = R"(<qr-link type="url" destination="forms-notification">F</qr-link>)";
+    const auto carried = [&] {
+        const std::string text = Page(link);
+        const std::string key = R"("nostatestring":")";
+        const std::size_t at = text.find(key);
+        return at == std::string::npos ? std::string("(none)")
+                                       : text.substr(at + key.size(), text.find('"', at + key.size()) - at - key.size());
+    };
+    EXPECT_EQ("", carried()) << "no question on the page";
+
+    interview.active = true;
+    for (int index : {0, 99}) {
+        interview.question.moduleIndex = index;
+        EXPECT_EQ("", carried()) << "module " << index;
+    }
+
+    DisabledFeatures* features = r.host.GetDisabledFeatures();
+    interview.question.moduleIndex = 1;
+    ASSERT_FALSE(features->isPrintBlocked());
+    EXPECT_EQ("", carried()) << "the federal return prints every form";
+
+    // A switch that holds back printing of a return with W-2 wages.
+    FeatureSwitchTable& table = ProgramFeatureSwitchTables()[0];
+    const FeatureSwitchTable saved = table;
+    ParseDisabledFeatures(table, R"({"disabledFeatures":[{"features":[{"feature":"W2X","stopPrint":true,
+        "efileAndPrintingCheck":[{"check":"USDW2.Wages","reasonText":"W-2 \"box\" 12"}]}]}]})", "1040");
+    features->setReturnType(1);
+    ASSERT_TRUE(features->isPrintBlocked());
+    const std::string address = carried();
+    // The address as the page receives it: percent-encoded, then escaped
+    // for the attribute.
+    EXPECT_EQ("https://web.test/tax_redirect.asp?link=2016106&amp;modules=Fed&amp;forms=W-2%20%22box%22%2012%2C"
+              "&amp;email=&amp;customerType=3&amp;formType=1040&amp;taxYear=2016",
+              address);
+
+    // A state the return does not hold is no module of the interview.
+    interview.question.moduleIndex = r.host.GetModuleCount();
+    EXPECT_EQ("", carried()) << "an inactive state holds nothing back";
+    table = saved;
+    features->setReturnType(1);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/strings/StrHelpers.h"
+#include "efile/manager/QuorinTransactionManager.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/scripts/CompoundCondition.h"
@@ -186,6 +187,30 @@ TEST_F(EfilePredicates, TheCorrectionQuestionsEndOnEFCorrect)
         EXPECT_EQ("IV_USEF_EFCORRECT", AsciiUpper(Continue()));
         EXPECT_EQ("IV_USSTEP7_SUBMIT", AsciiUpper(Continue()));
     }
+}
+
+// The preparer's bank-product price is the one the return's submission
+// record holds; the predicate reads the record as rebuilt from the return.
+TEST_F(EfilePredicates, PreparerBankPriceComesFromTheSubmissionRecord)
+{
+    Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(&real.host);
+    ASSERT_NE(nullptr, record);
+    const struct {
+        double price;
+        bool answer;
+    } cases[] = {{0.0, false}, {34.95, true}, {0.01, true}, {-5.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        record->SetBankProductPrice(c.price);
+        EXPECT_EQ(c.answer, Predicate("HASPREPBANKPRICE()"));
+    }
+    // A price stored with the return survives the record's rebuilding.
+    record->SetBankProductPrice(12.5);
+    ASSERT_EQ(1, record->Save());
+    record->SetBankProductPrice(0.0);
+    record->Load();
+    EXPECT_TRUE(Predicate("HASPREPBANKPRICE()"));
+    record->SetBankProductPrice(0.0);
 }
 
 // The pre-filing predicates ask the e-file services about the return's
