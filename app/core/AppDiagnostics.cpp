@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <list>
+#include <memory>
+#include <string_view>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
@@ -15,6 +17,7 @@
 #include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/StrHelpers.h"
+#include "html/browser/CTaxBrowser.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -33,11 +36,48 @@
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/logs/PracticeLogWriter.h"
+#include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/master/MasterDataMan.h"
 #include "print/jobs/PrintJobs.h"
 
 namespace {
 
 constexpr const char* kCaption = "Quorin";
+constexpr int kLogPageControlId = 1000;
+
+// The log viewer's page on the program's browser; its page file goes with it.
+class BrowserLogPage : public PracticeLogs::LogPage {
+public:
+    explicit BrowserLogPage(CTaxBrowser* browser) : browser_(browser) {}
+    ~BrowserLogPage() override { delete browser_; }
+    QWidget* Widget() override { return browser_; }
+    void ShowHtml(const std::string& html) override { browser_->LoadHTML(html); }
+    std::string PageFile() const override { return browser_->PageFilePath(); }
+
+private:
+    CTaxBrowser* browser_;
+};
+
+std::unique_ptr<PracticeLogs::LogPage> MakeBrowserLogPage(QWidget* parent)
+{
+    auto* browser = new CTaxBrowser();
+    if (!browser->Create(parent, kLogPageControlId, QRect(QPoint(15, 40), QPoint(627, 380)))) {
+        delete browser;
+        return nullptr;
+    }
+    return std::make_unique<BrowserLogPage>(browser);
+}
+
+// Every opening of the log viewer is counted in the firm's preferences; a
+// firm whose preferences cannot be read opens it uncounted.
+void CountLogViewerOpening()
+{
+    std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(1, "CViewLogsDlg::CViewLogsDlg", false);
+    Tax::MasterPrefsRec prefs;
+    if (!master || !master->GetMasterPrefs(prefs)) return;
+    ++prefs.CountViewLogs;
+    master->SaveMasterPrefs(prefs);
+}
 
 }  // namespace
 
@@ -84,15 +124,19 @@ void AppDiagnostics::OnViewActivityLogs()
     // An online practice's logs are the service's, read a page at a time.
     PrepLogs::OnlineLogPages onlinePages;
     PracticeLogs::ILogPageFetcher* online = app_.IsPrepOnline() ? &onlinePages : nullptr;
+    CountLogViewerOpening();
     // Print hands the viewer's page to the print dialog of the program.
-    PracticeLogs::CViewLogsDlg dialog(nullptr, [this](const std::string& pageFile, const std::string& name) {
+    PracticeLogs::CViewLogsDlg dialog(nullptr, [this](const std::string& address, const std::string& name) {
+        constexpr std::string_view kFileScheme = "file:";
+        if (address.rfind(kFileScheme, 0) != 0) return;
+        const std::string pageFile = address.substr(kFileScheme.size());
         PrintJobs::Environment environment;
         environment.parent = app_.GetMainWnd();
         environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
         environment.switchProduct = [this](int returnType) { return app_.SwitchProduct(returnType); };
         PrintJobs::PrintHtmlText(theModuleManager, platform::ReadWholeFile(pageFile).value_or(""), "", name, true,
                                  false, true, MiscDesktop::GetDataFolder(false), environment);
-    }, online);
+    }, online, MakeBrowserLogPage);
     dialog.DoModal();
 }
 

@@ -29,6 +29,7 @@
 #include "help/context/HelpContext.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserServices.h"
+#include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -108,7 +109,8 @@ void ShowBookPage(CTaxView& view, const NavigationStep& step)
                              "Quorin", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
-    CTaxBrowserDlg dialog(&view);
+    // The help page's own links open in the user's browser; the page stays.
+    CTaxBasicBrowserDlg dialog(&view);
     dialog.m_strHtml = page->text;
     dialog.m_strTitle = page->title;
     dialog.SetMinTrackSize(step.height, step.width);

@@ -6,6 +6,7 @@
 #include "forms/details/FieldDetails.h"
 #include "forms/edit/IEditOwner.h"
 #include "foundation/constants/CommandIds.h"
+#include "modules/access/FormFlags.h"
 #include "modules/access/ModuleFieldLinks.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -19,8 +20,9 @@ namespace {
 // Frames of each picture: normal, pressed, disabled.
 constexpr unsigned kButtonFrames = 0x13;
 
-// The picture of a button for a window height.
-std::string Picture(int size, bool supporting, bool hasDetails)
+}  // namespace
+
+std::string DetailsPicture(int size, bool supporting, bool hasDetails)
 {
     if (supporting)
         return size == 34 ? "893" : size == 25 ? "894" : "159";
@@ -29,15 +31,13 @@ std::string Picture(int size, bool supporting, bool hasDetails)
     return size == 34 ? "898" : size == 25 ? "897" : "158";
 }
 
-}  // namespace
-
 CDetailsWnd::CDetailsWnd(Forms::IEditOwner& owner, QWidget* parent) : QWidget(parent), Window(this), owner_(owner)
 {
     setObjectName(QStringLiteral("CDetailsWnd"));
     details_ = new CDIBButton(this);
     supporting_ = new CDIBButton(this);
-    details_->Create(0, 0, this, ProgramCommand::DetailsButton, Picture(17, false, false), kButtonFrames, 1);
-    supporting_->Create(details_->width(), 0, this, ProgramCommand::OpenSupportingForm, Picture(17, true, false), kButtonFrames, 1);
+    details_->Create(0, 0, this, ProgramCommand::DetailsButton, DetailsPicture(17, false, false), kButtonFrames, 1);
+    supporting_->Create(details_->width(), 0, this, ProgramCommand::OpenSupportingForm, DetailsPicture(17, true, false), kButtonFrames, 1);
     resize(details_->width() + supporting_->width(), std::max(details_->height(), supporting_->height()));
     supporting_->setEnabled(false);
 }
@@ -50,6 +50,13 @@ int CDetailsWnd::PictureSize() const
     return h >= 34 ? 34 : h < 25 ? 17 : 25;
 }
 
+bool CDetailsWnd::IsInQuickEntry() const
+{
+    // The quick-entry dialog is the window the form window stands in.
+    const QWidget* top = window();
+    return top != nullptr && top->inherits("CQuickEntry");
+}
+
 bool CDetailsWnd::IsSupportingEnabled() const { return supporting_->isEnabled(); }
 
 void CDetailsWnd::LoadPictures()
@@ -58,7 +65,7 @@ void CDetailsWnd::LoadPictures()
     for (CDIBButton* button : {details_, supporting_}) {
         const bool isSupporting = button == supporting_;
         const QSize kept = button->size();
-        button->Face().Load(Picture(size, isSupporting, hasDetails_));
+        button->Face().Load(DetailsPicture(size, isSupporting, hasDetails_));
         button->resize(kept);
         button->update();
     }
@@ -86,6 +93,9 @@ void CDetailsWnd::UpdateState(CTaxModuleManager* host, const FormRec& field)
     hasDetails_ = details.HasDetails();
     supportingEnabled_ = calc->HasFlag(CalcModule::FieldFlag::HasSupportingForms) != 0 &&
                          ModuleAccess::CountFieldLinks(*module, details.Copy(), calc) > 0;
+    // Quick entry opens only the supporting forms its copy and the linked
+    // form both allow there.
+    supportingEnabled_ = ModuleAccess::IsLinkedToFlaggedForm(calc, IsInQuickEntry(), supportingEnabled_);
     supporting_->setEnabled(supportingEnabled_);
     LoadPictures();
 }
@@ -99,17 +109,21 @@ std::string CDetailsWnd::ToolTipAt(const QPoint& point) const
     return {};
 }
 
+bool AnswerDetailsToolTip(QWidget& window, QEvent* e, const std::function<std::string(const QPoint&)>& tipAt)
+{
+    if (e->type() != QEvent::ToolTip) return false;
+    auto* help = static_cast<QHelpEvent*>(e);
+    const std::string tip = tipAt(help->pos());
+    if (tip.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), QString::fromStdString(tip), &window);
+    return true;
+}
+
 bool CDetailsWnd::event(QEvent* e)
 {
-    if (e->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(e);
-        const std::string tip = ToolTipAt(help->pos());
-        if (tip.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
-        return true;
-    }
+    if (AnswerDetailsToolTip(*this, e, [this](const QPoint& point) { return ToolTipAt(point); })) return true;
     return QWidget::event(e);
 }
 

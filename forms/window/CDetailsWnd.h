@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "modules/interface/FormRec.h"
@@ -13,6 +14,15 @@ class ICalcField;
 namespace Forms {
 class IEditOwner;
 }
+
+// The picture of a details button of `size` (17, 25 or 34): the
+// supporting-form button's, or the details button's as the field has
+// details or not.
+std::string DetailsPicture(int size, bool supporting, bool hasDetails);
+
+// Answers a tool-tip event of a details window with the tip `tipAt` gives
+// for its point (none hides the tip); false for any other event.
+bool AnswerDetailsToolTip(QWidget& window, QEvent* e, const std::function<std::string(const QPoint&)>& tipAt);
 
 // The two buttons beside the field being edited: the field's line-item
 // details (its picture says whether the field has any) and a supporting
@@ -39,6 +49,8 @@ public:
     // 17, 25 or 34: the picture size the window's height picks.
     int PictureSize() const;
     bool IsSupportingEnabled() const;
+    // The form window stands in the quick-entry dialog.
+    bool IsInQuickEntry() const;
     // The tip of the button under the point (window coordinates); empty
     // over neither.
     std::string ToolTipAt(const QPoint& point) const;

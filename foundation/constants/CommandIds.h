@@ -345,6 +345,9 @@ inline constexpr std::uint16_t OpenCopyQna = 271;
 inline constexpr std::uint16_t PrintReport = 158;
 // The form window's details button.
 inline constexpr std::uint16_t DetailsButton = 32832;
+// The line-item details of the focused page field: the one-button details
+// window sends it to the window it stands in.
+inline constexpr std::uint16_t FocusedFieldDetails = 115;
 
 // ---- Attachments
 

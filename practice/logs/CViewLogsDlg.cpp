@@ -27,6 +27,34 @@ void RemoveQuietly(std::string& path)
     path.clear();
 }
 
+// The stand-in page: a read-only text box, its page file in the private
+// temporary folder, replaced with each page and removed with the box.
+class TextLogPage : public LogPage {
+public:
+    explicit TextLogPage(QWidget* parent) : box_(new QTextBrowser(parent))
+    {
+        box_->setReadOnly(true);
+        box_->setOpenLinks(false);
+    }
+    ~TextLogPage() override
+    {
+        RemoveQuietly(file_);
+        delete box_;
+    }
+    QWidget* Widget() override { return box_; }
+    void ShowHtml(const std::string& html) override
+    {
+        RemoveQuietly(file_);
+        file_ = WritePrivateTempFile("ViewLogs_", ".htm", html);
+        box_->setHtml(QString::fromStdString(html));
+    }
+    std::string PageFile() const override { return file_; }
+
+private:
+    QTextBrowser* box_;
+    std::string file_;
+};
+
 }  // namespace
 
 std::string WritePrivateTempFile(const std::string& namePrefix, const std::string& extension, const std::string& text)
@@ -39,12 +67,13 @@ std::string WritePrivateTempFile(const std::string& namePrefix, const std::strin
     return path;
 }
 
-CViewLogsDlg::CViewLogsDlg(QWidget* parent, PrintPage print, ILogPageFetcher* online)
-    : platform::ui::Dialog(parent, IDD), print_(std::move(print)), online_(online)
+CViewLogsDlg::CViewLogsDlg(QWidget* parent, PrintPage print, ILogPageFetcher* online, LogPageFactory pages)
+    : platform::ui::Dialog(parent, IDD), print_(std::move(print)), online_(online), pages_(std::move(pages))
 {
     setObjectName("CViewLogsDlg");
     setWindowTitle("View Logs");
     auto* layout = new QVBoxLayout(this);
+    layout_ = layout;
     auto* choices = new QGridLayout;
     choices->addWidget(new QLabel("Log File to Display:", this), 0, 0);
     kindBox_ = new QComboBox(this);
@@ -54,12 +83,6 @@ CViewLogsDlg::CViewLogsDlg(QWidget* parent, PrintPage print, ILogPageFetcher* on
     userBox_ = new QComboBox(this);
     choices->addWidget(userBox_, 1, 1);
     layout->addLayout(choices);
-    browser_ = new QTextBrowser(this);
-    browser_->setObjectName("View Logs Dialog");
-    browser_->setReadOnly(true);
-    browser_->setOpenLinks(false);
-    browser_->setMinimumSize(612, 340);
-    layout->addWidget(browser_);
     auto* buttons = new QHBoxLayout;
     auto* printButton = new QPushButton("&Print", this);
     auto* closeButton = new QPushButton("&Close", this);
@@ -77,13 +100,23 @@ CViewLogsDlg::CViewLogsDlg(QWidget* parent, PrintPage print, ILogPageFetcher* on
     });
     connect(userBox_, &QComboBox::currentTextChanged, this, [this] { ShowLog(); });
     // The decoded page goes as soon as the viewer closes.
-    connect(this, &QDialog::finished, this, [this] { RemovePageFile(); });
+    connect(this, &QDialog::finished, this, [this] { page_.reset(); });
 }
 
-CViewLogsDlg::~CViewLogsDlg() { RemovePageFile(); }
+CViewLogsDlg::~CViewLogsDlg() = default;
 
 bool CViewLogsDlg::OnInitDialog()
 {
+    page_ = pages_ ? pages_(this) : std::make_unique<TextLogPage>(this);
+    if (!page_ || page_->Widget() == nullptr) {
+        page_.reset();
+        EndDialog(-1);
+        return false;
+    }
+    QWidget* widget = page_->Widget();
+    widget->setObjectName("View Logs Dialog");
+    widget->setMinimumSize(612, 340);
+    layout_->insertWidget(1, widget, 1);
     kindBox_->blockSignals(true);
     kindBox_->setCurrentText("Activity Log");
     kindBox_->blockSignals(false);
@@ -121,18 +154,15 @@ void CViewLogsDlg::FillUserList()
 void CViewLogsDlg::ShowLog()
 {
     const std::string choice = userBox_->currentText().isEmpty() ? "All Users" : userBox_->currentText().toStdString();
-    const std::string html = source_.Html(choice);
-    RemovePageFile();
-    pageFile_ = WritePrivateTempFile("ViewLogs_", ".htm", html);
-    browser_->setHtml(QString::fromStdString(html));
+    pageHtml_ = source_.Html(choice);
+    if (page_) page_->ShowHtml(pageHtml_);
 }
 
 void CViewLogsDlg::OnPrint()
 {
-    if (print_ && !pageFile_.empty()) print_(pageFile_, "Preparer Logs");
+    const std::string file = PageFile();
+    if (print_ && !file.empty()) print_("file:" + file, "Preparer Logs");
 }
-
-void CViewLogsDlg::RemovePageFile() { RemoveQuietly(pageFile_); }
 
 CLogTextDlg::CLogTextDlg(const std::string& title, const std::string& text, QWidget* parent)
     : platform::ui::Dialog(parent, 0)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/ui/Dialog.h"
@@ -12,27 +13,48 @@
 
 class QComboBox;
 class QTextBrowser;
+class QVBoxLayout;
 
 namespace PracticeLogs {
+
+// The page the viewer shows its log on. The program gives it its own
+// browser; without one a read-only text box stands in.
+class LogPage {
+public:
+    virtual ~LogPage() = default;
+    virtual QWidget* Widget() = 0;
+    // Shows the page and keeps it in its private page file.
+    virtual void ShowHtml(const std::string& html) = 0;
+    // The page file on show; empty when none is written.
+    virtual std::string PageFile() const = 0;
+};
+// Makes the page as a child of the dialog; null when it cannot be made.
+using LogPageFactory = std::function<std::unique_ptr<LogPage>(QWidget* parent)>;
 
 class CViewLogsDlg : public platform::ui::Dialog {
     Q_OBJECT
 
 public:
     static constexpr int IDD = 978;
-    // Prints the page file under the document name.
-    using PrintPage = std::function<void(const std::string& pageFile, const std::string& documentName)>;
+    // Prints the page at its address ("file:" and the page file's path)
+    // under the document name.
+    using PrintPage = std::function<void(const std::string& address, const std::string& documentName)>;
 
     // online: the online practice's pages (not owned); null reads the logs
-    // of this computer.
-    explicit CViewLogsDlg(QWidget* parent = nullptr, PrintPage print = {}, ILogPageFetcher* online = nullptr);
+    // of this computer. pages: makes the page the log is shown on; empty
+    // gives the read-only text box.
+    explicit CViewLogsDlg(QWidget* parent = nullptr, PrintPage print = {}, ILogPageFetcher* online = nullptr,
+                          LogPageFactory pages = {});
     ~CViewLogsDlg() override;
 
     QComboBox* LogKindBox() const { return kindBox_; }
     QComboBox* UserBox() const { return userBox_; }
-    QTextBrowser* Browser() const { return browser_; }
+    // The widget the page is on; null before the dialog is initialised.
+    QWidget* Page() const { return page_ ? page_->Widget() : nullptr; }
+    // The page last shown.
+    const std::string& PageHtml() const { return pageHtml_; }
     // The page file on show; empty when none is written.
-    const std::string& PageFile() const { return pageFile_; }
+    std::string PageFile() const { return page_ ? page_->PageFile() : std::string(); }
     const PreparerLogSource& Source() const { return source_; }
     void OnPrint();
     void SelectKind(const std::string& text);
@@ -45,15 +67,16 @@ private:
     void LoadSelectedKind();
     void FillUserList();
     void ShowLog();
-    void RemovePageFile();
 
     PreparerLogSource source_;
     PrintPage print_;
     ILogPageFetcher* online_ = nullptr;
+    LogPageFactory pages_;
+    QVBoxLayout* layout_ = nullptr;
     QComboBox* kindBox_ = nullptr;
     QComboBox* userBox_ = nullptr;
-    QTextBrowser* browser_ = nullptr;
-    std::string pageFile_;
+    std::unique_ptr<LogPage> page_;
+    std::string pageHtml_;
 };
 
 // Writes `text` as a private file (0600) in the user's private temporary

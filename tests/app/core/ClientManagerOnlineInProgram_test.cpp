@@ -30,6 +30,7 @@
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "platform/core/FileOps.h"
 #include "practice/clients/ClientKeys.h"
+#include "foundation/strings/HtmlEscape.h"
 #include "practice/logs/CViewLogsDlg.h"
 #include "practice/records/ClientRec.h"
 #include "practice/services/ClientList.h"
@@ -267,7 +268,7 @@ TEST_F(ClientManagerOnlineInProgram, ReturnsAreCheckedOutEditedAndCheckedInFromT
     viewer.ExpectType<PracticeLogs::CViewLogsDlg>(platform::IDCANCEL, [&](PracticeLogs::CViewLogsDlg& dialog) {
         for (int i = 0; i < dialog.UserBox()->count(); ++i) users.push_back(dialog.UserBox()->itemText(i).toStdString());
         if (dialog.UserBox()->count() > 1) dialog.SelectUser(dialog.UserBox()->itemText(1).toStdString());
-        duoPage = dialog.Browser()->toPlainText().toStdString();
+        duoPage = dialog.PageHtml();
     });
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ViewActivityLogs);
     Pump();
@@ -275,7 +276,7 @@ TEST_F(ClientManagerOnlineInProgram, ReturnsAreCheckedOutEditedAndCheckedInFromT
     for (const char* entry : {"Checked Out Client Return - Amy Zeller's Tax Return (1040)",
                               "Checked Out Client Return - Bo Baker's Tax Return (1040)",
                               "Checked In Client Return - Amy Zeller-Ames's Tax Return (1040)"})
-        EXPECT_NE(duoPage.find(entry), std::string::npos) << entry << "\n" << duoPage;
+        EXPECT_NE(duoPage.find(Tax::HtmlEscape(entry)), std::string::npos) << entry << "\n" << duoPage;
 }
 
 // The session refused mid-way (its token no longer taken) and the sign-in

@@ -107,7 +107,7 @@ TEST_F(OnlineSignInInProgram, TheActivityLogsComeFromTheServicePerUser)
     viewer.ExpectType<PracticeLogs::CViewLogsDlg>(platform::IDCANCEL, [&](PracticeLogs::CViewLogsDlg& dialog) {
         for (int i = 0; i < dialog.UserBox()->count(); ++i) users.push_back(dialog.UserBox()->itemText(i).toStdString());
         dialog.SelectUser("bob");
-        bobPage = dialog.Browser()->toPlainText().toStdString();
+        bobPage = dialog.PageHtml();
     });
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ViewActivityLogs);
     Pump();

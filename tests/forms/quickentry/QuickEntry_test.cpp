@@ -8,7 +8,9 @@
 #include "forms/quickentry/W2StateWageCheck.h"
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/toolbar/CFormBar.h"
+#include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
+#include "forms/window/FormFieldEntry.h"
 #include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -49,6 +51,16 @@ protected:
         f->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
         copy->SetFlags(CalcModule::CopyFlag::HoldsEntries, 1);
         f->Commit();
+    }
+
+    // Quick entry made over the 1040; its wages field.
+    ICalcField* OpenOn1040Wages(CQuickEntry& dialog)
+    {
+        dialog.m_form.moduleIndex = 1;
+        dialog.m_form.formId = forms->GetFormId("USF1040");
+        dialog.m_form.copyNumber = 1;
+        if (!dialog.Create() || dialog.GetFormWindow()->GetFormCopy() == nullptr) return nullptr;
+        return dialog.GetFormWindow()->GetFormCopy()->GetField(forms->GetFieldId(dialog.m_form.formId, "Wages", 0));
     }
 
     RealModuleHost r{1, EndToEnd::Files1040(false)};
@@ -178,6 +190,40 @@ TEST_F(QuickEntryTest, ASupportingFormOpensInTheWindowAndPreviousCopyLeadsBack)
     EXPECT_EQ(forms->GetCopyCount(w2), 0) << "the W-2 left empty was closed away";
     dialog.OnCancel();
     EXPECT_TRUE(dialog.IsClosed());
+}
+
+// Beside the 1040's wages in quick entry the supporting-form button stays
+// off until the copy allows supporting forms there, and then follows what
+// the linked W-2 allows; the forms view offers it either way.
+TEST_F(QuickEntryTest, TheSupportingFormButtonFollowsWhatQuickEntryAllows)
+{
+    CQuickEntry dialog(r.host);
+    ICalcField* wages = OpenOn1040Wages(dialog);
+    ASSERT_NE(wages, nullptr);
+    CFormWnd* window = dialog.GetFormWindow();
+    ICalcForm* main = window->GetFormCopy();
+    auto* entry = dynamic_cast<FormFieldEntry*>(window->GetEntry());
+    ASSERT_NE(entry, nullptr);
+    CDetailsWnd& buttons = entry->DetailsButtons();
+    EXPECT_TRUE(buttons.IsInQuickEntry());
+    FormRec address = window->GetFormRec();
+    address.fieldId = wages->GetFieldId();
+
+    main->SetFlags(CalcModule::CopyFlag::QuickEntrySupport, 0);
+    buttons.UpdateState(&r.host, address);
+    EXPECT_FALSE(buttons.IsSupportingEnabled()) << "the copy does not allow supporting forms in quick entry";
+    main->SetFlags(CalcModule::CopyFlag::QuickEntrySupport, 1);
+    buttons.UpdateState(&r.host, address);
+    EXPECT_EQ(buttons.IsSupportingEnabled(),
+              forms->HasFormProperty(forms->GetFormId("USDW2"), CalcModule::FormProperty::FillableOnline) != 0)
+        << "the W-2's own allowance decides";
+
+    CDetailsWnd outside(*entry, nullptr);
+    main->SetFlags(CalcModule::CopyFlag::QuickEntrySupport, 0);
+    outside.UpdateState(&r.host, address);
+    EXPECT_FALSE(outside.IsInQuickEntry());
+    EXPECT_TRUE(outside.IsSupportingEnabled()) << "outside quick entry the link alone counts";
+    dialog.OnCancel();
 }
 
 // A child form goes under the copy the forms view shows, once: the W-2c

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <strings.h>
@@ -25,12 +26,14 @@
 #include "forms/details/FieldDetails.h"
 #include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
+#include "forms/window/CTaxDetailsWnd.h"
 #include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "platform/ui/StandardIds.h"
 #include "platform/ui/Window.h"
 #include "prepdata/einbook/EINDataLocal.h"
 #include "store/refund/RefundSnapshot.h"
@@ -419,6 +422,65 @@ TEST_F(FieldEntryTest, TheDetailsButtonsFollowTheFieldsRecords)
     EXPECT_TRUE(entry->DetailsButtons().IsSupportingEnabled());
     Show("USDW2", "EmpName");
     EXPECT_FALSE(entry->DetailsButtons().isVisible());
+}
+
+// The window a details button stands in: the commands it was sent.
+class CommandRecorder : public QWidget, public platform::ui::Window {
+public:
+    CommandRecorder() : Window(this) {}
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override
+    {
+        if (message == platform::ui::WM_COMMAND) commands.push_back(static_cast<int>(platform::ui::LowWord(wParam)));
+        return Window::WindowProc(message, wParam, lParam);
+    }
+    std::vector<int> commands;
+};
+
+// The one-button details window: hidden until it is shown for a field, its
+// picture says whether the field has details, and a click asks the window it
+// stands in for the focused field's details (115) and gives the focus back.
+TEST_F(FieldEntryTest, TheOneButtonDetailsWindowShowsTheFieldsDetailsAndAsksForThem)
+{
+    Show("USDW2", "Wages");
+    const FormRec address = window->GetFormRec();
+    CommandRecorder view;
+    view.resize(300, 200);
+    auto* field = new QLineEdit(&view);
+    auto* details = new CTaxDetailsWnd(&view);
+    view.show();
+    EXPECT_TRUE(details->isHidden()) << "made hidden";
+
+    details->UpdateState(&modules.host, address, field);
+    details->show();
+    EXPECT_TRUE(details->DetailsButton()->isVisible());
+    EXPECT_FALSE(details->ShowsHasDetails());
+    EXPECT_EQ(details->Picture(), "158");
+    EXPECT_EQ(details->ToolTipAt(QPoint(2, 2)), "Add line item details to this field");
+    EXPECT_EQ(details->ToolTipAt(QPoint(details->width() + 5, 2)), "");
+
+    Forms::FieldDetails records(modules.host, address);
+    ASSERT_TRUE(records.StoreNote("see stubs"));
+    details->UpdateState(&modules.host, address, field);
+    EXPECT_TRUE(details->ShowsHasDetails()) << "a note alone counts";
+    EXPECT_EQ(details->Picture(), "160");
+    FormRec gone = address;
+    gone.copyNumber = 77;
+    details->UpdateState(&modules.host, gone, field);
+    EXPECT_EQ(details->Picture(), "160") << "a copy that is not there changes nothing";
+
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    details->DetailsButton()->setFocus();
+    QTest::mouseClick(details->DetailsButton(), Qt::LeftButton);
+    EXPECT_EQ(view.commands, std::vector<int>{115});
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the focus goes back to the field";
+
+    // A field that went while the details were open takes no focus.
+    details->UpdateState(&modules.host, address, field);
+    delete field;
+    QTest::mouseClick(details->DetailsButton(), Qt::LeftButton);
+    EXPECT_EQ(view.commands, (std::vector<int>{115, 115}));
 }
 
 // The main frame reads the title of 0x81A as a const char*.

@@ -84,12 +84,16 @@ TEST_F(LogViewer, TheDecodedPageIsPrivateAndRemovedAfter)
     std::vector<std::string> pages;
     std::string printed;
     {
-        PracticeLogs::CViewLogsDlg viewer(nullptr, [&](const std::string& page, const std::string& name) {
-            printed = name + ":" + platform::ReadWholeFile(page).value_or("");
+        PracticeLogs::CViewLogsDlg viewer(nullptr, [&](const std::string& address, const std::string& name) {
+            ASSERT_EQ(address.rfind("file:", 0), 0u) << address;
+            printed = name + ":" + platform::ReadWholeFile(address.substr(5)).value_or("");
         });
         ASSERT_TRUE(viewer.Create());
-        EXPECT_TRUE(viewer.Browser()->isReadOnly());
-        EXPECT_TRUE(viewer.Browser()->toPlainText().contains("Copied client file - Smith.qa6"));
+        auto* box = qobject_cast<QTextBrowser*>(viewer.Page());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->objectName(), "View Logs Dialog");
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_TRUE(box->toPlainText().contains("Copied client file - Smith.qa6"));
         EXPECT_EQ(viewer.UserBox()->count(), 3);
         const fs::path page = viewer.PageFile();
         ASSERT_TRUE(fs::exists(page));
@@ -100,14 +104,14 @@ TEST_F(LogViewer, TheDecodedPageIsPrivateAndRemovedAfter)
         pages.push_back(page.string());
 
         viewer.SelectUser("Bob");
-        EXPECT_FALSE(viewer.Browser()->toPlainText().contains("Smith"));
+        EXPECT_FALSE(box->toPlainText().contains("Smith"));
         EXPECT_FALSE(fs::exists(pages.back())) << "the page of the earlier choice is gone";
         pages.push_back(viewer.PageFile());
 
         viewer.SelectKind("Electronic Filing Log");
         EXPECT_EQ(viewer.UserBox()->currentText(), "All Users") << "a new log starts with every user";
         EXPECT_EQ(viewer.UserBox()->count(), 2);
-        EXPECT_TRUE(viewer.Browser()->toPlainText().contains("submitted"));
+        EXPECT_TRUE(box->toPlainText().contains("submitted"));
         pages.push_back(viewer.PageFile());
         viewer.OnPrint();
         EXPECT_NE(printed.find("Preparer Logs:<b><u>Electronic Filing Log Entries for All Users"), std::string::npos);
@@ -117,6 +121,17 @@ TEST_F(LogViewer, TheDecodedPageIsPrivateAndRemovedAfter)
     }
     for (const std::string& page : pages) EXPECT_FALSE(fs::exists(page)) << page;
     EXPECT_TRUE(fs::exists(logs / "Activity.log")) << "the logs themselves stay as they were";
+}
+
+// A viewer whose page cannot be made does not open.
+TEST_F(LogViewer, AViewerWithoutItsPageDoesNotOpen)
+{
+    PracticeLogs::CViewLogsDlg viewer(nullptr, {}, nullptr,
+                                      [](QWidget*) { return std::unique_ptr<PracticeLogs::LogPage>(); });
+    EXPECT_FALSE(viewer.Create());
+    EXPECT_EQ(viewer.DoModal(), -1);
+    EXPECT_EQ(viewer.Page(), nullptr);
+    EXPECT_TRUE(viewer.PageHtml().empty()) << "no log was read for a page that is not there";
 }
 
 TEST_F(LogViewer, ADecodedLogIsShownReadOnlyAndItsCopyRemovedAfter)
