@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 
 #include <map>
@@ -25,7 +27,16 @@ std::string EncodeResourceHashes(std::string page)
 
 }  // namespace
 
-QRMLInterviewBrowser::QRMLInterviewBrowser() = default;
+QRMLInterviewBrowser::QRMLInterviewBrowser()
+{
+    connect(this, &CTaxBrowser::documentCompleted, this, [this](const QString&) { ShellDocumentCompleted(); });
+}
+
+void QRMLInterviewBrowser::SetPageModel(QRMLInterview* model)
+{
+    model_ = model;
+    if (model_ != nullptr && !dataFrame_.empty()) model_->SetDataFrameName(dataFrame_);
+}
 
 QRMLInterviewBrowser::~QRMLInterviewBrowser() = default;
 
@@ -65,6 +76,9 @@ void QRMLInterviewBrowser::LoadShellPage()
     shellPage_.ReplaceNoCase("<%=DataframePath%>", dataFrame_);
     shellPage_.ReplaceNoCase("<%=DebugMode%>", g_debugMode ? "true" : "false");
     pagesLoaded_ = 0;
+    shellReady_ = false;
+    pendingPage_.clear();
+    if (getenv("QTRACE")) fprintf(stderr, "TRACE %p LoadShellPage\n", (void*)this);
     LoadHTML(EncodeResourceHashes(shellPage_.GetText()));
 }
 
@@ -93,6 +107,26 @@ void QRMLInterviewBrowser::ReloadFrame(const std::string& frame)
 
 void QRMLInterviewBrowser::ShowQuestionPage(const std::string& writtenPage)
 {
+    if (interview_ && !shellReady_) {
+        pendingPage_ = writtenPage;
+        return;
+    }
+    RunShowQuestionScript(writtenPage);
+}
+
+void QRMLInterviewBrowser::ShellDocumentCompleted()
+{
+    if (!interview_ || shellReady_) return;
+    shellReady_ = true;
+    if (pendingPage_.empty()) return;
+    const std::string page = std::move(pendingPage_);
+    pendingPage_.clear();
+    RunShowQuestionScript(page);
+}
+
+void QRMLInterviewBrowser::RunShowQuestionScript(const std::string& writtenPage)
+{
+    if (getenv("QTRACE")) fprintf(stderr, "TRACE %p ShowQuestionPage count=%d\n", (void*)this, pagesLoaded_);
     ExecScript(DebugModeScript() + "qrShowQuestionPage(" + HtmlBrowser::JsStringLiteral(writtenPage) + ");");
 }
 
@@ -279,6 +313,7 @@ bool QRMLInterviewBrowser::CTB_IsIVDebugMode()
 void QRMLInterviewBrowser::CTB_OnIframeLoaded()
 {
     ++pagesLoaded_;
+    if (getenv("QTRACE")) fprintf(stderr, "TRACE %p IframeLoaded count=%d\n", (void*)this, pagesLoaded_);
     if (afterJump_) {
         afterJump_ = false;
         ExecScript("window.scrollTo(0,0);");

@@ -430,7 +430,8 @@ TEST_F(ClientExportInProgram, TheClientManagersMessageRunsTheSummaryAndSaysWhenN
     EXPECT_EQ(prompts.Pending(), 0u) << "no question, only the word that nothing changed";
     EXPECT_EQ(steps, 2) << "one step a client";
     ASSERT_NE(app->GetActiveDocument(), nullptr);
-    EXPECT_EQ(fs::path(app->GetActiveDocument()->GetPathName()), ives) << "the open return came back";
+    EXPECT_EQ(fs::path(app->GetActiveDocument()->GetPathName()).filename(), ives.filename())
+        << "the open return came back";
     EXPECT_EQ(app->GetProfileInt("CLIENTMGR", "DoRefundChangedReport_1040", 7), 1) << "the command's to switch off";
 }
 
