@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "app/frame/MainViewPageHost.h"
 
 #include <QPushButton>
@@ -91,7 +89,6 @@ void MainViewPageHost::ShowQuestion(stQuestion& question, bool afterJump)
         FormRec formRec = question.m_formRec;
         if (formRec.moduleIndex == 0) formRec.moduleIndex = 1;
         html_ = model_->ShowQuestion(question.m_strText.c_str(), &formRec, &question);
-        if (getenv("QTRACE")) fprintf(stderr, "TRACE host ShowQuestion shellNow=%d active=%d\n", (int)shellLoadedNow, (int)IsInterviewViewActive());
         if (!shellLoadedNow) browser_->ShowQuestionPage(model_->WrittenPage());
         return;
     }

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "html/browser/CTaxBrowser.h"
 
 #include <QCoreApplication>
@@ -540,7 +538,6 @@ bool CTaxBrowser::LinkMayProceed(const std::string& url, bool inFrame)
 void CTaxBrowser::OnLoadFinished(bool)
 {
     const QUrl url = Url();
-    if (getenv("QTRACE")) fprintf(stderr, "TRACE %p LoadFinished %s\n", (void*)this, url.toString().toStdString().c_str());
     if (m_loads.Finished()) return;
     if (Handles(kDocumentComplete)) {
         if (m_bElementValuesPending) OnPageLoaded();

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 // The engine library: the one place that uses the web engine. The program
 // loads it the first time a browser needs it (BrowserEngine.h).
 #include <QApplication>
@@ -590,7 +588,6 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                            const QString& sourceId)
 {
-    if (getenv("QTRACE")) fprintf(stderr, "TRACE console %d %s (%s:%d)\n", (int)level, message.toStdString().c_str(), sourceId.toStdString().c_str(), line);
     if (level != ErrorMessageLevel || !theEngine) return;
     theEngine->services.log(4, "CTaxBrowser page script error: " + message.toStdString() + " (" +
                                    sourceId.toStdString() + ":" + std::to_string(line) + ")");

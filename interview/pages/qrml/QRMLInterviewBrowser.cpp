@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 
 #include <map>
@@ -78,7 +76,6 @@ void QRMLInterviewBrowser::LoadShellPage()
     pagesLoaded_ = 0;
     shellReady_ = false;
     pendingPage_.clear();
-    if (getenv("QTRACE")) fprintf(stderr, "TRACE %p LoadShellPage\n", (void*)this);
     LoadHTML(EncodeResourceHashes(shellPage_.GetText()));
 }
 
@@ -126,7 +123,6 @@ void QRMLInterviewBrowser::ShellDocumentCompleted()
 
 void QRMLInterviewBrowser::RunShowQuestionScript(const std::string& writtenPage)
 {
-    if (getenv("QTRACE")) fprintf(stderr, "TRACE %p ShowQuestionPage count=%d\n", (void*)this, pagesLoaded_);
     ExecScript(DebugModeScript() + "qrShowQuestionPage(" + HtmlBrowser::JsStringLiteral(writtenPage) + ");");
 }
 
@@ -313,7 +309,6 @@ bool QRMLInterviewBrowser::CTB_IsIVDebugMode()
 void QRMLInterviewBrowser::CTB_OnIframeLoaded()
 {
     ++pagesLoaded_;
-    if (getenv("QTRACE")) fprintf(stderr, "TRACE %p IframeLoaded count=%d\n", (void*)this, pagesLoaded_);
     if (afterJump_) {
         afterJump_ = false;
         ExecScript("window.scrollTo(0,0);");

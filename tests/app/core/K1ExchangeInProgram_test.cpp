@@ -115,10 +115,8 @@ protected:
         ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "Step3", 1));
         Pump();
         const int before = Interview()->PageHost().Browser()->PagesLoaded();
-        if (getenv("QTRACE")) fprintf(stderr, "TRACE test before=%d browser=%p\n", before, (void*)Interview()->PageHost().Browser());
         Interview()->Continue();
         Pump();
-        if (getenv("QTRACE")) fprintf(stderr, "TRACE test continued browser=%p\n", (void*)Interview()->PageHost().Browser());
         ASSERT_EQ(Shown(), "IV_USBUSINC_K1IMPORT");
         ASSERT_TRUE(BrowserTest::WaitFor(
             [&] { return Interview()->PageHost().Browser()->PagesLoaded() > before; }, 30000));

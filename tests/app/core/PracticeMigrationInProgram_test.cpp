@@ -131,6 +131,19 @@ protected:
         Pump();
     }
 
+    // The preparer page's Continue with the owner's identity and `practiceId`.
+    static void ContinueAsTheOwner(ClientMgr::PrepEFileWizardBrowserDlg& dialog, const std::string& practiceId)
+    {
+        dialog.OnPost({{"action", "PrepInfo"},
+                       {"PracticeID", practiceId},
+                       {"FirstName", "Ann"},
+                       {"MiddleInitial", ""},
+                       {"LastName", "Preparer"},
+                       {"EFIN", "123456"},
+                       {"PTIN", "P12345678"},
+                       {"SSN", ""}});
+    }
+
     static std::string Setting(CTaxApp& program, const char* section, const char* key)
     {
         return program.GetProfileString(section, key, "");
@@ -326,14 +339,7 @@ TEST_F(LocalEFileWizardInProgram, ThePreparerSignsInAndTheCheckedPracticeIdStays
         dialogs.ExpectType<ClientMgr::PrepEFileWizardBrowserDlg>(
             platform::IDOK, [&](ClientMgr::PrepEFileWizardBrowserDlg& dialog) {
                 opened = dialog.LastFrame();
-                dialog.OnPost({{"action", "PrepInfo"},
-                               {"PracticeID", " p-21 "},
-                               {"FirstName", "Ann"},
-                               {"MiddleInitial", ""},
-                               {"LastName", "Preparer"},
-                               {"EFIN", "123456"},
-                               {"PTIN", "P12345678"},
-                               {"SSN", ""}});
+                ContinueAsTheOwner(dialog, " p-21 ");
             });
         PressWizardButton();
         EXPECT_EQ(0u, dialogs.Pending()) << "the sign-in, then the preparer page";
@@ -419,14 +425,7 @@ TEST_F(EFileWizardInProgram, AStalePracticeIdIsRefusedWithTheServicesCodeOneMess
     dialogs.ExpectType<ClientMgr::PrepEFileWizardBrowserDlg>(
         platform::IDOK, [&](ClientMgr::PrepEFileWizardBrowserDlg& dialog) {
             opened = dialog.LastFrame();
-            dialog.OnPost({{"action", "PrepInfo"},
-                           {"PracticeID", "P-21"},
-                           {"FirstName", "Ann"},
-                           {"MiddleInitial", ""},
-                           {"LastName", "Preparer"},
-                           {"EFIN", "123456"},
-                           {"PTIN", "P12345678"},
-                           {"SSN", ""}});
+            ContinueAsTheOwner(dialog, "P-21");
             afterContinue = dialog.LastFrame();
             dialog.OnPost({{"action", "cancel"}});
         });
