@@ -364,9 +364,9 @@ void UpdateSummary(CTaxApp& app)
         platform::MessageBox(question, app.GetAppName(), platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
     // The client manager runs the report: it is forward now, and its own
     // message is the one road to the report.
-    if (yes && !ReadClients("CTaxApp::OnRefundChangedReport").empty() && app.Views().ShowClientManager())
-        if (platform::ui::View* view = app.Views().GetActiveView())
-            view->SendMessage(WindowMessage::UpdateSummary, 0, 0);
+    if (yes && !ReadClients("CTaxApp::OnRefundChangedReport").empty() && app.Views().ShowClientManager()) {
+        if (platform::ui::View* view = app.Views().GetActiveView()) view->SendMessage(WindowMessage::UpdateSummary, 0, 0);
+    }
     app.WriteProfileInt("CLIENTMGR", "DoRefundChangedReport", 0);
     for (int type : kSummaryTypes) app.WriteProfileInt("CLIENTMGR", ClientMgr::UpdateSummarySetting(type), 0);
 }
