@@ -365,7 +365,8 @@ void UpdateSummary(CTaxApp& app)
     // The client manager runs the report: it is forward now, and its own
     // message is the one road to the report.
     if (yes && !ReadClients("CTaxApp::OnRefundChangedReport").empty() && app.Views().ShowClientManager()) {
-        if (platform::ui::View* view = app.Views().GetActiveView()) view->SendMessage(WindowMessage::UpdateSummary, 0, 0);
+        if (platform::ui::View* view = app.Views().GetActiveView())
+            view->SendMessage(WindowMessage::UpdateSummary, 0, 0);
     }
     app.WriteProfileInt("CLIENTMGR", "DoRefundChangedReport", 0);
     for (int type : kSummaryTypes) app.WriteProfileInt("CLIENTMGR", ClientMgr::UpdateSummarySetting(type), 0);
