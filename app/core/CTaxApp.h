@@ -163,6 +163,8 @@ public:
     // main window), then the main window closes without its questions.
     void ShutDownApplication();
     bool IsShutdownRequested() const { return shutdownRequested; }
+    // The flag alone, for a shutdown the main window began itself.
+    void MarkShutdownRequested() { shutdownRequested = true; }
     // The plain close of a main window that knows no forced shutdown of its
     // own: ends the modal popups and posts the close to the main window.
     void PostMainWindowClose();

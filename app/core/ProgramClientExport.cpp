@@ -20,6 +20,7 @@
 #include "clientmgr/tools/ClientManagerReports.h"
 #include "clientmgr/tools/ui/CClientChooserDlg.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/Misc.h"
 #include "modules/access/FormLocator.h"
 #include "modules/access/ModuleDesktop.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
+#include "platform/ui/View.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/clients/ClientListData.h"
@@ -327,6 +329,8 @@ std::vector<ClientMgr::UpdateSummaryRow> LoadRefundChangedReport(CTaxApp& app, C
     return rows;
 }
 
+}  // namespace
+
 void RunUpdateSummary(CTaxApp& app, Reports::IReportHost& reports)
 {
     std::vector<ClientMgr::UpdateSummaryRow> rows;
@@ -345,7 +349,9 @@ void RunUpdateSummary(CTaxApp& app, Reports::IReportHost& reports)
     dialog.DoModal();
 }
 
-void UpdateSummary(CTaxApp& app, Reports::IReportHost& reports)
+namespace {
+
+void UpdateSummary(CTaxApp& app)
 {
     std::string question = kUpdateSummaryAfterUpdateQuestion;
     if (app.GetProfileInt("CLIENTMGR", "DoRefundChangedReport", 0) == 0) {
@@ -356,8 +362,12 @@ void UpdateSummary(CTaxApp& app, Reports::IReportHost& reports)
     }
     const bool yes =
         platform::MessageBox(question, app.GetAppName(), platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
-    if (yes && !ReadClients("CTaxApp::OnRefundChangedReport").empty() && app.Views().ShowClientManager())
-        RunUpdateSummary(app, reports);
+    // The client manager runs the report: it is forward now, and its own
+    // message is the one road to the report.
+    if (yes && !ReadClients("CTaxApp::OnRefundChangedReport").empty() && app.Views().ShowClientManager()) {
+        if (platform::ui::View* view = app.Views().GetActiveView())
+            view->SendMessage(WindowMessage::UpdateSummary, 0, 0);
+    }
     app.WriteProfileInt("CLIENTMGR", "DoRefundChangedReport", 0);
     for (int type : kSummaryTypes) app.WriteProfileInt("CLIENTMGR", ClientMgr::UpdateSummarySetting(type), 0);
 }
@@ -379,7 +389,7 @@ void Run(CTaxApp& app, Reports::IReportHost& reports, int command)
     else if (command == ProgramCommand::ClientReportCustom)
         CustomReport(app, reports);
     else if (command == ProgramCommand::RefundChangedReport)
-        UpdateSummary(app, reports);
+        UpdateSummary(app);
 }
 
 }  // namespace ProgramClientExport

@@ -26,6 +26,11 @@ inline constexpr const char* kUpdateSummaryQuestion =
     "minutes to run, depending on the size of your client list.\r\n\r\nWould you like Quorin to generate this report "
     "for you now?";
 
+// The update summary itself, which the client manager runs when told to:
+// the returns of the switched-on types opened under the progress window,
+// then the report, or word that nothing changed.
+void RunUpdateSummary(CTaxApp& app, Reports::IReportHost& reports);
+
 // Commands 3449, 3758, 3455 and 3468.
 bool Handles(int command);
 // Carries one out; the report dialogs go over `reports`. The custom report

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramClientExport.h"
 #include "app/core/ProgramClientEdit.h"
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramReports.h"
@@ -319,6 +320,14 @@ bool Host::ShowClientReport(int reportId, const std::string& page, const std::st
     auto* program = dynamic_cast<ProgramAppServices*>(&app_.Program().ReturnPages());
     if (program == nullptr) return false;
     program->Reports().ShowSchedule(reportId, page, title);
+    return true;
+}
+
+bool Host::RunUpdateSummary()
+{
+    auto* program = dynamic_cast<ProgramAppServices*>(&app_.Program().ReturnPages());
+    if (program == nullptr) return false;
+    ProgramClientExport::RunUpdateSummary(app_, program->Reports());
     return true;
 }
 

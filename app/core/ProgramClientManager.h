@@ -53,6 +53,8 @@ public:
     // The practice start-up's migration page; a completed move restarts
     // through the updater.
     bool MigratePractice() override;
+    // The update summary over the program's report dialog.
+    bool RunUpdateSummary() override;
 
 private:
     CTaxApp& app_;

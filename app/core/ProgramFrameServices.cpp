@@ -112,6 +112,11 @@ bool ProgramFrameServices::IsFirmwideEdition()
     return product && product->isEdition(6);
 }
 
+void ProgramFrameServices::MarkShutdownRequested()
+{
+    app_.MarkShutdownRequested();
+}
+
 // ---- the modules ----
 
 bool ProgramFrameServices::IsFederalLoaded()

@@ -39,6 +39,7 @@ public:
     void CheckDisplay() override;
     CCalendarWnd* GetPopupCalendar() override;
     bool IsFirmwideEdition() override;
+    void MarkShutdownRequested() override;
 
     // IFrameModules
     bool IsFederalLoaded() override;

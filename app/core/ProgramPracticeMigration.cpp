@@ -17,6 +17,7 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "online/prep/PrepApiClient.h"
+#include "online/prep/PrepSignIn.h"
 #include "online/updates/UpdateLauncher.h"
 #include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
@@ -161,11 +162,18 @@ void OnEFileWizardButton(CTaxApp& app)
         platform::MessageBox(kWizardOffline, app.GetAppName(), platform::MB_OK);
         return;
     }
-    if (!app.IsPrepOnline() && !ServiceAnswersOrSay(app)) return;
+    PrepApiClient& session = app.Prep().GetPrepApiClient();
+    if (!app.IsPrepOnline()) {
+        if (!ServiceAnswersOrSay(app)) return;
+        // A local practice keeps no online session: the service answers only
+        // a signed-in preparer, so the preparer signs in for the check (once
+        // a run; a cancelled sign-in opens nothing).
+        if (session.requestSignIn(kPrepReasonOnDemand, "2016", false) != kPrepSignedIn) return;
+    }
     FederalPreparerFields fields(app);
     Tax::PrepEFileCheckHost host = EFileCheckHost(app);
     host.fields = &fields;
-    ClientMgr::PrepEFileWizardBrowserDlg dialog(host, app.Prep().GetPrepApiClient(), app.GetMainWnd());
+    ClientMgr::PrepEFileWizardBrowserDlg dialog(host, session, app.GetMainWnd());
     dialog.DoModal();
 }
 

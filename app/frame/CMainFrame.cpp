@@ -151,6 +151,7 @@ void CMainFrame::ShutDownApplication()
 {
     CMainFrame* frame = GetMainFrame();
     if (!frame) return;
+    frame->application_.MarkShutdownRequested();
     Application::EndModalPopups(0);
     frame->SetCloseWithoutQuestions(true);
     frame->PostMessage(WM_CLOSE);

@@ -53,6 +53,9 @@ public:
     virtual CCalendarWnd* GetPopupCalendar() = 0;
     // Edition code 6, which has the appointment reminders.
     virtual bool IsFirmwideEdition() = 0;
+    // The frame's forced shutdown began: the application marks its run as
+    // ending, so a start-up under way stops on it.
+    virtual void MarkShutdownRequested() = 0;
 };
 
 // What the frame asks of the calculation modules of the current return type.

@@ -744,6 +744,7 @@ const MessageMap& CClientManager::GetMessageMap() const
             .ON_MESSAGE(WindowMessage::MasterData, &CClientManager::OnMasterData)
             .ON_MESSAGE(WindowMessage::RefreshAppointments, &CClientManager::OnRefreshAppointments)
             .ON_MESSAGE(WindowMessage::PreparerPreferences, &CClientManager::OnPreparerPreferences)
+            .ON_MESSAGE(WindowMessage::UpdateSummary, &CClientManager::OnUpdateSummary)
             .ON_COMMAND(Cmd::AddClient, &CClientManager::OnCommandAdd)
             .ON_COMMAND(Cmd::OpenClient, &CClientManager::OnCommandOpen)
             .ON_UPDATE_COMMAND_UI(Cmd::OpenClient, &CClientManager::OnUpdateNeedsSelection)
@@ -826,6 +827,12 @@ LRESULT CClientManager::OnMasterData(WPARAM wParam, LPARAM lParam)
     ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
     const bool shown = masterKind_ == 1 ? host.OpenMasterForms(masterPage_) : host.OpenMasterInformation(masterPage_);
     if (shown) OnUpdate(nullptr, kHintChanged);
+    return 1;
+}
+
+LRESULT CClientManager::OnUpdateSummary(WPARAM, LPARAM)
+{
+    if (!ClientMgr::ClientManagerHost().RunUpdateSummary()) Tell(ClientMgr::kUpdateSummaryMissingText);
     return 1;
 }
 

@@ -133,6 +133,8 @@ private:
     platform::ui::LRESULT OnMasterData(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     // Preparer > Preferences, through the host.
     platform::ui::LRESULT OnPreparerPreferences(platform::ui::WPARAM, platform::ui::LPARAM);
+    // The update summary report, through the host.
+    platform::ui::LRESULT OnUpdateSummary(platform::ui::WPARAM, platform::ui::LPARAM);
 
     void OnCommandAdd();
     // Add Client with the dialog's option `mode` checked (1 new client, 2

@@ -90,6 +90,11 @@ public:
     // The move of a local practice to online storage; false where the
     // program has none.
     virtual bool MigratePractice() { return false; }
+    // The update summary: the client returns of the switched-on types opened
+    // in turn under a progress window, then the clients whose refund, amount
+    // owed or Schedule K income changed, or word that none did. False where
+    // the program has none (the view then says so).
+    virtual bool RunUpdateSummary() { return false; }
 };
 
 // Said where the program gives no side for a batch command.
@@ -105,6 +110,8 @@ inline constexpr const char* kEditClientsMissingText =
 inline constexpr const char* kPreparerPreferencesMissingText =
     "Preparer Preferences are not available yet in this version of the program.";
 
+inline constexpr const char* kUpdateSummaryMissingText =
+    "The Client Update Summary Report is not available in this version of the program.";
 inline constexpr const char* kClientReportMissingText =
     "The Client Manager report is not available yet in this version of the program.";
 

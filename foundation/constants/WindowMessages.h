@@ -120,6 +120,8 @@ inline constexpr unsigned int AnsweredZeroSecond = 0x834;
 // To the interview view: lParam the Q&A search's topic key
 // "<script>_<script>_<question>" (a C string).
 inline constexpr unsigned int OpenSearchTopic = 0x835;
+// To the client manager: collect and show the update summary report.
+inline constexpr unsigned int UpdateSummary = 0x837;
 // To the client manager: wParam the tab to show.
 inline constexpr unsigned int ShowClientTab = 0x838;
 // To the forms view: wParam 0 toggles the forms explorer, 1 shows it, any

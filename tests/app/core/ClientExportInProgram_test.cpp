@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "clientmgr/view/CClientManager.h"
 #include "app/core/ProgramClientExport.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/WindowMessages.h"
 #include "modules/returndata/ReturnDataKeys.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/records/PreferenceRecords.h"
@@ -399,6 +401,38 @@ TEST_F(ClientExportInProgram, UpdateSummaryListsTheClientWhoseRefundChanged)
     }
     EXPECT_EQ(app->GetProfileInt("CLIENTMGR", "DoRefundChangedReport", 7), 0);
     EXPECT_EQ(app->GetProfileInt("CLIENTMGR", "DoRefundChangedReport_1040", 7), 0);
+}
+
+// The client manager's own message runs the report without the command's
+// question: each switched-on return is opened, nothing changed is said,
+// the return that was open comes back and the switches are left as they were.
+TEST_F(ClientExportInProgram, TheClientManagersMessageRunsTheSummaryAndSaysWhenNothingChanged)
+{
+    SaveClient("Hal", "Hill");
+    const fs::path ives = SaveClient("Ivy", "Ives");
+    app->WriteProfileInt("CLIENTMGR", "DoRefundChangedReport_1040", 1);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+    Pump();
+    auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    ASSERT_NE(manager, nullptr);
+
+    int steps = -1;
+    TestSupport::PromptScript prompts;
+    prompts.Expect(ClientMgr::kUpdateSummaryNothingText, platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CStatusDialog>(0, [&](CStatusDialog& status) {
+        status.OnTimer(CStatusDialog::kStartTimer);
+        steps = status.Progress() != nullptr ? status.Progress()->value() : -1;
+    });
+    EXPECT_EQ(manager->SendMessage(WindowMessage::UpdateSummary, 0, 0), 1);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u) << "the progress window";
+    EXPECT_EQ(prompts.Pending(), 0u) << "no question, only the word that nothing changed";
+    EXPECT_EQ(steps, 2) << "one step a client";
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_EQ(fs::path(app->GetActiveDocument()->GetPathName()).filename(), ives.filename())
+        << "the open return came back";
+    EXPECT_EQ(app->GetProfileInt("CLIENTMGR", "DoRefundChangedReport_1040", 7), 1) << "the command's to switch off";
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "online/http/ServerMode.h"
 #include "online/prep/PrepApiClient.h"
+#include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/master/MasterDataMan.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "platform/core/FileOps.h"
 #include "practice/records/RecordForms.h"
@@ -108,6 +110,38 @@ protected:
     {
         script.ExpectType<WaypLoginBrowserDlg>(platform::IDOK,
                                                [](WaypLoginBrowserDlg& dialog) { TypeAccount(dialog, "owner", "pw-owner"); });
+    }
+
+    // A new return whose preparer fields name the owner and the EFIN.
+    bool ReturnWithPreparer()
+    {
+        NewReturn();
+        CTaxModule* federal = theModuleManager.GetFederalModule();
+        if (federal == nullptr) return false;
+        for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+                 {"PrepFName", "Ann"}, {"PrepLName", "Preparer"}, {"EFIN", "123456"}, {"PrepPTIN", "P12345678"}})
+            ModuleAccess::SetFieldText(federal, name, value, 0);
+        return true;
+    }
+
+    void PressWizardButton()
+    {
+        ASSERT_NE(Interview(), nullptr);
+        Interview()->OnHtmlButton("IDC_PREPEFILEWIZARD", "");
+        Pump();
+    }
+
+    // The preparer page's Continue with the owner's identity and `practiceId`.
+    static void ContinueAsTheOwner(ClientMgr::PrepEFileWizardBrowserDlg& dialog, const std::string& practiceId)
+    {
+        dialog.OnPost({{"action", "PrepInfo"},
+                       {"PracticeID", practiceId},
+                       {"FirstName", "Ann"},
+                       {"MiddleInitial", ""},
+                       {"LastName", "Preparer"},
+                       {"EFIN", "123456"},
+                       {"PTIN", "P12345678"},
+                       {"SSN", ""}});
     }
 
     static std::string Setting(CTaxApp& program, const char* section, const char* key)
@@ -260,6 +294,82 @@ TEST_F(LocalPracticeWithoutService, StartsWithoutAskingAndTheMoveAndTheEFileWiza
     EXPECT_EQ(0u, prompts->Pending()) << "the wizard said the service cannot be reached";
 }
 
+// ---- The e-file wizard of a local practice ----
+
+class LocalEFileWizardInProgram : public PracticeProgram {
+protected:
+    void BeforeStart() override
+    {
+        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", folder);
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, kLocalPractice, false), "");
+        SeedService();
+        service.WithData("2016", [](FakePracticeServer::YearData& data) {
+            data.efinStatuses["123456"] = 1;  // certified
+            data.vendorControlNum = "VCN4711";
+        });
+        PointAtService();
+        tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
+    }
+
+    static std::string LocalPracticeId()
+    {
+        Tax::FirmRec firm;
+        std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(1, "test", false);
+        return master && master->GetFirm(firm) ? firm.PracticeID : std::string("(unreadable)");
+    }
+
+    std::string folder = TestSupport::MakeTempDir("localwizard").string() + "/";
+    std::unique_ptr<TestSupport::StandingAnswer> tip;
+};
+
+// The practice keeps no online session, but the service answers only a
+// signed-in preparer: the wizard asks for the sign-in first, checks the
+// identity the preparer completes, keeps the Practice ID in the practice's own
+// data, and the next check needs neither the sign-in nor the page.
+TEST_F(LocalEFileWizardInProgram, ThePreparerSignsInAndTheCheckedPracticeIdStaysInThePractice)
+{
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_FALSE(app->IsPrepOnline());
+    ASSERT_TRUE(ReturnWithPreparer());
+    std::string opened;
+    {
+        TestSupport::PromptScript prompts;
+        TestSupport::DialogScript dialogs;
+        ExpectSignIn(dialogs);
+        dialogs.ExpectType<ClientMgr::PrepEFileWizardBrowserDlg>(
+            platform::IDOK, [&](ClientMgr::PrepEFileWizardBrowserDlg& dialog) {
+                opened = dialog.LastFrame();
+                ContinueAsTheOwner(dialog, " p-21 ");
+            });
+        PressWizardButton();
+        EXPECT_EQ(0u, dialogs.Pending()) << "the sign-in, then the preparer page";
+        EXPECT_TRUE(prompts.Prompts().empty()) << "nothing refused";
+    }
+    EXPECT_NE(std::string::npos, opened.find("LoadPrepInfo")) << "no Practice ID yet: " << opened;
+    EXPECT_EQ(1u, EndpointsOf(service, "Preparer/GetLocalInfo").size()) << "asked once the Practice ID was there";
+    EXPECT_EQ("VCN4711", SeededPracticeTest::Named("VendorControlNum"));
+    EXPECT_EQ("p-21", LocalPracticeId()) << "kept in the practice's own master data";
+
+    // Signed in and complete now: the certified EFIN shows nothing.
+    TestSupport::DialogScript none;
+    PressWizardButton();
+    EXPECT_EQ(2u, EndpointsOf(service, "Preparer/GetLocalInfo").size());
+    EXPECT_EQ(0u, none.Pending());
+}
+
+// A sign-in the preparer cancels opens no wizard and asks the service nothing.
+TEST_F(LocalEFileWizardInProgram, ACancelledSignInOpensNothing)
+{
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_TRUE(ReturnWithPreparer());
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<WaypLoginBrowserDlg>(platform::IDCANCEL);
+    PressWizardButton();
+    EXPECT_EQ(0u, dialogs.Pending());
+    EXPECT_TRUE(EndpointsOf(service, "Preparer/GetLocalInfo").empty());
+    EXPECT_EQ("", SeededPracticeTest::Named("VendorControlNum"));
+}
+
 // ---- The e-file wizard of an online practice ----
 
 class EFileWizardInProgram : public PracticeProgram {
@@ -277,25 +387,6 @@ protected:
         ExpectSignIn(*startDialogs);
         prompts = std::make_unique<TestSupport::PromptScript>();
         tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
-    }
-
-    // A new return whose preparer fields name the owner and the EFIN.
-    bool ReturnWithPreparer()
-    {
-        NewReturn();
-        CTaxModule* federal = theModuleManager.GetFederalModule();
-        if (federal == nullptr) return false;
-        for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
-                 {"PrepFName", "Ann"}, {"PrepLName", "Preparer"}, {"EFIN", "123456"}, {"PrepPTIN", "P12345678"}})
-            ModuleAccess::SetFieldText(federal, name, value, 0);
-        return true;
-    }
-
-    void PressWizardButton()
-    {
-        ASSERT_NE(Interview(), nullptr);
-        Interview()->OnHtmlButton("IDC_PREPEFILEWIZARD", "");
-        Pump();
     }
 
     std::unique_ptr<TestSupport::DialogScript> startDialogs;
@@ -334,14 +425,7 @@ TEST_F(EFileWizardInProgram, AStalePracticeIdIsRefusedWithTheServicesCodeOneMess
     dialogs.ExpectType<ClientMgr::PrepEFileWizardBrowserDlg>(
         platform::IDOK, [&](ClientMgr::PrepEFileWizardBrowserDlg& dialog) {
             opened = dialog.LastFrame();
-            dialog.OnPost({{"action", "PrepInfo"},
-                           {"PracticeID", "P-21"},
-                           {"FirstName", "Ann"},
-                           {"MiddleInitial", ""},
-                           {"LastName", "Preparer"},
-                           {"EFIN", "123456"},
-                           {"PTIN", "P12345678"},
-                           {"SSN", ""}});
+            ContinueAsTheOwner(dialog, "P-21");
             afterContinue = dialog.LastFrame();
             dialog.OnPost({{"action", "cancel"}});
         });

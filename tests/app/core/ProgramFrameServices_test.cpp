@@ -75,11 +75,18 @@ public:
     bool IsPracticeMigrated() override
     {
         ++migrationChecks;
-        return false;
+        return migrated;
+    }
+    bool LaunchUpdater() override
+    {
+        ++updaterLaunches;
+        return true;
     }
     bool HasOnlineSession() override { return offline; }
     bool IsSessionOffline() override { return offline; }
     int migrationChecks = 0;
+    int updaterLaunches = 0;
+    bool migrated = false;
     bool offline = false;
 };
 
@@ -275,6 +282,14 @@ TEST_F(ProgramFrameServicesTest, PreparerStartupIsTheFramesOwnOverThePracticeSer
 
     // A practice kept on this computer leaves no return to re-open.
     EXPECT_FALSE(services->RecoverInterruptedReturn(*Frame()));
+
+    // A practice moved elsewhere: the updater finishes the move and this run
+    // ends, which the application knows at once, before the window closes.
+    EXPECT_FALSE(app->IsShutdownRequested());
+    practice.migrated = true;
+    EXPECT_FALSE(services->DoPrepStartup(*Frame()));
+    EXPECT_EQ(practice.updaterLaunches, 1);
+    EXPECT_TRUE(app->IsShutdownRequested());
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ TEST_F(ClientManagerTest, MasterDataRequestsGoToTheHost)
     EXPECT_EQ(manager->GetMasterPage(), 5);
     prompts.Expect(ClientMgr::kPreparerPreferencesMissingText, platform::IDOK);
     manager->SendMessage(WindowMessage::PreparerPreferences, 0, 0);
+    prompts.Expect(ClientMgr::kUpdateSummaryMissingText, platform::IDOK);
+    EXPECT_EQ(manager->SendMessage(WindowMessage::UpdateSummary, 0, 0), 1);
     EXPECT_EQ(prompts.Pending(), 0u);
 }
 

@@ -49,10 +49,11 @@ TEST_F(MainFrameTasksTest, MigratedPracticeStartsTheUpdaterAndEnds)
             return true;
         }
     };
-    UseFrameServices<NoQuestions>();
+    NoQuestions& application = UseFrameServices<NoQuestions>();
     for (const bool starts : {true, false}) {
         practice_.migrated = true;
         practice_.updaterStarts = starts;
+        application.shutdownsMarked = 0;
         Open();
         TestSupport::LogCapture log;
         EXPECT_EQ(RunStartupTasks(), 0);
@@ -61,6 +62,7 @@ TEST_F(MainFrameTasksTest, MigratedPracticeStartsTheUpdaterAndEnds)
         EXPECT_EQ(services_.Get("SETTINGS", "INITIALSTARTUP"), std::nullopt);
         EXPECT_EQ(log.Contains(2, "update program could not be started"), !starts);
         EXPECT_TRUE(ShutDownRequested()) << starts;
+        EXPECT_EQ(application.shutdownsMarked, 1) << "the application knows its run ends";
         frame_ = nullptr;
     }
 }

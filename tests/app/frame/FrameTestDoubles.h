@@ -77,6 +77,8 @@ public:
     void CheckDisplay() override {}
     CCalendarWnd* GetPopupCalendar() override { return nullptr; }
     bool IsFirmwideEdition() override { return false; }
+    void MarkShutdownRequested() override { ++shutdownsMarked; }
+    int shutdownsMarked = 0;
 
     // No modules.
     bool IsFederalLoaded() override { return false; }
