@@ -20,6 +20,7 @@
 #include "foundation/misc/MiscTextStates.h"
 #include "help/center/HelpCenter.h"
 #include "help/context/HelpContext.h"
+#include "help/links/PrepFeatureReports.h"
 #include "help/sysinfo/SystemFacts.h"
 #include "help/tips/CPrepTipDlg.h"
 #include "interview/pages/navigation/SiteMap.h"
@@ -34,6 +35,9 @@
 #include "modules/interface/FormRec.h"
 #include "modules/interface/IFormManager.h"
 #include "platform/core/Prompt.h"
+#include "practice/services/ReturnRecords.h"
+#include "print/jobs/DirectPrint.h"
+#include "prepdata/helpers/UserSecurity.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWindow.h"
@@ -164,9 +168,17 @@ public:
         help_.app_.Views().OpenForm(copy, true, 0, false);
     }
     void CheckForUpdates() override { help_.app_.Online().CheckForUpdates(); }
+    // A preparer report of the practice: the user needs the right to print
+    // client data, and the open return's client record is brought up to
+    // date first so the report counts it as it stands.
     void RunPrepFeature(const std::string& name) override
     {
-        NotAvailable("The report \"" + name + "\"");
+        if (!PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true)) return;
+        Tax::ReturnRecords().UpdateClientInfo("", "", 0);
+        const HelpLinks::PrepReport report = HelpLinks::PrepFeatureReport(name);
+        if (report.reportId == 0) return;
+        if (report.feature != nullptr && !help_.app_.Online().FeatureAvailable(report.feature)) return;
+        help_.app_.Program().ReturnPages().ShowPracticeReport(report.reportId);
     }
     void CountGuidanceView() override
     {

@@ -52,6 +52,8 @@ ProgramAppServices::ProgramAppServices(CTaxApp& application)
 {
     previousOpener = Forms::SetFormOpener(this);
     previousPrinter = Forms::SetFormPrinter(this);
+    // The form toolbar's calculator is the one of Tools > Calculator.
+    previousCalculator_ = Forms::SetCalculatorStarter([this] { reports_.RunDesktopCalculator(); });
     // A module that asks to show a copy has the forms explorer list it.
     theAppObject.SetFormsViewHandler([](ICalcForm* copy) -> std::int32_t {
         auto* forms = dynamic_cast<CFormsSplitterView*>(CMainFrame::GetCurrentView());
@@ -71,6 +73,7 @@ ProgramAppServices::~ProgramAppServices()
     Forms::IFormPrinter* mine = Forms::SetFormPrinter(previousPrinter);
     if (mine != this)
         Forms::SetFormPrinter(mine);
+    Forms::SetCalculatorStarter(std::move(previousCalculator_));
     theAppObject.SetFormsViewHandler({});
 }
 
@@ -333,6 +336,11 @@ int ProgramAppServices::RunBackupRestoreWizard(bool backup)
 void ProgramAppServices::ShowReport(int reportId, bool noHistory)
 {
     reports_.ShowReportView(reportId, noHistory);
+}
+
+void ProgramAppServices::ShowPracticeReport(int reportId)
+{
+    reports_.ShowReportDialog(reportId, FormRec{});
 }
 
 void ProgramAppServices::RunReportCommand(int command)

@@ -105,6 +105,7 @@ public:
     int RunStateInstall() override;
     void ShowReport(int reportId, bool noHistory) override;
     void RunReportCommand(int command) override;
+    void ShowPracticeReport(int reportId) override;
     // The reports' commands, windows and printed pages.
     ProgramReports& Reports() { return reports_; }
     // The stock assistant's command and page button.
@@ -143,4 +144,5 @@ private:
     ProgramDonationAssistant donationAssistant_;
     Forms::IFormOpener* previousOpener = nullptr;
     Forms::IFormPrinter* previousPrinter = nullptr;
+    Forms::CalculatorStarter previousCalculator_;
 };

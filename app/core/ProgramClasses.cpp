@@ -15,6 +15,7 @@
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramEfileButtons.h"
 #include "app/core/ProgramPageRequests.h"
+#include "app/core/ProgramPageForms.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/ProgramPartners.h"
 #include "app/core/ProgramMefAttachments.h"
@@ -67,7 +68,7 @@ CMainFrame* MakeFrame(ProgramFrameServices& services, const FrameMaker& makeFram
 class Program final : public TaxApp::IProgram, public TaxApp::ITemplateClasses {
 public:
     Program(CTaxApp& app, std::unique_ptr<ProgramAppServices> appServices, FrameMaker frameMaker)
-        : pageSteps(app), efileButtons(app), mefAttachments(app), printButtons(app), imports(app),
+        : pageSteps(app), pageForms(app), efileButtons(app), mefAttachments(app), printButtons(app), imports(app),
           documentServices(app), frameServices(app),
           services(std::move(appServices)), makeFrame(std::move(frameMaker))
     {
@@ -88,6 +89,7 @@ public:
 
     // The page buttons' owners; they outlive the router (in services).
     ProgramPageSteps pageSteps;
+    ProgramPageForms pageForms;
     ProgramEfileButtons efileButtons;
     ProgramPartners partners;
     ProgramMefAttachments mefAttachments;
@@ -149,6 +151,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     using PageRequests::ButtonRole;
     PageRequests::PageButtonRouter<CTaxView>& buttons = program->PageButtons();
     buttons.Register(ButtonRole::PageSteps, &program->pageSteps);
+    buttons.Register(ButtonRole::QuickEntry, &program->pageForms);
     buttons.Register(ButtonRole::Efile, &program->efileButtons);
     buttons.Register(ButtonRole::Partners, &program->partners);
     buttons.Register(ButtonRole::Reports, &program->Reports());

@@ -8,6 +8,7 @@
 #include "assistants/donationui/DonationBrowserDlg.h"
 
 class CTaxApp;
+class CTaxView;
 
 class ProgramDonationAssistant final : public IDonationAssistantHost {
 public:
@@ -27,5 +28,9 @@ public:
     void SetModified() override;
 
 private:
+    // Off the noncash-donation worksheet's own pages to its summary before
+    // the assistant, and back from the summary after it.
+    void ShowDonationSummary(CTaxView& view);
+    void LeaveDonationSummary();
     CTaxApp& app_;
 };

@@ -13,6 +13,7 @@
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramImports.h"
 #include "app/core/ProgramLearnMore.h"
+#include "app/core/ProgramPageForms.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CRefundBox.h"
@@ -177,7 +178,7 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         switch (step.action) {
         case LinkAction::ReviewForm:
             if (step.quickEntry) {
-                NotAvailable("Quick entry", "the forms' quick entry");
+                ProgramPageForms::QuickEntryFromLink(app, view, step.formId, step.copy);
             } else {
                 view.GoToQuestion(step.script, step.question, 0x11);
             }
@@ -188,9 +189,9 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::PrintQuestion: ProgramPageSteps::PrintQuestion(view); break;
         case LinkAction::ContinueCheck: view.ContinueWithCheck(step.form, step.field, step.selector); break;
         case LinkAction::HelpLink: OpenHelpLink(step.text); break;
-        case LinkAction::LoadAssociatedForm: NotAvailable("Opening the associated form", "the forms tree's places"); break;
+        case LinkAction::LoadAssociatedForm: ProgramPageForms::OpenAssociatedForm(app, view); break;
         case LinkAction::EfileStatus: app.PostCommand(ProgramCommand::CheckEfileStatus); break;
-        case LinkAction::PrintForm: NotAvailable("Printing a form from a link", "the print center"); break;
+        case LinkAction::PrintForm: ProgramPageForms::PrintLinkedForm(app, view, step.formId, step.copy); break;
         case LinkAction::ProgramHelp: OpenHelpLink("topic:program help/default"); break;
         case LinkAction::LearnMore: ProgramLearnMore::ShowForPage(view, step.text); break;
         case LinkAction::EfilePrintCenter:
@@ -252,6 +253,7 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
         return true;
     }
     case ProgramCommand::DeviceData: app.Efile().SetReturnDeviceInfo(); return true;
+    case ProgramCommand::OpenSupportingForm: ProgramPageForms::OpenSupportingForm(view); return true;
     default: return false;
     }
 }

@@ -125,6 +125,8 @@ public:
     virtual void ShowReport(int reportId, bool noHistory) = 0;
     // A command of the Reports menu, a calculator or assistant of the Tools menu, or the K-1 export.
     virtual void RunReportCommand(int command) = 0;
+    // A report of the practice (no form of the return) in the report dialog, modal.
+    virtual void ShowPracticeReport(int reportId) = 0;
 };
 
 // The e-file record of the computer a return is worked on.

@@ -74,12 +74,6 @@ bool MoreViewCommand(int command)
     }
 }
 
-void NotAvailableYet(const std::string& function)
-{
-    Tax::Log(2, (function + " is not part of the program yet").c_str());
-    platform::MessageBox(function + " is not available yet.", "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
-}
-
 }  // namespace
 
 bool MainViewFieldCommands::IsFieldCommand(int command)
@@ -179,7 +173,6 @@ bool MainViewFieldCommands::OnViewCommand(int command)
         view_.PageHost().RefreshValues();
         return true;
     }
-    case ProgramCommand::OpenSupportingForm: NotAvailableYet("Opening a supporting form from the interview"); return true;
     case platform::ui::ID_FILE_PRINT_DIRECT: PrintViewPage(); return true;
     case ProgramCommand::DeleteText:
         if (view_.PageHost().Browser() != nullptr) {

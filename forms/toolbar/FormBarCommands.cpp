@@ -1,5 +1,7 @@
 #include "forms/toolbar/FormBarCommands.h"
 
+#include <utility>
+
 #include "attachments/ui/CAttachments.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/toolbar/CFormBar.h"
@@ -16,6 +18,7 @@ namespace Forms {
 namespace {
 
 IFormPrinter* installed = nullptr;
+CalculatorStarter calculator;
 
 void PrintCopy(CFormWnd& window, bool quickEntry, bool preview = false)
 {
@@ -57,6 +60,11 @@ bool CommitBeforeCommand(CFormWnd& window)
 
 }  // namespace
 
+CalculatorStarter SetCalculatorStarter(CalculatorStarter starter)
+{
+    return std::exchange(calculator, std::move(starter));
+}
+
 IFormPrinter* SetFormPrinter(IFormPrinter* printer)
 {
     IFormPrinter* previous = installed;
@@ -78,7 +86,12 @@ bool RunSharedFormCommand(int command, CFormWnd& window, bool quickEntry)
         if (auto* entry = dynamic_cast<FormFieldEntry*>(window.GetEntry()))
             entry->PassCommand(CMaskedEdit::kFormInstructions);
         break;
-    case CFormBar::kCalculator: platform::MessageBox(kNoCalculatorText, "Quorin 2016", platform::MB_OK); break;
+    case CFormBar::kCalculator:
+        if (calculator)
+            calculator();
+        else
+            platform::MessageBox(kNoCalculatorText, "Quorin 2016", platform::MB_OK);
+        break;
     default: {
         FormRec copy = window.GetFormCopy() != nullptr ? window.GetFormRec() : FormRec{};
         copy.fieldId = 0;

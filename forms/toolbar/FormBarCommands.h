@@ -3,6 +3,8 @@
 // the calculator and attachments.
 #pragma once
 
+#include <functional>
+
 #include "modules/interface/FormRec.h"
 
 class CFormWnd;
@@ -33,7 +35,12 @@ inline constexpr const char* kFormNotPrintableLaterText =
     "This form is not currently available for printing.\n\nLook for it in a future program update of Quorin "
     "2016!";
 inline constexpr const char* kNoPrinterText = "Printing forms is not available yet.";
-inline constexpr const char* kNoCalculatorText = "The calculator is not available yet.";
+inline constexpr const char* kNoCalculatorText = "No calculator is set up for this window.";
+
+// Starts the program's desktop calculator (the one Tools > Calculator
+// starts); the application installs it. Answers the previous starter.
+using CalculatorStarter = std::function<void()>;
+CalculatorStarter SetCalculatorStarter(CalculatorStarter starter);
 
 // Runs one of the shared commands (print, instructions, calculator, attach)
 // on the window's copy: the field being typed is committed first (a refused

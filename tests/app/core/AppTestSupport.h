@@ -128,6 +128,7 @@ public:
     int RunStateInstall() override { return platform::IDCANCEL; }
     void ShowReport(int, bool) override {}
     void RunReportCommand(int) override {}
+    void ShowPracticeReport(int) override {}
 
     std::string NetworkInfo() override { return {}; }
     void RecordDeviceInfo(const std::string&, const std::string&) override {}

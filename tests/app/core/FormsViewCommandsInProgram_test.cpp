@@ -228,30 +228,28 @@ TEST_F(FormsViewCommands, TheEditMenuActsOnTheFieldBeingEdited)
     frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_EDIT_UNDO);
     EXPECT_NE(Entry()->Edit().text().toStdString(), "12");
 
+    // Edit > Calculator starts the calculator of Tools > Calculator.
+    app->WriteProfileString("SETTINGS", "CALCULATOR", "/opt/calc/bin/calc");
     TestSupport::PromptScript prompts;
-    prompts.Expect(Forms::kNoCalculatorText, platform::IDOK);
+    prompts.ExpectOpen("/opt/calc/bin/calc");
     frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Calculator);
     Pump();
+    EXPECT_EQ(prompts.Prompts().size(), 1u);
 }
 
-// The commands with nothing behind them yet say so; Instructions goes to
-// the same help as the edit's menu: the help center on the form's
-// instructions.
-TEST_F(FormsViewCommands, ToolbarCommandsWithoutTheirSubsystemSaySo)
+// The toolbar's calculator starts the calculator of Tools > Calculator;
+// Instructions goes to the same help as the edit's menu: the help center on
+// the form's instructions.
+TEST_F(FormsViewCommands, ToolbarCalculatorAndInstructions)
 {
     OpenNewW2();
-    struct Case {
-        int command;
-        const char* text;
-    };
-    const Case cases[] = {
-        {CFormBar::kCalculator, Forms::kNoCalculatorText},
-    };
-    for (const Case& c : cases) {
+    app->WriteProfileString("SETTINGS", "CALCULATOR", "/opt/calc/bin/calc");
+    {
         TestSupport::PromptScript prompts;
-        prompts.Expect(c.text, platform::IDOK);
-        QTest::mouseClick(BarButton(c.command), Qt::LeftButton);
+        prompts.ExpectOpen("/opt/calc/bin/calc");
+        QTest::mouseClick(BarButton(CFormBar::kCalculator), Qt::LeftButton);
         Pump();
+        EXPECT_EQ(prompts.Prompts().size(), 1u);
     }
     QTest::mouseClick(BarButton(CFormBar::kFormInstructions), Qt::LeftButton);
     Pump();
