@@ -194,9 +194,9 @@ void AppEfile::OnEfileCenter()
         OnIrsRefundStatusOnline();
         break;
     case ProgramCommand::Preparers:
-        platform::MessageBox("Updating the preparers' electronic filing information is not available yet in this "
-                             "version of the program.",
-                             "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+        // The preparers' e-file information is the master information's
+        // Preparers page: the same command as the Preparer menu's.
+        app_.OnCmdMsg(ProgramCommand::Preparers, platform::ui::CmdCode::Command, nullptr);
         break;
     case ProgramCommand::ProfessionalReports:
         // The preparers' e-file statuses are the client manager's

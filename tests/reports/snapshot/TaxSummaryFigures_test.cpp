@@ -1,0 +1,175 @@
+// The Tax Summary over a small return of each business, estate and exempt
+// type, from the built stand-in modules: every line of the federal summary
+// page shows the figure the module calculated, and those figures are the
+// 2016 arithmetic of the typed amounts.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <string>
+#include <vector>
+
+#include "interview/qrml/InterviewPageText.h"
+#include "modules/host/CTaxModule.h"
+#include "reports/snapshot/CTaxSummary.h"
+#include "reports/ui/ReportHost.h"
+#include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/modules/e2e/RealModuleHost.h"
+
+namespace {
+
+class FiguresHost final : public Reports::IReportHost {
+public:
+    explicit FiguresHost(CTaxModuleManager& modules) : modules_(modules) {}
+    CTaxModuleManager& Modules() override { return modules_; }
+    void HandleLink(const std::string&) override {}
+    bool MayPrint() override { return true; }
+    void PrintPage(const std::string&, const std::string&, bool) override {}
+    bool PrintFormCopy(const std::string&) override { return false; }
+    std::string TodayText() override { return "03/07/2017"; }
+    void GoBack() override {}
+    void ReportShown(int, const std::string&) override {}
+
+private:
+    CTaxModuleManager& modules_;
+};
+
+// The interview view as the current view: it answers the pages' field texts
+// while the summary runs over it in the program.
+class CurrentInterview final : public Quorin::IInterviewPageText {
+public:
+    CurrentInterview() : previous_(Quorin::SetInterviewPageText(this)) {}
+    ~CurrentInterview() override { Quorin::SetInterviewPageText(previous_); }
+    CurrentInterview(const CurrentInterview&) = delete;
+    CurrentInterview& operator=(const CurrentInterview&) = delete;
+    bool GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display) override
+    {
+        Quorin::FormatFieldPageText(out, copy, field, display);
+        return true;
+    }
+
+private:
+    Quorin::IInterviewPageText* previous_;
+};
+
+struct Typed {
+    const char* field;
+    const char* text;
+};
+
+struct Line {
+    const char* field;
+    std::int64_t dollars;  // what the 2016 arithmetic gives
+};
+
+struct TypeCase {
+    const char* type;
+    int returnType;
+    const char* form;
+    std::vector<Typed> typed;
+    std::vector<Line> lines;  // every line the summary shows, in its order
+};
+
+// The value a summary line shows: the page copies the field's current text.
+std::string ShownValue(const std::string& page, const std::string& formField)
+{
+    const std::size_t at = page.find("form-field=\"" + formField + "\"");
+    if (at == std::string::npos) return "<no line>";
+    static constexpr std::string_view kValue = "\"curval\":\"";
+    const std::size_t value = page.find(kValue, at);
+    if (value == std::string::npos) return "<no value>";
+    const std::size_t begin = value + kValue.size();
+    return page.substr(begin, page.find('"', begin) - begin);
+}
+
+std::int64_t Dollars(const std::string& text)
+{
+    std::string digits;
+    for (char c : text) {
+        if (c == '.') break;  // whole dollars
+        if ((c >= '0' && c <= '9') || c == '-') digits += c;
+    }
+    return digits.empty() ? 0 : std::stoll(digits);
+}
+
+class TaxSummaryFigures : public testing::Test {
+protected:
+    static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+};
+
+TEST_F(TaxSummaryFigures, EveryLineOfTheFederalSummaryIsTheModulesFigure)
+{
+    const TypeCase cases[] = {
+        // Ordinary income 45,000 and Schedule K interest 500.
+        {"1120S", 2, "USF1120S",
+         {{"GrossReceipts", "80000"}, {"COGS", "20000"}, {"Salaries", "15000"}, {"KInterest", "500"}},
+         {{"TotalInc", 60000}, {"Depreciation", 0}, {"TotalDed", 15000}, {"OrdIncome", 45000}, {"KIncome", 45500}}},
+        // 15% of the first 50,000 and 25% of the next 10,000.
+        {"1120", 3, "USF1120",
+         {{"GrossReceipts", "100000"}, {"Salaries", "40000"}, {"Payments", "12000"}},
+         {{"TotalInc", 100000},
+          {"TotalDed", 40000},
+          {"TaxableInc", 60000},
+          {"TotalTax", 10000},
+          {"Payments", 12000},
+          {"AmountOwed", 0},
+          {"Overpayment", 2000}}},
+        {"1065", 4, "USF1065",
+         {{"GrossReceipts", "120000"}, {"Salaries", "30000"}, {"KDividends", "1000"}},
+         {{"TotalInc", 120000}, {"Depreciation", 0}, {"TotalDed", 30000}, {"OrdIncome", 90000}, {"KIncome", 91000}}},
+        // A trust's 100 exemption; 9,900 taxed through the 33% bracket.
+        {"1041", 5, "USF1041",
+         {{"InterestInc", "10000"}, {"Payments", "2000"}},
+         {{"TotalInc", 10000},
+          {"TotalDed", 100},
+          {"TaxableInc", 9900},
+          {"TotalTax", 2381},
+          {"Payments", 2000},
+          {"TaxDue", 381},
+          {"Overpayment", 0}}},
+        {"990", 6, "USF990",
+         {{"Contributions", "50000"},
+          {"ProgramRevenue", "20000"},
+          {"Salaries", "30000"},
+          {"OtherExpenses", "5000"},
+          {"TotalAssets", "90000"},
+          {"TotalLiabilities", "10000"}},
+         {{"TotalRevenue", 70000}, {"TotalExpenses", 35000}, {"RevenueLessExpenses", 35000}, {"NetAssets", 80000}}},
+    };
+    for (const TypeCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        EndToEnd::RealModuleHost ret(c.returnType, EndToEnd::FederalFiles(c.type));
+        ASSERT_TRUE(ret.Loaded());
+        ret.CreateReturnFile(std::string("Summary.") + c.type);
+        for (const Typed& typed : c.typed) ret.Enter(c.form, 1, typed.field, typed.text);
+
+        FiguresHost host(ret.host);
+        CurrentInterview interview;
+        Reports::CTaxSummary dialog(host, {});
+        ASSERT_TRUE(dialog.Create());
+        ASSERT_EQ(dialog.Returns()->count(), 1);
+        EXPECT_EQ(dialog.Returns()->itemText(0).toStdString(), "Federal Return");
+        const std::string& page = dialog.PageText();
+        EXPECT_NE(page.find("The federal figures of this return."), std::string::npos) << page;
+        std::size_t shown = 0;
+        for (const Line& line : c.lines) {
+            SCOPED_TRACE(line.field);
+            const std::string formField = std::string(c.form) + "." + line.field;
+            const std::string value = ShownValue(page, formField);
+            EXPECT_EQ(Dollars(value), Dollars(ret.Read(c.form, 1, line.field))) << value;
+            EXPECT_EQ(Dollars(value), line.dollars) << value;
+            if (line.dollars != 0) {
+                EXPECT_EQ(value.substr(0, 1), "$") << "the display form";
+            }
+            shown += page.find("form-field=\"" + formField + "\"") != std::string::npos ? 1 : 0;
+        }
+        // No line of the page is left out of the table.
+        std::size_t lines = 0;
+        for (std::size_t at = page.find("<qr-show-field"); at != std::string::npos;
+             at = page.find("<qr-show-field", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, shown);
+        dialog.EndDialog(platform::IDOK);
+    }
+}
+
+}  // namespace
