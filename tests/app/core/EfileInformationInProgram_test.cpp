@@ -52,8 +52,7 @@ protected:
     std::unique_ptr<TestSupport::DialogScript> startTip;
 };
 
-// Off for now: compiled but not yet run; its program was not linked in time on a loaded machine.
-TEST_F(EfileInformation, DISABLED_TheLinkOpensTheMasterInformationOnItsPreparers)
+TEST_F(EfileInformation, TheLinkOpensTheMasterInformationOnItsPreparers)
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);

@@ -15,6 +15,7 @@
 #include "help/center/HelpCenter.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "print/view/CTaxPrinterDlg.h"
