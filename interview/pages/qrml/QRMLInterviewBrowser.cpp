@@ -25,16 +25,7 @@ std::string EncodeResourceHashes(std::string page)
 
 }  // namespace
 
-QRMLInterviewBrowser::QRMLInterviewBrowser()
-{
-    connect(this, &CTaxBrowser::documentCompleted, this, [this](const QString&) { ShellDocumentCompleted(); });
-}
-
-void QRMLInterviewBrowser::SetPageModel(QRMLInterview* model)
-{
-    model_ = model;
-    if (model_ != nullptr && !dataFrame_.empty()) model_->SetDataFrameName(dataFrame_);
-}
+QRMLInterviewBrowser::QRMLInterviewBrowser() = default;
 
 QRMLInterviewBrowser::~QRMLInterviewBrowser() = default;
 
@@ -74,8 +65,6 @@ void QRMLInterviewBrowser::LoadShellPage()
     shellPage_.ReplaceNoCase("<%=DataframePath%>", dataFrame_);
     shellPage_.ReplaceNoCase("<%=DebugMode%>", g_debugMode ? "true" : "false");
     pagesLoaded_ = 0;
-    shellReady_ = false;
-    pendingPage_.clear();
     LoadHTML(EncodeResourceHashes(shellPage_.GetText()));
 }
 
@@ -103,25 +92,6 @@ void QRMLInterviewBrowser::ReloadFrame(const std::string& frame)
 }
 
 void QRMLInterviewBrowser::ShowQuestionPage(const std::string& writtenPage)
-{
-    if (interview_ && !shellReady_) {
-        pendingPage_ = writtenPage;
-        return;
-    }
-    RunShowQuestionScript(writtenPage);
-}
-
-void QRMLInterviewBrowser::ShellDocumentCompleted()
-{
-    if (!interview_ || shellReady_) return;
-    shellReady_ = true;
-    if (pendingPage_.empty()) return;
-    const std::string page = std::move(pendingPage_);
-    pendingPage_.clear();
-    RunShowQuestionScript(page);
-}
-
-void QRMLInterviewBrowser::RunShowQuestionScript(const std::string& writtenPage)
 {
     ExecScript(DebugModeScript() + "qrShowQuestionPage(" + HtmlBrowser::JsStringLiteral(writtenPage) + ");");
 }

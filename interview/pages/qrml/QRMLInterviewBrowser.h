@@ -26,9 +26,7 @@ public:
 
     // The page model the page's calls reach; null: only the bookmark calls
     // answer (through `bookmarks`), the others do nothing.
-    // A model made for another return writes its pages under the shell's
-    // data-frame name too.
-    void SetPageModel(QRMLInterview* model);
+    void SetPageModel(QRMLInterview* model) { model_ = model; }
     QRMLInterview* PageModel() const { return model_; }
 
     bool IsShellLoaded() const { return shellLoaded_; }
@@ -44,9 +42,7 @@ public:
     // Shows a question page, as written for the frame, in the loaded shell
     // without loading it into the frame: the shell has the page's scripts
     // already, so neither they nor a document are made again, and the page
-    // comes with the call instead of being asked for. While the shell is
-    // still loading, a script would run in the document before it and be
-    // lost: the newest page waits and is shown once the shell has loaded.
+    // comes with the call instead of being asked for.
     void ShowQuestionPage(const std::string& writtenPage);
     // The date picked in the popup calendar: the focused date field's entry.
     void SetFocusedDate(const std::string& date);
@@ -114,8 +110,6 @@ signals:
 
 private:
     void WriteStyleSheets();
-    void RunShowQuestionScript(const std::string& writtenPage);
-    void ShellDocumentCompleted();
 
     QRMLInterview* model_ = nullptr;
     bool shellLoaded_ = false;
@@ -123,10 +117,6 @@ private:
     bool pageModified_ = false;
     bool afterJump_ = false;
     int pagesLoaded_ = 0;
-    // The shell's document has loaded (its scripts can be run).
-    bool shellReady_ = false;
-    // The newest page handed over before that.
-    std::string pendingPage_;
     std::string dataFrame_;
     Html::HtmlPageFile shellPage_;
     std::vector<std::unique_ptr<Html::HtmlPageFile>> styleSheets_;

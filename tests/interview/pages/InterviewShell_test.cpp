@@ -124,28 +124,4 @@ TEST_F(InterviewShell, LaterQuestionsAreHandedToTheShellWithoutAFrameLoad)
     EXPECT_EQ(Script("document.activeElement.id"), "FTXT_FEDERAL_7_1_30") << "the first control takes the keys";
 }
 
-// A question handed over while the shell itself is still loading is not
-// lost in the document before it: once the shell has loaded, the newest one
-// handed over is shown and reported, after the page its frame loaded.
-TEST_F(InterviewShell, AQuestionHandedOverBeforeTheShellLoadedIsShownOnceItHas)
-{
-    shell.LoadShellPage();
-    ASSERT_TRUE(WriteQuestion("Second", {}, false));
-    const std::string second = page.GetText();
-    ASSERT_TRUE(WriteQuestion("Third", {}, false));
-    const std::string third = page.GetText();
-    ASSERT_TRUE(WriteQuestion("First"));  // what the frame loads
-    shell.ShowQuestionPage(second);
-    shell.ShowQuestionPage(third);
-    ASSERT_TRUE(WaitForPages(2)) << "the frame's page, then the one handed over";
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return ShownTitle() == "Third"; })) << ShownTitle();
-    EXPECT_EQ(shell.PagesLoaded(), 2) << "the older page handed over is not shown";
-    EXPECT_EQ(Script("String(document.getElementById('BACK').disabled)"), "false");
-
-    // Loaded now: a page handed over shows at once.
-    shell.ShowQuestionPage(second);
-    ASSERT_TRUE(WaitForPages(3));
-    EXPECT_EQ(ShownTitle(), "Second");
-}
-
 }  // namespace
