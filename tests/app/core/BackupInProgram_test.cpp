@@ -419,6 +419,9 @@ TEST_F(BackupInProgram, CopyClientReturnsKeepsAFileTheUserWouldNotReplace)
 // master data backup: No for that one still writes the two others.
 TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
 {
+    // A client data folder of this test's own: the default one may be
+    // shared with other test programs running at the same time.
+    app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("clientdata").string() + "/");
     std::string data;
     MiscDesktop::GetClientDataPath(data);
     fs::create_directories(data);
