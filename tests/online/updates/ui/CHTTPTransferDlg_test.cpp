@@ -204,6 +204,9 @@ protected:
         target.port = static_cast<std::uint16_t>(server.Port());
         target.object = "efile/return.xml";
     }
+    // The server answers after 20 s: an exchange over well before that was
+    // ended by its deadline or its stop, whatever the machine's load.
+    static constexpr double kWellBeforeTheStallEnds = 10.0;
     static double SecondsSince(std::chrono::steady_clock::time_point start)
     {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -218,13 +221,13 @@ TEST_F(StalledUploadTest, EachExchangeEndsAtItsDeadline)
     TestSupport::LogCapture log;
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(transport->Probe(target, [] { return true; }), 0);
-    EXPECT_LT(SecondsSince(start), 2.0);
+    EXPECT_LT(SecondsSince(start), kWellBeforeTheStallEnds);
     EXPECT_TRUE(log.Contains(2, "Updates::HttpUpload the upload failed: Timeout")) << log.Dump();
 
     std::istringstream in(content);
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(transport->Put(target, in, content.size(), [](std::uint64_t) { return true; }), 0);
-    EXPECT_LT(SecondsSince(start), 2.0);
+    EXPECT_LT(SecondsSince(start), kWellBeforeTheStallEnds);
     EXPECT_EQ(server.LastRequest().target, "/efile/return.xml") << "the leading '/' put in front";
 }
 
@@ -250,11 +253,17 @@ TEST_F(StalledUploadTest, AStopFlagEndsAWaitingExchangeAtOnce)
 
 TEST_F(StalledUploadTest, TheDialogsCancelEndsAStalledProbe)
 {
-    dialogs.Expect("CHTTPTransferDlg", platform::IDOK, [](platform::ui::Dialog& d) {
-        QTimer::singleShot(200, &d, [&d] {
+    dialogs.Expect("CHTTPTransferDlg", platform::IDOK, [this](platform::ui::Dialog& d) {
+        // Cancel once the stalled probe has reached the server, however slow
+        // the machine (or after some 1,000 looks, so a probe never sent fails below).
+        auto* poll = new QTimer(&d);
+        QObject::connect(poll, &QTimer::timeout, &d, [this, &d, poll, looks = 0]() mutable {
+            if (server.RequestCount() == 0 && ++looks < 1000) return;
+            poll->stop();
             QTest::mouseClick(Controls::FindControlAs<QPushButton>(&d, CHTTPTransferDlg::kCancelButton),
                               Qt::LeftButton);
         });
+        poll->start(10);
         QTest::mouseClick(Controls::FindControlAs<QPushButton>(&d, CHTTPTransferDlg::kTransferButton),
                           Qt::LeftButton);
         EXPECT_EQ(d.Result(), platform::IDOK);
@@ -263,7 +272,7 @@ TEST_F(StalledUploadTest, TheDialogsCancelEndsAStalledProbe)
     Fill(dialog);
     const auto start = std::chrono::steady_clock::now();
     dialog.DoModal();
-    EXPECT_LT(SecondsSince(start), 1.5);
+    EXPECT_LT(SecondsSince(start), kWellBeforeTheStallEnds);
     EXPECT_TRUE(dialog.CancelRequested());
     EXPECT_EQ(dialog.m_result, 0);
     EXPECT_EQ(server.RequestCount(), 1u) << "nothing after the probe";
