@@ -875,6 +875,9 @@ const platform::ui::MessageMap& AppPractice::GetMessageMap() const
         for (platform::ui::CommandId id : {ProgramCommand::ExportClients, ProgramCommand::ComprehensiveExport})
             builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnExportClients);
         builder.ON_COMMAND(ProgramCommand::CheckoutManager, &AppPractice::OnCheckoutManager);
+        // Handled here only so the menu item is enabled: the main frame takes
+        // the command first and opens the preferences from the client manager.
+        builder.ON_COMMAND(ProgramCommand::PreparerPreferences, &AppPractice::OnPreparerPreferences);
         builder.ON_COMMAND(ProgramPracticeMigration::kPracticeMigrationCommand, &AppPractice::OnPracticeMigration);
         return builder.Build();
     }();

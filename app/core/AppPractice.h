@@ -108,6 +108,7 @@ private:
     // Tools > Checkout Manager: an administrator releases the check-outs he
     // ticks (AppCheckoutManager.cpp).
     void OnCheckoutManager();
+    void OnPreparerPreferences() {}
     // Ctrl+Alt+Shift+I: the owner moves the practice between local and
     // online storage; a finished move restarts the program
     // (ProgramPracticeMigration.cpp).

@@ -252,9 +252,7 @@ struct Expected {
     std::string shown;
 };
 
-// Off for now: Preferences is grayed while a return is shown (the frame enables
-// it only in the client manager); the items before it in the table pass.
-TEST_F(PreparerMenuInProgram, DISABLED_EveryItemOfThePreparerMenuShowsWhatItMust)
+TEST_F(PreparerMenuInProgram, EveryItemOfThePreparerMenuShowsWhatItMust)
 {
     OpenClient();
     const std::string missingCbf = "message The Master Charge by Form does not exist.";
@@ -304,7 +302,8 @@ TEST_F(PreparerMenuInProgram, DISABLED_EveryItemOfThePreparerMenuShowsWhatItMust
         {{"Print Organizers"}, -1, "PrintCenterBrowserDlg"},
         {{"Print Consent Forms"}, -1, "PrintCenterBrowserDlg"},
         {{"Print Blank Forms"}, -1, "PrintCenterBrowserDlg"},
-        {{"Submit Client E-files"}, -1, "CSendEFilesDlg"},
+        // No client has an e-file ready: the program says so before its dialog.
+        {{"Submit Client E-files"}, -1, "message Unable to locate any e-files that are ready to submit."},
         {{"Check Client E-file Statuses Online"}, -1, "opened "},
         {{"Check IRS Refund Statuses Online"}, -1, "opened "},
     };
