@@ -28,7 +28,19 @@ var PrepInfo = (function () {
         if (fields.locationID === '-1') el('locationID').value = '';
         showInvite(fields);
         el('locationID').onchange = showAddress;
+        el('updatePrep').onkeydown = okOnEnter;
         showAddress();
+    }
+    function save() {
+        // A state is posted as its choice's text; the program keeps its code.
+        el('updatePrep').submit();
+    }
+    // Enter in a field is OK, as in any dialog (the form has no submit button).
+    function okOnEnter(e) {
+        var tag = e.target && e.target.tagName;
+        if (e.key !== 'Enter' || tag === 'BUTTON' || tag === 'A') return;
+        e.preventDefault();
+        save();
     }
     // The online practice's invitations: shown for its administrator; the
     // link to one's own account only while neither side is linked.
@@ -50,10 +62,7 @@ var PrepInfo = (function () {
     }
     return {
         receive: receive,
-        save: function () {
-            // A state is posted as its choice's text; the program keeps its code.
-            el('updatePrep').submit();
-        },
+        save: save,
         // Stores the preparer, then invites ("self" or "email").
         invite: function (type) {
             el('inviteAction').value = type;
