@@ -5,6 +5,7 @@
 
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/PreparerForms.h"
 #include "taxmodules/rules/RuleSupport.h"
 #include "taxmodules/rules/StateTaxTables.h"
 
@@ -12,6 +13,7 @@ namespace TaxModules {
 
 void California1120SRules::Recalculate(Engine::Module& module)
 {
+    PreparerForms::ApplyStateDefaults(module);
     Engine::FormCopy* form = module.Copy("CA100S");
     if (form == nullptr)
         return;

@@ -165,7 +165,7 @@ TEST_F(StateModules, StatesTogetherAndDetached)
     EXPECT_NE(ca->IsStateModule(), 0);
     char id[64] = {};
     ca->GetModuleId(id, sizeof id);
-    EXPECT_STREQ(id, "12/22/2016 1.2");
+    EXPECT_STREQ(id, "12/22/2016 1.3");
 }
 
 TEST(StateModules1120S, CaliforniaFranchiseTax)
@@ -187,6 +187,42 @@ TEST(StateModules1120S, CaliforniaFranchiseTax)
     EXPECT_EQ(LoadedReturn::Amount(form, "FedOrdIncome"), Dollars(105500));
     EXPECT_EQ(LoadedReturn::Amount(form, "Tax"), Dollars(1583));
     EXPECT_EQ(ca->GetNamedAmount("RefundOwe"), -Dollars(783));
+}
+
+// The Preparer menu's state client copies open each state's billing and
+// letter worksheets: every state module of every return type carries them.
+TEST(StatePreparerWorksheets, EveryStateHasItsBillingAndLetter)
+{
+    struct Case {
+        const char* returnType;
+        const char* state;
+        bool hasMaster;  // the federal return keeps the state's master billing
+    };
+    for (const Case& c : {Case{"1040", "CA", true}, Case{"1040", "NY", true}, Case{"1040", "FL", false},
+                          Case{"1120S", "CA", false}}) {
+        SCOPED_TRACE(std::string(c.returnType) + " " + c.state);
+        LoadedReturn r(c.returnType);
+        ASSERT_TRUE(r.Loaded()) << r.Error();
+        IFormManager* state = r.AddState(c.state);
+        ASSERT_NE(state, nullptr) << r.Error();
+        const std::string code = c.state;
+        if (c.hasMaster) {
+            ICalcForm* master = LoadedReturn::AddCopy(r.Federal(), ("USZ" + code + "MASTERCBF").c_str());
+            ASSERT_NE(master, nullptr);
+            LoadedReturn::SetAmount(master, "FeeState", Dollars(85));
+        }
+        ICalcForm* billing = LoadedReturn::AddCopy(*state, (code + "WPREPCBF").c_str());
+        ASSERT_NE(billing, nullptr);
+        EXPECT_EQ(LoadedReturn::Amount(billing, "FeeState"), c.hasMaster ? Dollars(85) : 0)
+            << "the fee defaults to the master's, or nothing";
+        LoadedReturn::SetAmount(billing, "FeeState", Dollars(120));
+        EXPECT_EQ(LoadedReturn::Amount(billing, "FeeState"), Dollars(120)) << "a typed fee stays";
+
+        ICalcForm* letter = LoadedReturn::AddCopy(*state, (code + "WPREPCLTR").c_str());
+        ASSERT_NE(letter, nullptr);
+        LoadedReturn::SetText(letter, "Body", "Mail the state return by April 18.");
+        EXPECT_EQ(LoadedReturn::Text(letter, "Body"), "Mail the state return by April 18.");
+    }
 }
 
 }  // namespace
