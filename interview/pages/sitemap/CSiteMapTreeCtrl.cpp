@@ -123,17 +123,6 @@ CSiteMapTreeCtrl::CSiteMapTreeCtrl(QWidget* parent) : QTreeWidget(parent)
     hoverTimer_.setSingleShot(true);
     hoverTimer_.setInterval(kHoverTimerMs);
     connect(&hoverTimer_, &QTimer::timeout, this, &CSiteMapTreeCtrl::OnHoverTimer);
-    // The folder shows open while expanded.
-    auto refold = [this](QTreeWidgetItem* item) {
-        const QVariant image = item->data(0, kImageRole);
-        if (!image.isValid()) return;
-        const auto shown = static_cast<SiteMapImage>(image.toInt());
-        if (shown != SiteMapImage::Folder && shown != SiteMapImage::OpenFolder) return;
-        const bool open = item->isExpanded() && item->childCount() > 0 && item->data(0, kMayOpenRole).toBool();
-        item->setData(0, kImageRole, static_cast<int>(open ? SiteMapImage::OpenFolder : SiteMapImage::Folder));
-    };
-    connect(this, &QTreeWidget::itemExpanded, this, refold);
-    connect(this, &QTreeWidget::itemCollapsed, this, refold);
 }
 
 QRect CSiteMapTreeCtrl::TextRect(const QTreeWidgetItem* item) const

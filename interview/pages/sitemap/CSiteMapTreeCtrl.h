@@ -1,8 +1,8 @@
 // The site map's tree drawn as a list of links: blue text on a light blue
 // ground, the topic under the mouse underlined with a pointing hand, the
 // current topic bold, an image per topic (check box, checked box, the
-// current-topic arrow, closed or open folder). A click on a topic's text,
-// or Enter, opens it at once.
+// current-topic arrow, closed or open folder), which its site map window
+// (CSiteMapWnd) sets. A click on a topic's text, or Enter, opens it at once.
 #pragma once
 
 #include <QTimer>
@@ -17,8 +17,6 @@ public:
     // Per item: the topic's image (SiteMapImage) and the hover mark.
     static constexpr int kImageRole = Qt::UserRole + 10;
     static constexpr int kHoverRole = Qt::UserRole + 11;
-    // A folder whose record writes its level "Parent" shows open while expanded.
-    static constexpr int kMayOpenRole = Qt::UserRole + 12;
     static constexpr int kHoverTimerMs = 55;
 
     static QColor TextColor() { return QColor(7, 90, 175); }

@@ -4,22 +4,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <vector>
 
 #include "foundation/log/ILogger.h"
 #include "interview/pages/sitemap/CQASearch.h"
-#include "interview/pages/sitemap/CSiteMapTreeCtrl.h"
 #include "interview/scripts/InterviewManager.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "view/controls/DialogControls.h"
 
 namespace {
 
-// The topic's index in the site map, kept on its tree item.
-constexpr int kTopicRole = Qt::UserRole + 1;
 // The search list's width beyond its longest term.
 constexpr int kListMargin = 21;
 constexpr int kListHeight = 200;
@@ -30,11 +26,17 @@ bool Is1040(CTaxModuleManager& host)
     return product != nullptr && product->is1040();
 }
 
+int ReturnType(CTaxModuleManager& host)
+{
+    const Tax::QuorinProductInfo* product = host.GetProductInfo();
+    return product != nullptr ? product->getReturnType() : 0;
+}
+
 }  // namespace
 
 CTopicListDlg::CTopicListDlg(CTaxModuleManager& host, InterviewManager& interview, const std::string& programFolder,
                              QWidget* parent)
-    : Dialog(parent, kTemplateId), host_(host), interview_(interview), programFolder_(programFolder)
+    : Dialog(parent, kTemplateId), host_(host), interview_(interview)
 {
     setObjectName("CTopicListDlg");
     setWindowTitle("Topic List");
@@ -53,9 +55,9 @@ CTopicListDlg::CTopicListDlg(CTaxModuleManager& host, InterviewManager& intervie
     search_->setFixedWidth(200);
     top->addWidget(search_);
     layout->addLayout(top);
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName("siteMapTabs");
-    layout->addWidget(tabs_, 1);
+    siteMap_ = new CSiteMapWnd(host_, *this, programFolder, this);
+    Controls::SetControlId(siteMap_, kSiteMapId);
+    layout->addWidget(siteMap_, 1);
     auto* buttons = new QHBoxLayout;
     auto* close = new QPushButton("Close", this);
     close->setAutoDefault(false);
@@ -94,81 +96,11 @@ bool CTopicListDlg::OnInitDialog()
         const int width = main->width() * 8 / 10;
         resize(width, std::min(width * 8 / 10, main->height() * 9 / 10));
     }
-    Fill();
+    terms_.Load(host_, FederalMarkupFilter(host_));
+    // The window is new with each showing, so this loads it every time.
+    if (siteMap_->IsTreeEmpty() && siteMap_->GetLoadedReturnType() != ReturnType(host_)) siteMap_->LoadSiteMap();
+    siteMap_->ShowCurrentTopic(location_);
     return true;
-}
-
-void CTopicListDlg::Fill()
-{
-    const SiteMap::RecordFilter filter = FederalMarkupFilter(host_);
-    map_.Load(host_, programFolder_, filter);
-    terms_.Load(host_, filter);
-    tabs_->clear();
-    auto makeTree = [this](const QString& name) {
-        auto* tree = new CSiteMapTreeCtrl(tabs_);
-        tree->setObjectName(name);
-        connect(tree, &CSiteMapTreeCtrl::openRequested, this, [this](QTreeWidgetItem* item) { OpenTopic(item); });
-        return tree;
-    };
-    CSiteMapTreeCtrl* federal = makeTree("siteMapFederal");
-    tabs_->addTab(federal, "Federal");
-    items_.assign(map_.Topics().size(), nullptr);
-    std::vector<CSiteMapTreeCtrl*> stateTrees;
-    for (const std::string& state : map_.States()) {
-        stateTrees.push_back(makeTree(QString::fromStdString("siteMap" + state)));
-        tabs_->addTab(stateTrees.back(), QString::fromStdString(state));
-    }
-    for (std::size_t i = 0; i < map_.Topics().size(); ++i) {
-        const SiteMapTopic& topic = map_.Topics()[i];
-        auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(topic.caption)));
-        item->setData(0, kTopicRole, static_cast<int>(i));
-        item->setData(0, CSiteMapTreeCtrl::kImageRole, static_cast<int>(SiteMap::ImageOf(topic, false, false, false)));
-        item->setData(0, CSiteMapTreeCtrl::kMayOpenRole, topic.depth == 0 && topic.level == "Parent");
-        items_[i] = item;
-        const bool state = topic.module != "FED";
-        const SiteMapTopic* parent = topic.parent >= 0 ? &map_.Topics()[static_cast<std::size_t>(topic.parent)] : nullptr;
-        if (state && (parent == nullptr || parent->module == "FED")) {
-            const auto at = std::find(map_.States().begin(), map_.States().end(), topic.module);
-            stateTrees[static_cast<std::size_t>(at - map_.States().begin())]->addTopLevelItem(item);
-        } else if (topic.parent >= 0 && items_[static_cast<std::size_t>(topic.parent)] != nullptr) {
-            items_[static_cast<std::size_t>(topic.parent)]->addChild(item);
-        } else {
-            federal->addTopLevelItem(item);
-        }
-    }
-    for (int t = 0; t < tabs_->count(); ++t) static_cast<CSiteMapTreeCtrl*>(tabs_->widget(t))->expandAll();
-    MarkCurrentTopic();
-}
-
-void CTopicListDlg::MarkCurrentTopic()
-{
-    const int current = map_.FindCurrentTopic(location_, firstLookup_);
-    currentItem_ = current >= 0 ? items_[static_cast<std::size_t>(current)] : nullptr;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        QTreeWidgetItem* item = items_[i];
-        const bool isCurrent = item == currentItem_;
-        QFont font = item->font(0);
-        font.setBold(isCurrent);
-        item->setFont(0, font);
-        item->setData(0, CSiteMapTreeCtrl::kImageRole,
-                      static_cast<int>(SiteMap::ImageOf(map_.Topics()[i], isCurrent, item->isExpanded(),
-                                                        item->childCount() > 0)));
-    }
-    if (currentItem_ == nullptr) return;
-    QTreeWidget* tree = currentItem_->treeWidget();
-    tree->setCurrentItem(currentItem_);
-    currentItem_->setExpanded(true);
-    tree->scrollToItem(currentItem_, QAbstractItemView::PositionAtTop);
-    tabs_->setCurrentWidget(tree);
-}
-
-const SiteMapTopic* CTopicListDlg::TopicOf(const QTreeWidgetItem* item) const
-{
-    if (item == nullptr) return nullptr;
-    bool ok = false;
-    const int index = item->data(0, kTopicRole).toInt(&ok);
-    if (!ok || index < 0 || static_cast<std::size_t>(index) >= map_.Topics().size()) return nullptr;
-    return &map_.Topics()[static_cast<std::size_t>(index)];
 }
 
 bool CTopicListDlg::Choose(const std::string& location, const char* caller, const SiteMapTopic* topic)
@@ -186,11 +118,9 @@ bool CTopicListDlg::Choose(const std::string& location, const char* caller, cons
     return true;
 }
 
-bool CTopicListDlg::OpenTopic(const QTreeWidgetItem* item)
+bool CTopicListDlg::OnSiteMapTopic(const SiteMapTopic& topic, const std::string& target)
 {
-    const SiteMapTopic* topic = TopicOf(item);
-    if (topic == nullptr) return false;
-    return Choose(map_.TargetOf(*topic, &host_), "CTopicListDlg::OpenTopic", topic);
+    return Choose(target, "CTopicListDlg::OpenTopic", &topic);
 }
 
 void CTopicListDlg::OnShowSearchList()
@@ -229,5 +159,5 @@ bool CTopicListDlg::PickSearchTerm()
 void CTopicListDlg::OnOK()
 {
     if (!search_->text().isEmpty() && PickSearchTerm()) return;
-    if (auto* tree = qobject_cast<QTreeWidget*>(tabs_->currentWidget())) OpenTopic(tree->currentItem());
+    siteMap_->OpenTopic(nullptr);
 }
