@@ -164,7 +164,7 @@ bool OutputPrintItems(PrintCenter::PrintJobOptions& options, const std::string& 
     }
     if (pdfOnly)
         return false;
-    if (options.appObject->GetPrintItemCount() == 0)
+    if (options.appObject->GetPrintItemCount() == 0 || !PrintView::CTaxPrintView::PrintAllowed(0))
         return false;
     return PrintView::PrintWithView(renderer, options, title, environment.parent);
 }

@@ -26,6 +26,9 @@
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/View.h"
 #include "print/center/FormsNotificationLink.h"
 #include "print/view/PageRenderer.h"
 #include "print/view/PrinterPort.h"
@@ -47,7 +50,8 @@ QPageLayout LetterLayout(bool landscape)
 
 }  // namespace
 
-bool PrintPages(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title)
+bool PrintPages(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title,
+                PrinterRun* run)
 {
     std::unique_ptr<QPagedPaintDevice> device = PrinterPort().OpenPrinter(title);
     if (device == nullptr) {
@@ -55,14 +59,19 @@ bool PrintPages(PageRenderer& renderer, const PrintCenter::PrintJobOptions& opti
                              "Quorin", platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
+    PrinterRun local;
+    PrinterRun& state = run != nullptr ? *run : local;
+    state.deviceName = PrinterPort().DefaultPrinterName();
+    state.orientationMode = PrinterPort().DefaultOrientation() == 2 ? 2 : 1;
+    state.lastLandscape = false;
     const int total = renderer.TotalPageCount();
     if (total == 0)
         return false;
     // The printer turns only where the orientation changes between pages,
     // and not at all when it prints landscape by default.
-    const bool followItems = PrinterPort().DefaultOrientation() != 2;
-    bool landscape = followItems && renderer.PageIsLandscape(1);
-    device->setPageLayout(LetterLayout(landscape));
+    const bool followItems = state.orientationMode == 1;
+    state.lastLandscape = followItems && renderer.PageIsLandscape(1);
+    device->setPageLayout(LetterLayout(state.lastLandscape));
     QPainter painter;
     if (!painter.begin(device.get())) {
         platform::MessageBox("Unable to load the printer driver.\n\nPlease check the printer's installation.",
@@ -72,14 +81,14 @@ bool PrintPages(PageRenderer& renderer, const PrintCenter::PrintJobOptions& opti
     for (int n = 1; n <= total; ++n) {
         if (n > 1) {
             const bool next = followItems && renderer.PageIsLandscape(n);
-            if (next != landscape) {
-                landscape = next;
-                device->setPageLayout(LetterLayout(landscape));
+            if (next != state.lastLandscape) {
+                state.lastLandscape = next;
+                device->setPageLayout(LetterLayout(next));
             }
             device->newPage();
         }
         const QRect page = device->pageLayout().fullRectPixels(device->logicalDpiX());
-        MapPageSpace(painter, page.width(), page.height(), landscape);
+        MapPageSpace(painter, page.width(), page.height(), state.lastLandscape);
         renderer.RenderJobPage(painter, n, false, options);
     }
     return painter.end();
@@ -125,7 +134,7 @@ CPrintPreviewView::CPrintPreviewView(PageRenderer& renderer, const PrintCenter::
     connect(twoPages, &QPushButton::toggled, this, &CPrintPreviewView::setTwoPages);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(print, &QPushButton::clicked, this, [this] {
-        printed_ = PrintPages(renderer_, options_, title_);
+        printed_ = PrintPages(renderer_, options_, title_, run_);
         if (printed_)
             accept();
     });
@@ -227,22 +236,78 @@ bool CPrintPreviewView::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+CTaxPrintView::CTaxPrintView(PageRenderer& renderer, PrintCenter::PrintJobOptions options, std::string title,
+                             QWidget* parent)
+    : renderer_(renderer), options_(std::move(options)), title_(std::move(title)), parent_(parent),
+      heldPointer_(Tax::AppServices().ExchangeHeldPointer(nullptr))
+{
+    // The job runs modally over the frame rather than as a view of its own,
+    // so the frame's active view is only remembered, not replaced.
+    if (platform::ui::Application* app = platform::ui::Application::Instance())
+        if (platform::ui::FrameWindow* frame = app->GetMainWnd())
+            owner_ = frame->GetActiveView();
+}
+
+CTaxPrintView::~CTaxPrintView()
+{
+    if (platform::ui::Application* app = platform::ui::Application::Instance()) {
+        platform::ui::FrameWindow* frame = app->GetMainWnd();
+        if (frame != nullptr && owner_ != nullptr && frame->GetActiveView() != owner_)
+            frame->SetActiveView(owner_);
+    }
+    renderer_.FreeCapturedPages();
+    renderer_.App().ClearPrintItems();
+    if (savedOrientation_ != -1 && PrinterPort().DefaultOrientation() == 2)
+        PrinterPort().SetDefaultOrientation(savedOrientation_);
+    Tax::AppServices().ExchangeHeldPointer(heldPointer_);
+}
+
+std::unique_ptr<CTaxPrintView> CTaxPrintView::CreatePrintView(PageRenderer& renderer,
+                                                              PrintCenter::PrintJobOptions options, std::string title,
+                                                              QWidget* parent)
+{
+    if (options.appObject != &renderer.App() || options.moduleHost != &renderer.Host()) {
+        Tax::Log(2, "PrintView::CTaxPrintView::CreatePrintView the job's options name other pages than its own");
+        return nullptr;
+    }
+    return std::unique_ptr<CTaxPrintView>(new CTaxPrintView(renderer, std::move(options), std::move(title), parent));
+}
+
+platform::ui::View* CTaxPrintView::Owner() const
+{
+    return owner_;
+}
+
+bool CTaxPrintView::StartPrintView()
+{
+    renderer_.PreparePages();
+    bool result = true;
+    if (options_.view) {
+        CPrintPreviewView preview(renderer_, options_, title_, parent_);
+        preview.setPrinterRun(&run_);
+        preview.exec();
+    } else {
+        result = PrintPages(renderer_, options_, title_, &run_);
+    }
+    ReportProblems(renderer_);
+    renderer_.FreeCapturedPages();
+    return result;
+}
+
+bool CTaxPrintView::PrintAllowed(int)
+{
+    return true;
+}
+
 bool PrintWithView(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title,
                    QWidget* parent)
 {
-    renderer.PreparePages();
-    bool result = false;
-    if (options.view) {
-        CPrintPreviewView preview(renderer, options, title, parent);
-        preview.exec();
-        result = true;
-    } else {
-        result = PrintPages(renderer, options, title);
+    std::unique_ptr<CTaxPrintView> view = CTaxPrintView::CreatePrintView(renderer, options, title, parent);
+    if (view == nullptr) {
+        renderer.App().ClearPrintItems();
+        return false;
     }
-    ReportProblems(renderer);
-    renderer.FreeCapturedPages();
-    renderer.App().ClearPrintItems();
-    return result;
+    return view->StartPrintView();
 }
 
 std::string UnavailableFormsText(CTaxModuleManager& host, bool listDisabledForms, bool listStoppedModules)

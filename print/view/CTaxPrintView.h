@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "print/center/PrintSettings.h"
@@ -12,15 +14,31 @@ class QPagedPaintDevice;
 class QPushButton;
 class QScrollArea;
 
+namespace platform::ui {
+class View;
+}
+
 // Printing to paper and the on-screen preview of the queued print items.
 namespace PrintView {
 
 class PageRenderer;
 
+// What a print run learnt of its printer.
+struct PrinterRun {
+    std::string deviceName;
+    // The printer's default orientation when the run began: 1 portrait,
+    // 2 landscape; 1 when the printer does not say.
+    int orientationMode = 1;
+    // The orientation of the last page printed.
+    bool lastLandscape = false;
+};
+
 // Prints every page of the job on the printer port's device, switching the
 // page orientation where the items change it. False when no printer context
-// can be made (the user is told) or there is nothing to print.
-bool PrintPages(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title);
+// can be made (the user is told) or there is nothing to print. With a run,
+// what the printer said and the last page's orientation are kept there.
+bool PrintPages(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title,
+                PrinterRun* run = nullptr);
 
 // The preview window: one page (or two side by side) at a time, with its
 // caption "Page 3 of 7" ("Pages 3-4 of 7"), paging, click zoom in three
@@ -45,6 +63,8 @@ public:
     void cycleZoom();
     // True when Print was pressed and the pages printed.
     bool printed() const { return printed_; }
+    // Where Print keeps what it learnt of the printer (none by default).
+    void setPrinterRun(PrinterRun* run) { run_ = run; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +81,7 @@ private:
     bool twoPages_ = false;
     int zoom_ = 0;
     bool printed_ = false;
+    PrinterRun* run_ = nullptr;
     QLabel* caption_ = nullptr;
     QLabel* pages_ = nullptr;
     QScrollArea* scroll_ = nullptr;
@@ -68,9 +89,61 @@ private:
     QPushButton* previous_ = nullptr;
 };
 
-// Prints or previews the queued items: with the options' view flag the
-// preview, else straight to the printer. The print items are emptied
-// afterwards. False when nothing could be printed or the user cancelled.
+// One print job on paper or on screen. Made for the job, it prints or
+// previews the queued items once and, when it ends, empties them and puts
+// back what the job took or changed: the main frame's active view, the
+// printer's default orientation, the application's held pointer.
+class CTaxPrintView {
+public:
+    ~CTaxPrintView();
+    CTaxPrintView(const CTaxPrintView&) = delete;
+    CTaxPrintView& operator=(const CTaxPrintView&) = delete;
+
+    // The view of one job over the renderer's pages, with its own copy of
+    // the options; the main frame's active view is its owner. Null (and
+    // logged) when the options name another module host or callback object
+    // than the pages it would print.
+    static std::unique_ptr<CTaxPrintView> CreatePrintView(PageRenderer& renderer,
+                                                          PrintCenter::PrintJobOptions options,
+                                                          std::string title, QWidget* parent);
+    // Paginates, then with the options' view flag previews (true), else
+    // prints (false when nothing printed). What the surface could not draw
+    // is told to the user and the laid-out pages are let go.
+    bool StartPrintView();
+    // Whether the print jobs may print at all; no feature of the program
+    // turns printing off, so always.
+    static bool PrintAllowed(int unused);
+
+    // A caller that turned the printer's default orientation for this job
+    // hands the one before over; it is put back when the view ends, unless
+    // the printer no longer says landscape.
+    void SetSavedOrientation(int orientation) { savedOrientation_ = orientation; }
+    // -1 when no orientation was handed over.
+    int SavedOrientation() const { return savedOrientation_; }
+
+    const PrintCenter::PrintJobOptions& Options() const { return options_; }
+    // The main frame's active view when the job was made; null when none.
+    platform::ui::View* Owner() const;
+    const PrinterRun& Printer() const { return run_; }
+
+private:
+    CTaxPrintView(PageRenderer& renderer, PrintCenter::PrintJobOptions options, std::string title,
+                  QWidget* parent);
+
+    PageRenderer& renderer_;
+    PrintCenter::PrintJobOptions options_;
+    std::string title_;
+    QPointer<QWidget> parent_;
+    QPointer<platform::ui::View> owner_;
+    PrinterRun run_;
+    int savedOrientation_ = -1;
+    void* heldPointer_ = nullptr;
+};
+
+// Prints or previews the queued items through a print view of their own:
+// with the options' view flag the preview, else straight to the printer.
+// The print items are emptied afterwards. False when no view could be made,
+// nothing could be printed or the user cancelled.
 bool PrintWithView(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title,
                    QWidget* parent);
 

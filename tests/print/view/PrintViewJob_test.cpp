@@ -1,0 +1,212 @@
+// One print job's view: its own copy of the options, preview or print by
+// the view flag, a job that cannot be made, and what the job gives back when
+// it ends (the frame's active view, the held pointer, the printer's default
+// orientation).
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modules/host/CTaxModuleManager.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/View.h"
+#include "print/view/CTaxPrintView.h"
+#include "print/view/PageRenderer.h"
+#include "tests/print/view/FakePrinter.h"
+#include "tests/print/view/PrintFakes.h"
+#include "tests/support/FakeAppServices.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/QtApp.h"
+
+namespace {
+
+using namespace PrintFakes;
+using CalcModule::PrintItemFlag::Landscape;
+using PrintView::CPrintPreviewView;
+using PrintView::CTaxPrintView;
+
+class PrintViewJobTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    void SetUp() override
+    {
+        for (int i = 0; i < 3; ++i) {
+            items.push_back(std::make_unique<FakeItem>(20, 1, i == 2 ? Landscape : 0, "p" + std::to_string(i + 1)));
+            app.AddPrintItem(items.back().get());
+        }
+    }
+
+    // Closes the preview when it shows, after `during` ran inside it.
+    TestSupport::ModalAnswer ClosePreview(std::function<void(CPrintPreviewView&)> during = {})
+    {
+        return TestSupport::AnswerModal<CPrintPreviewView>([this, during](CPrintPreviewView& preview) {
+            ++previews;
+            if (during)
+                during(preview);
+            preview.findChild<QPushButton*>("previewClose")->click();
+        });
+    }
+
+    TestSupport::FakeAppServices services;
+    FakePrinterPort printer;
+    CTaxModuleManager host;
+    FakeApp app;
+    FakeSurface surface;
+    PrintView::PageRenderer renderer{host, app, surface};
+    std::vector<std::unique_ptr<FakeItem>> items;
+    PrintCenter::PrintJobOptions options{&host, &app};
+    int previews = 0;
+};
+
+// The job keeps the options it was made with: a later change of the
+// caller's does not turn a print into a preview or the other way round.
+TEST_F(PrintViewJobTest, TheViewFlagOfTheJobsOwnCopyChoosesPreviewOrPrint)
+{
+    for (const bool view : {false, true}) {
+        SCOPED_TRACE(view ? "preview" : "print");
+        previews = 0;
+        printer.runs = 0;
+        for (auto& item : items)
+            app.AddPrintItem(item.get());
+        options.view = view;
+        options.copies = 1;
+        std::unique_ptr<CTaxPrintView> job = CTaxPrintView::CreatePrintView(renderer, options, "Tax Return", nullptr);
+        ASSERT_NE(job, nullptr);
+        options.view = !view;
+        options.copies = 5;
+        EXPECT_EQ(job->Options().view, view);
+        EXPECT_EQ(job->Options().copies, 1);
+
+        const auto answer = ClosePreview();
+        EXPECT_TRUE(job->StartPrintView());
+        EXPECT_EQ(previews, view ? 1 : 0);
+        EXPECT_EQ(printer.runs, view ? 0 : 1);
+        EXPECT_FALSE(surface.drawn.empty());
+        job.reset();
+        EXPECT_TRUE(app.items.empty()) << "the job empties the print items when it ends";
+    }
+}
+
+// Options that name another callback object or module host than the pages
+// make no job: nothing prints or shows, and the print items are emptied.
+TEST_F(PrintViewJobTest, AJobThatCannotBeMadeEmptiesThePrintItemsAndFails)
+{
+    FakeApp otherApp;
+    CTaxModuleManager otherHost;
+    struct Case {
+        const char* name;
+        ITaxAppObject* appObject;
+        CTaxModuleManager* moduleHost;
+    };
+    for (const Case& c : {Case{"another callback object", &otherApp, &host},
+                          Case{"no callback object", nullptr, &host},
+                          Case{"another module host", &app, &otherHost}}) {
+        SCOPED_TRACE(c.name);
+        for (auto& item : items)
+            app.AddPrintItem(item.get());
+        PrintCenter::PrintJobOptions wrong(c.moduleHost, c.appObject);
+        EXPECT_EQ(CTaxPrintView::CreatePrintView(renderer, wrong, "Tax Return", nullptr), nullptr);
+        for (const bool view : {false, true}) {
+            wrong.view = view;
+            const auto answer = ClosePreview();
+            EXPECT_FALSE(PrintView::PrintWithView(renderer, wrong, "Tax Return", nullptr));
+            EXPECT_TRUE(app.items.empty());
+            EXPECT_EQ(printer.runs, 0);
+            EXPECT_EQ(previews, 0);
+            EXPECT_TRUE(surface.drawn.empty());
+        }
+    }
+}
+
+// Whatever the job did meanwhile, the frame's active view is the one that
+// was active when the job began, and the application holds its pointer again.
+TEST_F(PrintViewJobTest, TheOwnerViewAndTheHeldPointerComeBackAfterPrintingAndAfterPreview)
+{
+    platform::ui::Application application;
+    platform::ui::FrameWindow frame;
+    application.SetMainWnd(&frame);
+    auto* owner = new platform::ui::View(frame.GetClientArea());
+    auto* other = new platform::ui::View(frame.GetClientArea());
+    frame.SetActiveView(owner, false);
+    int held = 0;
+    services.SetHeldPointer(&held);
+
+    for (const bool view : {false, true}) {
+        SCOPED_TRACE(view ? "preview" : "print");
+        for (auto& item : items)
+            app.AddPrintItem(item.get());
+        options.view = view;
+        void* heldDuringJob = &held;
+        std::unique_ptr<CTaxPrintView> job = CTaxPrintView::CreatePrintView(renderer, options, "Tax Return", nullptr);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(job->Owner(), owner);
+        const auto answer = ClosePreview([&](CPrintPreviewView&) {
+            heldDuringJob = services.HeldPointer();
+            frame.SetActiveView(other, false);
+        });
+        if (!view) {
+            heldDuringJob = services.HeldPointer();
+            frame.SetActiveView(other, false);
+        }
+        EXPECT_TRUE(job->StartPrintView());
+        EXPECT_EQ(heldDuringJob, nullptr) << "the job holds no pointer of the application's";
+        job.reset();
+        EXPECT_EQ(frame.GetActiveView(), owner);
+        EXPECT_EQ(services.HeldPointer(), &held);
+    }
+
+    // Through PrintWithView as well, when the owner is gone by the end the
+    // frame keeps the view it has.
+    for (auto& item : items)
+        app.AddPrintItem(item.get());
+    options.view = true;
+    const auto answer = ClosePreview([&](CPrintPreviewView&) {
+        frame.SetActiveView(other, false);
+        delete owner;
+    });
+    EXPECT_TRUE(PrintView::PrintWithView(renderer, options, "Tax Return", nullptr));
+    EXPECT_EQ(frame.GetActiveView(), other);
+    EXPECT_EQ(services.HeldPointer(), &held);
+    application.SetMainWnd(nullptr);
+}
+
+// A default orientation handed over to the job is put back when it ends,
+// but only while the printer still says landscape.
+TEST_F(PrintViewJobTest, TheSavedOrientationIsPutBackWhileThePrinterSaysLandscape)
+{
+    struct Case {
+        const char* name;
+        int printerOrientation;
+        int saved;
+        int expected;
+    };
+    for (const Case& c : {Case{"landscape, portrait saved", 2, 1, 1}, Case{"landscape, nothing saved", 2, -1, 2},
+                          Case{"turned back to portrait meanwhile", 1, 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        for (auto& item : items)
+            app.AddPrintItem(item.get());
+        printer.orientation = c.printerOrientation;
+        printer.orientationSets = 0;
+        options.view = false;
+        std::unique_ptr<CTaxPrintView> job = CTaxPrintView::CreatePrintView(renderer, options, "Tax Return", nullptr);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(job->SavedOrientation(), -1);
+        if (c.saved != -1)
+            job->SetSavedOrientation(c.saved);
+        EXPECT_TRUE(job->StartPrintView());
+        EXPECT_EQ(job->Printer().deviceName, "Office");
+        EXPECT_EQ(job->Printer().orientationMode, c.printerOrientation);
+        // The last page is landscape; only a portrait printer turns for it.
+        EXPECT_EQ(job->Printer().lastLandscape, c.printerOrientation == 1);
+        EXPECT_EQ(printer.orientation, c.printerOrientation) << "the job itself leaves the default alone";
+        job.reset();
+        EXPECT_EQ(printer.orientation, c.expected);
+        EXPECT_EQ(printer.orientationSets, c.printerOrientation == 2 && c.saved != -1 ? 1 : 0);
+    }
+}
+
+}  // namespace
