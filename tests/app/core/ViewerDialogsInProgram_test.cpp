@@ -124,8 +124,7 @@ TEST_F(ViewerDialogsInProgram, TheActivityLogShowsInTheProgramsBrowserPerUser)
 // A help-topic link of an interview page opens the help book's page in the
 // plain HTML dialog, whose ordinary links go to the user's browser while the
 // dialog keeps its page.
-// Off for now: the plain help dialog is shown a second time, which the script does not yet expect.
-TEST_F(ViewerDialogsInProgram, DISABLED_AnInterviewPagesHelpTopicOpensInThePlainDialog)
+TEST_F(ViewerDialogsInProgram, AnInterviewPagesHelpTopicOpensInThePlainDialog)
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
@@ -134,7 +133,8 @@ TEST_F(ViewerDialogsInProgram, DISABLED_AnInterviewPagesHelpTopicOpensInThePlain
     TestSupport::PromptScript prompts;
     prompts.ExpectOpen("https://example.com/more.htm");
     TestSupport::DialogScript dialogs;
-    dialogs.ExpectType<CTaxBasicBrowserDlg>(platform::IDOK, [&](CTaxBasicBrowserDlg& dialog) {
+    // Closed with its Close button: Enter (OK) leaves a help page open.
+    dialogs.ExpectType<CTaxBasicBrowserDlg>(platform::IDCANCEL, [&](CTaxBasicBrowserDlg& dialog) {
         dialog.show();
         CTaxBrowser& page = *dialog.GetBrowser();
         EXPECT_NE(dynamic_cast<CTaxIVBrowser*>(&page), nullptr) << "the interview-style browser";
