@@ -69,10 +69,11 @@ std::unique_ptr<PracticeLogs::LogPage> MakeBrowserLogPage(QWidget* parent)
 }
 
 // Every opening of the log viewer is counted in the firm's preferences; a
-// firm whose preferences cannot be read opens it uncounted.
+// firm whose preferences cannot be read opens it uncounted. The store is held
+// read and write: a read-only one would change only its copy in memory.
 void CountLogViewerOpening()
 {
-    std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(1, "CViewLogsDlg::CViewLogsDlg", false);
+    std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(2, "CViewLogsDlg::CViewLogsDlg", false);
     Tax::MasterPrefsRec prefs;
     if (!master || !master->GetMasterPrefs(prefs)) return;
     ++prefs.CountViewLogs;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/core/CTaxApp.h"
@@ -16,6 +17,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/SeededPractice.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -28,6 +30,15 @@ class FeatureModelInTheProgram : public InterviewProgram {
 protected:
     static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
 
+    // A practice with its preparer, as every start of the program meets it.
+    void BeforeStart() override
+    {
+        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("practice").string() + "/");
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, SeededPracticeTest::kOnePreparer, false), "");
+        startTip = SeededPracticeTest::CancelStartTip();
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    }
+
     // The model lists custom printing for one edition only.
     void WriteModel(int customPrintEdition, int runningEdition)
     {
@@ -35,14 +46,20 @@ protected:
         out << R"({"editions":[{"edition":)" << runningEdition << R"(,"features":["BRIGHTPATH"]},)"
             << R"({"edition":)" << customPrintEdition << R"(,"features":["PRINTCUSTOMREPORT"]}]})";
     }
+
+    std::unique_ptr<TestSupport::DialogScript> startTip;
 };
 
-// Off for now: its restart meets the start-up Master Information and an unpointed service; the fixture needs a seeded preparer and a fake service.
-TEST_F(FeatureModelInTheProgram, DISABLED_AFeatureOfAnotherEditionShowsTheNoticeInsteadOfRunning)
+TEST_F(FeatureModelInTheProgram, AFeatureOfAnotherEditionShowsTheNoticeInsteadOfRunning)
 {
     const int edition = theModuleManager.GetProductInfo()->getEdition();
     WriteModel(edition + 100, edition);
-    RestartProgram();
+    RestartProgram([&] {
+        // The old script goes first: each puts back the responder it found.
+        startTip.reset();
+        startTip = SeededPracticeTest::CancelStartTip();
+    });
+    EXPECT_EQ(startTip->Pending(), 0u) << "the restart's tip of the day";
     ASSERT_TRUE(app->Program().StartupServices().IsFeatureInEdition("BRIGHTPATH")) << "the model was read";
     EXPECT_EQ(app->Settings().guidanceEnabled, 1);
     EXPECT_FALSE(app->Program().StartupServices().IsFeatureInEdition("PRINTCUSTOMREPORT"));
@@ -55,8 +72,11 @@ TEST_F(FeatureModelInTheProgram, DISABLED_AFeatureOfAnotherEditionShowsTheNotice
         Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::CustomPrint, 0);
         Pump();
         EXPECT_EQ(dialogs.Pending(), 0u) << "File > Custom Print showed the feature notice";
+        // Whoever asks for the feature gets the notice and a no.
+        dialogs.Expect("CPlanningDlg", platform::IDCANCEL);
+        EXPECT_FALSE(app->Online().FeatureAvailable("PRINTCUSTOMREPORT"));
+        EXPECT_EQ(dialogs.Pending(), 0u);
     }
-    EXPECT_FALSE(app->Online().FeatureAvailable("PRINTCUSTOMREPORT"));
 
     // Listed for the running edition, the feature is offered without a notice;
     // a feature the model does not name stays with the feature switches.

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/core/CTaxApp.h"
@@ -22,6 +23,7 @@
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/master/MasterDataMan.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/SeededPractice.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -33,6 +35,18 @@ namespace fs = std::filesystem;
 class ViewerDialogsInProgram : public InterviewProgramTest::InterviewProgram {
 protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
+
+    // A practice with its preparer and firm preferences, as the program
+    // finds it at every start.
+    void BeforeStart() override
+    {
+        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("practice").string() + "/");
+        // The viewer was opened before: openings add to the count kept.
+        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, R"({"firmOptions": {"CountViewLogs": 3},
+            "preparers": [{"FullName": "Ann B. Preparer", "current": true}]})", false), "");
+        startTip = SeededPracticeTest::CancelStartTip();
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    }
 
     void Pick(platform::ui::CommandId id)
     {
@@ -48,13 +62,6 @@ protected:
     {
         return BrowserTest::RunScript(page, "document.body ? document.body.innerText : ''").toString().toStdString();
     }
-    // The firm's preferences as a practice holds them from its set-up.
-    static bool SeedFirmPreferences()
-    {
-        std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(1, "ViewerDialogsInProgram", false);
-        Tax::MasterPrefsRec prefs;
-        return master && (master->GetMasterPrefs(prefs) || master->SaveMasterPrefs(prefs));
-    }
     static int ViewerOpenings()
     {
         std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(1, "ViewerDialogsInProgram", false);
@@ -62,22 +69,21 @@ protected:
         if (!master || !master->GetMasterPrefs(prefs)) return -1;
         return prefs.CountViewLogs;
     }
+
+    std::unique_ptr<TestSupport::DialogScript> startTip;
 };
 
 // Tools > View Activity Logs shows the practice's log on the program's
 // browser: every user's entries, then one user's, with the tabs inside an
 // entry shown as blanks; each opening is counted in the firm's preferences.
-// Off for now: the fixture's practice has no firm preferences to count the openings in; it needs a seeded practice.
-TEST_F(ViewerDialogsInProgram, DISABLED_TheActivityLogShowsInTheProgramsBrowserPerUser)
+TEST_F(ViewerDialogsInProgram, TheActivityLogShowsInTheProgramsBrowserPerUser)
 {
     const fs::path logs = TestSupport::MakeTempDir("logs");
     app->WriteProfileString("MASTERFORM", "PrepLogPath", logs.string());
     std::ofstream(logs / "Activity.log", std::ios::binary)
         << PracticeLogs::FormatLogLine("ann", "Copied client file - Smith.qa6", 1480000000)
         << PracticeLogs::FormatLogLine("bob", "Opened\tJones.qa6", 1480000100);
-    ASSERT_TRUE(SeedFirmPreferences());
-    const int before = ViewerOpenings();
-    ASSERT_GE(before, 0);
+    ASSERT_EQ(ViewerOpenings(), 3) << "the seeded count";
 
     std::string all, bobs, pageFile;
     std::vector<std::string> users;
@@ -112,14 +118,13 @@ TEST_F(ViewerDialogsInProgram, DISABLED_TheActivityLogShowsInTheProgramsBrowserP
     dialogs.ExpectType<PracticeLogs::CViewLogsDlg>(platform::IDOK);
     Pick(ProgramCommand::ViewActivityLogs);
     EXPECT_EQ(dialogs.Pending(), 0u);
-    EXPECT_EQ(ViewerOpenings(), before + 2) << "two openings, counted in the firm's preferences";
+    EXPECT_EQ(ViewerOpenings(), 5) << "two openings, counted in the firm's preferences";
 }
 
 // A help-topic link of an interview page opens the help book's page in the
 // plain HTML dialog, whose ordinary links go to the user's browser while the
 // dialog keeps its page.
-// Off for now: the plain help dialog is shown a second time, which the script does not yet expect.
-TEST_F(ViewerDialogsInProgram, DISABLED_AnInterviewPagesHelpTopicOpensInThePlainDialog)
+TEST_F(ViewerDialogsInProgram, AnInterviewPagesHelpTopicOpensInThePlainDialog)
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
@@ -128,7 +133,8 @@ TEST_F(ViewerDialogsInProgram, DISABLED_AnInterviewPagesHelpTopicOpensInThePlain
     TestSupport::PromptScript prompts;
     prompts.ExpectOpen("https://example.com/more.htm");
     TestSupport::DialogScript dialogs;
-    dialogs.ExpectType<CTaxBasicBrowserDlg>(platform::IDOK, [&](CTaxBasicBrowserDlg& dialog) {
+    // Closed with its Close button: Enter (OK) leaves a help page open.
+    dialogs.ExpectType<CTaxBasicBrowserDlg>(platform::IDCANCEL, [&](CTaxBasicBrowserDlg& dialog) {
         dialog.show();
         CTaxBrowser& page = *dialog.GetBrowser();
         EXPECT_NE(dynamic_cast<CTaxIVBrowser*>(&page), nullptr) << "the interview-style browser";
