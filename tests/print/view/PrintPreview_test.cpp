@@ -14,6 +14,7 @@
 #include "print/view/PageRenderer.h"
 #include "tests/print/view/FakePrinter.h"
 #include "tests/print/view/PrintFakes.h"
+#include "tests/print/view/QueuedPagesTest.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -38,26 +39,9 @@ std::vector<std::string> MediaBoxes(const QByteArray& pdf)
     return boxes;
 }
 
-class PrintPreviewTest : public testing::Test {
+class PrintPreviewTest : public QueuedPagesTest {
 protected:
-    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
-    void SetUp() override
-    {
-        for (int i = 0; i < 7; ++i) {
-            items.push_back(std::make_unique<FakeItem>(20, 1, i == 4 || i == 5 ? Landscape : 0,
-                                                       "p" + std::to_string(i + 1)));
-            app.AddPrintItem(items.back().get());
-        }
-    }
-
-    TestSupport::FakeAppServices services;
-    FakePrinterPort printer;
-    CTaxModuleManager host;
-    FakeApp app;
-    FakeSurface surface;
-    PrintView::PageRenderer renderer{host, app, surface};
-    std::vector<std::unique_ptr<FakeItem>> items;
-    PrintCenter::PrintJobOptions options{&host, &app};
+    void SetUp() override { Queue(7, {4, 5}); }
 };
 
 TEST_F(PrintPreviewTest, CaptionsFollowThePagesShownOneOrTwoAtATime)

@@ -18,6 +18,7 @@
 #include "print/view/PageRenderer.h"
 #include "tests/print/view/FakePrinter.h"
 #include "tests/print/view/PrintFakes.h"
+#include "tests/print/view/QueuedPagesTest.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/QtApp.h"
@@ -29,16 +30,9 @@ using CalcModule::PrintItemFlag::Landscape;
 using PrintView::CPrintPreviewView;
 using PrintView::CTaxPrintView;
 
-class PrintViewJobTest : public testing::Test {
+class PrintViewJobTest : public QueuedPagesTest {
 protected:
-    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
-    void SetUp() override
-    {
-        for (int i = 0; i < 3; ++i) {
-            items.push_back(std::make_unique<FakeItem>(20, 1, i == 2 ? Landscape : 0, "p" + std::to_string(i + 1)));
-            app.AddPrintItem(items.back().get());
-        }
-    }
+    void SetUp() override { Queue(3, {2}); }
 
     // Closes the preview when it shows, after `during` ran inside it.
     TestSupport::ModalAnswer ClosePreview(std::function<void(CPrintPreviewView&)> during = {})
@@ -51,14 +45,6 @@ protected:
         });
     }
 
-    TestSupport::FakeAppServices services;
-    FakePrinterPort printer;
-    CTaxModuleManager host;
-    FakeApp app;
-    FakeSurface surface;
-    PrintView::PageRenderer renderer{host, app, surface};
-    std::vector<std::unique_ptr<FakeItem>> items;
-    PrintCenter::PrintJobOptions options{&host, &app};
     int previews = 0;
 };
 
