@@ -257,8 +257,6 @@ CTaxPrintView::~CTaxPrintView()
     }
     renderer_.FreeCapturedPages();
     renderer_.App().ClearPrintItems();
-    if (savedOrientation_ != -1 && PrinterPort().DefaultOrientation() == 2)
-        PrinterPort().SetDefaultOrientation(savedOrientation_);
     Tax::AppServices().ExchangeHeldPointer(heldPointer_);
 }
 

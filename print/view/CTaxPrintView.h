@@ -91,8 +91,9 @@ private:
 
 // One print job on paper or on screen. Made for the job, it prints or
 // previews the queued items once and, when it ends, empties them and puts
-// back what the job took or changed: the main frame's active view, the
-// printer's default orientation, the application's held pointer.
+// back what the job took or changed: the main frame's active view and the
+// application's held pointer. Pages turn one by one on Linux, so the job
+// never changes the printer's default orientation.
 class CTaxPrintView {
 public:
     ~CTaxPrintView();
@@ -114,13 +115,6 @@ public:
     // turns printing off, so always.
     static bool PrintAllowed(int unused);
 
-    // A caller that turned the printer's default orientation for this job
-    // hands the one before over; it is put back when the view ends, unless
-    // the printer no longer says landscape.
-    void SetSavedOrientation(int orientation) { savedOrientation_ = orientation; }
-    // -1 when no orientation was handed over.
-    int SavedOrientation() const { return savedOrientation_; }
-
     const PrintCenter::PrintJobOptions& Options() const { return options_; }
     // The main frame's active view when the job was made; null when none.
     platform::ui::View* Owner() const;
@@ -136,7 +130,6 @@ private:
     QPointer<QWidget> parent_;
     QPointer<platform::ui::View> owner_;
     PrinterRun run_;
-    int savedOrientation_ = -1;
     void* heldPointer_ = nullptr;
 };
 

@@ -62,12 +62,6 @@ public:
         return ProgramPrinter().pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
     }
 
-    void SetDefaultOrientation(int orientation) override
-    {
-        if (!DefaultPrinterName().empty())
-            ProgramPrinter().setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    }
-
     bool PaperIsLetter() override
     {
         return DefaultPrinterName().empty() || ProgramPrinter().pageLayout().pageSize().id() == QPageSize::Letter;

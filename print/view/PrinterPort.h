@@ -41,9 +41,6 @@ public:
     virtual bool SelectPrinter(QWidget* parent) = 0;
     // 1 portrait, 2 landscape, 0 when the printer does not say.
     virtual int DefaultOrientation() = 0;
-    // Sets the orientation the printer prints by default (1 portrait,
-    // 2 landscape); a port that keeps no such setting ignores it.
-    virtual void SetDefaultOrientation(int /*orientation*/) {}
     // True when the paper is letter size or the printer does not say.
     virtual bool PaperIsLetter() = 0;
     // A device printing one run on the default printer (pages are started

@@ -26,11 +26,6 @@ public:
     }
     bool SelectPrinter(QWidget*) override { return false; }
     int DefaultOrientation() override { return orientation; }
-    void SetDefaultOrientation(int value) override
-    {
-        orientation = value;
-        ++orientationSets;
-    }
     bool PaperIsLetter() override { return letter; }
     std::unique_ptr<QPagedPaintDevice> OpenPrinter(const std::string&) override
     {
@@ -48,7 +43,6 @@ public:
     std::string name = "Office";
     int status = 0;
     int orientation = 1;
-    int orientationSets = 0;
     bool letter = true;
     int runs = 0;
     QByteArray output;

@@ -1,7 +1,7 @@
 // One print job's view: its own copy of the options, preview or print by
 // the view flag, a job that cannot be made, and what the job gives back when
-// it ends (the frame's active view, the held pointer, the printer's default
-// orientation).
+// it ends (the frame's active view, the held pointer) and what its printer
+// said.
 
 #include <gtest/gtest.h>
 
@@ -160,38 +160,25 @@ TEST_F(PrintViewJobTest, TheOwnerViewAndTheHeldPointerComeBackAfterPrintingAndAf
     application.SetMainWnd(nullptr);
 }
 
-// A default orientation handed over to the job is put back when it ends,
-// but only while the printer still says landscape.
-TEST_F(PrintViewJobTest, TheSavedOrientationIsPutBackWhileThePrinterSaysLandscape)
+// The job keeps what its printer said: its name, its default orientation and
+// the last page's, and leaves the printer's default alone.
+TEST_F(PrintViewJobTest, TheJobKeepsWhatItsPrinterSaid)
 {
-    struct Case {
-        const char* name;
-        int printerOrientation;
-        int saved;
-        int expected;
-    };
-    for (const Case& c : {Case{"landscape, portrait saved", 2, 1, 1}, Case{"landscape, nothing saved", 2, -1, 2},
-                          Case{"turned back to portrait meanwhile", 1, 1, 1}}) {
-        SCOPED_TRACE(c.name);
+    for (const int printerOrientation : {1, 2}) {
+        SCOPED_TRACE(printerOrientation == 2 ? "landscape printer" : "portrait printer");
         for (auto& item : items)
             app.AddPrintItem(item.get());
-        printer.orientation = c.printerOrientation;
-        printer.orientationSets = 0;
+        printer.orientation = printerOrientation;
         options.view = false;
         std::unique_ptr<CTaxPrintView> job = CTaxPrintView::CreatePrintView(renderer, options, "Tax Return", nullptr);
         ASSERT_NE(job, nullptr);
-        EXPECT_EQ(job->SavedOrientation(), -1);
-        if (c.saved != -1)
-            job->SetSavedOrientation(c.saved);
         EXPECT_TRUE(job->StartPrintView());
         EXPECT_EQ(job->Printer().deviceName, "Office");
-        EXPECT_EQ(job->Printer().orientationMode, c.printerOrientation);
+        EXPECT_EQ(job->Printer().orientationMode, printerOrientation);
         // The last page is landscape; only a portrait printer turns for it.
-        EXPECT_EQ(job->Printer().lastLandscape, c.printerOrientation == 1);
-        EXPECT_EQ(printer.orientation, c.printerOrientation) << "the job itself leaves the default alone";
+        EXPECT_EQ(job->Printer().lastLandscape, printerOrientation == 1);
         job.reset();
-        EXPECT_EQ(printer.orientation, c.expected);
-        EXPECT_EQ(printer.orientationSets, c.printerOrientation == 2 && c.saved != -1 ? 1 : 0);
+        EXPECT_EQ(printer.orientation, printerOrientation) << "the job leaves the default alone";
     }
 }
 
