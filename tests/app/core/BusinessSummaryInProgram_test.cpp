@@ -18,6 +18,7 @@
 #include "reports/snapshot/CTaxSummary.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/reports/support/SummaryLines.h"
 #include "tests/support/DialogScript.h"
 
 namespace {
@@ -34,17 +35,6 @@ protected:
         ASSERT_EQ(QString(item->text()).remove('&').section('\t', 0, 0).toStdString(), "Tax Summary");
         item->trigger();
         for (int i = 0; i < 3; ++i) Pump();
-    }
-    // The value a summary line shows.
-    static std::string Shown(const std::string& page, const std::string& formField)
-    {
-        const std::size_t at = page.find("form-field=\"" + formField + "\"");
-        if (at == std::string::npos) return "<no line>";
-        static constexpr std::string_view kValue = "\"curval\":\"";
-        const std::size_t value = page.find(kValue, at);
-        if (value == std::string::npos) return "<no value>";
-        const std::size_t begin = value + kValue.size();
-        return page.substr(begin, page.find('"', begin) - begin);
     }
     static std::string Federal(const char* field)
     {
@@ -84,7 +74,7 @@ TEST_F(BusinessSummary, ToolsTaxSummaryShowsThePartnershipsFiguresAndReviewsItsT
     } lines[] = {{"TotalInc", "120,000"}, {"TotalDed", "30,000"}, {"OrdIncome", "90,000"}, {"KIncome", "91,000"}};
     for (const auto& line : lines) {
         SCOPED_TRACE(line.field);
-        const std::string shown = Shown(page, std::string("USF1065.") + line.field);
+        const std::string shown = ReportsTest::ShownValue(page, std::string("USF1065.") + line.field);
         std::string digits;
         for (char c : shown)
             if (c != '$' && c != ',') digits += c;

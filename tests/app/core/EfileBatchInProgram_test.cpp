@@ -24,6 +24,7 @@
 #include "document/taxdoc/InterfaceStats.h"
 #include "efileui/batch/CSendEFilesDlg.h"
 #include "efileui/center/CEFileCenterDlg.h"
+#include "tests/app/core/EfileCenterLinks.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/GlobalConstants.h"
 #include "foundation/log/ComprehensiveLogger.h"
@@ -44,6 +45,7 @@
 
 namespace {
 
+using EfileCenterTest::PressLink;
 namespace fs = std::filesystem;
 using EfileBatch::CSendEFilesDlg;
 
@@ -140,17 +142,6 @@ protected:
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         Pump();
-    }
-    // A link of the E-File Center's page, followed with Enter as from the
-    // keyboard.
-    static void PressLink(EfileCenter::CEFileCenterDlg& dialog, const std::string& href)
-    {
-        for (Render::CHTMLUrlWnd* link : dialog.Page()->LinkWindows())
-            if (link->Url() == href) {
-                QTest::keyClick(link, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "no link " << href;
     }
     static int RowOf(CSendEFilesDlg& dialog, const std::string& fileName)
     {

@@ -11,6 +11,7 @@
 #include "app/frame/CTaxBar.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "efileui/center/CEFileCenterDlg.h"
+#include "tests/app/core/EfileCenterLinks.h"
 #include "foundation/constants/CommandIds.h"
 #include "html/renderer/CHTMLWnd.h"
 #include "tests/app/core/InterviewProgram.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using EfileCenterTest::PressLink;
 using BrowserTest::WaitFor;
 
 class EfileInformation : public InterviewProgramTest::InterviewProgram {
@@ -29,24 +31,12 @@ protected:
 
     void BeforeStart() override
     {
-        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("practice").string() + "/");
-        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, SeededPracticeTest::kOnePreparer, false), "");
-        startTip = SeededPracticeTest::CancelStartTip();
-        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        ASSERT_EQ(SeededPracticeTest::SeedOwnPractice(*app, startTip), "");
     }
 
     static std::string Script(CTaxBrowser& page, const std::string& script)
     {
         return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
-    }
-    static void PressLink(EfileCenter::CEFileCenterDlg& dialog, const std::string& href)
-    {
-        for (Render::CHTMLUrlWnd* link : dialog.Page()->LinkWindows())
-            if (link->Url() == href) {
-                QTest::keyClick(link, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "no link " << href;
     }
 
     std::unique_ptr<TestSupport::DialogScript> startTip;

@@ -57,10 +57,7 @@ protected:
     void BeforeStart() override
     {
         // A practice of the test's own: the Security test leaves it protected.
-        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("practice").string() + "/");
-        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, SeededPracticeTest::kOnePreparer, false), "");
-        startTip = SeededPracticeTest::CancelStartTip();
-        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        ASSERT_EQ(SeededPracticeTest::SeedOwnPractice(*app, startTip), "");
     }
 
     // Preparer > Master Information > `item`, the user's own clicks on the

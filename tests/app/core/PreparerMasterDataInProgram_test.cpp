@@ -61,10 +61,7 @@ protected:
     {
         // A practice of the test's own: the master forms one test stores
         // would otherwise be the next one's.
-        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("practice").string() + "/");
-        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, SeededPracticeTest::kOnePreparer, false), "");
-        startTip = SeededPracticeTest::CancelStartTip();
-        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        ASSERT_EQ(SeededPracticeTest::SeedOwnPractice(*app, startTip), "");
     }
 
     // The program ends and starts again on the same settings and practice.

@@ -132,10 +132,7 @@ protected:
     void BeforeStart() override
     {
         // The master forms one test stores are its own.
-        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("practice").string() + "/");
-        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, SeededPracticeTest::kOnePreparer, false), "");
-        startTip = SeededPracticeTest::CancelStartTip();
-        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        ASSERT_EQ(SeededPracticeTest::SeedOwnPractice(*app, startTip), "");
         // Nothing leaves the machine: every service is a closed local port.
         for (int service = 0; service < 256; ++service)
             app->WriteProfileString("SERVICEADDRESS", std::to_string(service), "http://127.0.0.1:9");

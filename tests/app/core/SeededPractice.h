@@ -11,6 +11,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "practice/services/PreparerData.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/tools/SeedPractice/PracticeSeed.h"
 
 namespace SeededPracticeTest {
@@ -48,6 +49,20 @@ inline std::unique_ptr<TestSupport::DialogScript> CancelStartTip()
     auto tip = std::make_unique<TestSupport::DialogScript>();
     tip->Expect("CPrepTipDlg", platform::IDCANCEL);
     return tip;
+}
+
+// A returning preparer's start on a practice in a folder of the test's own
+// (what one test stores is never the next one's): the practice seeded with
+// `description`, the tip of the day cancelled by `startTip`, no update check.
+// Empty on success, else what failed.
+inline std::string SeedOwnPractice(CTaxApp& app, std::unique_ptr<TestSupport::DialogScript>& startTip,
+                                   const std::string& description = kOnePreparer)
+{
+    app.WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("practice").string() + "/");
+    const std::string error = SeedBeforeStart(app, description, false);
+    startTip = CancelStartTip();
+    app.WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+    return error;
 }
 
 // A named value of the program's federal module.

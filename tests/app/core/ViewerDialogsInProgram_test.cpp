@@ -40,12 +40,9 @@ protected:
     // finds it at every start.
     void BeforeStart() override
     {
-        app->WriteProfileString("MASTERFORM", "PREPDATAPATH", TestSupport::MakeTempDir("practice").string() + "/");
         // The viewer was opened before: openings add to the count kept.
-        ASSERT_EQ(SeededPracticeTest::SeedBeforeStart(*app, R"({"firmOptions": {"CountViewLogs": 3},
-            "preparers": [{"FullName": "Ann B. Preparer", "current": true}]})", false), "");
-        startTip = SeededPracticeTest::CancelStartTip();
-        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        ASSERT_EQ(SeededPracticeTest::SeedOwnPractice(*app, startTip, R"({"firmOptions": {"CountViewLogs": 3},
+            "preparers": [{"FullName": "Ann B. Preparer", "current": true}]})"), "");
     }
 
     void Pick(platform::ui::CommandId id)

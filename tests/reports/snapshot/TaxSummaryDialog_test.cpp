@@ -13,28 +13,12 @@
 #include "interview/qrml/InterviewState.h"
 #include "modules/host/CTaxModule.h"
 #include "reports/snapshot/CTaxSummary.h"
-#include "reports/ui/ReportHost.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/modules/e2e/RealModuleHost.h"
+#include "tests/reports/snapshot/SummaryReportHost.h"
 #include "tests/reports/support/ProgramPages.h"
 
 namespace {
-
-class SummaryHost final : public Reports::IReportHost {
-public:
-    explicit SummaryHost(CTaxModuleManager& modules) : modules_(modules) {}
-    CTaxModuleManager& Modules() override { return modules_; }
-    void HandleLink(const std::string&) override {}
-    bool MayPrint() override { return true; }
-    void PrintPage(const std::string&, const std::string&, bool) override {}
-    bool PrintFormCopy(const std::string&) override { return false; }
-    std::string TodayText() override { return "03/07/2017"; }
-    void GoBack() override {}
-    void ReportShown(int, const std::string&) override {}
-
-private:
-    CTaxModuleManager& modules_;
-};
 
 // What the interview's mark-up asks: the program-wide flag.
 class Interview final : public Quorin::IInterviewState {};
@@ -56,7 +40,7 @@ protected:
                                      files.insert(files.end(), {"1120S_CARULE.so", "1120S_CA.DAT"});
                                      return files;
                                  }()};
-    SummaryHost host{ret.host};
+    SummaryTest::SummaryHost host{ret.host};
     ReportsTest::ProgramPages pages;
 };
 

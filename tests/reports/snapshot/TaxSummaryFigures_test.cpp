@@ -11,27 +11,12 @@
 #include "interview/qrml/InterviewPageText.h"
 #include "modules/host/CTaxModule.h"
 #include "reports/snapshot/CTaxSummary.h"
-#include "reports/ui/ReportHost.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/modules/e2e/RealModuleHost.h"
+#include "tests/reports/snapshot/SummaryReportHost.h"
+#include "tests/reports/support/SummaryLines.h"
 
 namespace {
-
-class FiguresHost final : public Reports::IReportHost {
-public:
-    explicit FiguresHost(CTaxModuleManager& modules) : modules_(modules) {}
-    CTaxModuleManager& Modules() override { return modules_; }
-    void HandleLink(const std::string&) override {}
-    bool MayPrint() override { return true; }
-    void PrintPage(const std::string&, const std::string&, bool) override {}
-    bool PrintFormCopy(const std::string&) override { return false; }
-    std::string TodayText() override { return "03/07/2017"; }
-    void GoBack() override {}
-    void ReportShown(int, const std::string&) override {}
-
-private:
-    CTaxModuleManager& modules_;
-};
 
 // The interview view as the current view: it answers the pages' field texts
 // while the summary runs over it in the program.
@@ -68,18 +53,6 @@ struct TypeCase {
     std::vector<Typed> typed;
     std::vector<Line> lines;  // every line the summary shows, in its order
 };
-
-// The value a summary line shows: the page copies the field's current text.
-std::string ShownValue(const std::string& page, const std::string& formField)
-{
-    const std::size_t at = page.find("form-field=\"" + formField + "\"");
-    if (at == std::string::npos) return "<no line>";
-    static constexpr std::string_view kValue = "\"curval\":\"";
-    const std::size_t value = page.find(kValue, at);
-    if (value == std::string::npos) return "<no value>";
-    const std::size_t begin = value + kValue.size();
-    return page.substr(begin, page.find('"', begin) - begin);
-}
 
 std::int64_t Dollars(const std::string& text)
 {
@@ -142,7 +115,7 @@ TEST_F(TaxSummaryFigures, EveryLineOfTheFederalSummaryIsTheModulesFigure)
         ret.CreateReturnFile(std::string("Summary.") + c.type);
         for (const Typed& typed : c.typed) ret.Enter(c.form, 1, typed.field, typed.text);
 
-        FiguresHost host(ret.host);
+        SummaryTest::SummaryHost host(ret.host);
         CurrentInterview interview;
         Reports::CTaxSummary dialog(host, {});
         ASSERT_TRUE(dialog.Create());
@@ -154,7 +127,7 @@ TEST_F(TaxSummaryFigures, EveryLineOfTheFederalSummaryIsTheModulesFigure)
         for (const Line& line : c.lines) {
             SCOPED_TRACE(line.field);
             const std::string formField = std::string(c.form) + "." + line.field;
-            const std::string value = ShownValue(page, formField);
+            const std::string value = ReportsTest::ShownValue(page, formField);
             EXPECT_EQ(Dollars(value), Dollars(ret.Read(c.form, 1, line.field))) << value;
             EXPECT_EQ(Dollars(value), line.dollars) << value;
             if (line.dollars != 0) {
