@@ -29,6 +29,7 @@
 #include "online/http/InternetCheck.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/StandardIds.h"
@@ -165,7 +166,20 @@ PrintJobs::Environment AppPrinting::JobEnvironment()
     environment.parent = app_.GetMainWnd();
     environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
     environment.switchProduct = [this](int returnType) { return app_.SwitchProduct(returnType); };
+    environment.printViewClosed = [this](platform::ui::View* owner) { AfterPrintView(owner); };
     return environment;
+}
+
+// A job printed from the client manager over a return never saved leaves a
+// fresh return behind it, as a new start would.
+void AppPrinting::AfterPrintView(platform::ui::View* owner)
+{
+    if (owner == nullptr || !app_.Views().IsClientManagerActive() || app_.Views().GetActiveView() != owner)
+        return;
+    const platform::ui::Document* document = app_.GetActiveDocument();
+    if (document == nullptr) return;
+    const std::string path = document->GetPathName();
+    if (path.empty() || IsUntitledFileName(path)) app_.NewReturn();
 }
 
 int AppPrinting::ShowPrintCenter(int page, int returnType, CTaxModule* stateModule, int labelType, bool estimateOnly)

@@ -86,6 +86,8 @@ private:
     // false (after saying so) without it.
     bool Has1040Edition(const char* what);
     PrintJobs::Environment JobEnvironment();
+    // After a print view ended over `owner`, the view active when it began.
+    void AfterPrintView(platform::ui::View* owner);
 
     CTaxApp& app_;
     std::unique_ptr<PrintCenter::IPracticeLists> practice_;

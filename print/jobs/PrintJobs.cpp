@@ -166,7 +166,7 @@ bool OutputPrintItems(PrintCenter::PrintJobOptions& options, const std::string& 
         return false;
     if (options.appObject->GetPrintItemCount() == 0 || !PrintView::CTaxPrintView::PrintAllowed(0))
         return false;
-    return PrintView::PrintWithView(renderer, options, title, environment.parent);
+    return PrintView::PrintWithView(renderer, options, title, environment.parent, environment.printViewClosed);
 }
 
 bool IsStatePrintable(CTaxModule* module, CTaxModule* stateModule, const std::vector<std::string>& noPrint)

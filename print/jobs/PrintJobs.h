@@ -7,6 +7,10 @@
 
 #include "print/center/PrintSettings.h"
 
+namespace platform::ui {
+class View;
+}
+
 class CTaxModule;
 class CTaxModuleManager;
 class ICalcForm;
@@ -37,6 +41,9 @@ struct Environment {
     std::function<bool(int returnType)> switchProduct;
     // The local time now (the Texas forms rule).
     std::function<std::time_t()> now;
+    // Told the view that was active when a print view ended (not for PDF
+    // output, which makes no view).
+    std::function<void(platform::ui::View* owner)> printViewClosed;
 };
 
 // The generated reports' pages (depreciation, disposals, capital gains),

@@ -237,9 +237,9 @@ bool CPrintPreviewView::eventFilter(QObject* watched, QEvent* event)
 }
 
 CTaxPrintView::CTaxPrintView(PageRenderer& renderer, PrintCenter::PrintJobOptions options, std::string title,
-                             QWidget* parent)
+                             QWidget* parent, Closed closed)
     : renderer_(renderer), options_(std::move(options)), title_(std::move(title)), parent_(parent),
-      heldPointer_(Tax::AppServices().ExchangeHeldPointer(nullptr))
+      heldPointer_(Tax::AppServices().ExchangeHeldPointer(nullptr)), closed_(std::move(closed))
 {
     // The job runs modally over the frame rather than as a view of its own,
     // so the frame's active view is only remembered, not replaced.
@@ -255,6 +255,7 @@ CTaxPrintView::~CTaxPrintView()
         if (frame != nullptr && owner_ != nullptr && frame->GetActiveView() != owner_)
             frame->SetActiveView(owner_);
     }
+    if (closed_) closed_(owner_);
     renderer_.FreeCapturedPages();
     renderer_.App().ClearPrintItems();
     Tax::AppServices().ExchangeHeldPointer(heldPointer_);
@@ -262,13 +263,13 @@ CTaxPrintView::~CTaxPrintView()
 
 std::unique_ptr<CTaxPrintView> CTaxPrintView::CreatePrintView(PageRenderer& renderer,
                                                               PrintCenter::PrintJobOptions options, std::string title,
-                                                              QWidget* parent)
+                                                              QWidget* parent, Closed closed)
 {
     if (options.appObject != &renderer.App() || options.moduleHost != &renderer.Host()) {
         Tax::Log(2, "PrintView::CTaxPrintView::CreatePrintView the job's options name other pages than its own");
         return nullptr;
     }
-    return std::unique_ptr<CTaxPrintView>(new CTaxPrintView(renderer, std::move(options), std::move(title), parent));
+    return std::unique_ptr<CTaxPrintView>(new CTaxPrintView(renderer, std::move(options), std::move(title), parent, std::move(closed)));
 }
 
 platform::ui::View* CTaxPrintView::Owner() const
@@ -298,9 +299,10 @@ bool CTaxPrintView::PrintAllowed(int)
 }
 
 bool PrintWithView(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title,
-                   QWidget* parent)
+                   QWidget* parent, CTaxPrintView::Closed closed)
 {
-    std::unique_ptr<CTaxPrintView> view = CTaxPrintView::CreatePrintView(renderer, options, title, parent);
+    std::unique_ptr<CTaxPrintView> view =
+        CTaxPrintView::CreatePrintView(renderer, options, title, parent, std::move(closed));
     if (view == nullptr) {
         renderer.App().ClearPrintItems();
         return false;

@@ -104,9 +104,13 @@ public:
     // the options; the main frame's active view is its owner. Null (and
     // logged) when the options name another module host or callback object
     // than the pages it would print.
+    // `closed`, when set, is told the owner once the job has ended and the
+    // owner is the active view again.
+    using Closed = std::function<void(platform::ui::View* owner)>;
     static std::unique_ptr<CTaxPrintView> CreatePrintView(PageRenderer& renderer,
                                                           PrintCenter::PrintJobOptions options,
-                                                          std::string title, QWidget* parent);
+                                                          std::string title, QWidget* parent,
+                                                          Closed closed = {});
     // Paginates, then with the options' view flag previews (true), else
     // prints (false when nothing printed). What the surface could not draw
     // is told to the user and the laid-out pages are let go.
@@ -122,7 +126,7 @@ public:
 
 private:
     CTaxPrintView(PageRenderer& renderer, PrintCenter::PrintJobOptions options, std::string title,
-                  QWidget* parent);
+                  QWidget* parent, Closed closed);
 
     PageRenderer& renderer_;
     PrintCenter::PrintJobOptions options_;
@@ -131,6 +135,7 @@ private:
     QPointer<platform::ui::View> owner_;
     PrinterRun run_;
     void* heldPointer_ = nullptr;
+    Closed closed_;
 };
 
 // Prints or previews the queued items through a print view of their own:
@@ -138,7 +143,7 @@ private:
 // The print items are emptied afterwards. False when no view could be made,
 // nothing could be printed or the user cancelled.
 bool PrintWithView(PageRenderer& renderer, const PrintCenter::PrintJobOptions& options, const std::string& title,
-                   QWidget* parent);
+                   QWidget* parent, CTaxPrintView::Closed closed = {});
 
 // Asks before printing a return whose forms are not all available yet
 // (disabled forms, modules that stop printing); true when printing may go on.

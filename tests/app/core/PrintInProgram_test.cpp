@@ -42,6 +42,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -376,6 +377,43 @@ TEST_F(PrintInProgram, PrintToPdfWithAnEmptyCopyShownWritesThePdfAndKeepsTheCopy
     EXPECT_TRUE(fs::exists(file)) << file;
     ExpectShownCopyKept(form8949, 1);
     EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);
+}
+
+// A preview ended over the client manager while the open return was never
+// saved leaves a new empty return behind it (the changes were declined on
+// the way to the client manager); over the return's own views the return
+// stays as it is.
+TEST_F(PrintInProgram, APreviewEndedOverTheClientManagerLeavesANewReturnWhenTheOpenOneHasNoFile)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeW2());
+    const auto closePreview = [] {
+        return TestSupport::AnswerModal<PrintView::CPrintPreviewView>([](PrintView::CPrintPreviewView& view) {
+            view.findChild<QPushButton*>("previewClose")->click();
+        });
+    };
+    {
+        const auto shown = closePreview();
+        ASSERT_TRUE(app->Printing().PrintOpenReturn(TaxApp::PrintRoad::Preview));
+        Pump();
+    }
+    EXPECT_EQ(Amount("USF1040", "Tax"), 263800) << "over the forms view the return stays";
+
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("The currently-open return has been modified", platform::IDNO);
+        ASSERT_TRUE(app->Views().ShowClientManager());
+        Pump();
+    }
+    ASSERT_TRUE(app->Views().IsClientManagerActive());
+    ASSERT_EQ(Amount("USF1040", "Tax"), 263800) << "declined, not yet replaced";
+    {
+        const auto shown = closePreview();
+        app->Printing().PrintOpenReturn(TaxApp::PrintRoad::Preview);
+        Pump();
+    }
+    EXPECT_EQ(Amount("USF1040", "Tax"), 0) << "a new return after the preview";
+    EXPECT_FALSE(app->GetActiveDocument()->IsModified());
+    EXPECT_TRUE(app->Views().IsClientManagerActive()) << "the client manager stays in front";
 }
 
 }  // namespace

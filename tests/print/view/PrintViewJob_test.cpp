@@ -109,7 +109,8 @@ TEST_F(PrintViewJobTest, AJobThatCannotBeMadeEmptiesThePrintItemsAndFails)
 }
 
 // Whatever the job did meanwhile, the frame's active view is the one that
-// was active when the job began, and the application holds its pointer again.
+// was active when the job began, and the application holds its pointer again;
+// the job's end is told with the owner once it is active again.
 TEST_F(PrintViewJobTest, TheOwnerViewAndTheHeldPointerComeBackAfterPrintingAndAfterPreview)
 {
     platform::ui::Application application;
@@ -127,7 +128,12 @@ TEST_F(PrintViewJobTest, TheOwnerViewAndTheHeldPointerComeBackAfterPrintingAndAf
             app.AddPrintItem(item.get());
         options.view = view;
         void* heldDuringJob = &held;
-        std::unique_ptr<CTaxPrintView> job = CTaxPrintView::CreatePrintView(renderer, options, "Tax Return", nullptr);
+        std::vector<platform::ui::View*> closed;
+        std::unique_ptr<CTaxPrintView> job =
+            CTaxPrintView::CreatePrintView(renderer, options, "Tax Return", nullptr, [&](platform::ui::View* ended) {
+                closed.push_back(ended);
+                EXPECT_EQ(frame.GetActiveView(), owner) << "the owner is active again when the end is told";
+            });
         ASSERT_NE(job, nullptr);
         EXPECT_EQ(job->Owner(), owner);
         const auto answer = ClosePreview([&](CPrintPreviewView&) {
@@ -140,7 +146,9 @@ TEST_F(PrintViewJobTest, TheOwnerViewAndTheHeldPointerComeBackAfterPrintingAndAf
         }
         EXPECT_TRUE(job->StartPrintView());
         EXPECT_EQ(heldDuringJob, nullptr) << "the job holds no pointer of the application's";
+        EXPECT_TRUE(closed.empty()) << "nothing told before the job ends";
         job.reset();
+        EXPECT_EQ(closed, std::vector<platform::ui::View*>{owner});
         EXPECT_EQ(frame.GetActiveView(), owner);
         EXPECT_EQ(services.HeldPointer(), &held);
     }
@@ -154,7 +162,10 @@ TEST_F(PrintViewJobTest, TheOwnerViewAndTheHeldPointerComeBackAfterPrintingAndAf
         frame.SetActiveView(other, false);
         delete owner;
     });
-    EXPECT_TRUE(PrintView::PrintWithView(renderer, options, "Tax Return", nullptr));
+    std::vector<platform::ui::View*> closed;
+    EXPECT_TRUE(PrintView::PrintWithView(renderer, options, "Tax Return", nullptr,
+                                         [&](platform::ui::View* ended) { closed.push_back(ended); }));
+    EXPECT_EQ(closed, std::vector<platform::ui::View*>{nullptr}) << "an owner gone is told as none";
     EXPECT_EQ(frame.GetActiveView(), other);
     EXPECT_EQ(services.HeldPointer(), &held);
     application.SetMainWnd(nullptr);
