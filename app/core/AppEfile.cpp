@@ -12,6 +12,7 @@
 #include "efile/device/DeviceIdentifier.h"
 #include "efile/transfer/EfileTransfer.h"
 #include "efileui/batch/CSendEFilesDlg.h"
+#include "efileui/batch/CStartupDlg.h"
 #include "efileui/center/CEFileCenterDlg.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "practice/services/PreparerData.h"
@@ -57,7 +58,7 @@ public:
     bool IsTransferServiceOffline() override { return !Misc::IsISAPIOnline(); }
     bool Transfer(const std::string& path, int returnType) override
     {
-        EfileBatch::WaitCursor wait;
+        EfileBatch::StartupWait wait(parent_);
         return EfileBatch::TransferEFile(path, returnType, &wait);
     }
     bool Upload(const std::string& path, const std::string& remotePath,

@@ -161,8 +161,10 @@ void RecordPreSubmission(CTaxModuleManager& host, bool withSubmission)
         std::string minutes;
         Misc::GetPreparationMinutesText(minutes, GetIPTimestamp(host), std::time(nullptr));
         SetText("TotalPreparationSubmissionTs", minutes);
-        if (!CheckReturningOnlineUser(host))
-            QueryTrustedCustomerCode(host, "");
+        if (!CheckReturningOnlineUser(host)) {
+            const Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(&host);
+            QueryTrustedCustomerCode(host, record != nullptr ? record->GetPrepId() : std::string());
+        }
     }
     const std::string device = DeviceIdentifier::Get();
     if (!device.empty())

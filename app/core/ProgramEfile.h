@@ -88,6 +88,7 @@ bool MayFile(CTaxModuleManager& host, const Quorin::TransactionManager& record, 
 // The answers of the returning-customer service (service 45), stored in
 // "TrustedCustomerCd".
 bool CheckReturningOnlineUser(CTaxModuleManager& host);
+// prepId: the submission's preparer (QuorinTransactionManager::GetPrepId).
 void QueryTrustedCustomerCode(CTaxModuleManager& host, const std::string& prepId);
 
 // Told once Submit Later kept the e-file in the send folder; it names the

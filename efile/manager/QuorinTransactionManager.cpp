@@ -12,6 +12,7 @@
 #include "foundation/serial/BinaryInArchive.h"
 #include "foundation/serial/BinaryOutArchive.h"
 #include "foundation/strings/StrHelpers.h"
+#include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -396,6 +397,12 @@ std::string QuorinTransactionManager::GetEFileName() const
         cipher = "";
     return std::string(product != nullptr ? product->getProductType() : "") + "_" + cipher.c_str() + "_6_" +
            GetSelectedModuleNames() + ".efr";
+}
+
+std::string QuorinTransactionManager::GetPrepId() const
+{
+    const std::string onWorksheet = FormLocator(moduleHost, "USWPREPINFO", 1).GetText("PrepPTIN", 0).c_str();
+    return !onWorksheet.empty() ? onWorksheet : FederalText("PrepPTIN");
 }
 
 bool QuorinTransactionManager::IsBankProductSelected() const

@@ -82,6 +82,11 @@ public:
     void Load();
     void SaveStateModuleList();
     std::string GetEFileName() const;
+    // The preparer of the submission: the PTIN on the return's Preparer
+    // Information worksheet (what the return is signed with), else the
+    // practice's preparer the program put into the return (named value
+    // "PrepPTIN"); unchanged, empty when neither has one.
+    std::string GetPrepId() const;
     bool IsBankProductSelected() const;
     bool HasBankProduct() const { return IsBankProductSelected(); }
 

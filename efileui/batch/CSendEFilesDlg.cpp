@@ -1,6 +1,5 @@
 #include "efileui/batch/CSendEFilesDlg.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -178,16 +177,6 @@ void CSendEFilesDlg::OnDelete()
     const std::vector<BatchLine> ticked = Ticked();
     if (DeleteLines(folder_, ticked) > 0 || !ticked.empty())
         LoadEFileList();
-}
-
-void WaitCursor::Show()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void WaitCursor::Hide()
-{
-    QApplication::restoreOverrideCursor();
 }
 
 bool RunUploadDialog(QWidget* parent, const std::string& localPath, const std::string& remotePath,

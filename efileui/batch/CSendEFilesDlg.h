@@ -61,13 +61,6 @@ private:
     QPushButton* delete_ = nullptr;
 };
 
-// The wait cursor over the program while a service is asked.
-class WaitCursor : public Efile::IWaitIndicator {
-public:
-    void Show() override;
-    void Hide() override;
-};
-
 // The file-based upload with its progress dialog (the submission's and the
 // batch's); true when the server took the file.
 bool RunUploadDialog(QWidget* parent, const std::string& localPath, const std::string& remotePath,

@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <json/json.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/CTaxApp.h"
@@ -371,6 +373,50 @@ TEST_F(FilingInTheProgram, SubmitSendsFedAndNewYorkAndTheStatusPageShowsThemRece
     EXPECT_NE(statusService.LastRequest().body.find("<ProductType>1</ProductType>"), std::string::npos);
     EXPECT_EQ(statusService.LastRequest().body.find("123456789"), std::string::npos);
     EXPECT_EQ(statusService.LastRequest().target.find("123456789"), std::string::npos);
+}
+
+// Not a returning online user ("True" is no plain yes): the trusted-customer
+// code is asked for with the submission's preparer, the PTIN the return is
+// signed with, and stored as answered.
+TEST_F(FilingInTheProgram, TheTrustedCustomerCodeIsAskedWithTheReturnsPreparer)
+{
+    struct Case {
+        const char* what;
+        const char* ptin;
+    };
+    const Case cases[] = {
+        {"a preparer's PTIN on the worksheet", "P07654321"},
+        {"no preparer", ""},
+    };
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    TestSupport::FakeReply::Text("Transfer Successful,SUB1,FED,2,1,NY,2,1\r\n"));
+    customers.Answer("POST", "/quorinapi/Quorin/IsReturningOnlineUser", TestSupport::FakeReply::Text("True"));
+    customers.Answer("POST", "/quorinapi/Quorin/TrustedCustomerCode", TestSupport::FakeReply::Text("TC-0042 "));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(PrepareReturn());
+        Enter("USWPREPINFO", "PrepPTIN", c.ptin);
+        const std::size_t asked = customers.RequestCount();
+        Click(Interview()->SubmitButton());
+        ASSERT_GT(customers.RequestCount(), asked);
+
+        std::optional<TestSupport::ReceivedRequest> query;
+        for (const TestSupport::ReceivedRequest& request : customers.Requests())
+            if (request.path == "/quorinapi/Quorin/TrustedCustomerCode") query = request;
+        ASSERT_TRUE(query.has_value());
+        Json::Value body;
+        std::string error;
+        const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+        ASSERT_TRUE(reader->parse(query->body.data(), query->body.data() + query->body.size(), &body, &error))
+            << query->body;
+        ASSERT_TRUE(body["PrepId"].isString()) << query->body;
+        EXPECT_EQ(body["PrepId"].asString(), c.ptin);
+        EXPECT_EQ(body["ProductType"], Json::Value(1));
+        EXPECT_EQ(body["TaxYear"], Json::Value(2015));
+        EXPECT_EQ(body["Tin"], Json::Value("123456789"));
+        EXPECT_EQ(std::string(theModuleManager.GetFederalModule()->GetNamedTextString("TrustedCustomerCd")),
+                  "TC-0042 ");
+    }
 }
 
 // The program's own submission environment, installed by its start-up: a

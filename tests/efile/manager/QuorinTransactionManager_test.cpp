@@ -15,6 +15,7 @@
 #include "efile/manager/SubmissionEnvironment.h"
 #include "efile/status/EfileStatusReply.h"
 #include "foundation/serial/BinaryOutArchive.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
@@ -227,6 +228,19 @@ TEST_F(SubmissionManager, TheEfileNameHidesTheTaxpayerNumber)
     const std::string cipher = name.substr(5, name.size() - 17);
     EXPECT_FALSE(cipher.empty());
     EXPECT_EQ(std::string::npos, cipher.find_first_not_of("0123456789ABCDEF")) << cipher;
+}
+
+// The preparer the trusted-customer query names: what the return is signed
+// with on its Preparer Information worksheet, else the practice's preparer
+// the program put into the return.
+TEST_F(SubmissionManager, ThePreparerIsTheReturnsPTIN)
+{
+    EXPECT_EQ(manager.GetPrepId(), "") << "no preparer";
+    ModuleAccess::SetFieldText(real.host.GetFederalModule(), "PrepPTIN", "P01234567", 0);
+    EXPECT_EQ(manager.GetPrepId(), "P01234567") << "the practice's preparer";
+    real.Enter("USWPREPINFO", 1, "PrepPTIN", "P07654321");
+    EXPECT_EQ(manager.GetPrepId(), "P07654321") << "the PTIN typed on the worksheet";
+    EXPECT_EQ(QuorinTransactionManager().GetPrepId(), "") << "no return bound";
 }
 
 TEST_F(SubmissionManager, RefundsAndStatusLinks)
