@@ -36,6 +36,7 @@
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
+#include "foundation/misc/ClientDataLocation.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -356,10 +357,9 @@ bool CTaxApp::RunStartup()
     steps.SetUpPageEnvironment();
     // No counterpart on Linux: browser-control version and feature registry
     // values.
-    // The client data folder.
+    // The client data folder, or the default one when the user resets it.
     std::string clientData;
-    Misc::GetClientDataPath(clientData);
-    if (!Misc::CreateDirectoryWithMessage(clientData, "Client Data", false, false)) {
+    if (!Misc::CheckClientDataLocation(clientData)) {
         Tax::Log(2, ("CTaxApp::InitInstance unable to create the client data folder " + clientData).c_str());
         return false;
     }

@@ -6,10 +6,14 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
+#include "app/pagerequests/SummaryPages.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserServices.h"
+#include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
+#include "modules/access/ModuleAccess.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
@@ -29,6 +33,8 @@ void ProgramStockAssistant::Run()
         platform::MessageBox(kAlertsRunning, "Quorin", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
+    // The capital-gain pages would show the copies the assistant rewrites.
+    if (view != nullptr) ShowCapitalGainSummary(*view);
     StockBrowserDlg dialog(theModuleManager, *this, app_.GetMainWnd());
     {
         const Controls::WaitCursor waiting;
@@ -38,9 +44,28 @@ void ProgramStockAssistant::Run()
     // The copies the rows became, in the interview's page or the forms.
     if (app_.Views().IsInterviewViewActive()) {
         if (auto* shown = dynamic_cast<CTaxView*>(app_.Views().GetActiveView())) shown->RefreshQuestion();
+        LeaveCapitalGainSummary();
     } else {
         app_.Views().RefreshFormsTree();
     }
+}
+
+void ProgramStockAssistant::ShowCapitalGainSummary(CTaxView& view)
+{
+    const FormRec& form = view.ViewFormRec();
+    CTaxModule* federal = theModuleManager.GetModuleAt(1);
+    if (form.moduleIndex != 1 || form.formId == 0 || federal == nullptr) return;
+    Tax::xstring name;
+    ModuleAccess::GetFormName(*federal, name, form.formId);
+    if (const auto place = PageRequests::CapitalGainSummaryPlace(name.c_str()))
+        view.GoToQuestion(place->script, place->question, 1);
+}
+
+void ProgramStockAssistant::LeaveCapitalGainSummary()
+{
+    const stQuestion* question = theInterviewManager.GetCurrentQuestion();
+    if (question != nullptr && PageRequests::OnCapitalGainSummary(question->m_strScript, question->m_strName))
+        app_.OnCmdMsg(ProgramCommand::GoBack, platform::ui::CmdCode::Command, nullptr);
 }
 
 void ProgramStockAssistant::ReviewCapitalGain(std::uint16_t copyNumber)

@@ -35,5 +35,10 @@ public:
     void ShowHelp(const std::string& topic) override;
 
 private:
+    // The interview stands on the capital-gain summary while the dialog is
+    // open and goes back to where it was afterwards.
+    void ShowCapitalGainSummary(CTaxView& view);
+    void LeaveCapitalGainSummary();
+
     CTaxApp& app_;
 };

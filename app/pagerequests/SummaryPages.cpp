@@ -17,4 +17,16 @@ bool OnDonationSummary(const std::string& script, const std::string& question)
            (StrEqualNoCase(script, "IV_USREVIEWCOPIES") && StrEqualNoCase(question, "8283WksSummary"));
 }
 
+std::optional<InterviewPlace> CapitalGainSummaryPlace(const std::string& formName)
+{
+    if (!StrEqualNoCase(formName, "USDCAPGAIN")) return std::nullopt;
+    return InterviewPlace{"IV_USDCapGain", "Summary"};
+}
+
+bool OnCapitalGainSummary(const std::string& script, const std::string& question)
+{
+    return (StrEqualNoCase(script, "IV_USDCapGain") && StrEqualNoCase(question, "SUMMARY")) ||
+           (StrEqualNoCase(script, "IV_USReviewCopies") && StrEqualNoCase(question, "CapGainSummary"));
+}
+
 }  // namespace PageRequests

@@ -1,6 +1,7 @@
-// The noncash-donation worksheet's summary pages: the interview leaves the
-// worksheet's own pages for its summary while the donation assistant edits
-// the worksheets, and comes back from the summary afterwards.
+// The summary pages of the noncash-donation worksheets and of the capital
+// gains: the interview leaves a copy's own pages for its summary while the
+// donation or stock assistant rewrites the copies, and comes back from the
+// summary afterwards.
 #pragma once
 
 #include <optional>
@@ -20,5 +21,10 @@ std::optional<InterviewPlace> DonationSummaryPlace(const std::string& formName, 
 // Whether the interview stands on one of those summaries (without regard to
 // case): it then goes back to where it was.
 bool OnDonationSummary(const std::string& script, const std::string& question);
+
+// The same pair for the stock assistant: a capital-gain copy (USDCapGain,
+// without regard to case) goes to its script's summary.
+std::optional<InterviewPlace> CapitalGainSummaryPlace(const std::string& formName);
+bool OnCapitalGainSummary(const std::string& script, const std::string& question);
 
 }  // namespace PageRequests

@@ -87,13 +87,10 @@ bool COverrideDlg::OnInitDialog()
         EndDialog(platform::IDCANCEL);
         return false;
     }
-    if (m_pField->HasFlag(FieldFlag::PreparerInfo) != 0) {
-        const char* type = Tax::ReturnTypeName(Tax::AppServices().GetReturnType());
-        platform::MessageBox(std::string("To transfer data into the preparer information fields, you must select a "
-                                         "preparer from the Paid Preparer list on the ") +
-                                 (type != nullptr ? type : "") +
-                                 ", or specify a preparer for this return in the Client Manager.",
-                             "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
+    if (const std::string hint =
+            Forms::PreparerFieldHint(*m_pField, Tax::ReturnTypeName(Tax::AppServices().GetReturnType()));
+        !hint.empty()) {
+        platform::MessageBox(hint, "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
         EndDialog(platform::IDCANCEL);
         return false;
     }

@@ -32,6 +32,13 @@ bool IsOverridden(ICalcField& field) { return field.HasFlag(FieldFlag::Overridde
 
 bool IsEstimate(ICalcField& field) { return field.HasFlag(FieldFlag::Estimate) != 0; }
 
+std::string PreparerFieldHint(ICalcField& field, const char* returnTypeName)
+{
+    if (field.HasFlag(CalcModule::FieldFlag::PreparerInfo) == 0) return {};
+    return std::string(kPreparerFieldHintHead) + (returnTypeName != nullptr ? returnTypeName : "") +
+           kPreparerFieldHintTail;
+}
+
 void SetFieldOverride(ICalcField* field, bool on, IFieldStateServices& services)
 {
     if (field == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 class ICalcField;
 class IFormManager;
@@ -43,6 +44,16 @@ bool MayOverride(ICalcField& field);
 bool MayMarkEstimate(ICalcField& field);
 bool IsOverridden(ICalcField& field);
 bool IsEstimate(ICalcField& field);
+
+// A preparer-information field (flag 0x10000) is filled from the practice's
+// preparer, so neither typing over it nor a supporting form helps: the text
+// tells where its value comes from, naming the return type (null or empty
+// leaves a gap). Empty for any other field.
+inline constexpr const char* kPreparerFieldHintHead =
+    "To transfer data into the preparer information fields, you must select a preparer from the Paid Preparer list "
+    "on the ";
+inline constexpr const char* kPreparerFieldHintTail = ", or specify a preparer for this return in the Client Manager.";
+std::string PreparerFieldHint(ICalcField& field, const char* returnTypeName);
 
 // Sets or clears a field's override. A check box or option whose copy keeps
 // its group's override goes through the copy (and the main frame repaints);

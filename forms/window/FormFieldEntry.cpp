@@ -23,6 +23,7 @@
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormHelp.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
 #include "modules/host/CTaxModule.h"
@@ -511,6 +512,10 @@ void FormFieldEntry::PassCommand(int command)
             FormRec address = window_.GetFormRec();
             address.fieldId = field->GetFieldId();
             Forms::OpenSupportingFormCopy(*host, address);
+        } else if (field != nullptr) {
+            const std::string hint =
+                Forms::PreparerFieldHint(*field, Tax::ReturnTypeName(Tax::AppServices().GetReturnType()));
+            if (!hint.empty()) platform::MessageBox(hint, "Quorin", platform::MB_OK | platform::MB_ICONINFORMATION);
         }
         return;
     }

@@ -85,6 +85,18 @@ bool ReadShortText(const Tax::DesktopDataManager& store, const Tax::xstring& key
     return store.GetString(key, text) == 1;
 }
 
+bool IsPartnerSourceCode(const Tax::xstring& code)
+{
+    return code == "16050302" || code == "16050305" || code == "16050399";
+}
+
+Tax::xstring GetPartnerSourceCode(const Tax::DesktopDataManager& store)
+{
+    Tax::xstring code;
+    if (!ReadShortText(store, SourceCode, code) || !IsPartnerSourceCode(code)) return {};
+    return code;
+}
+
 int WriteAmount(Tax::DesktopDataManager& store, const Tax::xstring& key, std::int64_t cents)
 {
     std::array<unsigned char, 8> bytes{};

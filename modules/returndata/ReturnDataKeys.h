@@ -46,6 +46,13 @@ bool IsModuleDataKey(const Tax::xstring& key);
 // when absent, longer, or not a text.
 bool ReadShortText(const Tax::DesktopDataManager& store, const Tax::xstring& key, Tax::xstring& text);
 
+// Partner returns carry their partner's marketing source as "SOURCECODE":
+// "16050302", "16050305" or "16050399", compared exactly.
+bool IsPartnerSourceCode(const Tax::xstring& code);
+// The store's "SOURCECODE" when it is a partner's; else empty (also when
+// absent or not a short text).
+Tax::xstring GetPartnerSourceCode(const Tax::DesktopDataManager& store);
+
 // Amounts travel as 8 bytes, signed 64-bit little-endian cents.
 int WriteAmount(Tax::DesktopDataManager& store, const Tax::xstring& key, std::int64_t cents);
 // True and cents set only when the key holds exactly 8 bytes.

@@ -8,6 +8,8 @@ namespace {
 
 using PageRequests::DonationSummaryPlace;
 using PageRequests::OnDonationSummary;
+using PageRequests::CapitalGainSummaryPlace;
+using PageRequests::OnCapitalGainSummary;
 
 TEST(SummaryPages, TheWorksheetsFormsGoToTheSummaryOfTheScriptShown)
 {
@@ -46,6 +48,50 @@ TEST(SummaryPages, OnlyTheTwoSummariesGoBack)
     EXPECT_FALSE(OnDonationSummary("IV_USW8283Wks", "8283WksSummary"));
     EXPECT_FALSE(OnDonationSummary("IV_USW8283Wks", "Q1"));
     EXPECT_FALSE(OnDonationSummary("", ""));
+}
+
+TEST(SummaryPages, OnlyACapitalGainCopyGoesToItsSummary)
+{
+    struct Case {
+        const char* form;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"USDCAPGAIN", true}, {"USDCapGain", true}, {"USDCAPGAIN2", false},
+        {"USF8949", false},   {"USW8283WKS", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        const auto place = CapitalGainSummaryPlace(c.form);
+        ASSERT_EQ(place.has_value(), c.moves);
+        if (!place) continue;
+        EXPECT_EQ(place->script, "IV_USDCapGain");
+        EXPECT_EQ(place->question, "Summary");
+    }
+}
+
+TEST(SummaryPages, TheCapitalGainSummariesGoBackButNotTheDonationOnes)
+{
+    struct Case {
+        const char* script;
+        const char* question;
+        bool back;
+    };
+    const Case cases[] = {
+        {"IV_USDCapGain", "SUMMARY", true},
+        {"iv_usdcapgain", "summary", true},
+        {"IV_USREVIEWCOPIES", "capgainsummary", true},
+        {"IV_USDCapGain", "Q1A", false},
+        {"IV_USDCapGain", "CapGainSummary", false},
+        {"IV_USReviewCopies", "Summary", false},
+        {"IV_USReviewCopies", "8283WksSummary", false},
+        {"IV_USW8283Wks", "SUMMARY", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + " " + c.question);
+        EXPECT_EQ(OnCapitalGainSummary(c.script, c.question), c.back);
+    }
 }
 
 }  // namespace

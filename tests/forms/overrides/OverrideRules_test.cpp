@@ -204,4 +204,33 @@ TEST(OverrideQuestion, WhichAnswersLetTheChangeGoOn)
     }
 }
 
+TEST(PreparerFieldHint, OnlyAPreparerInformationFieldIsExplainedNamingTheReturnType)
+{
+    const std::string head =
+        "To transfer data into the preparer information fields, you must select a preparer from the Paid Preparer "
+        "list on the ";
+    const std::string tail = ", or specify a preparer for this return in the Client Manager.";
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        const char* returnType;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"preparer information", FieldFlag::PreparerInfo, "1040", head + "1040" + tail},
+        {"calculated preparer information", FieldFlag::PreparerInfo | FieldFlag::Calculated, "1120S",
+         head + "1120S" + tail},
+        {"no return type", FieldFlag::PreparerInfo, nullptr, head + tail},
+        {"preparer only is another flag", FieldFlag::PreparerOnly, "1040", ""},
+        {"calculated", FieldFlag::Calculated, "1040", ""},
+        {"typed", 0, "1040", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCalcField field;
+        field.flags = c.flags;
+        EXPECT_EQ(c.expected, PreparerFieldHint(field, c.returnType));
+    }
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "foundation/misc/ClientDataLocation.h"
 #include "foundation/misc/Misc.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,62 @@ TEST_F(MiscPaths, CreateDirectoryFailureShowsTheRoomMessage)
     ASSERT_EQ(1u, prompts.Prompts().size());
     EXPECT_EQ("Unable to create temp directory.\nPlease verify you have room on your drive.", prompts.Prompts()[0].text);
     EXPECT_EQ(platform::MB_OK, prompts.Prompts()[0].style & platform::MB_TYPEMASK);
+}
+
+// Start-up's check of the client return folder: what is asked, what the
+// answer leaves stored, and which folder is in use afterwards.
+TEST_F(MiscPaths, ClientDataLocationIsResetToTheDefaultOnlyWhenTheUserAgrees)
+{
+    const std::string byDefault = documents + "/Quorin 2016/Client Data/";
+    const std::string unreachable = (root / "no/such/Clients/").string();
+    const std::string question = "Unable to locate Client Data directory " + unreachable +
+                                 ".\n\nWould you like to reset it to " + byDefault + "?";
+    struct Case {
+        const char* name;
+        std::string stored;        // empty: no setting
+        bool defaultBlocked;       // a file stands where the default folder goes
+        int answer;                // to the reset question; 0: not asked
+        bool usable;
+        std::string inUse;         // the path handed back
+        std::string storedAfter;   // the setting afterwards; empty: none
+        bool roomMessage;
+    };
+    const Case cases[] = {
+        {"a stored folder that can be made", (root / "Clients/").string(), false, 0, true, (root / "Clients/").string(),
+         (root / "Clients/").string(), false},
+        {"the default, made", "", false, 0, true, byDefault, "", false},
+        {"reset agreed", unreachable, false, platform::IDYES, true, byDefault, byDefault, false},
+        {"reset refused", unreachable, false, platform::IDNO, false, unreachable, unreachable, false},
+        {"reset agreed but the default cannot be made", unreachable, true, platform::IDYES, false, unreachable,
+         unreachable, true},
+        // Nothing to reset to: the room message instead of the question.
+        {"the default cannot be made", "", true, 0, false, byDefault, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tax::AppServices().DeleteProfileValue("MASTERFORM", "PREPDATAPATH");
+        if (!c.stored.empty()) SetSetting("MASTERFORM", "PREPDATAPATH", c.stored);
+        const fs::path defaultFolder = fs::path(documents) / "Quorin 2016" / "Client Data";
+        fs::remove_all(defaultFolder);
+        fs::remove_all(root / "Clients");
+        fs::create_directories(documents + "/Quorin 2016");
+        if (c.defaultBlocked) std::ofstream(defaultFolder) << "not a folder";
+
+        TestSupport::PromptScript prompts;
+        if (c.answer != 0) prompts.Expect(question, c.answer);
+        if (c.roomMessage) prompts.Expect(Misc::kClientDataRoomMessage, platform::IDOK);
+        std::string path;
+        EXPECT_EQ(c.usable, Misc::CheckClientDataLocation(path));
+        EXPECT_EQ(c.inUse, path);
+        EXPECT_EQ(c.storedAfter, Tax::AppServices().GetProfileString("MASTERFORM", "PREPDATAPATH", ""));
+        if (c.usable) {
+            EXPECT_TRUE(fs::is_directory(path)) << path;
+        }
+        if (c.answer != 0) {
+            EXPECT_EQ(platform::MB_YESNO, prompts.Prompts().at(0).style & platform::MB_TYPEMASK);
+        }
+        fs::remove_all(defaultFolder);
+    }
 }
 
 TEST_F(MiscPaths, CreateDirectoryFallsBackBesideTheProgram)

@@ -94,4 +94,34 @@ TEST(ReturnDataKeys, ShortTextsStopAtTheHostsBuffer)
     EXPECT_FALSE(ReadShortText(store, "MISSING", text));
 }
 
+TEST(ReturnDataKeys, OnlyAPartnersStoredSourceCodeIsHandedOn)
+{
+    struct Case {
+        const char* name;
+        const char* stored;  // null: no "SOURCECODE" entry
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"first partner", "16050302", "16050302"},
+        {"second partner", "16050305", "16050305"},
+        {"third partner", "16050399", "16050399"},
+        {"the return type's own code", "1608334360030", ""},
+        {"a partner code with more after it", "160503021", ""},
+        {"a partner code cut short", "1605030", ""},
+        {"blank around a partner code", " 16050302", ""},
+        {"empty", "", ""},
+        {"absent", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tax::DesktopDataManager store;
+        if (c.stored != nullptr) store.SetData("SOURCECODE", Tax::xstring(c.stored));
+        EXPECT_EQ(Tax::xstring(c.expected), GetPartnerSourceCode(store));
+    }
+    // A code that is not a NUL-ended text is not read as one.
+    Tax::DesktopDataManager store;
+    store.SetData("SOURCECODE", std::vector<unsigned char>{'1', '6', '0', '5', '0', '3', '0', '2'});
+    EXPECT_EQ(Tax::xstring(), GetPartnerSourceCode(store));
+}
+
 }  // namespace
