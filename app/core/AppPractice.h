@@ -74,6 +74,10 @@ public:
     // anything else, also a "%" without two digits after it, stays.
     static std::string UrlDecode(const std::string& text);
 
+    // The return type switched for the master forms; the open return's type
+    // comes back when the other cannot be loaded.
+    bool SwitchProductKeepingModules(int returnType);
+
 private:
     // Last year's practice brought over reaches the stores' installation,
     // the return-type switch and the sign-in.
@@ -114,9 +118,6 @@ private:
     // (ProgramPracticeMigration.cpp).
     void OnPracticeMigration();
 
-    // The return type switched for the master forms; the open return's type
-    // comes back when the other cannot be loaded.
-    bool SwitchProductKeepingModules(int returnType);
     // The practice's stores hold something: a local practice's master file
     // exists, an online session signed in. Before that nothing is opened or
     // made, and the defaults of the roles answer.

@@ -1,8 +1,11 @@
 #include "app/core/ProgramPracticeMigration.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/AppPractice.h"
 #include "app/core/CTaxApp.h"
@@ -13,6 +16,7 @@
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
+#include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -27,6 +31,7 @@
 #include "prepdata/clients/PrepDataBackup.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/master/MasterDataLocal.h"
+#include "prepdata/migration/MasterFormsTransfer.h"
 #include "view/controls/CTaxFileDialog.h"
 #include "view/controls/WaitCursor.h"
 
@@ -65,6 +70,43 @@ private:
     CTaxApp& app_;
 };
 
+// `work` on the window thread: the move's copy runs on a worker thread
+// while the window thread keeps its events going.
+template <typename Work>
+auto OnWindowThread(Work work)
+{
+    QCoreApplication* qtApp = QCoreApplication::instance();
+    if (qtApp == nullptr || QThread::currentThread() == qtApp->thread()) return work();
+    decltype(work()) result{};
+    QMetaObject::invokeMethod(qtApp, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+// The module host of the move's master forms; a written type is switched
+// to as the prior-year import does.
+class MoveMasterFormHost final : public Tax::PrepImport::IMasterFormHost {
+public:
+    explicit MoveMasterFormHost(CTaxApp& app) : app_(app) {}
+    bool IsTypeInstalled(int returnType) override { return ModuleDesktop::IsCalcModuleInstalled("FED", returnType); }
+    std::vector<std::string> MasterFormNames(int returnType) override
+    {
+        return Tax::PrepImport::DefaultMasterFormNames(returnType);
+    }
+    int CurrentReturnType() override { return OnWindowThread([this] { return app_.CurrentReturnType(); }); }
+    bool SwitchProduct(int returnType) override
+    {
+        return OnWindowThread([this, returnType] {
+            auto* practice = dynamic_cast<AppPractice*>(&app_.Prep());
+            return practice != nullptr && practice->SwitchProductKeepingModules(returnType);
+        });
+    }
+    // The loaded modules read the master forms when a return is made.
+    void UpdatePrepMasterData() override {}
+
+private:
+    CTaxApp& app_;
+};
+
 void Restart(CTaxApp& app)
 {
     if (!Updates::StartUpdateProgram(platform::ProgramDirectory(), " /PREP "))
@@ -98,14 +140,16 @@ Tax::PrepMigrationHost MigrationHost(CTaxApp& app)
     host.showWarning = [&app](const std::string& text) {
         platform::MessageBox(text, app.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
     };
-    host.localToOnline = [](PrepApiClient& session, const std::string& folder) {
+    host.localToOnline = [&app](PrepApiClient& session, const std::string& folder) {
+        MoveMasterFormHost forms(app);
         return ClientMgr::CopyWithProgress([&](const Tax::PrepImport::ProgressStep& step) {
-            return Tax::PrepImport::doLocalToOnline(session, folder, step);
+            return Tax::PrepImport::doLocalToOnline(session, folder, step, &forms);
         });
     };
-    host.onlineToLocal = [](PrepApiClient& session, const std::string& folder) {
+    host.onlineToLocal = [&app](PrepApiClient& session, const std::string& folder) {
+        MoveMasterFormHost forms(app);
         return ClientMgr::CopyWithProgress([&](const Tax::PrepImport::ProgressStep& step) {
-            return Tax::PrepImport::doOnlineToLocal(session, folder, step);
+            return Tax::PrepImport::doOnlineToLocal(session, folder, step, &forms);
         });
     };
     host.localMasterData = [](const std::string& folder, int mode) -> std::unique_ptr<Tax::MasterDataMan> {

@@ -21,7 +21,7 @@ inline constexpr int kMigrationProgressDelayMs = 250;
 using StorageCopy = std::function<Tax::PrepImport::ErrorList(const Tax::PrepImport::ProgressStep&)>;
 
 // Runs `copy` with a progress window: a busy bar over the master data, then
-// one range per stage of clients under that stage's title. `watch`, when
+// one range per stage of master forms or clients under that stage's title. `watch`, when
 // given, is handed the window (on the copy's thread) before the copy starts.
 Tax::PrepImport::ErrorList CopyWithProgress(const StorageCopy& copy,
                                             const std::function<void(ProgressBarThread&)>& watch = {});

@@ -4,17 +4,11 @@
 
 #include "prepdata/einbook/EINDataMan.h"
 #include "prepdata/master/MasterDataMan.h"
-#include "prepdata/masterforms/MasterFormsFlags.h"
 #include "prepdata/prefs/LocalDataMan.h"
 
 namespace PrepImport {
 
 namespace {
-
-// The order the master forms of several types are read and written in.
-constexpr int kTypeOrder[] = {6, 1, 5, 4, 3, 2};
-
-bool IsK1Type(int returnType) { return returnType == 2 || returnType == 4 || returnType == 5; }
 
 bool SameAddress(const Tax::PreparerRec& preparer, const Tax::FirmLocationRec& location)
 {
@@ -40,13 +34,6 @@ void MergeStatuses(std::vector<Status>& target, const std::vector<Status>& sourc
 }
 
 }  // namespace
-
-std::vector<std::string> DefaultMasterFormNames(int returnType)
-{
-    std::vector<std::string> names = {"USWPREPMASTERCBF", "USWPREPMASTERLET", "USWPREPMASTERINV"};
-    if (IsK1Type(returnType)) names.emplace_back("USWPREPMASTERK1LET");
-    return names;
-}
 
 std::string ReturnTypeName(int returnType)
 {
@@ -150,75 +137,6 @@ void ImportedMasterData::write(Tax::MasterDataMan& store, ErrorList& errors)
         } else if (!store.UpdatePreparer(preparer.PreparerID, preparer)) {
             errors.push_back("Could not update Preparer Information: " + preparer.FullName);
         }
-    }
-}
-
-// ---- master forms ----
-
-ImportedMasterForms::ImportedMasterForms(IMasterFormHost& host, Tax::MasterFormsMan& current) : host_(host)
-{
-    for (const int type : kTypeOrder) {
-        if (!host_.IsTypeInstalled(type)) continue;
-        Tax::MasterFormsFlags flags;
-        if (!current.GetMasterFormsFlags(type, flags)) types.push_back(type);
-    }
-}
-
-void ImportedMasterForms::read(Tax::MasterFormsMan& store, ErrorList& errors, const std::function<void(int)>& cacheAll)
-{
-    (void)errors;
-    if (types.empty()) {
-        ok = true;
-        return;
-    }
-    const std::unique_ptr<ITransferProgress> progress = host_.ShowProgress(kGettingMasterForms, types.size());
-    for (const int type : types) {
-        BytePair module;
-        if (store.GetMasterModuleData(type, module.first, module.second)) {
-            moduleData[type] = std::move(module);
-            if (cacheAll) cacheAll(type);
-            std::map<std::string, BytePair>& forms = formData[type];
-            for (const std::string& name : host_.MasterFormNames(type)) {
-                BytePair form;
-                if (store.GetMasterFormData(type, name, form.first, form.second)) forms[name] = std::move(form);
-            }
-            ok = true;
-        }
-        if (progress) progress->Step();
-    }
-}
-
-void ImportedMasterForms::merge(const ImportedMasterForms& source)
-{
-    for (const auto& [type, pair] : source.moduleData) moduleData[type] = pair;
-    for (const auto& [type, forms] : source.formData) formData[type] = forms;
-}
-
-void ImportedMasterForms::write(Tax::MasterFormsMan& store, ErrorList& errors)
-{
-    if (types.empty()) return;
-    const std::unique_ptr<ITransferProgress> progress = host_.ShowProgress(kImportingMasterForms, types.size());
-    for (const int type : types) {
-        if (host_.CurrentReturnType() != type && !host_.SwitchProduct(type)) continue;
-        const auto module = moduleData.find(type);
-        if (module != moduleData.end()) {
-            const std::string failed = "Could not update " + ReturnTypeName(type) + " Master Form data";
-            if (store.SaveMasterModuleData(type, module->second.first, module->second.second)) {
-                const auto forms = formData.find(type);
-                if (forms != formData.end())
-                    for (const auto& [name, pair] : forms->second)
-                        if (!store.SaveMasterFormData(type, name, pair.first, pair.second)) errors.push_back(failed);
-            } else {
-                errors.push_back(failed);
-            }
-        }
-        host_.UpdatePrepMasterData();
-        Tax::MasterFormsFlags flags;
-        store.GetMasterFormsFlags(type, flags);
-        flags.ImportMasterForms = true;
-        flags.ReviewMasterForms = false;
-        store.SaveMasterFormsFlags(type, flags);
-        if (progress) progress->Step();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "practice/records/StatusRecords.h"
 #include "prepdata/einbook/EinInfo.h"
 #include "prepdata/masterforms/MasterFormsMan.h"
+#include "prepdata/migration/MasterFormsTransfer.h"
 #include "prepdata/migration/StorageConversion.h"
 
 class EINDataMan;
@@ -31,41 +32,15 @@ namespace PrepImport {
 
 using ErrorList = std::vector<std::string>;
 
-// The titles of the master forms' progress windows.
-inline constexpr const char* kGettingMasterForms = "Getting Master Form Data";
-inline constexpr const char* kImportingMasterForms = "Importing Master Form Data";
+// The master-form set and what it needs of the application live with the
+// storage move, which uses them too.
+using Tax::PrepImport::DefaultMasterFormNames;
+using Tax::PrepImport::IMasterFormHost;
+using Tax::PrepImport::ImportedMasterForms;
+using Tax::PrepImport::ITransferProgress;
+using Tax::PrepImport::kGettingMasterForms;
+using Tax::PrepImport::kImportingMasterForms;
 
-// A progress window over a transfer; it goes with the object.
-class ITransferProgress {
-public:
-    virtual ~ITransferProgress() = default;
-    virtual void Step() = 0;
-};
-
-// What the master-form sets need of the module host and the application.
-class IMasterFormHost {
-public:
-    virtual ~IMasterFormHost() = default;
-    // A progress window titled `title` over `steps` steps; none by default.
-    virtual std::unique_ptr<ITransferProgress> ShowProgress(const std::string& title, std::size_t steps)
-    {
-        (void)title;
-        (void)steps;
-        return nullptr;
-    }
-    // The federal calculation module of the return type is installed.
-    virtual bool IsTypeInstalled(int returnType) = 0;
-    virtual std::vector<std::string> MasterFormNames(int returnType) = 0;
-    virtual int CurrentReturnType() = 0;
-    // False when the application cannot switch to the type.
-    virtual bool SwitchProduct(int returnType) = 0;
-    // The loaded modules take up the newly written master forms.
-    virtual void UpdatePrepMasterData() = 0;
-};
-
-// The preparer edition's master forms of a return type: the charge by form,
-// client letter and invoice of every type, the K-1 letter of the K-1 types.
-std::vector<std::string> DefaultMasterFormNames(int returnType);
 // "1040" … "990"; empty for another number.
 std::string ReturnTypeName(int returnType);
 
@@ -83,30 +58,6 @@ struct ImportedMasterData {
     // two preparers of one name and is kept on this computer).
     void merge(const ImportedMasterData& source, bool allowDuplicates);
     void write(Tax::MasterDataMan& store, ErrorList& errors);
-};
-
-struct ImportedMasterForms {
-    using Bytes = Tax::MasterFormsMan::Bytes;
-    using BytePair = std::pair<Bytes, Bytes>;
-
-    // Covers the installed types whose master forms `current` (the store of
-    // the storage in force) holds no flags for, in the order 990, 1040,
-    // 1041, 1065, 1120, 1120S.
-    ImportedMasterForms(IMasterFormHost& host, Tax::MasterFormsMan& current);
-
-    bool ok = false;
-    std::vector<int> types;
-    std::map<int, BytePair> moduleData;
-    std::map<int, std::map<std::string, BytePair>> formData;
-
-    // `cacheAll` fetches every master form of a type in one request before
-    // its forms are read (an online source); may be empty.
-    void read(Tax::MasterFormsMan& store, ErrorList& errors, const std::function<void(int)>& cacheAll = {});
-    void merge(const ImportedMasterForms& source);
-    void write(Tax::MasterFormsMan& store, ErrorList& errors);
-
-private:
-    IMasterFormHost& host_;
 };
 
 struct ImportedEinData {

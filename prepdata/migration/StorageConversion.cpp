@@ -17,8 +17,11 @@
 #include "prepdata/einbook/EINDataLocal.h"
 #include "prepdata/einbook/EINDataRemote.h"
 #include "prepdata/master/MasterDataLocal.h"
+#include "prepdata/masterforms/MasterFormsLocal.h"
+#include "prepdata/migration/MasterFormsTransfer.h"
 #include "prepdata/online/ClientListDataRemote.h"
 #include "prepdata/online/MasterDataRemote.h"
+#include "prepdata/online/MasterFormsRemote.h"
 #include "prepdata/online/PrepReturnData.h"
 
 namespace Tax::PrepImport {
@@ -193,6 +196,49 @@ void CopyEinBook(EINDataMan& source, EINDataMan& target)
     for (const EinInfo& entry : into)
         target.SaveEinInfo(entry);
 }
+
+// The module host of a copy's master forms whose progress windows are
+// stages of the copy's own.
+class StagedFormHost final : public IMasterFormHost {
+public:
+    StagedFormHost(IMasterFormHost& host, const ProgressStep& progress, PrepApiClient& session)
+        : host_(host), progress_(progress), session_(session)
+    {
+    }
+
+    std::unique_ptr<ITransferProgress> ShowProgress(const std::string& title, std::size_t steps) override
+    {
+        const TransferStage stage =
+            title == kGettingMasterForms ? TransferStage::GettingMasterForms : TransferStage::SavingMasterForms;
+        if (progress_)
+            progress_(stage, 0, steps);
+        return std::make_unique<Stage>(*this, stage, steps);
+    }
+    bool IsTypeInstalled(int returnType) override { return host_.IsTypeInstalled(returnType); }
+    std::vector<std::string> MasterFormNames(int returnType) override { return host_.MasterFormNames(returnType); }
+    int CurrentReturnType() override { return host_.CurrentReturnType(); }
+    bool SwitchProduct(int returnType) override { return host_.SwitchProduct(returnType); }
+    void UpdatePrepMasterData() override { host_.UpdatePrepMasterData(); }
+
+private:
+    struct Stage final : ITransferProgress {
+        Stage(StagedFormHost& host, TransferStage of, std::size_t steps) : owner(host), stage(of), total(steps) {}
+        void Step() override
+        {
+            owner.session_.touchActivity();
+            if (owner.progress_)
+                owner.progress_(stage, ++done, total);
+        }
+        StagedFormHost& owner;
+        TransferStage stage;
+        std::size_t total;
+        std::size_t done = 0;
+    };
+
+    IMasterFormHost& host_;
+    const ProgressStep& progress_;
+    PrepApiClient& session_;
+};
 
 struct ClientEntry {
     ClientRec client;
@@ -373,7 +419,8 @@ void addDefaultStatuses(MasterDataMan& store)
     }
 }
 
-ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder, const ProgressStep& progress)
+ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder, const ProgressStep& progress,
+                          IMasterFormHost* masterForms)
 {
     static const std::string caller = "PrepImport::doLocalToOnline";
     const std::string dir = WithTrailingSeparator(localFolder);
@@ -387,6 +434,23 @@ ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder
         EINDataLocal source(dir + "pr16db.dat", 1, caller);
         EINDataRemote target(session, kYear, 2, caller);
         CopyEinBook(source, target);
+    }
+    if (masterForms) {
+        StagedFormHost host(*masterForms, progress, session);
+        MasterFormsLocal source(xstring((dir + "pr16master.dat").c_str()), 1, caller, true);
+        MasterFormsRemote target(session, kYear, 2, caller);
+        // A type the online practice holds flags for keeps its own forms.
+        ImportedMasterForms from(host, target);
+        from.read(source, errors);
+        if (from.ok) {
+            MasterFormsRemoteCache scope;
+            ImportedMasterForms into(host, target);
+            into.types = from.types;
+            ErrorList dropped;
+            into.read(target, dropped, [&target](int type) { target.CacheAllMasterForms(type); });
+            into.merge(from);
+            into.write(target, errors);
+        }
     }
     std::vector<ClientEntry> entries;
     bool read = false;
@@ -410,7 +474,8 @@ ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder
     return errors;
 }
 
-ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolder, const ProgressStep& progress)
+ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolder, const ProgressStep& progress,
+                          IMasterFormHost* masterForms)
 {
     static const std::string caller = "PrepImport::doOnlineToLocal";
     const std::string dir = WithTrailingSeparator(targetFolder);
@@ -424,6 +489,25 @@ ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolde
         EINDataRemote source(session, kYear, 1, caller);
         EINDataLocal target(dir + "pr16db.dat", 2, caller);
         CopyEinBook(source, target);
+    }
+    if (masterForms) {
+        StagedFormHost host(*masterForms, progress, session);
+        MasterFormsRemote source(session, kYear, 1, caller);
+        MasterFormsLocal target(xstring((dir + "pr16master.dat").c_str()), 2, caller, true);
+        // A type the folder's practice holds flags for keeps its own forms.
+        ImportedMasterForms from(host, target);
+        {
+            MasterFormsRemoteCache scope;
+            from.read(source, errors, [&source](int type) { source.CacheAllMasterForms(type); });
+        }
+        if (from.ok) {
+            ImportedMasterForms into(host, target);
+            into.types = from.types;
+            ErrorList dropped;
+            into.read(target, dropped);
+            into.merge(from);
+            into.write(target, errors);
+        }
     }
     std::vector<ClientEntry> entries;
     bool read = false;

@@ -1,6 +1,7 @@
 // The move of a whole practice between local files and the online practice:
 // master data (preferences, practice ID, statuses, the first location,
-// preparers), the EIN book and every client with its return. The copies
+// preparers), the EIN book, the master forms and every client with its
+// return. The copies
 // change no setting and remove nothing from the source; each failure is one
 // line of the error list, in the order it happened.
 #pragma once
@@ -21,12 +22,13 @@ class MasterDataMan;
 namespace PrepImport {
 
 using ErrorList = std::vector<std::string>;
+class IMasterFormHost;
 
 // The stages of a copy that a progress window follows.
-enum class TransferStage { GettingClients, SavingClients };
-// Called as a stage of clients begins (done 0) and after every client of it
-// (done, total of the stage), on the copy's thread; the session's activity
-// is noted at the same points.
+enum class TransferStage { GettingClients, SavingClients, GettingMasterForms, SavingMasterForms };
+// Called as a stage begins (done 0) and after every client or return type
+// of it (done, total of the stage), on the copy's thread; the session's
+// activity is noted at the same points.
 using ProgressStep = std::function<void(TransferStage stage, std::size_t done, std::size_t total)>;
 
 // A client data folder with its trailing separator.
@@ -47,9 +49,14 @@ void addDefaultStatuses(MasterDataMan& store);
 // Local files of `localFolder` (pr16master.dat, pr16db.dat, pr16client.dat
 // and the returns the list names) into the online practice of the owner's
 // session.
-ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder, const ProgressStep& progress = {});
+// The master forms travel through the module host `masterForms` (none: they
+// stay), for the installed types the target holds no flags for; the
+// target's flags of a written type say imported.
+ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder, const ProgressStep& progress = {},
+                          IMasterFormHost* masterForms = nullptr);
 // The online practice of the session into `targetFolder`.
-ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolder, const ProgressStep& progress = {});
+ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolder, const ProgressStep& progress = {},
+                          IMasterFormHost* masterForms = nullptr);
 
 }  // namespace PrepImport
 }  // namespace Tax

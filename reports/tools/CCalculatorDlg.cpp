@@ -13,6 +13,7 @@
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
+#include "view/controls/CGenericEdit.h"
 
 namespace Reports {
 
@@ -60,8 +61,18 @@ CCalculatorDlg::CCalculatorDlg(ICalculatorHost& host, CalculatorMode mode, QWidg
     frequency_ = new QComboBox(this);
     frequency_->setObjectName(QStringLiteral("Frequency"));
     frequency_->addItems({QStringLiteral("Monthly"), QStringLiteral("Annually")});
-    date_ = makeEdit("FirstDate", 10);
-    date_->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
+    // The date is checked as it is typed: its slashes go in by themselves
+    // and a month or day out of range is refused with its reason.
+    auto* date = new CGenericEdit(kDateMask, this);
+    date->SetFieldType(kDateFieldType);
+    date->setObjectName(QStringLiteral("FirstDate"));
+    date->setMaxLength(10);
+    date->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
+    connect(date, &QLineEdit::editingFinished, this, [this, date] { TidyEdit(date); });
+    connect(date, &CGenericEdit::refused, this, [this](int reason) {
+        ShowTip(reason == 1 ? kMonthRange : reason == 2 ? kDayRange : kDateForm);
+    });
+    date_ = date;
     result_ = new QLineEdit(this);
     result_->setObjectName(QStringLiteral("Result"));
     result_->setReadOnly(true);

@@ -43,6 +43,11 @@ public:
     static constexpr const char* kSaved = "Save Successful.";
     static constexpr const char* kRateRange = "Enter a value between 100.0 and 0.0";
     static constexpr const char* kDateForm = "Enter a date as mm/dd/yyyy";
+    static constexpr const char* kMonthRange = "A month must be between 1 and 12";
+    static constexpr const char* kDayRange = "A day must be between 1 and 31";
+    // The first date's masked edit: digits and slashes, a date field.
+    static constexpr const char* kDateMask = "##/##/####";
+    static constexpr int kDateFieldType = 3;
 
     CCalculatorDlg(ICalculatorHost& host, CalculatorMode mode, QWidget* parent = nullptr);
     ~CCalculatorDlg() override;

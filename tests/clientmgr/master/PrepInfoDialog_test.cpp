@@ -1,7 +1,9 @@
 // The preparer editor on its real page, offscreen: the stored preparer's SSN
 // and PTIN reach the page's fields, and no file of the temporary folder or
 // the page folder ever holds them; Enter in a field is OK, and OK stays in
-// sight in a short window.
+// sight in a short window; the page refuses an EFIN of other than six
+// digits; an online administrator's data frame shows the preparer's rights,
+// the administrator rule and the invitation screens.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -9,6 +11,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
 #include "practice/records/PreparerRecords.h"
@@ -62,6 +66,60 @@ protected:
         Text(dialog, "document.getElementById('" + id + "').focus(); ''");
         ASSERT_TRUE(WaitFor([&] { return Text(dialog, "document.activeElement.id") == id; }));
         QTest::keyClick(page.View()->focusProxy(), Qt::Key_Return);
+    }
+
+    // The page's alerts, kept instead of shown.
+    static void KeepAlerts(MasterPrefs::PrepInfoBrowserDlg& dialog)
+    {
+        Text(dialog, "window.alerts = []; window.alert = function (t) { window.alerts.push(t); }; ''");
+    }
+    static std::string Alerts(MasterPrefs::PrepInfoBrowserDlg& dialog)
+    {
+        return Text(dialog, "window.alerts.join('|')");
+    }
+    // Hands the page a data frame of the program's kind.
+    static void Receive(MasterPrefs::PrepInfoBrowserDlg& dialog,
+                        const std::vector<std::pair<std::string, std::string>>& fields)
+    {
+        std::string frame;
+        for (const auto& [id, value] : fields) frame += "<input type=\"hidden\" id=\"" + id + "\" value=\"" + value + "\">";
+        Text(dialog, "PrepInfo.receive('" + frame + "'); ''");
+    }
+    // The rights of an online administrator's first data frame: all allowed
+    // but deleting returns.
+    static std::vector<std::pair<std::string, std::string>> OnlineFrame(const std::string& currentPrep)
+    {
+        std::vector<std::pair<std::string, std::string>> fields = {
+            {"action", "InitDataFrame"},
+            {"showOnlineTabs", "1"},
+            {"PrepUser_Rights_SuperAdmin", "0"},
+            {"PrepUser_Rights_Admin", "0"},
+            {"PrepUser_Rights_View_Client_Lists", "[&quot;&quot;,&quot;Only Assigned Clients&quot;,&quot;Entire Practice&quot;]"},
+            {"PrepUser_Rights_View_Client_List", "Only Assigned Clients"},
+            {"isCurrentPrep", currentPrep},
+            {"hasCurrentPrep", "1"},
+            {"isInvited", "0"},
+            {"isAssigned", "0"},
+            {"fName", "Test"},
+            {"lName", "Preparer"},
+        };
+        for (const char* right : {"Create", "Open", "Delete", "Import", "Export", "Print", "EFile", "Edit_Practice",
+                                  "Edit_Prep", "Edit_Client_Status", "Change_Gen_Filing", "Change_Misc", "Change_Calc",
+                                  "Edit_MasterForms"})
+            fields.emplace_back(std::string("PrepUser_Rights_") + right, std::string(right) == "Delete" ? "0" : "1");
+        return fields;
+    }
+    // The checked button of a right: "1" Allow, "0" Deny.
+    static std::string Checked(MasterPrefs::PrepInfoBrowserDlg& dialog, const std::string& right)
+    {
+        return Text(dialog, "(function () { var r = document.querySelector('input[name=\"" + right +
+                                "_Radio\"]:checked'); return r ? r.value : 'none'; })()");
+    }
+    static std::string VisibleInviteScreen(MasterPrefs::PrepInfoBrowserDlg& dialog)
+    {
+        return Text(dialog, "Array.prototype.filter.call(document.querySelectorAll('.pi-invite'), function (d) {"
+                            " return getComputedStyle(d).display !== 'none'; }).map(function (d) { return d.id; })"
+                            ".join(',')");
     }
 
     MasterPrefsTest::RecordingServices services;
@@ -132,6 +190,107 @@ TEST_F(PrepInfoDialog, OKAndCancelStayInSightInAShortWindow)
         << "the page fits the window: nothing to keep in sight";
     Text(*dialog, "window.scrollTo(0, 0); ''");
     EXPECT_EQ(Text(*dialog, inSight), "yes") << "OK scrolled out of sight at the page's top";
+    delete dialog;
+}
+
+TEST_F(PrepInfoDialog, ThePageRefusesAnEfinOfOtherThanSixDigits)
+{
+    Tax::PreparerRec preparer;
+    auto* dialog = OpenStoredPreparer(preparer);
+    ASSERT_NE(dialog, nullptr);
+    KeepAlerts(*dialog);
+    for (const char* efin : {"12345", "1234567", "12a456", " 12345"}) {
+        SCOPED_TRACE(efin);
+        Text(*dialog, std::string("window.alerts = []; document.getElementById('efin').value = '") + efin +
+                          "'; PrepInfo.save(); ''");
+        EXPECT_NE(Alerts(*dialog).find("must be a 6-digit number"), std::string::npos);
+        EXPECT_EQ(Text(*dialog, "document.activeElement.id"), "efin");
+    }
+    Text(*dialog, "window.alerts = []; document.getElementById('efin').value = '123456';"
+                  " document.getElementById('rbin').value = 'R123'; PrepInfo.save(); ''");
+    EXPECT_EQ(Alerts(*dialog), "The Republic Bank Identification Number (RBIN) must be 8 characters in length");
+    EXPECT_TRUE(services.messages.empty()) << "a refused page posts nothing";
+    EXPECT_TRUE(dialog->isVisible());
+
+    Text(*dialog, "document.getElementById('rbin').value = ''; PrepInfo.save(); ''");
+    EXPECT_TRUE(WaitFor([&] { return !dialog->isVisible(); })) << "six digits pass the page";
+    Tax::PreparerRec stored;
+    ASSERT_TRUE(Tax::MasterDataLocal(1, "PrepInfoDialogTest", false).GetPreparer(preparer.PreparerID, stored));
+    EXPECT_EQ(stored.Efin, "123456");
+    delete dialog;
+}
+
+TEST_F(PrepInfoDialog, AnOnlineAdministratorEditsThePreparersRights)
+{
+    Tax::PreparerRec preparer;
+    auto* dialog = OpenStoredPreparer(preparer);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Text(*dialog, "getComputedStyle(document.getElementById('framePermissions')).display"), "none")
+        << "a local practice has no rights to edit";
+    KeepAlerts(*dialog);
+    Receive(*dialog, OnlineFrame("0"));
+    ASSERT_NE(Text(*dialog, "getComputedStyle(document.getElementById('framePermissions')).display"), "none");
+    EXPECT_EQ(Checked(*dialog, "PrepUser_Rights_Open"), "1");
+    EXPECT_EQ(Checked(*dialog, "PrepUser_Rights_Delete"), "0");
+    EXPECT_EQ(Text(*dialog, "document.getElementById('PrepUser_Rights_View_Client_List').value"),
+              "Only Assigned Clients");
+
+    // A button writes the right the form posts.
+    Text(*dialog, "document.querySelector('input[name=\"PrepUser_Rights_Open_Radio\"][value=\"0\"]').click(); ''");
+    EXPECT_EQ(Text(*dialog, "document.getElementById('PrepUser_Rights_Open').value"), "0");
+
+    // An administrator has every right: allowed, the whole practice, greyed
+    // out and not posted; unticking leaves them editable.
+    Text(*dialog, "document.getElementById('PrepUser_Rights_Admin').click(); ''");
+    for (const char* right : {"PrepUser_Rights_Open", "PrepUser_Rights_Delete", "PrepUser_Rights_Edit_MasterForms"}) {
+        EXPECT_EQ(Checked(*dialog, right), "1") << right;
+        EXPECT_EQ(Text(*dialog, std::string("document.getElementById('") + right + "').value"), "1") << right;
+    }
+    EXPECT_EQ(Text(*dialog, "document.getElementById('PrepUser_Rights_View_Client_List').value"), "Entire Practice");
+    EXPECT_EQ(Text(*dialog, "String(document.getElementById('PrepUser_Rights_Delete').disabled)"), "true");
+    Text(*dialog, "document.getElementById('PrepUser_Rights_Admin').click(); ''");
+    EXPECT_EQ(Text(*dialog, "String(document.getElementById('PrepUser_Rights_Delete').disabled)"), "false");
+    EXPECT_EQ(Alerts(*dialog), "");
+
+    // One's own administrator box, and the practice owner's, stay ticked.
+    Receive(*dialog, OnlineFrame("1"));
+    Text(*dialog, "document.getElementById('PrepUser_Rights_Admin').checked = true; PrepInfo.onChangeAdmin(false);"
+                  " document.getElementById('PrepUser_Rights_Admin').click(); ''");
+    EXPECT_EQ(Text(*dialog, "String(document.getElementById('PrepUser_Rights_Admin').checked)"), "true");
+    EXPECT_EQ(Alerts(*dialog), "You cannot remove Admin permissions from yourself.");
+    auto ownerFrame = OnlineFrame("0");
+    ownerFrame.emplace_back("PrepUser_Rights_SuperAdmin", "1");
+    Receive(*dialog, ownerFrame);
+    Text(*dialog, "window.alerts = []; document.getElementById('PrepUser_Rights_Admin').click(); ''");
+    EXPECT_EQ(Text(*dialog, "String(document.getElementById('PrepUser_Rights_Admin').checked)"), "true");
+    EXPECT_EQ(Alerts(*dialog), "You cannot remove Admin permissions from the Practice Owner.");
+    delete dialog;
+}
+
+TEST_F(PrepInfoDialog, TheProgramsAnswerChoosesTheInvitationScreen)
+{
+    Tax::PreparerRec preparer;
+    auto* dialog = OpenStoredPreparer(preparer);
+    ASSERT_NE(dialog, nullptr);
+    Receive(*dialog, OnlineFrame("0"));
+    EXPECT_EQ(VisibleInviteScreen(*dialog), "invite_Default");
+    const struct {
+        std::vector<std::pair<std::string, std::string>> reply;
+        const char* screen;
+    } cases[] = {
+        {{{"hasCurrentPrep", "0"}}, "invite_NeedSelf"},
+        {{{"hasCurrentPrep", "1"}, {"isInvited", "1"}}, "invite_AlreadySent"},
+        {{{"isInvited", "1"}, {"isAssigned", "1"}}, "invite_Assigned"},
+        {{{"inviteSuccess", "1"}, {"inviteType", "self"}}, "invite_SuccessSelf"},
+        {{{"inviteSuccess", "1"}, {"inviteType", "email"}}, "invite_SuccessEmail"},
+        {{{"prepKey", "7"}}, "invite_SuccessEmail"},  // none of the keys: the screen stays
+    };
+    for (const auto& c : cases) {
+        auto reply = c.reply;
+        reply.insert(reply.begin(), {"action", "UpdatePrep"});
+        Receive(*dialog, reply);
+        EXPECT_EQ(VisibleInviteScreen(*dialog), c.screen);
+    }
     delete dialog;
 }
 

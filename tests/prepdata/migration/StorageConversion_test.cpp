@@ -1,7 +1,8 @@
 // The practice's move between local files and the online practice, against
 // the fake practice service over real folders: return file names in the
 // target folder, check-outs cleared, the target's default statuses and
-// preparer, a missing return listed and not created.
+// preparer, a missing return listed and not created, master forms carried
+// both ways where the target holds none of its own.
 #include "prepdata/migration/StorageConversion.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,10 @@
 #include "practice/records/StatusRecords.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataLocal.h"
+#include "prepdata/masterforms/MasterFormsFlags.h"
+#include "prepdata/masterforms/MasterFormsLocal.h"
+#include "prepdata/migration/MasterFormsTransfer.h"
+#include "prepdata/online/MasterFormsRemote.h"
 #include "tests/prepdata/support/OnlinePracticeFolder.h"
 
 namespace {
@@ -98,8 +103,86 @@ TEST_F(LocalNames, NamesStayInTheFolderAndUniqueAfterTheCut)
     EXPECT_TRUE(LocalReturnFileName(std::string(258, 'd'), Client("A", "B"), taken).empty());
 }
 
+using Bytes = Tax::MasterFormsMan::Bytes;
+constexpr int k1040 = 1;
+constexpr int k1120S = 2;
+constexpr const char* kLetter = "USWPREPMASTERLET";
+constexpr const char* kInvoice = "USWPREPMASTERINV";
+
+Bytes B(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::string Text(const Bytes& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+// The module host of a move: the 1040 and the 1120S installed.
+struct MoveFormHost : Tax::PrepImport::IMasterFormHost {
+    bool IsTypeInstalled(int type) override { return type == k1040 || type == k1120S; }
+    std::vector<std::string> MasterFormNames(int type) override
+    {
+        return Tax::PrepImport::DefaultMasterFormNames(type);
+    }
+    int CurrentReturnType() override { return current; }
+    bool SwitchProduct(int type) override
+    {
+        switches.push_back(type);
+        current = type;
+        return true;
+    }
+    void UpdatePrepMasterData() override {}
+
+    int current = k1040;
+    std::vector<int> switches;
+};
+
+// The module data and one form of a type, and its flags, as a store holds them.
+struct StoredForms {
+    std::string module;
+    std::string letter;
+    bool hasFlags = false;
+    Tax::MasterFormsFlags flags;
+};
+
+StoredForms Read(Tax::MasterFormsMan& store, int type)
+{
+    StoredForms stored;
+    Bytes data;
+    Bytes map;
+    if (store.GetMasterModuleData(type, data, map))
+        stored.module = Text(data) + "|" + Text(map);
+    if (store.GetMasterFormData(type, kLetter, data, map))
+        stored.letter = Text(data) + "|" + Text(map);
+    stored.hasFlags = store.GetMasterFormsFlags(type, stored.flags);
+    return stored;
+}
+
+// "get 1/2": the master forms' stages of a copy.
+Tax::PrepImport::ProgressStep FormSteps(std::vector<std::string>& steps)
+{
+    using Tax::PrepImport::TransferStage;
+    return [&steps](TransferStage stage, std::size_t done, std::size_t total) {
+        if (stage == TransferStage::GettingMasterForms || stage == TransferStage::SavingMasterForms)
+            steps.push_back(std::string(stage == TransferStage::GettingMasterForms ? "get " : "import ") +
+                            std::to_string(done) + "/" + std::to_string(total));
+    };
+}
+
 class PracticeMove : public PrepDataTest::OnlinePracticeFolder {
 protected:
+    // A local practice folder with master preferences and the default statuses.
+    std::string LocalPractice(const char* name)
+    {
+        const std::string folder = TestSupport::MakeTempDir(name).string() + "/";
+        Tax::MasterDataLocal master(Tax::xstring((folder + "pr16master.dat").c_str()), 2, "test", true);
+        Tax::PrepImport::addDefaultStatuses(master);
+        EXPECT_TRUE(master.SaveMasterPrefs(Tax::MasterPrefsRec{}));
+        return folder;
+    }
+
     void SeedOnline()
     {
         service.WithData("2016", [&](auto& data) {
@@ -168,12 +251,7 @@ TEST_F(PracticeMove, LocalToOnlineListsAMissingReturnAndCreatesTheOthersCheckedI
         data.clients.clear();
         data.returns.clear();
     });
-    const std::string folder = TestSupport::MakeTempDir("movesource").string() + "/";
-    {
-        Tax::MasterDataLocal master(Tax::xstring((folder + "pr16master.dat").c_str()), 2, "test", true);
-        Tax::PrepImport::addDefaultStatuses(master);
-        ASSERT_TRUE(master.SaveMasterPrefs(Tax::MasterPrefsRec{}));
-    }
+    const std::string folder = LocalPractice("movesource");
     Tax::ClientListDataLocal list(folder + "pr16client.dat");
     ClientRec held = Client("Carl", "Cole");
     held.setFileName(folder + "Carl.qa6");
@@ -208,6 +286,90 @@ TEST_F(PracticeMove, LocalToOnlineListsAMissingReturnAndCreatesTheOthersCheckedI
         EXPECT_EQ(Base64("carl's return"), data.returns[data.clients.begin()->first]);
         EXPECT_EQ(14u, data.returnStatuses.size() + data.payStatuses.size());
     });
+}
+
+TEST_F(PracticeMove, LocalToOnlineCarriesMasterFormsTheOnlinePracticeHasNoneOf)
+{
+    SeedOnline();
+    const std::string folder = LocalPractice("formsource");
+    {
+        Tax::MasterFormsLocal local(Tax::xstring((folder + "pr16master.dat").c_str()), 2, "test", true);
+        for (const int type : {k1040, k1120S}) {
+            const std::string name = type == k1040 ? "1040" : "1120S";
+            ASSERT_TRUE(local.SaveMasterModuleData(type, B("module " + name), B("map " + name)));
+            ASSERT_TRUE(local.SaveMasterFormData(type, kLetter, B("letter " + name), B("letter map")));
+        }
+        Tax::MasterFormsFlags reviewed;
+        reviewed.ReviewMasterForms = true;
+        ASSERT_TRUE(local.SaveMasterFormsFlags(k1040, reviewed));
+    }
+    // The online practice already set its 1120S forms up.
+    Tax::MasterFormsRemote online(session, "2016", 2, "test");
+    ASSERT_TRUE(online.SaveMasterModuleData(k1120S, B("online module"), B("online map")));
+    Tax::MasterFormsFlags onlineFlags;
+    onlineFlags.ReviewMasterForms = true;
+    ASSERT_TRUE(online.SaveMasterFormsFlags(k1120S, onlineFlags));
+
+    MoveFormHost host;
+    std::vector<std::string> steps;
+    const Tax::PrepImport::ErrorList errors = Tax::PrepImport::doLocalToOnline(session, folder, FormSteps(steps), &host);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+
+    const StoredForms carried = Read(online, k1040);
+    EXPECT_EQ("module 1040|map 1040", carried.module);
+    EXPECT_EQ("letter 1040|letter map", carried.letter);
+    ASSERT_TRUE(carried.hasFlags);
+    EXPECT_TRUE(carried.flags.ImportMasterForms);
+    EXPECT_FALSE(carried.flags.ReviewMasterForms) << "the local review flag does not travel";
+    const StoredForms kept = Read(online, k1120S);
+    EXPECT_EQ("online module|online map", kept.module);
+    EXPECT_EQ("", kept.letter);
+    EXPECT_EQ(onlineFlags, kept.flags);
+    // The source read, the target read and the write, one type each.
+    EXPECT_EQ((std::vector<std::string>{"get 0/1", "get 1/1", "get 0/1", "get 1/1", "import 0/1", "import 1/1"}),
+              steps);
+    EXPECT_TRUE(host.switches.empty()) << "the program is on the 1040 already";
+}
+
+TEST_F(PracticeMove, OnlineToLocalCarriesMasterFormsTheFolderHasNoneOf)
+{
+    SeedOnline();
+    {
+        Tax::MasterFormsRemote online(session, "2016", 2, "test");
+        ASSERT_TRUE(online.SaveMasterModuleData(k1040, B("module 1040"), B("map 1040")));
+        ASSERT_TRUE(online.SaveMasterFormData(k1040, kLetter, B("letter 1040"), B("letter map")));
+        ASSERT_TRUE(online.SaveMasterModuleData(k1120S, B("module 1120S"), B("map 1120S")));
+    }
+    const std::string target = TestSupport::MakeTempDir("formtarget").string() + "/";
+    Tax::MasterFormsFlags folderFlags;
+    folderFlags.MasterChargeByFormWarning = false;
+    {
+        // The folder's practice already set its 1120S forms up.
+        Tax::MasterFormsLocal local(Tax::xstring((target + "pr16master.dat").c_str()), 2, "test", true);
+        ASSERT_TRUE(local.SaveMasterFormsFlags(k1120S, folderFlags));
+    }
+
+    MoveFormHost host;
+    host.current = k1120S;
+    std::vector<std::string> steps;
+    const Tax::PrepImport::ErrorList errors = Tax::PrepImport::doOnlineToLocal(session, target, FormSteps(steps), &host);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+
+    Tax::MasterFormsLocal local(Tax::xstring((target + "pr16master.dat").c_str()), 1, "test", true);
+    const StoredForms carried = Read(local, k1040);
+    EXPECT_EQ("module 1040|map 1040", carried.module);
+    EXPECT_EQ("letter 1040|letter map", carried.letter);
+    Bytes data;
+    Bytes map;
+    EXPECT_FALSE(local.GetMasterFormData(k1040, kInvoice, data, map)) << "a form the practice never had";
+    ASSERT_TRUE(carried.hasFlags);
+    EXPECT_TRUE(carried.flags.ImportMasterForms);
+    const StoredForms kept = Read(local, k1120S);
+    EXPECT_EQ("", kept.module);
+    EXPECT_EQ(folderFlags, kept.flags);
+    EXPECT_EQ((std::vector<std::string>{"get 0/1", "get 1/1", "get 0/1", "get 1/1", "import 0/1", "import 1/1"}),
+              steps);
+    EXPECT_EQ((std::vector<int>{k1040}), host.switches) << "each written type is switched to";
 }
 
 }  // namespace

@@ -240,6 +240,28 @@ TEST_F(ToolsDialogs, TheCalculatorRefusesWhatItCannotUse)
     EXPECT_EQ(dialog.TipText(), Reports::CCalculatorDlg::kDateForm);
     EXPECT_EQ(dialog.ReadRecord().firstDate, 0);
 
+    // The date is masked as it is typed: slashes go in by themselves, and
+    // a month, a day or a character it cannot use is refused with its tip.
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* tip;
+    } dates[] = {
+        {"01052016", "01/05/2016", nullptr},
+        {"1/5/2016", "01/05/2016", nullptr},
+        {"134", "13", Reports::CCalculatorDlg::kMonthRange},
+        {"01324", "01/32", Reports::CCalculatorDlg::kDayRange},
+        {"0a", "0", Reports::CCalculatorDlg::kDateForm},
+    };
+    for (const auto& date : dates) {
+        SCOPED_TRACE(date.typed);
+        Reports::CCalculatorDlg fresh(host, CalculatorMode::Loan);
+        fresh.OnInitDialog();
+        QTest::keyClicks(fresh.DateEdit(), QString::fromLatin1(date.typed));
+        EXPECT_EQ(fresh.DateEdit()->text().toStdString(), date.shown);
+        EXPECT_EQ(fresh.TipText(), date.tip ? date.tip : "");
+    }
+
     host.hasReturn = false;
     Reports::CCalculatorDlg noReturn(host, CalculatorMode::Loan);
     noReturn.OnInitDialog();
