@@ -1081,7 +1081,9 @@ void CClientManager::ShowContextMenu(const QPoint& globalPosition)
         [&target](CommandId id) {
             CmdUI state(id);
             state.DoUpdate(target, true);
-            return state.IsEnabled();
+            return state.IsRemoved()   ? ClientMgr::ItemState::Removed
+                   : state.IsEnabled() ? ClientMgr::ItemState::Enabled
+                                       : ClientMgr::ItemState::Disabled;
         },
         [&target](CommandId id) { target.OnCmdMsg(id, CmdCode::Command, nullptr); });
     menu.exec(globalPosition);
