@@ -44,6 +44,7 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/StandardIds.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/View.h"
 #include "practice/services/ClientList.h"
 #include "practice/services/OnlineSession.h"
@@ -838,6 +839,19 @@ void AppPractice::OnClientManagerTab(platform::ui::CommandId id)
                                                                                    : TaxApp::ClientManagerTab::Reports);
 }
 
+void AppPractice::OnEditClientInformation()
+{
+    if (!app_.Views().IsClientManagerActive()) return;
+    if (platform::ui::View* view = app_.Views().GetActiveView())
+        view->OnCmdMsg(ClientMgrCommand::EditClient, platform::ui::CmdCode::Command, nullptr);
+}
+
+void AppPractice::OnUpdateEditClientInformation(platform::ui::CmdUI& ui)
+{
+    ui.Enable(app_.Views().IsClientManagerActive() && app_.Views().GetActiveView() != nullptr &&
+              !app_.Views().GetSelectedClients().empty());
+}
+
 void AppPractice::OnExportClients(platform::ui::CommandId id)
 {
     app_.Program().ReturnPages().RunReportCommand(id);
@@ -874,6 +888,9 @@ const platform::ui::MessageMap& AppPractice::GetMessageMap() const
             builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnClientManagerTab);
         for (platform::ui::CommandId id : {ProgramCommand::ExportClients, ProgramCommand::ComprehensiveExport})
             builder.ON_COMMAND_RANGE(id, id, &AppPractice::OnExportClients);
+        builder.ON_COMMAND(ClientMgrCommand::EditClientInformation, &AppPractice::OnEditClientInformation);
+        builder.ON_UPDATE_COMMAND_UI(ClientMgrCommand::EditClientInformation,
+                                     &AppPractice::OnUpdateEditClientInformation);
         builder.ON_COMMAND(ProgramCommand::CheckoutManager, &AppPractice::OnCheckoutManager);
         // Handled here only so the menu item is enabled: the main frame takes
         // the command first and opens the preferences from the client manager.

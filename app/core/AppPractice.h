@@ -107,6 +107,10 @@ private:
     // Preparer > Appointment Manager and Professional Reports: the client
     // manager on that tab.
     void OnClientManagerTab(platform::ui::CommandId id);
+    // Edit Client Information: the client manager's own Edit Client(s)
+    // Information, enabled only over its selection.
+    void OnEditClientInformation();
+    void OnUpdateEditClientInformation(platform::ui::CmdUI& ui);
     // File > Export Client(s): the customised and the comprehensive 1040 export.
     void OnExportClients(platform::ui::CommandId id);
     // Tools > Checkout Manager: an administrator releases the check-outs he

@@ -14,6 +14,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramPracticeLists.h"
 #include "app/core/StartupObjects.h"
+#include "clientmgr/view/CClientManager.h"
 #include "efile/bankapp/RepBankAppTracker.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
@@ -305,9 +306,8 @@ void AppPrinting::OnClientReport(platform::ui::CommandId id)
     if (!app_.Views().ShowClientManager())
         return;
     if (id == ProgramCommand::ClientReportClientManager) {
-        // The client list as the client manager shows it: its own print.
-        if (platform::ui::View* view = app_.Views().GetActiveView())
-            view->OnCmdMsg(ClientMgrCommand::Print, platform::ui::CmdCode::Command, nullptr);
+        // The client list as the client manager shows it: its own report.
+        if (auto* manager = dynamic_cast<CClientManager*>(app_.Views().GetActiveView())) manager->DoReport();
         return;
     }
     app_.Program().ReturnPages().RunReportCommand(id);

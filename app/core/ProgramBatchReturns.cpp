@@ -15,6 +15,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/masterforms/MasterForms.h"
 #include "platform/core/Prompt.h"
+#include "practice/records/PreferenceRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/clients/ClientListDataLocal.h"
@@ -201,9 +202,19 @@ bool BatchReturns::TransferMasterForms(int returnType)
     return changed;
 }
 
-// The practice keeps no invoice numbers yet: the command says so and never
-// asks for this.
-void BatchReturns::TransferInvoiceNumber() {}
+// The firm's next invoice number into the open return; the firm's
+// numbering moves on only when the return took one.
+void BatchReturns::TransferInvoiceNumber()
+{
+    const std::unique_ptr<Tax::MasterDataMan> master =
+        Tax::CreateMasterDataMan(2, "CTaxModuleManager::TransferPrepInvoiceNumber", false);
+    Tax::MasterPrefsRec prefs;
+    if (!master || !master->GetMasterPrefs(prefs)) return;
+    InvoiceNumbering numbering{prefs.AssignInvoiceNumber != 0, prefs.NextInvoice, prefs.InvoiceIncBy};
+    if (!MasterForms(theModuleManager).AssignInvoiceNumber(numbering)) return;
+    prefs.NextInvoice = numbering.next;
+    master->SaveMasterPrefs(prefs);
+}
 
 bool BatchReturns::SaveReturn()
 {

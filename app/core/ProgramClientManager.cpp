@@ -38,6 +38,7 @@
 #include "modules/product/QuorinProductInfo.h"
 #include "prepdata/helpers/PreparerHelpers.h"
 #include "prepdata/masterforms/PrepMasterForms.h"
+#include "print/center/PrintCenterPages.h"
 #include "reports/tools/CProReportWnd.h"
 
 namespace ProgramClientManager {
@@ -364,6 +365,18 @@ bool Host::ShowProReports(QWidget* pane)
         GetWebLinkPath(82, "tax_redirect.asp?link=2016_PrepReports"), session.getRawToken(), session.getFirmID());
     if (auto* window = dynamic_cast<Reports::CProReportWnd*>(pane); window != nullptr && !request.address.empty())
         window->ShowSitePage(request.address, request.body);
+    return true;
+}
+
+bool Host::PrintReportsPane(QWidget* pane)
+{
+    if (auto* window = dynamic_cast<Reports::CProReportWnd*>(pane)) window->PrintPage();
+    return true;
+}
+
+bool Host::ShowPrintCenter()
+{
+    app_.Printing().ShowPrintCenter(0, PrintCenter::PrintReturnType::Ordinary);
     return true;
 }
 

@@ -50,6 +50,10 @@ public:
     // The reports page of the practice site after the online sign-in, its
     // token posted, never in the address.
     bool ShowProReports(QWidget* pane) override;
+    // The page shown, through the reports window's own print.
+    bool PrintReportsPane(QWidget* pane) override;
+    // The print center on its home page (the print right checked there).
+    bool ShowPrintCenter() override;
     // The practice start-up's migration page; a completed move restarts
     // through the updater.
     bool MigratePractice() override;

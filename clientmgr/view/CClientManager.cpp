@@ -129,6 +129,7 @@ CClientManager::CClientManager(QWidget* parent)
     , tabReports_(MakeButton(this, "Professional Reports", "ReportsTab", nullptr))
     , tabDocuments_(MakeButton(this, "Document Manager", "DocumentsTab", nullptr))
     , tabAppointments_(MakeButton(this, "Appointment Manager", "AppointmentsTab", nullptr))
+    , newsButton_(MakeButton(this, "Latest News and Updates", "NewsButton", nullptr))
     , addButton_(MakeButton(this, "Add", "AddClientButton", "Add a client"))
     , openButton_(MakeButton(this, "Open", "OpenClientButton", "Open currently-selected client return"))
     , editButton_(MakeButton(this, "Edit", "EditClientButton", "Edit currently-selected client information"))
@@ -160,6 +161,7 @@ CClientManager::CClientManager(QWidget* parent)
         tabs->addWidget(tab);
     }
     tabs->addStretch(1);
+    tabs->addWidget(newsButton_);
     efStatusButton_ = MakeButton(this, "E-file Status", "EfileStatusButton",
                                  "View the currently-selected client's e-file status online");
     proReportsButton_ = MakeButton(this, "Refresh", "ProReportsButton", "Show your Professional Reports");
@@ -217,6 +219,7 @@ CClientManager::CClientManager(QWidget* parent)
     connect(printButton_, &QPushButton::clicked, this, [this] { OnCommandPrint(); });
     connect(prefsButton_, &QPushButton::clicked, this, [this] { OnCommandPreferences(); });
     connect(efStatusButton_, &QPushButton::clicked, this, [this] { OnClientEfStatus(); });
+    connect(newsButton_, &QPushButton::clicked, this, [this] { OnPrepNews(); });
     connect(proReportsButton_, &QPushButton::clicked, this, [this] { OnProReports(); });
     connect(preparerFilter_, &QComboBox::activated, this, [this](int index) { FilterChosen(0, index); });
     connect(efinFilter_, &QComboBox::activated, this, [this](int index) { FilterChosen(1, index); });
@@ -762,6 +765,7 @@ const MessageMap& CClientManager::GetMessageMap() const
             .ON_COMMAND(Cmd::Print, &CClientManager::OnCommandPrint)
             .ON_COMMAND(Cmd::Rebuild, &CClientManager::OnCommandRebuild)
             .ON_COMMAND(kEfileStatusPage, &CClientManager::OnClientEfStatus)
+            .ON_COMMAND(Cmd::PrepNews, &CClientManager::OnPrepNews)
             .ON_COMMAND(kProReports, &CClientManager::OnProReports)
             .ON_COMMAND(kToggleClientLogs, &CClientManager::OnToggleClientLogs)
             .ON_COMMAND(kPracticeMigration, &CClientManager::OnPracticeMigration)
@@ -944,10 +948,30 @@ void CClientManager::OnUpdateDeleteReturn(CmdUI& ui)
     ui.Enable(!keys.empty() && subView_ == kClients && !StrEqualNoCase(keys.front(), open));
 }
 
+// Print by page: the print center for the client list, the page shown on
+// Professional Reports, the attachment shown on Document Manager; nothing
+// on the calendar's page (its own Print prints it).
 void CClientManager::OnCommandPrint()
 {
-    if (subView_ != kClients || !controller_) {
-        Tell("The Client Manager Print Center is not available yet.");
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    switch (subView_) {
+    case kClients:
+        if (!host.ShowPrintCenter()) Tell(ClientMgr::kPrintCenterMissingText);
+        return;
+    case kReports:
+        if (!host.PrintReportsPane(reportsPane_)) Tell(ClientMgr::kPrintReportsMissingText);
+        return;
+    case kDocuments:
+        if (docManager_ != nullptr) docManager_->PrintAttachment();
+        return;
+    default: return;
+    }
+}
+
+void CClientManager::DoReport()
+{
+    if (!controller_) {
+        Tell(ClientMgr::kClientReportMissingText);
         return;
     }
     // The list as shown: every row's texts come from the worker, then the
@@ -1081,7 +1105,9 @@ void CClientManager::ShowContextMenu(const QPoint& globalPosition)
         [&target](CommandId id) {
             CmdUI state(id);
             state.DoUpdate(target, true);
-            return state.IsEnabled();
+            return state.IsRemoved()   ? ClientMgr::ItemState::Removed
+                   : state.IsEnabled() ? ClientMgr::ItemState::Enabled
+                                       : ClientMgr::ItemState::Disabled;
         },
         [&target](CommandId id) { target.OnCmdMsg(id, CmdCode::Command, nullptr); });
     menu.exec(globalPosition);

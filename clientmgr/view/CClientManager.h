@@ -95,6 +95,10 @@ public:
     // The appointment page's buttons: add, print, day, week, month.
     QPushButton* AppointmentButton(int index) const;
 
+    // The client list report (29) of the rows as listed, in the columns
+    // shown, in the report dialog.
+    void DoReport();
+
     // The client manager's context menu, as a right click on the list shows it.
     void ShowContextMenu(const QPoint& globalPosition);
 
@@ -154,6 +158,8 @@ private:
     void OnCheckOutReturns();
     // The smaller commands (CClientManagerOther.cpp).
     void OnClientEfStatus();
+    // The preparer news page in the user's browser.
+    void OnPrepNews();
     void OnProReports();
     void OnToggleClientLogs();
     void OnPracticeMigration();
@@ -196,6 +202,7 @@ private:
     QPushButton* tabReports_;
     QPushButton* tabDocuments_;
     QPushButton* tabAppointments_;
+    QPushButton* newsButton_;
     QPushButton* addButton_;
     QPushButton* openButton_;
     QPushButton* editButton_;

@@ -45,9 +45,6 @@ constexpr const char* kAutoAttachHow =
     "With the Preparer Preferences dialog that will appear, click the 'Miscellaneous' tab to specify the 'Auto "
     "Attach States' setting. After the 'Auto Attach States' setting has been specified, please restart the import "
     "process.";
-constexpr const char* kInvoiceMissingText =
-    "Transferring the invoice number is not available yet in this version of the program; the client list is "
-    "rebuilt without it.";
 constexpr const char* kOnlineSessionMissingText =
     "Last year's online practice could not be reached. Please sign in again and retry the import.";
 constexpr const char* kNoOnlineClientsText = "No 2015 clients were found in last year's online practice.";
@@ -217,12 +214,10 @@ void CClientManager::OnCommandRebuild()
         Tell(ClientMgr::kBatchMissingText);
         return;
     }
-    // The practice keeps no invoice numbers yet.
-    if (dialog.TransferInvoiceNumber()) Tell(kInvoiceMissingText);
     host.AddActivityLogEntry("Rebuilding client manager.");
     host.AskToSaveReturn();
     ClientMgr::ClientListRebuild rebuild(
-        folder, {dialog.TransferMasterFormData(), dialog.WarnDuplicateSsnEin(), false},
+        folder, {dialog.TransferMasterFormData(), dialog.WarnDuplicateSsnEin(), dialog.TransferInvoiceNumber()},
         *returns);
     bool cancelled = false;
     ClientMgr::RunQueuedSteps(

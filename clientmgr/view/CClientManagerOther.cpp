@@ -1,5 +1,5 @@
-// The client manager's smaller commands: a client's e-file status page in
-// the browser, Professional Reports after the sign-in, the client-data
+// The client manager's smaller commands: a client's e-file status page and
+// the preparer news page in the browser, Professional Reports after the sign-in, the client-data
 // logging switch and the move of the practice online. The addresses and
 // texts are clientmgr/commands'; the sign-in and the move are the host's.
 #include <memory>
@@ -8,6 +8,7 @@
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/IClientManagerHost.h"
 #include "online/http/UrlBuilder.h"
+#include "online/http/WebLinks.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
 #include "prepdata/clients/ClientListData.h"
@@ -18,6 +19,8 @@ namespace {
 
 // The web site's service whose pages the browser shows.
 constexpr int kWebService = 1;
+// The preparer news page's web link.
+constexpr int kPrepNewsLink = 83;
 
 // Kept by the switch itself for the program's run: off at start, whatever
 // was stored.
@@ -39,6 +42,11 @@ void CClientManager::OnClientEfStatus()
         return;
     }
     UrlBuilder(kWebService, page, true, true);
+}
+
+void CClientManager::OnPrepNews()
+{
+    OpenWebLink(kPrepNewsLink, "tax_redirect.asp?link=2016_PrepLatestNews");
 }
 
 void CClientManager::OnProReports()

@@ -87,6 +87,13 @@ public:
     // after the online sign-in; false where the program has none (the view
     // then says so).
     virtual bool ShowProReports(QWidget* /*pane*/) { return false; }
+    // The page shown in the Professional Reports pane (made by
+    // MakeReportsPane, may be null) printed with the date as its footer;
+    // false where the program has none (the view then says so).
+    virtual bool PrintReportsPane(QWidget* /*pane*/) { return false; }
+    // The print center on its home page for the clients of the list; false
+    // where the program has none (the view then says so).
+    virtual bool ShowPrintCenter() { return false; }
     // The move of a local practice to online storage; false where the
     // program has none.
     virtual bool MigratePractice() { return false; }
@@ -112,6 +119,10 @@ inline constexpr const char* kPreparerPreferencesMissingText =
 
 inline constexpr const char* kUpdateSummaryMissingText =
     "The Client Update Summary Report is not available in this version of the program.";
+inline constexpr const char* kPrintCenterMissingText =
+    "The Client Manager Print Center is not available in this version of the program.";
+inline constexpr const char* kPrintReportsMissingText =
+    "Printing Professional Reports is not available in this version of the program.";
 inline constexpr const char* kClientReportMissingText =
     "The Client Manager report is not available yet in this version of the program.";
 

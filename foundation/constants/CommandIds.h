@@ -418,5 +418,10 @@ inline constexpr std::uint16_t Rebuild = 33021;
 // or off, and the owner's move of the practice between local and online.
 inline constexpr std::uint16_t ClientDataLogging = 3737;
 inline constexpr std::uint16_t PracticeMigration = 3755;
+// The view's news button: the preparer news page in the user's browser.
+inline constexpr std::uint16_t PrepNews = 33227;
+// Edit Client Information of the main menu: the view's Edit Client(s)
+// Information, enabled only over a selection in the client manager.
+inline constexpr std::uint16_t EditClientInformation = 3428;
 
 }  // namespace ClientMgrCommand

@@ -203,6 +203,24 @@ int MasterForms::Transfer(IMasterFormStore& store, const std::string& form)
     return 1;
 }
 
+bool MasterForms::AssignInvoiceNumber(InvoiceNumbering& numbering)
+{
+    if (!numbering.assign || numbering.next <= 0 || numbering.step <= 0) return false;
+    CTaxModule* federal = host_.GetFederalModule();
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    const std::uint16_t formId = forms != nullptr ? forms->GetFormId("USWPREPBINV") : 0;
+    ICalcForm* copy = formId != 0 ? forms->GetFormCopyAt(formId, 1) : nullptr;
+    const std::uint16_t fieldId = copy != nullptr ? forms->GetFieldId(formId, "InvNum", 0) : 0;
+    ICalcField* field = fieldId != 0 ? copy->GetField(fieldId) : nullptr;
+    if (field == nullptr) return false;
+    field->SetInt(numbering.next);
+    field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+    copy->SetFlags(CalcModule::CopyFlag::Changed, 1);
+    field->Commit();
+    numbering.next += numbering.step;
+    return true;
+}
+
 int MasterForms::Update(IMasterFormStore& store)
 {
     MasterBytes moduleData;

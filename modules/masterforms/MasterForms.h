@@ -26,6 +26,14 @@ public:
     virtual bool FormDataExists(int returnType, const std::string& form) = 0;
 };
 
+// The firm's invoice numbering, as its master preferences keep it
+// (AssignInvoiceNumber, NextInvoice, InvoiceIncBy).
+struct InvoiceNumbering {
+    bool assign = false;
+    int next = 0;
+    int step = 0;
+};
+
 // The practice's master forms in the open return: firm-wide copies of the
 // preparer worksheets (client billing, letter, invoice, K-1 letter, a
 // client billing per state) whose contents every new return starts from.
@@ -60,6 +68,12 @@ public:
     // they were saved with another version. 1.
     int Update(IMasterFormStore& store);
     bool Exists(IMasterFormStore& store, const std::string& form, int returnType = 0);
+    // The next invoice number into copy 1 of the return's invoice worksheet
+    // (USWPREPBINV InvNum), marked as typed, when the firm assigns numbers
+    // and both its numbers are above 0; the numbering then moves on by its
+    // step (the caller stores it). False, and nothing changes, otherwise or
+    // when the return has no such copy.
+    bool AssignInvoiceNumber(InvoiceNumbering& numbering);
     // A master form is being edited (its key is in the cache).
     bool IsLoaded(const std::string& form) const;
 

@@ -1,9 +1,11 @@
 #include "reports/tools/CProReportWnd.h"
 
+#include <QDate>
 #include <QResizeEvent>
 
 #include "foundation/log/ILogger.h"
 #include "html/browser/BrowserEngine.h"
+#include "html/browser/BrowserPrinting.h"
 #include "reports/tools/ProReportAddress.h"
 
 namespace Reports {
@@ -49,6 +51,14 @@ bool CProReportWnd::ShowSitePage(const std::string& address, const std::string& 
     view_->Load({QUrl(QString::fromStdString(address)), postBody,
                  {{"Content-Type", "application/x-www-form-urlencoded"}}});
     return true;
+}
+
+void CProReportWnd::PrintPage()
+{
+    if (!view_) return;
+    const std::string date = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString();
+    HtmlBrowser::PrintShownPage(this, view_.get(), {}, date,
+                                [this](const QString& path, bool ok) { emit printFinished(path, ok); });
 }
 
 bool CProReportWnd::EngineNavigationRequest(const QUrl& url, bool)

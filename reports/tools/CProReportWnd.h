@@ -30,12 +30,19 @@ public:
     // when it is not empty; false (and nothing loads) for any other address
     // or without the engine.
     bool ShowSitePage(const std::string& address, const std::string& postBody = {});
+    // Prints the page shown, with today's date (MM/dd/yyyy) as the footer
+    // and no header, to a file the user picks; printFinished follows.
+    void PrintPage();
 
     // For the program's tests: the engine's view, the navigations refused,
     // the page loads finished.
     HtmlBrowser::IEngineView* View() const { return view_.get(); }
     int Refused() const { return refused_; }
     int Loaded() const { return loaded_; }
+
+signals:
+    // The PDF's path (empty when the user chose none) and whether it was written.
+    void printFinished(const QString& path, bool ok);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

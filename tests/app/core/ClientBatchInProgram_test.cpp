@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QApplication>
 #include <QMenuBar>
@@ -32,7 +33,10 @@
 #include "foundation/crypto/Base64Coder.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/returndata/ReturnData.h"
 #include "online/http/ServerMode.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
@@ -41,6 +45,7 @@
 #include "platform/ui/MenuResources.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
+#include "practice/records/PreferenceRecords.h"
 #include "practice/records/StatusRecords.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataFactory.h"
@@ -353,6 +358,72 @@ TEST_F(ClientBatchInProgram, CtrlAltShiftPRebuildsAnEmptiedListFromTheFolder)
     ASSERT_EQ(clients.size(), 1u) << "only the returns in the folder: the seeded clients had none";
     EXPECT_EQ(clients.front().getLastName(), "Quill");
     EXPECT_EQ(clients.front().getFirstName(), "Pat") << "the record is filled from the return";
+}
+
+// Transfer Invoice Number ticked: each return with an invoice worksheet
+// takes the firm's next number, saved into the return and its record, and
+// the firm's numbering moves on by its step.
+TEST_F(ClientBatchInProgram, TheRebuildGivesEachReturnTheFirmsNextInvoiceNumber)
+{
+    for (const auto& entry : fs::directory_iterator(ClientFolder()))
+        if (entry.path().extension() == ".qa6") fs::remove(entry.path());
+    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string()});
+        prompts.Expect("complete", platform::IDOK);
+        ImportLocalReturns("the import");
+    }
+    // The client's return with its invoice worksheet.
+    const std::string quill = (fs::path(ClientFolder()) / "Quill.qa6").string();
+    ASSERT_NE(app->OpenDocumentFile(quill), nullptr);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t invoice = forms->GetFormId("USWPREPBINV");
+    if (forms->GetCopyCount(invoice) == 0) {
+        ASSERT_NE(forms->AddFormCopy(invoice, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+    Pump();
+    {
+        std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(2, "ClientBatchInProgram", false);
+        ASSERT_NE(master, nullptr);
+        Tax::MasterPrefsRec prefs;
+        ASSERT_TRUE(master->GetMasterPrefs(prefs));
+        prefs.AssignInvoiceNumber = 1;
+        prefs.NextInvoice = 1000;
+        prefs.InvoiceIncBy = 5;
+        ASSERT_TRUE(master->SaveMasterPrefs(prefs));
+    }
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The Client Manager has been rebuilt.", platform::IDOK);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ClientMgr::CRebuildClientMgrDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "the rebuild's question";
+        asked = true;
+        dialog->findChild<QCheckBox*>(QStringLiteral("TransferInvoiceNumber"))->setChecked(true);
+        dialog->findChild<QPushButton*>(QStringLiteral("RebuildYes"))->click();
+    });
+    manager->List()->setFocus();
+    QTest::keyClick(manager->List(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    Pump();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(prompts.Pending(), 0u) << "no word of a missing transfer";
+    const std::vector<Tax::ClientRec> clients = Listed();
+    ASSERT_EQ(clients.size(), 1u);
+    EXPECT_EQ(clients.front().getInvoiceNumber(), 1000) << "the record is filled from the numbered return";
+    Tax::MasterPrefsRec after;
+    ASSERT_TRUE(Tax::CreateMasterDataMan(1, "ClientBatchInProgram", false)->GetMasterPrefs(after));
+    EXPECT_EQ(after.NextInvoice, 1005);
+
+    // The number was saved into the return itself.
+    ASSERT_NE(app->OpenDocumentFile(quill), nullptr);
+    EXPECT_EQ(theModuleManager.GetFederalModule()->GetNamedInt("InvoiceNumber"), 1000);
 }
 
 TEST_F(ClientBatchInProgram, TheCheckoutManagerReleasesAnotherPreparersCheckOut)

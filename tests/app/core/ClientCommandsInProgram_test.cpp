@@ -6,6 +6,8 @@
 // File > New and Open from the main frame asking what to add.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -28,7 +30,10 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "online/http/ServerMode.h"
+#include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
+#include "platform/ui/MenuResources.h"
 #include "practice/records/StatusRecords.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/master/MasterDataFactory.h"
@@ -487,6 +492,79 @@ TEST_F(ClientCommandsInProgram, EfileStatusButtonOpensTheSelectedClientsPage)
     std::transform(address.begin(), address.end(), address.begin(), [](unsigned char c) { return std::tolower(c); });
     EXPECT_NE(address.find("secure_ef/xt_efstatus.asp?ssn=zx%2b9%2fq%3d%3d&refund=-1234"), std::string::npos) << address;
     EXPECT_EQ(address.find("refund=-12345"), std::string::npos) << "whole dollars: " << address;
+}
+
+// The news button on every page of the client manager opens the preparer
+// news page in the user's browser.
+TEST_F(ClientCommandsInProgram, TheNewsButtonOpensThePreparerNewsPageFromEveryPage)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    auto* news = manager->findChild<QPushButton*>("NewsButton");
+    ASSERT_NE(news, nullptr);
+    for (platform::ui::CommandId tab : {ProgramCommand::ClientManager, ProgramCommand::DocumentManager}) {
+        SCOPED_TRACE(tab);
+        Command(tab);
+        ASSERT_TRUE(news->isVisible());
+        TestSupport::PromptScript prompts;
+        prompts.ExpectOpen("2016_PrepLatestNews");
+        QTest::mouseClick(news, Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        const std::string address = prompts.Prompts().front().text + " " + prompts.Prompts().front().caption;
+        EXPECT_NE(address.find("tax_redirect.asp?link=2016_PrepLatestNews"), std::string::npos) << address;
+        EXPECT_EQ(address.find("file:"), std::string::npos) << address;
+    }
+}
+
+// File > Edit Client Information is the client manager's Edit Client(s)
+// Information: greyed without a selection and away from the client
+// manager, the client information editor over a selected client.
+TEST_F(ClientCommandsInProgram, EditClientInformationNeedsASelectionInTheClientManager)
+{
+    ASSERT_NE(Manager(), nullptr);
+    const std::string young = SaveNewClient("Zoe", "Young");
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 30 && shown.empty(); ++i) shown = Keys(*manager, 1);
+    ASSERT_EQ(shown, std::vector<std::string>{young});
+    auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    const auto item = [&] {
+        return platform::ui::MenuResources::FindCommand(*frame->menuBar(), ClientMgrCommand::EditClientInformation);
+    };
+    const auto enabled = [&] {
+        QAction* action = item();
+        if (action == nullptr) return false;
+        platform::ui::CmdUI state(ClientMgrCommand::EditClientInformation);
+        state.DoUpdate(*Frame(), true);
+        return state.IsEnabled();
+    };
+    ASSERT_NE(item(), nullptr) << "File > Edit Client Information";
+    manager->List()->clearSelection();
+    Pump();
+    EXPECT_FALSE(enabled()) << "no selection";
+    Select(*manager, {young});
+    ASSERT_EQ(manager->GetSelectedClientKeys(), std::vector<std::string>{young});
+    EXPECT_TRUE(enabled());
+
+    bool edited = false;
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(0, [&](ClientEdit::ClientEditBrowserDlg& editor) {
+            edited = editor.Editor().fields().count("TaxpayerLName") != 0 &&
+                     editor.Editor().fields().at("TaxpayerLName") == "Young";
+        });
+        Command(ClientMgrCommand::EditClientInformation);
+    }
+    EXPECT_TRUE(edited) << "the editor over the selected client";
+    ASSERT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr) << "the client manager stays";
+
+    NewReturn();
+    ASSERT_EQ(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr);
+    EXPECT_FALSE(enabled()) << "away from the client manager";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // clients active again; Professional Reports loads the configured site's
 // reports and nothing of another host.
 #include <QApplication>
+#include <QDate>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -39,6 +40,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -313,6 +315,33 @@ TEST_F(ClientCommandsOnlineInProgram, ProfessionalReportsLoadFromTheConfiguredSi
     EXPECT_NE(request.body.find("wayptoken="), std::string::npos);
 
     EXPECT_FALSE(pane->ShowSitePage(service.Server().BaseUrl() + "/reports")) << "another host is refused";
+
+    // The view's Print on this page: the page shown, today's date as its
+    // footer, into the PDF the user names.
+    const fs::path pdf = TestSupport::MakeTempDir("proreports") / "reports.pdf";
+    bool printed = false;
+    bool written = false;
+    const QMetaObject::Connection done = QObject::connect(
+        pane, &Reports::CProReportWnd::printFinished, pane, [&](const QString&, bool ok) {
+            written = ok;
+            printed = true;
+        });
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Print", {pdf.string()});
+        QTest::mouseClick(manager->findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return printed; }, 30000)) << "the page printed";
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    QObject::disconnect(done);
+    EXPECT_TRUE(written);
+    ASSERT_TRUE(fs::exists(pdf));
+    if (TestSupport::HavePopplerTools()) {
+        const std::string text = TestSupport::PdfText(pdf.string());
+        EXPECT_NE(text.find("ok"), std::string::npos) << text;
+        const std::string today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString();
+        EXPECT_NE(text.find(today), std::string::npos) << "dated in the footer: " << text;
+    }
 }
 
 }  // namespace

@@ -3,16 +3,21 @@
 // client manager come ticked on the print center's pages that the Preparer
 // menu opens; their returns go to one PDF each, their labels onto one sheet
 // of the printer, and a client's consent forms to a PDF named by the client
-// and the item.
+// and the item. The client list's own Print opens the print center, and its
+// right-click menu prints the client reports.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -360,6 +365,56 @@ TEST_F(ClientPrintingInProgram, ThePreparerMenusClientReportsListEveryClient)
         EXPECT_EQ(shown.reportId, 11);
     }
 
+}
+
+// On the client list the view's Print opens the print center on its home
+// page, and the list's right-click Print > Reports reaches the same report
+// as Preparer > Print Reports.
+TEST_F(ClientPrintingInProgram, TheClientListsPrintOpensThePrintCenterAndItsMenuPrintsReports)
+{
+    SaveClient("Amy", "Adams");
+    CClientManager* manager = SelectInManager({}, 1);
+    ASSERT_NE(manager, nullptr);
+    bool centered = false;
+    {
+        TestSupport::DialogScript dialogs;
+        OnCenter(dialogs, [&](PrintCenterBrowserDlg& center) {
+            centered = Script(center, "String($('#frameReports a').length > 0)") == "true";
+        });
+        QTest::mouseClick(manager->findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
+        Pump();
+    }
+    EXPECT_TRUE(centered) << "the print center's home page with its client reports";
+    manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    ASSERT_NE(manager, nullptr) << "the client manager stays";
+
+    int reportId = 0;
+    std::string page;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<Reports::CReportDlg>(platform::IDCANCEL, [&](Reports::CReportDlg& dialog) {
+        dialog.OnInitDialog();
+        reportId = dialog.ReportId();
+        page = dialog.PageText();
+    });
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* chosen = nullptr;
+        QMenu* level = menu;
+        for (const char* text : {"P&rint", "Re&ports", "&Contact List"}) {
+            chosen = nullptr;
+            for (QAction* action : level != nullptr ? level->actions() : QList<QAction*>())
+                if (action->text() == QString::fromUtf8(text)) chosen = action;
+            ASSERT_NE(chosen, nullptr) << text;
+            level = chosen->menu();
+        }
+        menu->close();
+        chosen->trigger();
+    });
+    manager->ShowContextMenu(manager->List()->viewport()->mapToGlobal(QPoint(5, 5)));
+    for (int i = 0; i < 1000 && reportId == 0; ++i) QTest::qWait(10);
+    EXPECT_EQ(reportId, 11) << "the contact list";
+    EXPECT_NE(page.find("Adams"), std::string::npos) << page.substr(0, 800);
 }
 
 }  // namespace

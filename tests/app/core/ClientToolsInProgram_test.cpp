@@ -174,7 +174,7 @@ TEST_F(ClientToolsInProgram, TheClientListReportPrintsToPdf)
         dialog.OnOK();
         reported = true;
     });
-    QTest::mouseClick(manager->findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientReportClientManager);
     for (int i = 0; i < 200 && !reported; ++i) QTest::qWait(10);
     ASSERT_TRUE(reported) << "the Client Manager report opened";
     EXPECT_NE(shown.find("<TITLE>Client Manager</TITLE>"), std::string::npos);

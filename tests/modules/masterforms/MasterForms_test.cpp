@@ -171,4 +171,49 @@ TEST_F(MasterFormsTest, MasterFormsOfAnotherModuleVersionAreRewrittenOnce)
     EXPECT_EQ(std::string(FormLocator(&host, "USWPREPMASTERINV", 1, true).GetText("Terms", 0).c_str()), "Net 30");
 }
 
+// The firm's next invoice number goes into the return's invoice worksheet
+// only when the firm assigns numbers with both numbers above 0, and the
+// numbering moves on by its step; a return without the worksheet takes none.
+TEST_F(MasterFormsTest, TheNextInvoiceNumberIsAssignedOnlyWhenTheFirmNumbersInvoices)
+{
+    struct Case {
+        const char* name;
+        InvoiceNumbering numbering;
+        bool worksheet;
+        bool assigned;
+        int stored;  // InvNum afterwards
+        int next;    // the numbering's next afterwards
+    };
+    const Case cases[] = {
+        {"step of five", {true, 1000, 5}, true, true, 1000, 1005},
+        {"step of one", {true, 7, 1}, true, true, 7, 8},
+        {"numbering off", {false, 1000, 1}, true, false, 0, 1000},
+        {"next not above 0", {true, 0, 1}, true, false, 0, 0},
+        {"step not above 0", {true, 1000, 0}, true, false, 0, 1000},
+        {"no invoice worksheet", {true, 1000, 1}, false, false, 0, 1000},
+    };
+    const std::uint16_t invoice = forms->GetFormId("USWPREPBINV");
+    ASSERT_NE(invoice, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReturnData::ResetReturn(host);
+        if (c.worksheet && Copies("USWPREPBINV") == 0) {
+            ASSERT_NE(nullptr, forms->AddFormCopy(invoice, CalcModule::AddCopyMode::New, nullptr));
+        }
+        if (!c.worksheet) {
+            for (int i = 0; i < 5 && Copies("USWPREPBINV") > 0; ++i) forms->DeleteFormCopy(First("USWPREPBINV"), 0);
+            ASSERT_EQ(Copies("USWPREPBINV"), 0);
+        }
+        InvoiceNumbering numbering = c.numbering;
+        EXPECT_EQ(master.AssignInvoiceNumber(numbering), c.assigned);
+        EXPECT_EQ(numbering.next, c.next);
+        if (!c.worksheet) continue;
+        ICalcField* number = FormLocator(&host, "USWPREPBINV", 1, true).GetField("InvNum", 0);
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->GetInt(), c.stored);
+        EXPECT_EQ(number->HasFlag(CalcModule::FieldFlag::Entered) != 0, c.assigned) << "marked as typed";
+        EXPECT_EQ(host.GetFederalModule()->GetNamedInt("InvoiceNumber"), c.stored) << "the client record's source";
+    }
+}
+
 }  // namespace
