@@ -69,11 +69,6 @@ void AppImport::OnImport1099Command()
     app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10aImport");
 }
 
-void AppImport::OnImportPdfCommand()
-{
-    app_.Views().GotoMenuQuestion("IV_USStep1", "PDFImport");
-}
-
 void AppImport::OnImportAccountingRecordsCommand()
 {
     app_.Views().GotoMenuQuestion("IV_USStep1", "AcctgImport");
@@ -184,7 +179,6 @@ const platform::ui::MessageMap& AppImport::GetMessageMap() const
         platform::ui::MessageMapBuilder<AppImport>(platform::ui::CmdTarget::GetMessageMap())
             .ON_COMMAND(ProgramCommand::ImportPriorYear, &AppImport::OnImportPriorYearCommand)
             .ON_COMMAND(ProgramCommand::Import1099Information, &AppImport::OnImport1099Command)
-            .ON_COMMAND(ProgramCommand::ImportPdfData, &AppImport::OnImportPdfCommand)
             .ON_COMMAND(ProgramCommand::ImportAccountingRecords, &AppImport::OnImportAccountingRecordsCommand)
             .ON_COMMAND(ProgramCommand::ImportK1Information, &AppImport::OnImportK1Command)
             .ON_UPDATE_COMMAND_UI(ProgramCommand::ImportPdfData, &AppImport::OnUpdateImportPdf)

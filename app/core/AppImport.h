@@ -34,7 +34,6 @@ private:
     // File > Import > 1099 Information: the 1099 import question, for a
     // preparer with the right to import.
     void OnImport1099Command();
-    void OnImportPdfCommand();
     // File > Import > Accounting Records: the accounting-records question.
     void OnImportAccountingRecordsCommand();
     // File > Import > K-1 Information: the K-1 import question, whose buttons

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/core/ProgramBatchReturns.h"
+#include "app/core/ProgramPdfBatch.h"
 #include "clientmgr/view/IClientManagerHost.h"
 
 class CTaxApp;
@@ -19,7 +20,7 @@ inline constexpr const char* kSaveBeforePreferencesText =
 
 class Host : public ClientMgr::IClientManagerHost {
 public:
-    explicit Host(CTaxApp& app) : app_(app), batch_(app) {}
+    explicit Host(CTaxApp& app) : app_(app), batch_(app), pdfBatch_(app, batch_) {}
 
     void AddClient() override;
     // The preparer edition asks what to add.
@@ -44,6 +45,7 @@ public:
     bool ShowClientReport(int reportId, const std::string& page, const std::string& title) override;
     ClientMgr::IBatchImportReturns* BatchImportReturns() override { return &batch_; }
     ClientMgr::IRebuildReturns* RebuildReturns() override { return &batch_; }
+    ClientMgr::IPdfBatchReturns* PdfBatchReturns() override { return &pdfBatch_; }
     bool AskToSaveReturn() override;
     void LeaveReturn() override;
     void AddActivityLogEntry(const std::string& entry) override;
@@ -63,6 +65,7 @@ public:
 private:
     CTaxApp& app_;
     BatchReturns batch_;
+    BatchPdfReturns pdfBatch_;
 };
 
 // The master information dialog opened on `page` over the main window, the

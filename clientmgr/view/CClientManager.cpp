@@ -799,18 +799,6 @@ LRESULT CClientManager::OnOpenClient(WPARAM, LPARAM)
     return 1;
 }
 
-// One prior-year PDF: a new client return, then the application's PDF
-// import question for it.
-LRESULT CClientManager::OnImportPdfData(WPARAM, LPARAM)
-{
-    FrameWindow* frame = GetParentFrame();
-    if (frame == nullptr) return 1;
-    ClientMgr::ClientManagerHost().ReviewMasterForms();
-    ClientMgr::ClientManagerHost().AddClient();
-    frame->OnCmdMsg(ProgramCommand::ImportPdfData, CmdCode::Command, nullptr);
-    return 1;
-}
-
 // The page names the frame's title, so the frame is re-titled.
 LRESULT CClientManager::OnSelectTab(WPARAM wParam, LPARAM)
 {

@@ -129,8 +129,11 @@ private:
     void ImportOnlineReturns(PrepApiClient& session);
     // The run's steps under the progress window, its summary, the list read again.
     void RunBatchImport(ClientMgr::BatchImportRun& run);
-    // A prior-year PDF: a new return and the application's PDF import question.
+    // Last year's returns kept as PDFs, each made a new client (CClientManagerBatch.cpp).
     platform::ui::LRESULT OnImportPdfData(platform::ui::WPARAM, platform::ui::LPARAM);
+    // 1 when it ran to its end, 0 when it stopped before (a right, a
+    // question, the picker cancelled, the program going).
+    int ImportSelectedPDFFiles();
     platform::ui::LRESULT OnSelectTab(platform::ui::WPARAM wParam, platform::ui::LPARAM);
     // wParam 1 the master forms on page lParam, 0 the master information on
     // page lParam, both through the host; the list is read again after them.

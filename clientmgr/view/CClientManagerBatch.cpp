@@ -7,6 +7,7 @@
 #include "clientmgr/commands/BatchImport.h"
 #include "clientmgr/commands/ClientImportSelect.h"
 #include "clientmgr/commands/OnlineReturnFetch.h"
+#include "clientmgr/commands/PdfBatchImport.h"
 #include "clientmgr/commands/RebuildClientList.h"
 #include "clientmgr/list/ClientListController.h"
 #include "clientmgr/view/CClientImportSelectDlg.h"
@@ -199,6 +200,64 @@ void CClientManager::RunBatchImport(ClientMgr::BatchImportRun& run)
     host.LeaveReturn();
     if (controller_) controller_->reload(false);
     SetButtonStates();
+}
+
+LRESULT CClientManager::OnImportPdfData(WPARAM, LPARAM)
+{
+    ImportSelectedPDFFiles();
+    return 1;
+}
+
+int CClientManager::ImportSelectedPDFFiles()
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(kRightImportClient, true)) return 0;
+    if (UpdateAutoAttachSetting() != 0) return 0;
+    ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    ClientMgr::IPdfBatchReturns* returns = host.PdfBatchReturns();
+    ClientMgr::IBatchImportReturns* statuses = host.BatchImportReturns();
+    if (returns == nullptr || statuses == nullptr) {
+        Tell(ClientMgr::kBatchMissingText);
+        return 0;
+    }
+    // Cancel at the save question goes on like No.
+    host.AskToSaveReturn();
+    if (!returns->Available()) return 0;
+    std::string software;
+    if (!returns->ChooseSoftware(software)) return 0;
+    platform::FileDialogRequest request;
+    request.open = true;
+    request.multiSelect = true;
+    request.title = "Select 2015 PDF Return(s)";
+    request.initialFolder = returns->LastFolder();
+    if (request.initialFolder.empty()) request.initialFolder = platform::HomeDirectory();
+    request.filter = "2015 PDF Returns (*.pdf)|*.pdf;||";
+    std::vector<std::string> files;
+    for (std::string& path : platform::ChooseFiles(request))
+        if (!path.empty()) files.push_back(std::move(path));
+    if (files.empty()) return 0;
+
+    ClientMgr::PdfBatchImportRun run(std::move(files), software, ClientListFolder(),
+                                     {statuses->ImportedStatus(), statuses->NotPaidStatus()}, statuses->Preparers(),
+                                     *returns);
+    ClientMgr::RunQueuedSteps(
+        this, "Importing...", run.Total(),
+        [&run] {
+            run.Step();
+            return !run.Done();
+        },
+        [&run] { return run.Position(); }, [&run] { run.Cancel(); });
+    // The program is going: nothing is left to show.
+    if (run.Stopped()) return 0;
+    list_->clearSelection();
+    const std::string summary = run.SummaryText();
+    if (!summary.empty())
+        platform::MessageBox(summary, AppName(),
+                             platform::MB_OK | (run.Failed().empty() ? platform::MB_ICONINFORMATION
+                                                                     : platform::MB_ICONWARNING));
+    host.LeaveReturn();
+    if (controller_) controller_->reload(false);
+    SetButtonStates();
+    return 1;
 }
 
 void CClientManager::OnCommandRebuild()

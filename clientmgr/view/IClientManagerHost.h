@@ -17,6 +17,7 @@ namespace ClientMgr {
 
 class IBatchImportReturns;
 class IRebuildReturns;
+class IPdfBatchReturns;
 
 class IClientManagerHost {
 public:
@@ -78,6 +79,8 @@ public:
     // commands then say so).
     virtual IBatchImportReturns* BatchImportReturns() { return nullptr; }
     virtual IRebuildReturns* RebuildReturns() { return nullptr; }
+    // The batch of last year's returns kept as PDFs; null where the program has none.
+    virtual IPdfBatchReturns* PdfBatchReturns() { return nullptr; }
     // The open return's save question before a batch: false when cancelled.
     virtual bool AskToSaveReturn() { return true; }
     // Leaves the open return for an empty one.

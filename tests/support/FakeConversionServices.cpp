@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "online/http/ServerInfo.h"
@@ -70,14 +72,26 @@ FakeConversionServices::Upload Inspect(const ReceivedRequest& request)
 
 FakeConversionServices::FakeConversionServices() : FakeConversionServices(Certificates{}) {}
 
+// Read on the server's thread, set on the test's.
+struct FakeConversionServices::Refusals {
+    std::mutex mutex;
+    std::map<std::string, FakeReply> byFile;
+};
+
 FakeConversionServices::FakeConversionServices(Certificates certificates)
-    : conversion_(FakeServer::Https, certificates.conversion), switches_(FakeServer::Https, certificates.switches)
+    : refusals_(std::make_shared<Refusals>()),
+      conversion_(FakeServer::Https, certificates.conversion),
+      switches_(FakeServer::Https, certificates.switches)
 {
-    conversion_.SetHandler([](const ReceivedRequest& request) -> std::optional<FakeReply> {
+    conversion_.SetHandler([refusals = refusals_](const ReceivedRequest& request) -> std::optional<FakeReply> {
         const Upload upload = Inspect(request);
-        if (upload.problem.empty())
-            return std::nullopt;
-        return FakeReply::Text("malformed upload: " + upload.problem, 400);
+        if (!upload.problem.empty())
+            return FakeReply::Text("malformed upload: " + upload.problem, 400);
+        const std::lock_guard lock(refusals->mutex);
+        const auto refused = refusals->byFile.find(upload.file);
+        if (refused != refusals->byFile.end())
+            return refused->second;
+        return std::nullopt;
     });
     OnlineAnswers("Online");
     EnabledStatus(200);
@@ -117,6 +131,12 @@ void FakeConversionServices::ConvertAnswers(const std::string& reply)
 void FakeConversionServices::ConvertReply(FakeReply reply)
 {
     conversion_.Answer("POST", kConvertPath, std::move(reply));
+}
+
+void FakeConversionServices::RefuseFile(const std::string& file, FakeReply reply)
+{
+    const std::lock_guard lock(refusals_->mutex);
+    refusals_->byFile.insert_or_assign(file, std::move(reply));
 }
 
 std::vector<FakeConversionServices::Upload> FakeConversionServices::Uploads() const

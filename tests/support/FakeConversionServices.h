@@ -2,6 +2,7 @@
 // (26) on one HTTPS fake, its two feature switches (27 and 45) on another.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,9 @@ public:
     // Service 26: 200 with the reply text, or any reply (500, slow, dropped ...).
     void ConvertAnswers(const std::string& reply);
     void ConvertReply(FakeReply reply);
+    // Service 26 answers `reply` to uploads of exactly these file bytes, and
+    // the others as set above: one file of a batch the service refuses.
+    void RefuseFile(const std::string& file, FakeReply reply);
 
     std::vector<Upload> Uploads() const;
     // Requests that reached the switches: (raw target, body).
@@ -84,6 +88,9 @@ public:
     static std::string ImportDocument(const std::vector<ReplyPage>& pages);
 
 private:
+    struct Refusals;
+
+    std::shared_ptr<Refusals> refusals_;
     FakeServer conversion_;
     FakeServer switches_;
 };

@@ -1,9 +1,10 @@
 // The prior-year PDF import on the real main window, offscreen, with the web
 // engine, over the stand-in 1040 modules; the conversion service and its two
-// switches are fakes on 127.0.0.1 over TLS. File > Import > Prior Year 1040
-// PDF Data leads to the import question, whose PDF button opens the PDF
-// Import dialog: the user picks last year's PDF and its software, reviews
-// what the reply held and the reviewed values land in the return.
+// switches are fakes on 127.0.0.1 over TLS. The interview's import question
+// has a PDF button that opens the PDF Import dialog: the user picks last
+// year's PDF and its software, reviews what the reply held and the reviewed
+// values land in the return. File > Import > Prior Year 1040 PDF Data, from
+// the client manager, makes each of several PDFs a new client.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "foundation/constants/CommandIds.h"
+#include "foundation/misc/MiscDesktop.h"
 #include "imports/pdfdialog/CVellumgateBrowserDlg.h"
+#include "imports/pdfdialog/PDFCompanySelectBrowserDialog.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -21,6 +25,8 @@
 #include "online/http/ServerInfo.h"
 #include "online/http/ServerMode.h"
 #include "platform/ui/MenuResources.h"
+#include "practice/records/ClientRec.h"
+#include "prepdata/clients/ClientListDataLocal.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -75,14 +81,11 @@ protected:
         return path.string();
     }
 
-    // File > Import > Prior Year 1040 PDF Data on a new return: the import
-    // question with its page loaded.
+    // The interview's import question on a new return, its page loaded.
     void AtTheImportQuestion()
     {
         NewReturn();
-        QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPdfData);
-        ASSERT_NE(item, nullptr) << "File > Import > Prior Year 1040 PDF Data...";
-        item->trigger();
+        app->Views().GotoMenuQuestion("IV_USStep1", "PDFImport");
         Pump();
         ASSERT_NE(Interview(), nullptr);
         ASSERT_EQ(Shown(), "IV_USSTEP1_PDFIMPORT");
@@ -149,6 +152,14 @@ protected:
         EXPECT_TRUE(Visible(dialog, "procGifHolder") || Visible(dialog, "reviewFrame")) << "the spinner";
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Visible(dialog, "reviewFrame"); }, 60000))
             << "the review never showed";
+    }
+
+    // The review's every tab seen and Continue pressed.
+    static void ContinueReview(CVellumgateBrowserDlg& dialog)
+    {
+        for (const char* tab : {"c", "d", "e", "f", "2441", "1040"})
+            if (Visible(dialog, std::string("tab_") + tab)) Script(dialog, std::string("Vellumgate.onSwitchTab('") + tab + "'); ''");
+        Script(dialog, "document.getElementById('vg_reviewContinue').click(); ''");
     }
 
     static std::string Named(const char* name, int copy = 1)
@@ -295,6 +306,90 @@ TEST_F(PdfImportInProgram, AWithdrawnImportOpensNoDialog)
     Pump();
     EXPECT_EQ(Shown(), "IV_USSTEP1_PDFIMPORT") << "the interview stays";
     EXPECT_TRUE(services.Uploads().empty());
+}
+
+// From the client manager, several PDFs at once: the software asked once,
+// the files picked together, each converted in a dialog of its own and
+// saved as a new client named after its taxpayer. The service refuses the
+// first; it is named at the end, the second still becomes a client, and no
+// completion is said.
+TEST_F(PdfImportInProgram, APdfTheServiceRefusesIsNamedAndTheOthersBecomeClients)
+{
+    services.ConvertAnswers(FullReply());
+    const std::string refusedBytes = "%PDF-1.4\n% unreadable scan\n%%EOF\n";
+    services.RefuseFile(refusedBytes, FakeReply::Status(500));
+    const std::string refused = WriteFile("refused.pdf", refusedBytes);
+    const std::string john = WriteFile("john.pdf", kPdf);
+    app->WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+    Pump();
+    app->SetModified(false);
+
+    TestSupport::DialogScript dialogs;
+    // The picker's page posts the choice and ends the dialog with 1.
+    dialogs.ExpectType<PDFCompanySelectBrowserDialog>(1, [](PDFCompanySelectBrowserDialog& dialog) {
+        dialog.SetPostedFields({{"companySelect", "TurboTax"}});
+        dialog.EndDialog(1);
+    });
+    std::string refusedShown;
+    dialogs.ExpectType<CVellumgateBrowserDlg>(0, [&](CVellumgateBrowserDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ShowDialog(dialog));
+        // The batch's file goes up on its own; the page says why nothing came back.
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] {
+                for (const char* message : {"importErrorUnknown", "importErrorGeneral", "importSuccessful"})
+                    if (services.Uploads().size() == 1 && Visible(dialog, message)) refusedShown = message;
+                return !refusedShown.empty();
+            },
+            60000))
+            << "the page never answered";
+        dialog.EndDialog(0);
+        dialog.hide();
+    });
+    bool reviewed = false;
+    dialogs.ExpectType<CVellumgateBrowserDlg>(0, [&](CVellumgateBrowserDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ShowDialog(dialog));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Visible(dialog, "reviewFrame") && services.Uploads().size() == 2; },
+                                         60000))
+            << "the review never showed";
+        ContinueReview(dialog);
+        // In a batch the reviewed values' post closes the dialog.
+        reviewed = BrowserTest::WaitFor([&] { return dialog.Result() == 0; }, 30000);
+        dialog.hide();
+    });
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select 2015 PDF Return(s)", {refused, john});
+    prompts.Expect("The following files could not be imported:\r\n    " + refused + "\r\n", platform::IDOK);
+    QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPdfData);
+    ASSERT_NE(item, nullptr) << "File > Import > Prior Year 1040 PDF Data...";
+    item->trigger();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 180000));
+    Pump();
+
+    EXPECT_EQ(refusedShown, "importErrorUnknown");
+    EXPECT_TRUE(reviewed) << "the review's Continue";
+    const std::vector<FakeConversionServices::Upload> uploads = services.Uploads();
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(uploads[0].file, refusedBytes);
+    EXPECT_EQ(uploads[1].file, kPdf);
+    EXPECT_EQ(uploads[1].software, "TurboTax");
+
+    std::string clientFolder;
+    MiscDesktop::GetClientDataPath(clientFolder);
+    Tax::ClientListDataLocal store;
+    std::vector<Tax::ClientRec> clients;
+    ASSERT_TRUE(store.accessAllClients(clients));
+    std::vector<fs::path> made;
+    for (const Tax::ClientRec& client : clients)
+        if (client.getLastName() == "PUBLIC") made.emplace_back(client.getFileName());
+    ASSERT_EQ(made.size(), 1u) << "one client made of the converted PDF";
+    const std::string name = made[0].filename().string();
+    EXPECT_EQ(made[0], fs::path(clientFolder) / name) << "in the client data folder";
+    EXPECT_EQ(name.rfind("JOHN ", 0), 0u) << name;
+    EXPECT_TRUE(name.ends_with(" PUBLIC's 2016 Individual Tax Return.qa6")) << name;
+    EXPECT_TRUE(fs::exists(made[0]));
+    EXPECT_EQ(app->GetProfileString("SETTINGS", "LAST PREP PDF FILE OPENED", ""), folder.string() + "/")
+        << "the next pick starts in the PDFs' folder";
 }
 
 }  // namespace

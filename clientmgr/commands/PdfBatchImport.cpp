@@ -1,0 +1,92 @@
+#include "clientmgr/commands/PdfBatchImport.h"
+
+#include "clientmgr/commands/BatchImport.h"
+
+namespace ClientMgr {
+
+namespace {
+
+std::string FileNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string TargetOf(const std::string& folder, const IPdfBatchReturns::Names& names)
+{
+    return PdfImportTargetPath(folder, names.first, names.middle, names.last);
+}
+
+}  // namespace
+
+PdfBatchImportRun::PdfBatchImportRun(std::vector<std::string> sources, std::string software,
+                                     std::string clientFolder, Statuses statuses,
+                                     std::vector<std::pair<int, std::string>> preparers, IPdfBatchReturns& returns)
+    : sources_(std::move(sources)),
+      software_(std::move(software)),
+      folder_(std::move(clientFolder)),
+      statuses_(statuses),
+      preparers_(std::move(preparers)),
+      returns_(returns)
+{
+    if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+}
+
+void PdfBatchImportRun::Step()
+{
+    if (Done()) return;
+    const std::string& source = sources_[next_++];
+    returns_.RememberFolder(source);
+    if (!returns_.NewIndividualReturn()) {
+        returns_.Tell(kNewReturnFailedText);
+        failed_.push_back(source);
+        return;
+    }
+    // The conversion may leave the file read-only again; it is put back as it was.
+    const bool readOnly = returns_.IsReadOnly(source);
+    switch (returns_.Convert(source, software_, skipReview_)) {
+    case IPdfBatchReturns::Conversion::Converted: break;
+    case IPdfBatchReturns::Conversion::Stopped: stopped_ = true; return;
+    case IPdfBatchReturns::Conversion::Failed: failed_.push_back(source); return;
+    }
+    IPdfBatchReturns::Names names = returns_.TaxpayerNames();
+    // Unreviewed, a return without a taxpayer's name would be saved under no name at all.
+    if (skipReview_ && names.first.empty() && names.last.empty()) {
+        failed_.push_back(source);
+        return;
+    }
+    std::string target = TargetOf(folder_, names);
+    if (!returns_.IsOnline() && returns_.FileExists(target)) {
+        switch (returns_.AskReplace(target)) {
+        case IPdfBatchReturns::Replace::Yes: break;
+        case IPdfBatchReturns::Replace::No: return;
+        case IPdfBatchReturns::Replace::Cancel: cancelled_ = true; return;
+        }
+    }
+    if (readOnly) returns_.MakeReadOnly(source);
+    returns_.TransferPrepData(MatchPreparer(preparers_, returns_.PreparerNameInReturn()));
+    returns_.SetStatuses(statuses_.returnStatus, statuses_.payStatus);
+    // The preparer's data may have filled names the PDF left empty.
+    names = returns_.TaxpayerNames();
+    target = TargetOf(folder_, names);
+    if (!returns_.SaveNewClient(target)) {
+        failed_.push_back(source);
+        return;
+    }
+    ++imported_;
+    targets_.push_back(target);
+    returns_.LogActivity("Imported prior year PDF return - " + source + " to " + FileNameOf(target));
+}
+
+std::string PdfBatchImportRun::SummaryText() const
+{
+    if (stopped_) return {};
+    if (failed_.empty()) return imported_ > 0 && !cancelled_ ? kCompleteText : std::string();
+    std::string text = kFailedText;
+    for (std::size_t i = 0; i < failed_.size() && i < kListedFailures; ++i) text += "    " + failed_[i] + "\r\n";
+    if (failed_.size() > kListedFailures)
+        text += "... and " + std::to_string(failed_.size() - kListedFailures) + " more.";
+    return text;
+}
+
+}  // namespace ClientMgr
