@@ -69,6 +69,27 @@ void AppImport::OnImport1099Command()
     app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10aImport");
 }
 
+void AppImport::OnImportW2Command()
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
+    if (app_.Is1040Return())
+        app_.Views().GotoMenuQuestion("IV_USDW2", "Summary");
+    else
+        app_.Views().GotoMenuQuestion("IV_USSTEP3", "IMPORTWAGES");
+}
+
+void AppImport::OnImportGainsKeeperCommand()
+{
+    if (app_.IsBusinessReturn() && !app_.Online().FeatureAvailable("OFX")) return;
+    if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
+    app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10b");
+}
+
+void AppImport::OnImportInvestmentNextCommand()
+{
+    app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10c");
+}
+
 void AppImport::OnImportPdfCommand()
 {
     app_.Views().GotoMenuQuestion("IV_USStep1", "PDFImport");
@@ -187,6 +208,9 @@ const platform::ui::MessageMap& AppImport::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::ImportPdfData, &AppImport::OnImportPdfCommand)
             .ON_COMMAND(ProgramCommand::ImportAccountingRecords, &AppImport::OnImportAccountingRecordsCommand)
             .ON_COMMAND(ProgramCommand::ImportK1Information, &AppImport::OnImportK1Command)
+            .ON_COMMAND(ProgramCommand::ImportW2Information, &AppImport::OnImportW2Command)
+            .ON_COMMAND(ProgramCommand::ImportGainsKeeper, &AppImport::OnImportGainsKeeperCommand)
+            .ON_COMMAND(ProgramCommand::ImportInvestmentNext, &AppImport::OnImportInvestmentNextCommand)
             .ON_UPDATE_COMMAND_UI(ProgramCommand::ImportPdfData, &AppImport::OnUpdateImportPdf)
             .Build();
     return map;
