@@ -22,7 +22,9 @@
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "online/updates/UpdateLauncher.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
 #include "online/support/CSendReturnToSupportDlg.h"
@@ -247,6 +249,49 @@ void AppDiagnostics::OnDebugScriptView()
     view->show();
 }
 
+void AppDiagnostics::OnStaffTestItem()
+{
+    platform::MessageBox("This test belongs to the program's staff; it does nothing in this program.", kCaption,
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+void AppDiagnostics::OnMarkOfTheWeb()
+{
+    const bool on = app_.GetProfileInt("SETTINGS", "USEMOTW", 0) != 0;
+    const char* question = on ? "Mark of the Web is currently ON.  Do you wish to turn it OFF?"
+                              : "Mark of the Web is currently OFF.  Do you wish to turn it ON?";
+    if (platform::MessageBox(question, kCaption, platform::MB_YESNO | platform::MB_ICONINFORMATION) !=
+        platform::IDYES)
+        return;
+    app_.WriteProfileInt("SETTINGS", "USEMOTW", on ? 0 : 1);
+    platform::MessageBox(on ? "Mark of the Web turned OFF, Quorin will now restart."
+                            : "Mark of the Web turned ON, Quorin will now restart.",
+                         kCaption, platform::MB_OK);
+    // Page files take the setting only at start-up, hence the restart.
+    platform::ui::Document* document = app_.GetActiveDocument();
+    if (document != nullptr && document->IsModified()) {
+        if (platform::MessageBox("This return has been modified.\n\nWould you like to save before restarting?",
+                                 kCaption, platform::MB_YESNO) == platform::IDYES) {
+            if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
+                frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
+        } else {
+            app_.SetModified(false);
+        }
+    }
+    // The update program starts the program again once this one has closed.
+    if (!Updates::StartUpdateProgram(platform::ProgramDirectory(), "")) {
+        platform::MessageBox("Unable to restart program.\n\nPlease shut down, then re-start Quorin.", kCaption,
+                             platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    app_.ShutDownApplication();
+}
+
+void AppDiagnostics::OnUpdateAutoSave(platform::ui::CmdUI& ui)
+{
+    ui.SetCheck(app_.GetProfileInt("SETTINGS", "AUTOSAVE", 0) != 0 ? 1 : 0);
+}
+
 const platform::ui::MessageMap& AppDiagnostics::GetMessageMap() const
 {
     static const platform::ui::MessageMap map =
@@ -261,8 +306,10 @@ const platform::ui::MessageMap& AppDiagnostics::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::BillingTest, &AppDiagnostics::OnStaffTestItem)
             .ON_COMMAND(ProgramCommand::LoadScript, &AppDiagnostics::OnStaffTestItem)
             .ON_COMMAND(ProgramCommand::FeaturesTest, &AppDiagnostics::OnStaffTestItem)
-            .ON_COMMAND(ProgramCommand::StaffKeyS, &AppDiagnostics::OnStaffTestItem)
-            .ON_COMMAND(ProgramCommand::StaffKeyC, &AppDiagnostics::OnStaffTestItem)
+            .ON_COMMAND(ProgramCommand::StaffKeyS, &AppDiagnostics::OnStaffKey)
+            .ON_COMMAND(ProgramCommand::StaffKeyC, &AppDiagnostics::OnStaffKey)
+            .ON_COMMAND(ProgramCommand::MarkOfTheWeb, &AppDiagnostics::OnMarkOfTheWeb)
+            .ON_UPDATE_COMMAND_UI(ProgramCommand::AutoSaveSwitch, &AppDiagnostics::OnUpdateAutoSave)
             .ON_COMMAND(ProgramCommand::DebugScript, &AppDiagnostics::OnDebugScriptView)
             .ON_COMMAND(ProgramCommand::SendToSupport, &AppDiagnostics::OnSendReturnToSupport)
             .Build();

@@ -14,8 +14,9 @@ class CmdUI;
 }
 
 // Commands: Toolbar, Status Bar, View Activity Logs, HTML PreProcessor,
-// Decrypt Log Files, the staff's test items, the interview script view and
-// Send Return to Support (its accelerator).
+// Decrypt Log Files, the staff's test items and keys, the mark-of-the-web
+// switch, the interview script view and Send Return to Support (its
+// accelerator); the automatic save switch's check mark.
 class AppDiagnostics final : public platform::ui::CmdTarget {
 public:
     explicit AppDiagnostics(CTaxApp& app) : app_(app) {}
@@ -36,8 +37,16 @@ private:
     void OnHtmlPreProcessor();
     // Decoded copies of log files, shown read-only.
     void OnDecryptLogFiles();
-    // Test items of the program's staff that do nothing.
-    void OnStaffTestItem() {}
+    // The staff's keys that do nothing.
+    void OnStaffKey() {}
+    // The staff's test items of the Help menu: they only say so.
+    void OnStaffTestItem();
+    // Ctrl+Alt+Shift+M: SETTINGS USEMOTW turned over, then the program
+    // restarts through the update program (a modified return is offered to
+    // be saved first).
+    void OnMarkOfTheWeb();
+    // The automatic save switch is checked while SETTINGS AUTOSAVE is on.
+    void OnUpdateAutoSave(platform::ui::CmdUI& ui);
     void OnSendReturnToSupport();
     void OnDebugScriptView();
     // The text of the script the question on screen comes from; empty when

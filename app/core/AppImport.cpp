@@ -69,6 +69,28 @@ void AppImport::OnImport1099Command()
     app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10aImport");
 }
 
+void AppImport::OnImportW2Command()
+{
+    if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
+    if (app_.Is1040Return())
+        app_.Views().GotoMenuQuestion("IV_USDW2", "Summary");
+    else
+        app_.Views().GotoMenuQuestion("IV_USSTEP3", "IMPORTWAGES");
+}
+
+void AppImport::OnImportCostBasisCommand()
+{
+    if (app_.IsBusinessReturn() && !app_.Online().FeatureAvailable("OFX")) return;
+    if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
+    app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10b");
+}
+
+void AppImport::OnImportInvestmentNextCommand()
+{
+    app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10c");
+}
+
+
 void AppImport::OnImportAccountingRecordsCommand()
 {
     app_.Views().GotoMenuQuestion("IV_USStep1", "AcctgImport");
@@ -181,6 +203,9 @@ const platform::ui::MessageMap& AppImport::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::Import1099Information, &AppImport::OnImport1099Command)
             .ON_COMMAND(ProgramCommand::ImportAccountingRecords, &AppImport::OnImportAccountingRecordsCommand)
             .ON_COMMAND(ProgramCommand::ImportK1Information, &AppImport::OnImportK1Command)
+            .ON_COMMAND(ProgramCommand::ImportW2Information, &AppImport::OnImportW2Command)
+            .ON_COMMAND(ProgramCommand::ImportCostBasis, &AppImport::OnImportCostBasisCommand)
+            .ON_COMMAND(ProgramCommand::ImportInvestmentNext, &AppImport::OnImportInvestmentNextCommand)
             .ON_UPDATE_COMMAND_UI(ProgramCommand::ImportPdfData, &AppImport::OnUpdateImportPdf)
             .Build();
     return map;

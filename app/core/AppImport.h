@@ -15,8 +15,9 @@ class CTaxApp;
 // client manager first, which starts a new client return) and > 1099
 // Information (the 1099 import question) and > Prior Year 1040 PDF Data
 // (the PDF import question; the item is gone without the 1040 module) and >
-// K-1 Information (the K-1 import question) and, on business returns, >
-// Accounting Records (its import question).
+// K-1 Information (the K-1 import question) and > W-2 Information (the
+// wage question) and, on business returns, > Accounting Records (its import
+// question); the cost-basis and next investment import questions (no item).
 class AppImport final : public TaxApp::IImportRole, public platform::ui::CmdTarget {
 public:
     explicit AppImport(CTaxApp& app) : app_(app) {}
@@ -34,6 +35,13 @@ private:
     // File > Import > 1099 Information: the 1099 import question, for a
     // preparer with the right to import.
     void OnImport1099Command();
+    // File > Import > W-2 Information: the W-2 summary of a 1040, the wage
+    // import question of the other types, for a preparer with the right to
+    // import.
+    void OnImportW2Command();
+    // The cost-basis import question (business returns need its feature).
+    void OnImportCostBasisCommand();
+    void OnImportInvestmentNextCommand();
     // File > Import > Accounting Records: the accounting-records question.
     void OnImportAccountingRecordsCommand();
     // File > Import > K-1 Information: the K-1 import question, whose buttons

@@ -493,6 +493,7 @@ const platform::ui::MessageMap& AppPrinting::GetMessageMap() const
             .ON_COMMAND(ProgramCommand::CustomPrint, &AppPrinting::OnCustomPrint)
             .ON_COMMAND(platform::ui::ID_FILE_PRINT_SETUP, &AppPrinting::OnPrintSetup)
             .ON_COMMAND(ProgramCommand::PrintCenter, &AppPrinting::OnPrintCenter)
+            .ON_COMMAND(ProgramCommand::PrintCenterOther, &AppPrinting::OnPrintCenter)
             .ON_COMMAND(ProgramCommand::PrintClientReturns, &AppPrinting::OnPrintClientReturns)
             .ON_COMMAND(ProgramCommand::ClientOrganizer, &AppPrinting::OnPrintOrganizers)
             .ON_COMMAND(ProgramCommand::PrintConsentForms, &AppPrinting::OnPrintConsentForms)

@@ -13,11 +13,10 @@ namespace ProgramCommand {
 // ---- File
 
 inline constexpr std::uint16_t PrintReturn = 32772;
-// The preview of the whole return (no part of the program sends it yet; the
+// The preview of the whole return (no bar carries its button; the
 // application answers it).
 inline constexpr std::uint16_t PreviewReturnButton = 32975;
-// Save Return As PDF (no part of the program sends it yet; the application
-// answers it).
+// File > Save Return As PDF.
 inline constexpr std::uint16_t SaveReturnAsPdf = 3472;
 inline constexpr std::uint16_t PrintToPdf = 32990;
 inline constexpr std::uint16_t CustomPrint = 33031;
@@ -175,15 +174,22 @@ inline constexpr std::uint16_t Options = 3434;
 inline constexpr std::uint16_t ViewActivityLogs = 3754;
 // The administrator's release of other preparers' check-outs.
 inline constexpr std::uint16_t CheckoutManager = 3727;
-// The staff's diagnostics (no part of the program sends it yet; the application
-// answers it).
+// The staff's items at the foot of the Help menu; all but the billing test
+// leave the menu whenever a menu is set (the developer items).
 inline constexpr std::uint16_t HtmlPreProcessor = 3460;
 inline constexpr std::uint16_t DecryptLogFiles = 3703;
 inline constexpr std::uint16_t BillingTest = 3745;
 inline constexpr std::uint16_t LoadScript = 3372;
 inline constexpr std::uint16_t FeaturesTest = 33226;
+// Keys Ctrl+Alt+Shift+S and Ctrl+Alt+Shift+C: they do nothing.
 inline constexpr std::uint16_t StaffKeyS = 3700;
 inline constexpr std::uint16_t StaffKeyC = 3701;
+// Ctrl+Alt+Shift+M: page files with or without the mark of the web, after a
+// restart.
+inline constexpr std::uint16_t MarkOfTheWeb = 3651;
+// The automatic save switch: only its check mark (SETTINGS AUTOSAVE) is
+// answered; no item carries it.
+inline constexpr std::uint16_t AutoSaveSwitch = 32804;
 // The page key Ctrl+Shift+Alt+D (the page requests).
 inline constexpr std::uint16_t StaffKeyD = 3311;
 // The developer's view of the interview script (its accelerator only).
@@ -252,6 +258,9 @@ inline constexpr std::uint16_t FormInstructions990 = 3746;
 inline constexpr std::uint16_t ClientManager = 33016;
 inline constexpr std::uint16_t ToolsCenter = 1558;
 inline constexpr std::uint16_t PrintCenter = 1549;
+// The print center's second id (no bar carries it; the application answers
+// it).
+inline constexpr std::uint16_t PrintCenterOther = 3435;
 inline constexpr std::uint16_t TaxSummary = 32855;
 inline constexpr std::uint16_t StateInterview = 304;
 // The refund box's federal and state boxes (the page's buttons of the same
@@ -365,6 +374,14 @@ inline constexpr std::uint16_t Import1099Information = 3698;
 inline constexpr std::uint16_t ImportAccountingRecords = 3695;
 // File > Import > K-1 Information (1040): the interview's K-1 import question.
 inline constexpr std::uint16_t ImportK1Information = 3685;
+// File > Import > W-2 Information: the wage import question of the return
+// type.
+inline constexpr std::uint16_t ImportW2Information = 3444;
+// The cost-basis import question (no item; the application answers it).
+inline constexpr std::uint16_t ImportCostBasis = 3403;
+// The investment import's next question (no item; the application answers
+// it).
+inline constexpr std::uint16_t ImportInvestmentNext = 3599;
 // The help pane's K-1 Export (business returns): the return's K-1s written
 // into a K-1 data file the user names.
 inline constexpr std::uint16_t K1Export = 3753;
