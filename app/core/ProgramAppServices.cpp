@@ -17,6 +17,7 @@
 #include "app/dialogs/CSplashDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CFormsView.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "reports/ui/CReportView.h"
@@ -159,7 +160,7 @@ void ProgramAppServices::CheckForUpdates()
 bool ProgramAppServices::ShownFormCopy(FormRec& shown)
 {
     auto* forms = app.Views().IsFormsViewActive() ? dynamic_cast<CFormsSplitterView*>(app.Views().GetActiveView()) : nullptr;
-    CFormWnd* window = forms != nullptr ? forms->GetFormWindow() : nullptr;
+    CFormWnd* window = forms != nullptr ? forms->GetFormsView()->GetFormWindow() : nullptr;
     if (window == nullptr || window->GetFormCopy() == nullptr)
         return false;
     shown = window->GetFormRec();
@@ -169,7 +170,7 @@ bool ProgramAppServices::ShownFormCopy(FormRec& shown)
 void ProgramAppServices::ShowMainForm()
 {
     if (auto* forms = app.Views().IsFormsViewActive() ? dynamic_cast<CFormsSplitterView*>(app.Views().GetActiveView()) : nullptr)
-        forms->ShowMainForm();
+        forms->GetFormsView()->ShowMainForm();
 }
 
 // --- the main frame ---
@@ -278,7 +279,7 @@ std::string ProgramAppServices::CurrentQuestion(const platform::ui::View& view)
 void ProgramAppServices::ShowForm(platform::ui::View& view, const TaxApp::FormRequest& request)
 {
     if (auto* forms = dynamic_cast<CFormsSplitterView*>(&view))
-        forms->ShowForm({request.moduleName, request.formName, request.copy, request.addHistory});
+        forms->GetFormsView()->ShowForm({request.moduleName, request.formName, request.copy, request.addHistory});
 }
 
 FormRec ProgramAppServices::ShownForm(const platform::ui::View& view)
@@ -308,7 +309,7 @@ void ProgramAppServices::RefreshFormDisplay(platform::ui::View& view)
     auto* forms = dynamic_cast<CFormsSplitterView*>(&view);
     if (forms == nullptr) return;
     CFormWnd::SetApplicationBackground(static_cast<std::uint32_t>(app.Settings().formBackgroundColor));
-    if (CFormWnd* window = forms->GetFormWindow()) {
+    if (CFormWnd* window = forms->GetFormsView()->GetFormWindow()) {
         window->PostMessage(WindowMessage::RefreshValues);
         window->update();
     }

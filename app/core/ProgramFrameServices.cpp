@@ -8,6 +8,7 @@
 #include "app/core/AppStartupSteps.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CFormsView.h"
 #include "app/frame/CMainFrame.h"
 #include "document/backupui/CAutoSaveDlg.h"
 #include "forms/explorer/CExpBar.h"
@@ -271,7 +272,7 @@ CFormsSplitterView* ShownFormsView()
 void ProgramFrameServices::SetFormToolbarTitle(const std::string& title)
 {
     if (CFormsSplitterView* forms = ShownFormsView())
-        forms->GetFormBar()->SetTitle(title);
+        forms->GetFormsView()->GetFormBar()->SetTitle(title);
 }
 
 void ProgramFrameServices::SendToExplorerBar(platform::ui::WPARAM, platform::ui::LPARAM lParam)

@@ -1,42 +1,18 @@
 #include "app/frame/CFormsSplitterView.h"
 
-#include <QLabel>
-#include <QMenu>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <memory>
 
-#include "app/frame/FormsViewServices.h"
+#include "app/frame/CFormsView.h"
 #include "forms/explorer/CFormsTreeCtrl.h"
-#include "forms/edit/CMaskedEdit.h"
 #include "forms/explorer/CFormsTreeView.h"
-#include "forms/quickentry/CQuickEntry.h"
-#include "forms/supporting/SupportingForms.h"
-#include "forms/toolbar/CFormBar.h"
-#include "forms/toolbar/CopyNavigation.h"
-#include "forms/toolbar/FormBarCommands.h"
-#include "forms/toolbar/FormZoom.h"
 #include "forms/window/CFormWnd.h"
-#include "forms/window/FormFieldEntry.h"
-#include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
-#include "modules/copypolicy/FormCopyPolicy.h"
-#include "modules/host/CTaxModule.h"
-#include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
-#include "modules/interface/IFormManager.h"
-#include "modules/interface/ModuleConstants.h"
-#include "platform/core/Prompt.h"
-#include "platform/ui/CmdUI.h"
 
 namespace {
-
-// Form windows ask the host to refresh what depends on values.
-constexpr unsigned int kValuesChanged = WindowMessage::ValuesChanged;
-// The form pane keeps at least this width; the explorer gives way.
-constexpr int kMinimumFormWidth = 300;
 
 // The explorer's width the first time it is shown, by the view's width.
 int DefaultTreeWidth(int clientWidth)
@@ -52,61 +28,39 @@ CFormsSplitterView::CFormsSplitterView(QWidget* parent)
     : View(parent),
       splitter_(new QSplitter(Qt::Horizontal, this)),
       tree_(new CFormsTreeView(splitter_)),
-      formPane_(new QWidget(splitter_)),
-      formBar_(new CFormBar(formPane_)),
-      label_(new QLabel(formPane_)),
-      formWindow_(new CFormWnd(formPane_))
+      formsView_(new CFormsView(splitter_))
 {
     splitter_->setObjectName(QStringLiteral("FormsSplitter"));
     splitter_->setChildrenCollapsible(true);
     splitter_->setCollapsible(1, false);
-    formPane_->setObjectName(QStringLiteral("FormsViewPane"));
-    formPane_->setMinimumWidth(kMinimumFormWidth);
     tree_->SetExplorerHost(this);
-    label_->setObjectName(QStringLiteral("FormsViewLabel"));
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setWordWrap(true);
-    formWindow_->setObjectName(QStringLiteral("FormWindow"));
-    formWindow_->Settings().zoom = true;
-    formWindow_->SetHostWindow(this);
-    formWindow_->SetEntry(std::make_unique<FormFieldEntry>(*formWindow_));
-    formWindow_->hide();
-    Tax::IAppServices& settings = Tax::AppServices();
-    CFormWnd::SetApplicationZoomLevel(settings.GetProfileInt("FORMSTREE", "FORMZOOMLEVEL", 1));
-    CFormWnd::SetApplicationBackground(
-        static_cast<std::uint32_t>(settings.GetProfileInt("FORMSTREE", "FORMBGCOLOR", 0x2FFFFFF)));
-    connect(formBar_, &CFormBar::command, this, &CFormsSplitterView::OnFormCommand);
-    auto* pane = new QVBoxLayout(formPane_);
-    pane->setContentsMargins(0, 0, 0, 0);
-    pane->setSpacing(0);
-    pane->addWidget(formBar_);
-    pane->addWidget(label_);
-    pane->addWidget(formWindow_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
     splitter_->setStretchFactor(1, 1);
     // The explorer starts at its remembered width; none keeps it hidden
     // until it is shown.
-    const int width = std::max(0, settings.GetProfileInt("FORMSTREE", "FORMSSPLITTERWIDTH", 0));
-    splitter_->setSizes({width, std::max(kMinimumFormWidth, 800 - width)});
-    Refresh();
+    const int width = std::max(0, Tax::AppServices().GetProfileInt("FORMSTREE", "FORMSSPLITTERWIDTH", 0));
+    splitter_->setSizes({width, std::max(CFormsView::kMinimumWidth, 800 - width)});
 }
 
 CFormsSplitterView::~CFormsSplitterView() = default;
 
 void CFormsSplitterView::SetModuleHost(CTaxModuleManager* host)
 {
-    host_ = host;
-    formWindow_->SetModuleHost(host);
+    formsView_->SetModuleHost(host);
     tree_->SetModuleHost(host);
+}
+
+void CFormsSplitterView::SetServices(IFormsViewServices* services)
+{
+    formsView_->SetServices(services);
 }
 
 void CFormsSplitterView::OnInitialUpdate()
 {
     View::OnInitialUpdate();
-    if (request_.formName.empty())
-        ShowMainForm();
+    formsView_->OnInitialUpdate();
     tree_->Reload();
     if (!IsTreeShown() && Tax::AppServices().GetProfileInt("FORMSTREE", "SHOWFORMSTREE", 1) != 0)
         OnShowTree(1);
@@ -115,92 +69,15 @@ void CFormsSplitterView::OnInitialUpdate()
 void CFormsSplitterView::OnUpdate(platform::ui::View* sender, std::intptr_t hint)
 {
     View::OnUpdate(sender, hint);
-    // The window keeps the copy of the same number in the new return, if any.
-    if (request_.formName.empty() || !formWindow_->CheckCopy()) {
-        request_ = FormRequest{};
-        ShowMainForm();
-    }
+    formsView_->OnUpdate(sender, hint);
     // Hint 0 is a new return; the others (a save among them) leave the
     // explorer as the user had it.
     tree_->Reload(hint != 0);
 }
 
-void CFormsSplitterView::ShowMainForm()
-{
-    if (!host_ || host_->GetModuleCount() == 0)
-        return;
-    // The return's main form: the federal module's first required form.
-    CTaxModule* federal = host_->GetModuleAt(1);
-    IFormManager* forms = federal ? federal->GetFormManager() : nullptr;
-    const int count = forms ? forms->GetFormCount() : 0;
-    for (int id = 1; id <= count; ++id) {
-        if (!forms->HasFormProperty(static_cast<std::uint16_t>(id), CalcModule::FormProperty::Required))
-            continue;
-        char name[256] = {};
-        forms->GetFormName(name, sizeof name, static_cast<std::uint16_t>(id));
-        ShowForm({federal->GetName(), name, 1, false});
-        return;
-    }
-}
-
-bool CFormsSplitterView::ShowForm(const FormRequest& request)
-{
-    // A refused entry keeps the user in the field with its message.
-    if (!CloseShownCopy())
-        return false;
-    request_ = request;
-    LoadRequested();
-    Refresh();
-    ShowCopyInTree();
-    UpdateFormBar();
-    return true;
-}
-
-bool CFormsSplitterView::LoadRequested()
-{
-    if (!host_)
-        return false;
-    const int index = host_->GetModuleIndex(request_.moduleName.c_str());
-    CTaxModule* module = host_->GetModuleAt(index);
-    IFormManager* forms = module ? module->GetFormManager() : nullptr;
-    const std::uint16_t formId = forms ? forms->GetFormId(request_.formName.c_str()) : 0;
-    if (formId == 0)
-        return false;
-    ICalcForm* copy = request_.copy > 0 ? forms->GetFormCopy(formId, static_cast<std::uint16_t>(request_.copy)) : nullptr;
-    if (!copy && request_.copy <= 0)
-        copy = AddNewFormCopy(host_, forms, formId);
-    if (!copy)
-        return false;
-    FormRec rec;
-    rec.moduleIndex = static_cast<std::uint8_t>(index);
-    rec.formId = formId;
-    rec.copyNumber = copy->GetCopyNumber();
-    formWindow_->SetFormRec(rec);
-    return formWindow_->LoadFormLayout();
-}
-
-bool CFormsSplitterView::CloseShownCopy(bool force)
-{
-    if (formWindow_->GetFormCopy()) {
-        if (formWindow_->SendMessage(WindowMessage::CommitEntry, 1, 1) == 0 && !force)
-            return false;
-        formWindow_->SendMessage(WindowMessage::CloseCopy, 0, 0);
-    }
-    return true;
-}
-
-void CFormsSplitterView::ShowCopyInTree()
-{
-    // A copy closed on the way (an empty one is deleted) leaves the tree too.
-    tree_->DropVanishedCopies();
-    if (ICalcForm* copy = formWindow_->GetFormCopy())
-        tree_->OnShowFormInTree(copy);
-}
-
 void CFormsSplitterView::OnDestroy()
 {
-    CloseShownCopy(true);
-    Tax::AppServices().WriteProfileString("SETTINGS", "LAST VIEW OPENED", "Formview");
+    formsView_->DestroyWindow();
     View::OnDestroy();
 }
 
@@ -208,11 +85,6 @@ void CFormsSplitterView::RefreshTree()
 {
     ++treeRefreshes_;
     tree_->Reload();
-}
-
-std::string CFormsSplitterView::GetText() const
-{
-    return label_->text().toStdString();
 }
 
 // --- the explorer's column ---
@@ -231,13 +103,13 @@ void CFormsSplitterView::OnShowTree(int how)
     if (how == 1 || (how == 0 && !shown)) {
         const int stored = Tax::AppServices().GetProfileInt("FORMSTREE", "FORMSSPLITTERWIDTH", DefaultTreeWidth(width()));
         const int tree = std::clamp(stored > 0 ? stored : DefaultTreeWidth(width()), 0,
-                                    std::max(0, total - kMinimumFormWidth));
+                                    std::max(0, total - CFormsView::kMinimumWidth));
         splitter_->setSizes({tree, total - tree});
         if (how == 0)
             tree_->GetTreeCtrl()->setFocus();
     } else {
         splitter_->setSizes({0, total});
-        formWindow_->setFocus();
+        formsView_->GetFormWindow()->setFocus();
     }
 }
 
@@ -246,214 +118,61 @@ void CFormsSplitterView::HideTree()
     OnShowTree(2);
 }
 
-void CFormsSplitterView::QuickEntry(const FormRec& copy)
-{
-    if (host_ == nullptr)
-        return;
-    Forms::RunQuickEntry(*host_, copy, window());
-    // Quick entry stored values and may have made or closed copies.
-    if (formWindow_->GetFormCopy() == nullptr || !formWindow_->CheckCopy()) {
-        request_ = FormRequest{};
-        ShowMainForm();
-    }
-    formWindow_->SendMessage(WindowMessage::RefreshValues, 0, 0);
-    tree_->DropVanishedCopies();
-    tree_->RefreshCopyTitles();
-    UpdateFormBar();
-}
-
-// --- the form toolbar and the forms view's commands ---
-
-void CFormsSplitterView::UpdateFormBar()
-{
-    IFormManager* forms = formWindow_->GetFormManager();
-    ICalcForm* copy = formWindow_->GetFormCopy();
-    formBar_->SetCopyCommands(forms != nullptr && copy != nullptr ? FormBarLogic::ComputeCopyCommands(host_, *forms, copy)
-                                                                  : FormBarLogic::CopyCommands{});
-    formBar_->SetZoomLevel(CFormWnd::GetApplicationZoomLevel());
-    formBar_->UpdateAttachPicture(ShownForm());
-    std::string title = formWindow_->GetTitle();
-    if (title.empty() && copy != nullptr && host_ != nullptr)
-        title = Forms::GetFormCopyTitle(*host_, copy);
-    formBar_->SetTitle(copy != nullptr ? title : std::string());
-}
-
-// The Edit menu's commands for the field being edited act as the same items
-// of its own menu do; Undo as the edit's.
-bool CFormsSplitterView::OnFieldEditCommand(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
-{
-    auto* entry = dynamic_cast<FormFieldEntry*>(formWindow_->GetEntry());
-    if (entry == nullptr || !entry->Edit().isVisible()) return false;
-    CMaskedEdit& edit = entry->Edit();
-    if (id == platform::ui::ID_EDIT_UNDO) {
-        if (code == platform::ui::CmdCode::UpdateUI && ui != nullptr) ui->Enable(edit.isUndoAvailable());
-        if (code == platform::ui::CmdCode::Command) edit.undo();
-        return true;
-    }
-    const std::unique_ptr<QMenu> menu(edit.BuildContextMenu());
-    for (QAction* action : menu->actions()) {
-        if (action->data().toInt() != static_cast<int>(id) || action->isSeparator()) continue;
-        if (code == platform::ui::CmdCode::UpdateUI && ui != nullptr) {
-            ui->Enable(action->isEnabled());
-            if (action->isCheckable()) ui->SetCheck(action->isChecked() ? 1 : 0);
-        }
-        if (code == platform::ui::CmdCode::Command && action->isEnabled()) action->trigger();
-        return true;
-    }
-    return false;
-}
-
 bool CFormsSplitterView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
-    if (id == ProgramCommand::Calculator && code == platform::ui::CmdCode::Command) {
-        OnFormCommand(CFormBar::kCalculator);
-        return true;
-    }
-    if (id == ProgramCommand::Calculator) {
-        if (ui != nullptr) ui->Enable(true);
-        return true;
-    }
-    if (id != platform::ui::ID_FILE_PRINT && id != platform::ui::ID_FILE_PRINT_PREVIEW)
-        return OnFieldEditCommand(id, code, ui) || View::OnCmdMsg(id, code, ui);
-    // Print and Print Preview are of the form shown.
-    switch (code) {
-    case platform::ui::CmdCode::UpdateUI:
-        if (ui != nullptr) ui->Enable(true);
-        return true;
-    case platform::ui::CmdCode::FindHandler: return true;
-    case platform::ui::CmdCode::Command:
-        if (id == platform::ui::ID_FILE_PRINT)
-            OnFormCommand(CFormBar::kPrintCopy);
-        else
-            Forms::PreviewFormCopy(*formWindow_);
-        return true;
-    }
-    return false;
-}
-
-void CFormsSplitterView::OnFormCommand(int id)
-{
-    IFormManager* forms = formWindow_->GetFormManager();
-    ICalcForm* copy = formWindow_->GetFormCopy();
-    switch (id) {
-    case CFormBar::kNewCopy:
-    case CFormBar::kNextCopy:
-    case CFormBar::kPreviousCopy: {
-        if (!CommitPendingEntry() || forms == nullptr || copy == nullptr)
-            return;
-        // The commit may have recalculated the copy away.
-        if (!formWindow_->CheckCopy())
-            return;
-        copy = formWindow_->GetFormCopy();
-        ICalcForm* target = id == CFormBar::kNewCopy ? FormBarLogic::AddCopyLike(host_, *forms, copy)
-                                                     : FormBarLogic::NeighbourCopy(*forms, copy, id == CFormBar::kNextCopy);
-        if (target == nullptr) {
-            if (id == CFormBar::kNewCopy)
-                platform::MessageBox(CopyNotMadeMessage(*forms, copy->GetFormId()), "Quorin 2016",
-                                     platform::MB_OK | platform::MB_ICONWARNING);
-            return;
-        }
-        FormRec rec = formWindow_->GetFormRec();
-        rec.copyNumber = target->GetCopyNumber();
-        rec.fieldId = 0;
-        OpenForm(rec);
-        return;
-    }
-    case CFormBar::kZoomIn: Zoom(1); return;
-    case CFormBar::kZoomOut: Zoom(-1); return;
-    case CFormBar::kClose:
-        if (!CommitPendingEntry())
-            return;
-        if (services_ != nullptr)
-            services_->LeaveForms();
-        return;
-    default:
-        if (!Forms::RunSharedFormCommand(id, *formWindow_, false))
-            platform::MessageBox(kNotAvailableText, "Quorin 2016", platform::MB_OK);
-        return;
-    }
-}
-
-void CFormsSplitterView::Zoom(int step)
-{
-    if (!StepFormZoom(*formWindow_, step))
-        return;
-    formWindow_->setFocus();
-    UpdateFormBar();
+    return formsView_->OnCmdMsg(id, code, ui) || View::OnCmdMsg(id, code, ui);
 }
 
 // --- what the explorer asks ---
 
 FormRec CFormsSplitterView::ShownForm()
 {
-    return formWindow_->GetFormCopy() != nullptr ? formWindow_->GetFormRec() : FormRec{};
+    return formsView_->ShownForm();
 }
 
 bool CFormsSplitterView::CommitPendingEntry()
 {
-    if (formWindow_->GetFormCopy() == nullptr)
-        return true;
-    if (formWindow_->SendMessage(WindowMessage::CommitEntry, 0, 1) != 0)
-        return true;
-    // Refused: the user stays in the field with its message.
-    formWindow_->SendMessage(WindowMessage::GoToItem, 2, 0);
-    return false;
+    return formsView_->CommitPendingEntry();
 }
 
 void CFormsSplitterView::OpenForm(const FormRec& form)
 {
-    if (services_ != nullptr) {
-        services_->OpenForm(form);
-        return;
-    }
-    CTaxModule* module = host_ != nullptr ? host_->GetModuleAt(form.moduleIndex) : nullptr;
-    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-    if (forms == nullptr)
-        return;
-    char name[64] = {};
-    forms->GetFormName(name, sizeof name, form.formId);
-    ShowForm({module->GetName().c_str(), name, form.copyNumber, false});
+    formsView_->OpenForm(form);
 }
 
 void CFormsSplitterView::StartQna(const FormRec& form, const Explorer::QnaEntry& entry, bool)
 {
-    if (services_ == nullptr || !services_->StartQna(form, entry.script, entry.question))
-        platform::MessageBox(kNotAvailableText, "Quorin 2016", platform::MB_OK);
+    formsView_->StartQna(form, entry.script, entry.question);
 }
 
 bool CFormsSplitterView::DeleteCopies(const std::vector<FormRec>& copies)
 {
-    return services_ != nullptr && services_->DeleteForms(copies);
+    return formsView_->DeleteCopies(copies);
 }
 
 void CFormsSplitterView::CopiesDeleted()
 {
-    // The shown copy may be among those deleted: the main form takes its place.
-    if (formWindow_->GetFormCopy() == nullptr || !formWindow_->CheckCopy()) {
-        request_ = FormRequest{};
-        ShowMainForm();
-    }
-    formWindow_->SendMessage(WindowMessage::RefreshValues, 0, 0);
-    UpdateFormBar();
+    formsView_->CopiesDeleted();
+}
+
+void CFormsSplitterView::QuickEntry(const FormRec& copy)
+{
+    formsView_->QuickEntry(copy);
+    tree_->DropVanishedCopies();
+    tree_->RefreshCopyTitles();
 }
 
 platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                                      platform::ui::LPARAM lParam)
 {
     switch (message) {
-    case kValuesChanged:
-        // A stored value may have made or removed copies (supporting forms,
-        // the module's own copies): the explorer and the copy commands follow.
-        tree_->DropVanishedCopies();
-        UpdateFormBar();
-        return 0;
-    // The frame's commit before a save, a close or another return: the field
-    // being typed is stored (nonzero), or refused with its message (0).
+    // The form pane's messages.
+    case WindowMessage::ValuesChanged:
     case WindowMessage::CommitEntry:
-        return formWindow_->GetFormCopy() ? formWindow_->SendMessage(WindowMessage::CommitEntry, wParam, 1) : 1;
-    case WindowMessage::CurrentFormRec: return formWindow_->SendMessage(WindowMessage::CurrentFormRec, wParam, lParam);
-    case WindowMessage::GoToField: return formWindow_->SendMessage(message, wParam, lParam);
-    case WindowMessage::CurrentModule: return reinterpret_cast<platform::ui::LRESULT>(formWindow_->GetModule());
+    case WindowMessage::CurrentFormRec:
+    case WindowMessage::GoToField:
+    case WindowMessage::CurrentModule: return formsView_->SendMessage(message, wParam, lParam);
+    // The explorer's.
     case WindowMessage::ShowFormsTree: OnShowTree(static_cast<int>(wParam)); return 0;
     case WindowMessage::ShowFormInTree: return tree_->SendMessage(message, wParam, lParam);
     case WindowMessage::DropVanishedCopies: tree_->DropVanishedCopies(); return 1;
@@ -461,24 +180,12 @@ platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platf
         if (wParam != 0)
             tree_->OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam));
         return 1;
+    // Both: the explorer lists the attachments again, the toolbar's attach
+    // button follows.
     case WindowMessage::RefreshAttachments:
         tree_->SendMessage(message, wParam, lParam);
-        UpdateFormBar();
+        formsView_->SendMessage(message, wParam, lParam);
         return 1;
     default: return View::WindowProc(message, wParam, lParam);
     }
-}
-
-void CFormsSplitterView::Refresh()
-{
-    std::string text = "Forms";
-    if (!request_.formName.empty())
-        text += "\nModule: " + request_.moduleName + "\nForm: " + request_.formName +
-                "\nCopy: " + std::to_string(request_.copy);
-    const bool shown = formWindow_->GetFormCopy() != nullptr;
-    if (!shown)
-        text += "\n\nNo form copy is shown.";
-    label_->setText(QString::fromStdString(text));
-    label_->setVisible(!shown);
-    formWindow_->setVisible(shown);
 }

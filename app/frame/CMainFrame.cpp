@@ -14,6 +14,7 @@
 
 #include "clientmgr/view/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CFormsView.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/CTaxView.h"
 #include "document/backupui/CAutoSaveDlg.h"
@@ -422,8 +423,10 @@ bool CMainFrame::SendToActiveView(WPARAM wParam, LPARAM lParam)
     // The interview view and the forms view commit the field being typed;
     // other views have nothing to commit.
     View* view = GetActiveView();
-    if (dynamic_cast<CTaxView*>(view) != nullptr || dynamic_cast<CFormsSplitterView*>(view) != nullptr)
+    if (dynamic_cast<CTaxView*>(view) != nullptr)
         return view->SendMessage(WindowMessage::CommitEntry, wParam, lParam) != 0;
+    if (auto* forms = dynamic_cast<CFormsSplitterView*>(view); forms != nullptr && forms->GetFormsView() != nullptr)
+        return forms->GetFormsView()->SendMessage(WindowMessage::CommitEntry, wParam, lParam) != 0;
     return true;
 }
 

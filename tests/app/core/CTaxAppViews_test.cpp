@@ -41,6 +41,7 @@
 #include "clientmgr/master/PrepPreferencesBrowserDlg.h"
 #include "clientmgr/view/IClientManagerHost.h"
 #include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CFormsView.h"
 #include "app/frame/CMainFrame.h"
 #include "reports/ui/CReportView.h"
 #include "app/frame/CTaxView.h"
@@ -326,7 +327,7 @@ TEST_F(CTaxAppViews, TheFormsCommandShowsTheNewReturnsFormDrawnFromItsLayout)
     Pump();
     CFormsSplitterView* view = Active<CFormsSplitterView>();
     ASSERT_NE(view, nullptr);
-    CFormWnd* window = view->GetFormWindow();
+    CFormWnd* window = view->GetFormsView()->GetFormWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->GetLayoutName(), "USF1040");
@@ -352,7 +353,7 @@ TEST_F(CTaxAppViews, TheFormsCommandShowsTheNewReturnsFormDrawnFromItsLayout)
     app->Views().SwitchView(ViewKind::Interview);
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Forms);
     ASSERT_NE(Active<CFormsSplitterView>(), nullptr);
-    EXPECT_EQ(Active<CFormsSplitterView>()->GetFormWindow()->GetLayoutName(), "USF1040");
+    EXPECT_EQ(Active<CFormsSplitterView>()->GetFormsView()->GetFormWindow()->GetLayoutName(), "USF1040");
 }
 
 TEST_F(CTaxAppViews, TheClientManagerIsKeptAndEveryOtherViewIsReplaced)
@@ -919,15 +920,15 @@ TEST_F(CTaxAppViews, StateOperationsByActivePosition)
     const std::size_t history = app->History().GetHistory().size();
     app->States().OpenStateChargeByForm(2);
     ASSERT_NE(Active<CFormsSplitterView>(), nullptr);
-    const CFormsSplitterView::FormRequest& form = Active<CFormsSplitterView>()->GetRequestedForm();
+    const CFormsView::FormRequest& form = Active<CFormsSplitterView>()->GetFormsView()->GetRequestedForm();
     EXPECT_EQ(form.moduleName, name);
     EXPECT_EQ(form.formName, name + "WPrepCBF");
     EXPECT_EQ(form.copy, 1);
     EXPECT_EQ(app->History().GetHistory().size(), history) << "no history entry";
 
     app->States().OpenStateClientLetter(2);
-    EXPECT_EQ(Active<CFormsSplitterView>()->GetRequestedForm().formName, name + "WPrepCltr");
-    EXPECT_NE(Active<CFormsSplitterView>()->GetText().find(name + "WPrepCltr"), std::string::npos);
+    EXPECT_EQ(Active<CFormsSplitterView>()->GetFormsView()->GetRequestedForm().formName, name + "WPrepCltr");
+    EXPECT_NE(Active<CFormsSplitterView>()->GetFormsView()->GetText().find(name + "WPrepCltr"), std::string::npos);
     ASSERT_EQ(app->History().GetHistory().size(), history + 1);
     std::string module;
     EXPECT_EQ(app->History().GetHistory().back().GetModuleName(module), name);
@@ -1042,7 +1043,7 @@ TEST_F(CTaxAppViews, TheFormsViewShowsTheNewReturnsCopyAfterANewReturn)
     app->Views().OpenForm({"FEDERAL", "USDW2", 0, false});
     CFormsSplitterView* view = Active<CFormsSplitterView>();
     ASSERT_NE(view, nullptr);
-    CFormWnd* window = view->GetFormWindow();
+    CFormWnd* window = view->GetFormsView()->GetFormWindow();
     ASSERT_EQ(window->GetLayoutName(), "USDW2");
     ICalcForm* before = window->GetFormCopy();
     ASSERT_NE(before, nullptr);

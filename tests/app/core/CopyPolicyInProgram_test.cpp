@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CFormsView.h"
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/toolbar/CFormBar.h"
 #include "forms/window/CFormWnd.h"
@@ -143,7 +144,7 @@ TEST_F(CopyPolicyInProgram, FormToolbarNewCopyFollowsThePolicy)
         auto* view = dynamic_cast<CFormsSplitterView*>(app->Views().GetActiveView());
         if (view == nullptr) return nullptr;
         EXPECT_EQ(view->findChild<CFormWnd*>()->GetFormCopy(), copy);
-        return view->GetFormBar()->Button(CFormBar::kNewCopy);
+        return view->GetFormsView()->GetFormBar()->Button(CFormBar::kNewCopy);
     };
 
     // A free-standing worksheet gets no sibling.

@@ -231,7 +231,7 @@ TEST_F(DetailsInProgram, MyImagesShowsTheAttachmentsAndARenameThereIsKept)
             dialog.Button(CAttachments::kAddButton)->click();
             EXPECT_EQ(dialog.List()->count(), 2);
         });
-        QTest::mouseClick(FormsView()->GetFormBar()->Button(CFormBar::kAttachFile), Qt::LeftButton);
+        QTest::mouseClick(FormPane()->GetFormBar()->Button(CFormBar::kAttachFile), Qt::LeftButton);
         Pump();
     }
 

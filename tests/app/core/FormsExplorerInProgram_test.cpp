@@ -57,7 +57,7 @@ TEST_F(FormEntryInProgram, TheExplorerAndToolbarAddW2sThatTheReturnSums)
     Type("31000");
 
     // The toolbar's New Copy: a second W-2.
-    QToolButton* newCopy = view->GetFormBar()->Button(CFormBar::kNewCopy);
+    QToolButton* newCopy = view->GetFormsView()->GetFormBar()->Button(CFormBar::kNewCopy);
     ASSERT_TRUE(newCopy->isEnabled());
     QTest::mouseClick(newCopy, Qt::LeftButton);
     Pump();
@@ -78,12 +78,12 @@ TEST_F(FormEntryInProgram, TheExplorerAndToolbarAddW2sThatTheReturnSums)
     EXPECT_EQ(tree->GetCaret(), explorer->FindItem(shown));
 
     // Previous Copy walks back; Next is offered again there.
-    EXPECT_FALSE(view->GetFormBar()->Button(CFormBar::kNextCopy)->isEnabled());
-    QTest::mouseClick(view->GetFormBar()->Button(CFormBar::kPreviousCopy), Qt::LeftButton);
+    EXPECT_FALSE(view->GetFormsView()->GetFormBar()->Button(CFormBar::kNextCopy)->isEnabled());
+    QTest::mouseClick(view->GetFormsView()->GetFormBar()->Button(CFormBar::kPreviousCopy), Qt::LeftButton);
     Pump();
     EXPECT_EQ(Window()->GetFormCopy(), first);
-    EXPECT_TRUE(view->GetFormBar()->Button(CFormBar::kNextCopy)->isEnabled());
-    EXPECT_FALSE(view->GetFormBar()->Button(CFormBar::kPreviousCopy)->isEnabled());
+    EXPECT_TRUE(view->GetFormsView()->GetFormBar()->Button(CFormBar::kNextCopy)->isEnabled());
+    EXPECT_FALSE(view->GetFormsView()->GetFormBar()->Button(CFormBar::kPreviousCopy)->isEnabled());
 
     // The second W-2 deleted from the explorer: the total drops.
     QTreeWidgetItem* secondItem = explorer->FindItem(shown);

@@ -24,6 +24,7 @@
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CFormsView.h"
 #include "app/frame/CMainFrame.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "forms/edit/CMaskedEdit.h"
@@ -112,6 +113,12 @@ protected:
     }
     CTaxDoc* Doc() const { return dynamic_cast<CTaxDoc*>(app->GetActiveDocument()); }
     CFormsSplitterView* FormsView() const { return dynamic_cast<CFormsSplitterView*>(app->Views().GetActiveView()); }
+    // The forms view's form pane (toolbar and form window).
+    CFormsView* FormPane() const
+    {
+        CFormsSplitterView* view = FormsView();
+        return view != nullptr ? view->GetFormsView() : nullptr;
+    }
     CFormWnd* Window() const
     {
         CFormsSplitterView* view = FormsView();

@@ -100,7 +100,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenNewForm("USDW2"));
         ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
     }
-    QToolButton* BarButton(int command) const { return FormsView()->GetFormBar()->Button(command); }
+    QToolButton* BarButton(int command) const { return FormPane()->GetFormBar()->Button(command); }
     // The copy's entry clicked in the forms explorer, and its context menu
     // (null without the entry).
     std::unique_ptr<QMenu> CopyMenu(const FormRec& copy)
@@ -271,7 +271,7 @@ TEST_F(FormsViewCommands, AttachOnTheToolbarKeepsDocumentsWithTheShownCopy)
     app->GetMainWnd()->show();
     Pump();
     ASSERT_EQ(Window()->GetLayoutName(), "USF1040");
-    EXPECT_EQ(FormsView()->GetFormBar()->AttachPicture(), CFormBar::kAttachPicture);
+    EXPECT_EQ(FormPane()->GetFormBar()->AttachPicture(), CFormBar::kAttachPicture);
 
     TestSupport::PromptScript prompts;
     prompts.Expect("You must save your return before attaching a document to it.", platform::IDYES)
@@ -299,7 +299,7 @@ TEST_F(FormsViewCommands, AttachOnTheToolbarKeepsDocumentsWithTheShownCopy)
         entries.push_back(root->child(i)->text(0).toStdString());
     EXPECT_EQ(entries, (std::vector<std::string>{"scan - Federal Form 1040 - Untitled copy",
                                                  "w2 - Federal Form 1040 - Untitled copy", "New Attachment"}));
-    EXPECT_EQ(FormsView()->GetFormBar()->AttachPicture(), CFormBar::kAttachedPicture);
+    EXPECT_EQ(FormPane()->GetFormBar()->AttachPicture(), CFormBar::kAttachedPicture);
 
     // Again: View on "scan" shows it in the viewer captioned "scan"; Remove on
     // "w2" drops it from the list, the explorer and the temporary folder.
@@ -386,7 +386,7 @@ TEST_F(FormsViewCommands, AStripButtonUnderThePointerKeepsItsLabelReadable)
 {
     OpenNewW2();
     const std::pair<const char*, QWidget*> strips[] = {
-        {"form toolbar", FormsView()->GetFormBar()},
+        {"form toolbar", FormPane()->GetFormBar()},
         {"explorer bar", FormsView()->GetTreeView()->GetExplorerBar()},
     };
     for (const auto& [name, strip] : strips) {
@@ -435,7 +435,7 @@ TEST_F(FormsViewCommands, AFormNotYetPrintableOffersTheUpdateCheck)
     TestSupport::PromptScript prompts;
     prompts.Expect("This form is not currently available for printing.\n\nLook for it in a program update of Quorin 2016!",
                    platform::IDNO);
-    FormsView()->OnFormCommand(CFormBar::kPrintCopy);
+    FormPane()->OnFormCommand(CFormBar::kPrintCopy);
     Pump();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -449,7 +449,7 @@ TEST_F(FormsViewCommands, QuickEntryFromTheExplorerStoresWhatIsTypedThere)
     ASSERT_TRUE(TabTo("Wages"));
     Type("1000");
     CFormsSplitterView* view = FormsView();
-    view->ShowMainForm();
+    view->GetFormsView()->ShowMainForm();
     Pump();
     FormRec w2;
     w2.moduleIndex = 1;
@@ -566,7 +566,7 @@ TEST_F(FormsViewCommands, TheFramesExplorerMessagesReachTheFormsExplorer)
     EXPECT_FALSE(bar->DeleteButton()->isEnabled());
     const char* title = "Wage and Tax Statement (Employer 1)";
     frame->SendMessage(WindowMessage::FormTitle, 0, reinterpret_cast<platform::ui::LPARAM>(title));
-    EXPECT_EQ(FormsView()->GetFormBar()->GetTitle(), title);
+    EXPECT_EQ(FormPane()->GetFormBar()->GetTitle(), title);
 
     // A state joins: the module filter offers it.
     CTaxModule* state = theModuleManager.FindModule("CA");

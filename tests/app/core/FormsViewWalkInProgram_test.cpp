@@ -55,7 +55,7 @@ protected:
     }
     void ClickBar(int command)
     {
-        QToolButton* button = FormsView()->GetFormBar()->Button(command);
+        QToolButton* button = FormPane()->GetFormBar()->Button(command);
         ASSERT_TRUE(button->isEnabled()) << command;
         QTest::mouseClick(button, Qt::LeftButton);
         Pump();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CFormsView.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "foundation/constants/WindowMessages.h"
@@ -54,7 +55,7 @@ protected:
     std::string ShownCopy() const
     {
         if (Forms() == nullptr) return "(no forms view)";
-        const CFormsSplitterView::FormRequest& shown = Forms()->GetRequestedForm();
+        const CFormsView::FormRequest& shown = Forms()->GetFormsView()->GetRequestedForm();
         return shown.formName + " " + std::to_string(shown.copy);
     }
     static int FormsOpened()

@@ -330,7 +330,7 @@ TEST_F(PrintInProgram, AnEmptyNewCopyPrintedWithCtrlPStaysAndTakesTheNextDigit)
 {
     ASSERT_NO_FATAL_FAILURE(ShowForms());
     ASSERT_NO_FATAL_FAILURE(OpenFromExplorer("USDW2"));
-    QToolButton* newCopy = FormsView()->GetFormBar()->Button(CFormBar::kNewCopy);
+    QToolButton* newCopy = FormPane()->GetFormBar()->Button(CFormBar::kNewCopy);
     ASSERT_TRUE(newCopy->isEnabled());
     QTest::mouseClick(newCopy, Qt::LeftButton);
     Pump();

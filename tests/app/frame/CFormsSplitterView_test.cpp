@@ -1,4 +1,5 @@
 #include "app/frame/CFormsSplitterView.h"
+#include "app/frame/CFormsView.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ class FormsViewTest : public FrameFixture {};
 TEST_F(FormsViewTest, ShowsTheFormCopyAskedFor)
 {
     CMainFrame* frame = Open();
-    CFormsSplitterView* view = ShowView<CFormsSplitterView>(*frame);
+    CFormsView* view = ShowView<CFormsSplitterView>(*frame)->GetFormsView();
     EXPECT_TRUE(view->GetRequestedForm().formName.empty());
     EXPECT_EQ(view->GetText().find("Form:"), std::string::npos) << "nothing asked for yet";
 
@@ -38,8 +39,9 @@ TEST_F(FormsViewTest, WithNoCopyShownThereIsNoCurrentModule)
     CFormsSplitterView* view = ShowView<CFormsSplitterView>(*frame);
     EXPECT_EQ(view->SendMessage(WindowMessage::CurrentModule), 0) << "nothing asked for";
     EXPECT_EQ(frame->SendMessage(WindowMessage::CurrentModule), 0);
-    view->ShowForm({"CA", "CAWPrepCltr", 3, true});
-    EXPECT_NE(view->GetText().find("No form copy is shown."), std::string::npos) << view->GetText();
+    CFormsView* pane = view->GetFormsView();
+    pane->ShowForm({"CA", "CAWPrepCltr", 3, true});
+    EXPECT_NE(pane->GetText().find("No form copy is shown."), std::string::npos) << pane->GetText();
     EXPECT_EQ(view->SendMessage(WindowMessage::CurrentModule), 0) << "a copy that could not be shown";
     EXPECT_EQ(frame->SendMessage(WindowMessage::CurrentModule), 0);
 }
