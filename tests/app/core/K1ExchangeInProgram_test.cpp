@@ -361,8 +361,7 @@ protected:
     std::unique_ptr<TestSupport::DialogScript> signIn;
 };
 
-// Off for now: passes on many cores, but on one or two the K-1 import question's page is never reported loaded after Continue (as in the local road's test above).
-TEST_F(K1ExchangeOnline, DISABLED_PartnersK1TravelsThroughThePracticeService)
+TEST_F(K1ExchangeOnline, PartnersK1TravelsThroughThePracticeService)
 {
     ASSERT_NE(Frame(), nullptr);
     signIn.reset();

@@ -7,7 +7,10 @@
 
 #include <string>
 
+#include "foundation/strings/JsString.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PageEnvironment.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 
@@ -122,6 +125,38 @@ TEST_F(InterviewShell, LaterQuestionsAreHandedToTheShellWithoutAFrameLoad)
     EXPECT_EQ(Script("document.getElementById('iviframe').contentWindow.document.querySelector('qr-title').textContent"),
               "First");
     EXPECT_EQ(Script("document.activeElement.id"), "FTXT_FEDERAL_7_1_30") << "the first control takes the keys";
+}
+
+// The program may hand a question over while the shell itself is still
+// being read (a busy machine pauses the engine's reader anywhere, here just
+// after the frame, before the question's box): the question waits for the
+// shell's boxes, is shown and reported, and the frame's own load is stopped.
+TEST_F(InterviewShell, AQuestionHandedOverWhileTheShellIsBeingReadIsShownOnceTheShellIsThere)
+{
+    shell.LoadShellPage();
+    ASSERT_TRUE(WriteQuestion("Handed"));
+    std::string call = Tax::JsStringLiteral(page.GetText());
+    StrReplaceAll(call, "</", "<\\/");
+    // The frame's page names no question: only the handed one can be shown.
+    page.Clear();
+    page.Append("<!DOCTYPE html><html><body></body></html>");
+    ASSERT_TRUE(page.WriteToTempFile(shell.GetDataFramePath()));
+
+    Html::HtmlPageFile text;
+    text.LoadFromResource(1951);
+    text.ReplaceNoCase("<%=AppName%>", Html::Environment().moduleName);
+    text.ReplaceNoCase("<%=DataframePath%>", shell.GetDataFramePath());
+    text.ReplaceNoCase("<%=DebugMode%>", "false");
+    std::string shellText = text.GetText();
+    const std::size_t frameEnd = shellText.find("</iframe>");
+    ASSERT_NE(frameEnd, std::string::npos);
+    shellText.insert(frameEnd + 9, "<script>qrShowQuestionPage(" + call + ");</script>");
+    StrReplaceAll(shellText, "/#23/#", "/%2323/%23");
+    const int before = shell.PagesLoaded();
+    shell.LoadHTML(shellText);
+    ASSERT_TRUE(WaitForPages(before + 1)) << "the question handed over was never shown";
+    EXPECT_EQ(ShownTitle(), "Handed");
+    EXPECT_EQ(Script("document.getElementById('question-content').getAttribute('data-question')"), "Handed");
 }
 
 }  // namespace

@@ -39,7 +39,19 @@ function onIframeLoaded2(frame) {
 // A question page the program hands over, shown without loading it into the
 // frame: the shell has the page's scripts already, so only the question
 // changes.
+var qrPendingPage = null;
 function qrShowQuestionPage(text) {
+    // The shell itself still being read: its question box and debug boxes
+    // come later in it, so the page waits for them (the newest one wins).
+    if (document.readyState === 'loading') {
+        if (qrPendingPage === null) document.addEventListener('DOMContentLoaded', function () {
+            var pending = qrPendingPage;
+            qrPendingPage = null;
+            qrShowQuestionPage(pending);
+        });
+        qrPendingPage = text;
+        return;
+    }
     // A first page still loading in the frame would come after this one.
     var frame = document.getElementById('iviframe');
     if (frame && !qrFrameShown) try { frame.contentWindow.stop(); } catch (e) {}
