@@ -14,7 +14,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramPracticeLists.h"
 #include "app/core/StartupObjects.h"
-#include "clientmgr/view/CClientManager.h"
+#include "foundation/constants/WindowMessages.h"
 #include "efile/bankapp/RepBankAppTracker.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
@@ -307,7 +307,8 @@ void AppPrinting::OnClientReport(platform::ui::CommandId id)
         return;
     if (id == ProgramCommand::ClientReportClientManager) {
         // The client list as the client manager shows it: its own report.
-        if (auto* manager = dynamic_cast<CClientManager*>(app_.Views().GetActiveView())) manager->DoReport();
+        if (platform::ui::View* manager = app_.Views().GetActiveView())
+            manager->SendMessage(WindowMessage::ClientListReport);
         return;
     }
     app_.Program().ReturnPages().RunReportCommand(id);

@@ -748,6 +748,7 @@ const MessageMap& CClientManager::GetMessageMap() const
             .ON_MESSAGE(WindowMessage::RefreshAppointments, &CClientManager::OnRefreshAppointments)
             .ON_MESSAGE(WindowMessage::PreparerPreferences, &CClientManager::OnPreparerPreferences)
             .ON_MESSAGE(WindowMessage::UpdateSummary, &CClientManager::OnUpdateSummary)
+            .ON_MESSAGE(WindowMessage::ClientListReport, &CClientManager::OnClientListReport)
             .ON_COMMAND(Cmd::AddClient, &CClientManager::OnCommandAdd)
             .ON_COMMAND(Cmd::OpenClient, &CClientManager::OnCommandOpen)
             .ON_UPDATE_COMMAND_UI(Cmd::OpenClient, &CClientManager::OnUpdateNeedsSelection)
@@ -820,6 +821,12 @@ LRESULT CClientManager::OnMasterData(WPARAM wParam, LPARAM lParam)
     const bool shown = masterKind_ == 1 ? host.OpenMasterForms(masterPage_) : host.OpenMasterInformation(masterPage_);
     if (shown) OnUpdate(nullptr, kHintChanged);
     return 1;
+}
+
+LRESULT CClientManager::OnClientListReport(WPARAM, LPARAM)
+{
+    DoReport();
+    return 0;
 }
 
 LRESULT CClientManager::OnUpdateSummary(WPARAM, LPARAM)

@@ -142,6 +142,7 @@ private:
     platform::ui::LRESULT OnPreparerPreferences(platform::ui::WPARAM, platform::ui::LPARAM);
     // The update summary report, through the host.
     platform::ui::LRESULT OnUpdateSummary(platform::ui::WPARAM, platform::ui::LPARAM);
+    platform::ui::LRESULT OnClientListReport(platform::ui::WPARAM, platform::ui::LPARAM);
 
     void OnCommandAdd();
     // Add Client with the dialog's option `mode` checked (1 new client, 2

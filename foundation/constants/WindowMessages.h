@@ -122,6 +122,8 @@ inline constexpr unsigned int AnsweredZeroSecond = 0x834;
 inline constexpr unsigned int OpenSearchTopic = 0x835;
 // To the client manager: collect and show the update summary report.
 inline constexpr unsigned int UpdateSummary = 0x837;
+// To the client manager: the client list report of the rows as listed.
+inline constexpr unsigned int ClientListReport = 0x85B;
 // To the client manager: wParam the tab to show.
 inline constexpr unsigned int ShowClientTab = 0x838;
 // To the forms view: wParam 0 toggles the forms explorer, 1 shows it, any
