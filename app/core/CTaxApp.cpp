@@ -712,14 +712,25 @@ bool CTaxApp::HasGuidance() const
 
 namespace {
 
-// The application title and the return type's name.
-std::string ProductTitle(int returnType)
+// The application title and the return type's name, the firm-wide
+// edition named after them.
+std::string BuiltProductTitle(int returnType)
 {
     const char* name = Tax::ReturnTypeName(returnType);
-    return name ? std::string(CTaxApp::AppTitle) + " " + name : std::string(CTaxApp::AppTitle);
+    std::string title = name ? std::string(CTaxApp::AppTitle) + " " + name : std::string(CTaxApp::AppTitle);
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    if (product != nullptr && product->isEdition(6)) title += " - Firmwide Edition";
+    return title;
 }
 
 }  // namespace
+
+// The user's own product title ("Settings"/"Product") stands for the built one.
+std::string CTaxApp::ProductTitle(int returnType) const
+{
+    const std::string own = Tax::AppServices().GetProfileString("Settings", "Product", "");
+    return own.empty() ? BuiltProductTitle(returnType) : own;
+}
 
 std::string& CTaxApp::GetWindowTitle(std::string& title) const
 {

@@ -185,6 +185,9 @@ public:
     // application title and the return type's name) alone
     // without an active document; also left in `title`.
     std::string& GetWindowTitle(std::string& title) const;
+    // The product's title in window titles: the user's own ("Settings"/
+    // "Product") or the program's with the return type.
+    std::string ProductTitle(int returnType) const;
     // The main window's title follows the return type.
     void UpdateFrameTitle();
 

@@ -249,6 +249,16 @@ TEST_F(CTaxAppStartup, AReturnNamedOnTheCommandLineOpensInItsOwnType)
     EXPECT_NE(app->Help().GetPageStyleSheets(), nullptr) << "its pages may show before the first paint";
 }
 
+// A product title of the user's own ("Settings"/"Product") stands for the
+// program's in the window's title.
+TEST_F(CTaxAppStartup, TheUsersOwnProductTitleStandsInTheWindowTitle)
+{
+    StageType("1120S");
+    ASSERT_TRUE(app->WriteProfileString("Settings", "Product", "Lee & Co Returns"));
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(FrameTitle(), "Untitled - Lee & Co Returns");
+}
+
 TEST_F(CTaxAppStartup, AMissingCommandLineFileLeavesTheNewReturn)
 {
     StageType("1040");
