@@ -1,6 +1,5 @@
 #include "forms/explorer/CExpBar.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
 
@@ -19,11 +18,6 @@ namespace {
 constexpr int kFolderComboWidth = 146;
 constexpr int kModuleComboWidth = 67;
 
-std::string ChoiceKey(const char* name)
-{
-    return std::string(name) + "_ComboLastChoice";
-}
-
 }  // namespace
 
 CExpBar::CExpBar(bool withFilters, QWidget* parent) : QWidget(parent), Window(this)
@@ -38,20 +32,17 @@ CExpBar::CExpBar(bool withFilters, QWidget* parent) : QWidget(parent), Window(th
     close_ = MakeButton("ExpClose", QStringLiteral("\u00D7"), tr("Close"), kCloseCommand);
     print_->hide();
     if (withFilters) {
-        folderCombo_ = new QComboBox(this);
+        // A choice the user makes is remembered by the combo and applied at
+        // once (ApplyFilter).
+        folderCombo_ = new DisplayControlComboBox(kFolderComboName, true, this);
         folderCombo_->setObjectName(QString::fromLatin1(kFolderComboName));
         folderCombo_->setFixedWidth(kFolderComboWidth);
-        moduleCombo_ = new QComboBox(this);
+        moduleCombo_ = new DisplayControlComboBox(kModuleComboName, true, this);
         moduleCombo_->setObjectName(QString::fromLatin1(kModuleComboName));
         moduleCombo_->setFixedWidth(kModuleComboWidth);
-        folderCombo_->setFocusPolicy(Qt::ClickFocus);
-        moduleCombo_->setFocusPolicy(Qt::ClickFocus);
-        // A choice the user makes is remembered and applied at once.
-        for (auto [combo, name] : {std::pair{folderCombo_, kFolderComboName}, {moduleCombo_, kModuleComboName}}) {
-            connect(combo, &QComboBox::activated, this, [this, combo = combo, name = name](int) {
-                Tax::AppServices().WriteProfileString("Settings", ChoiceKey(name), combo->currentText().toStdString());
-                ApplyFilter(true);
-            });
+        for (DisplayControlComboBox* combo : {folderCombo_, moduleCombo_}) {
+            combo->setFocusPolicy(Qt::ClickFocus);
+            combo->SetOwner(this);
         }
     }
     caption_ = new QLabel(this);
@@ -78,11 +69,12 @@ void CExpBar::FillFilters(CTaxModuleManager& host)
 {
     if (folderCombo_ == nullptr)
         return;
-    folderCombo_->clear();
-    moduleCombo_->clear();
-    folderCombo_->addItems({tr("All Documents"), tr("Forms and Schedules"), tr("Documents Received"),
-                            tr("Worksheets")});
-    moduleCombo_->addItems({tr("All"), tr("Federal")});
+    folderCombo_->Clear();
+    moduleCombo_->Clear();
+    for (const char* folder : {"All Documents", "Forms and Schedules", "Documents Received", "Worksheets"})
+        folderCombo_->AddChoice(folder);
+    for (const char* module : {"All", "Federal"})
+        moduleCombo_->AddChoice(module);
     for (int i = 1; i <= host.GetModuleCount(); ++i) {
         CTaxModule* module = host.GetModuleAt(i);
         IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
@@ -93,20 +85,14 @@ void CExpBar::FillFilters(CTaxModuleManager& host)
         std::string code;
         Misc::StateNameToAbbreviation(code, title);
         if (!code.empty())
-            moduleCombo_->addItem(QString::fromStdString(code));
+            moduleCombo_->AddChoice(code);
     }
     if (Explorer::IsIndividualReturn(host))
-        folderCombo_->addItem(tr("State Planners"));
-    folderCombo_->addItem(tr("My Forms"));
-    RestoreChoice(folderCombo_, kFolderComboName);
-    RestoreChoice(moduleCombo_, kModuleComboName);
-}
-
-void CExpBar::RestoreChoice(QComboBox* combo, const char* name)
-{
-    const std::string last = Tax::AppServices().GetProfileString("Settings", ChoiceKey(name), "DEFAULT");
-    const int at = combo->findText(QString::fromStdString(last));
-    combo->setCurrentIndex(at >= 0 ? at : 0);
+        folderCombo_->AddChoice("State Planners");
+    folderCombo_->AddChoice("My Forms");
+    // A remembered choice no longer offered falls back to the first row.
+    folderCombo_->RestoreLastChoice();
+    moduleCombo_->RestoreLastChoice();
 }
 
 void CExpBar::ApplyFilter(bool refresh)

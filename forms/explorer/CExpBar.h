@@ -6,18 +6,18 @@
 
 #include "forms/explorer/ExplorerTree.h"
 #include "platform/ui/Window.h"
+#include "view/controls/DisplayControlComboBox.h"
 
 class CTaxModuleManager;
-class QComboBox;
 class QLabel;
 class QToolButton;
 
 // The strip above the forms explorer (and, without filters, above a report):
 // Open, Open Q&A, Delete and Print, the folder and module filter combos, a
 // caption and a close button. Button clicks become commands to the owner
-// (the command signal); a filter the user picks is remembered in the
-// settings and announced with filtersChanged.
-class CExpBar : public QWidget, public platform::ui::Window {
+// (the command signal); a filter the user picks in a combo's popup list is
+// remembered in the settings and announced with filtersChanged.
+class CExpBar : public QWidget, public platform::ui::Window, public IDisplayComboOwner {
     Q_OBJECT
 
 public:
@@ -34,7 +34,7 @@ public:
     // type, then restores the remembered choices.
     void FillFilters(CTaxModuleManager& host);
     // Reads the combos into the filters; with refresh, filtersChanged follows.
-    void ApplyFilter(bool refresh);
+    void ApplyFilter(bool refresh) override;
     const Explorer::Filters& GetFilters() const { return filters_; }
     // The words of the view-command message; unknown words do nothing.
     void OnViewCommand(std::string_view word);
@@ -44,8 +44,8 @@ public:
     QToolButton* OpenQnaButton() const { return openQna_; }
     QToolButton* DeleteButton() const { return delete_; }
     QToolButton* PrintButton() const { return print_; }
-    QComboBox* FolderCombo() const { return folderCombo_; }
-    QComboBox* ModuleCombo() const { return moduleCombo_; }
+    DisplayControlComboBox* FolderCombo() const { return folderCombo_; }
+    DisplayControlComboBox* ModuleCombo() const { return moduleCombo_; }
 
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;
@@ -59,7 +59,6 @@ protected:
 
 private:
     QToolButton* MakeButton(const char* name, const QString& text, const QString& tip, int commandId);
-    void RestoreChoice(QComboBox* combo, const char* name);
     void LayOut();
 
     QToolButton* open_;
@@ -67,8 +66,8 @@ private:
     QToolButton* delete_;
     QToolButton* print_;
     QToolButton* close_;
-    QComboBox* folderCombo_ = nullptr;
-    QComboBox* moduleCombo_ = nullptr;
+    DisplayControlComboBox* folderCombo_ = nullptr;
+    DisplayControlComboBox* moduleCombo_ = nullptr;
     QLabel* caption_;
     Explorer::Filters filters_;
 };

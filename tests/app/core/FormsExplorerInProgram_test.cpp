@@ -116,9 +116,7 @@ TEST_F(FormEntryInProgram, TheExplorerAndToolbarAddW2sThatTheReturnSums)
         return texts;
     };
     EXPECT_EQ(topTexts(), (std::vector<std::string>{"Federal", "California", "Attachments"}));
-    QComboBox* modules = explorer->GetExplorerBar()->ModuleCombo();
-    modules->setCurrentIndex(modules->findText("Federal"));
-    emit modules->activated(modules->currentIndex());
+    explorer->GetExplorerBar()->ModuleCombo()->Popup().Choose("Federal");
     EXPECT_EQ(topTexts(), (std::vector<std::string>{"Federal", "Attachments"}));
 }
 

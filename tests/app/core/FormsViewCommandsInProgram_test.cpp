@@ -575,9 +575,10 @@ TEST_F(FormsViewCommands, TheFramesExplorerMessagesReachTheFormsExplorer)
         state = theModuleManager.FindModule("CA");
     }
     state->SetActive(1);
-    ASSERT_EQ(bar->ModuleCombo()->findText("CA"), -1);
+    ASSERT_EQ(bar->ModuleCombo()->Popup().ItemCount(), 2) << "All, Federal";
     ProgramFrameServices(*app).RefreshExplorerFilters();
-    EXPECT_NE(bar->ModuleCombo()->findText("CA"), -1);
+    ASSERT_EQ(bar->ModuleCombo()->Popup().ItemCount(), 3);
+    EXPECT_EQ(bar->ModuleCombo()->Popup().GetItemText(2), "CA");
 
     app->Views().SwitchView(ViewKind::Report);
     Pump();

@@ -297,8 +297,8 @@ TEST_F(FormsTreeViewTest, FiltersPickedInTheBarRebuildTheTree)
     ASSERT_EQ(1, r.host.AddModule("CA"));
     r.host.FindModule("CA")->SetActive(1);
     view.Reload();
-    QComboBox* modules = view.GetExplorerBar()->ModuleCombo();
-    ASSERT_NE(modules->findText("CA"), -1);
+    DisplayControlComboBox* modules = view.GetExplorerBar()->ModuleCombo();
+    ASSERT_EQ(modules->Popup().GetItemText(2), "CA");
     auto topTexts = [this] {
         std::vector<std::string> texts;
         for (int i = 0; i < Tree().topLevelItemCount(); ++i)
@@ -306,12 +306,9 @@ TEST_F(FormsTreeViewTest, FiltersPickedInTheBarRebuildTheTree)
         return texts;
     };
     EXPECT_EQ(topTexts(), (std::vector<std::string>{"Federal", "California", "Attachments"}));
-    modules->setCurrentIndex(modules->findText("Federal"));
-    emit modules->activated(modules->currentIndex());
+    modules->Popup().Choose("Federal");
     EXPECT_EQ(topTexts(), (std::vector<std::string>{"Federal", "Attachments"}));
-    QComboBox* folders = view.GetExplorerBar()->FolderCombo();
-    folders->setCurrentIndex(folders->findText("Worksheets"));
-    emit folders->activated(folders->currentIndex());
+    view.GetExplorerBar()->FolderCombo()->Popup().Choose("Worksheets");
     ASSERT_EQ(Tree().topLevelItem(0)->childCount(), 1);
     EXPECT_EQ(Tree().topLevelItem(0)->child(0)->text(0), "Worksheets");
 }
