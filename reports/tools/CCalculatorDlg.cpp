@@ -14,6 +14,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
 #include "view/controls/CGenericEdit.h"
+#include "view/controls/TipWindows.h"
 
 namespace Reports {
 
@@ -70,16 +71,18 @@ CCalculatorDlg::CCalculatorDlg(ICalculatorHost& host, CalculatorMode mode, QWidg
     date->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
     connect(date, &QLineEdit::editingFinished, this, [this, date] { TidyEdit(date); });
     connect(date, &CGenericEdit::refused, this, [this](int reason) {
-        ShowTip(reason == 1 ? kMonthRange : reason == 2 ? kDayRange : kDateForm);
+        ShowTip(date_, reason == 1 ? kMonthRange : reason == 2 ? kDayRange : kDateForm);
     });
     date_ = date;
     result_ = new QLineEdit(this);
     result_->setObjectName(QStringLiteral("Result"));
     result_->setReadOnly(true);
     result_->setAlignment(Qt::AlignRight);
-    tip_ = new QLabel(this);
-    tip_->setObjectName(QStringLiteral("Tip"));
-    tip_->hide();
+    // A refusal pops up beside the edit it concerns and goes by itself.
+    tips_ = new CTipCtrl(this);
+    tips_->Create(this);
+    tips_->AddWindowTool(date_);
+    tips_->AddWindowTool(rate_);
 
     auto* form = new QFormLayout;
     if (savings) {
@@ -116,7 +119,6 @@ CCalculatorDlg::CCalculatorDlg(ICalculatorHost& host, CalculatorMode mode, QWidg
     buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(tip_);
     layout->addWidget(schedule_, 0, Qt::AlignHCenter);
     layout->addLayout(buttons);
 
@@ -157,7 +159,7 @@ void CCalculatorDlg::OnClear()
     term_->setCurrentIndex(-1);
     frequency_->setCurrentIndex(-1);
     loading_ = false;
-    tip_->hide();
+    tips_->Pop();
     result_->setText(QStringLiteral("0.00"));
 }
 
@@ -205,10 +207,10 @@ void CCalculatorDlg::Recalculate()
     double percent = 0;
     if (ReadRate(rate_, percent) && (percent > 100 || percent < 0)) {
         // Not used for a result until it is valid.
-        ShowTip(kRateRange);
+        ShowTip(rate_, kRateRange);
         return;
     }
-    tip_->hide();
+    tips_->Pop();
     const CalculatorRecord record = ReadRecord();
     const std::int64_t result = mode_ == CalculatorMode::Savings ? CalcFutureValue(record) : CalcLoanPayment(record);
     result_->setText(QString::fromStdString(Misc::FormatCents(result)));
@@ -223,7 +225,7 @@ void CCalculatorDlg::TidyEdit(QLineEdit* edit)
     } else if (edit == rate_) {
         double percent = 0;
         if (!ReadRate(rate_, percent) || percent > 100 || percent < 0) {
-            ShowTip(kRateRange);
+            ShowTip(rate_, kRateRange);
             return;
         }
         char formatted[64];
@@ -232,23 +234,23 @@ void CCalculatorDlg::TidyEdit(QLineEdit* edit)
     } else if (edit == date_) {
         TaxDate date;
         if (!date.Parse(text.c_str()) || !date.IsCalendarDate()) {
-            ShowTip(kDateForm);
+            ShowTip(date_, kDateForm);
             return;
         }
         edit->setText(QString::fromStdString(date.GetText()));
     }
-    tip_->hide();
+    tips_->Pop();
 }
 
-void CCalculatorDlg::ShowTip(const char* text)
+void CCalculatorDlg::ShowTip(QWidget* beside, const char* text)
 {
-    tip_->setText(QString::fromLatin1(text));
-    tip_->show();
+    tips_->SetTipText(beside, text);
+    tips_->PopUpAt(beside);
 }
 
 std::string CCalculatorDlg::TipText() const
 {
-    return tip_->isVisibleTo(this) ? tip_->text().toStdString() : std::string();
+    return tips_->IsShowing() ? tips_->ShownText() : std::string();
 }
 
 void CCalculatorDlg::OnDisplaySchedule()

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialog.h"
 #include "reports/tools/Calculator.h"
 
+class CTipCtrl;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -83,7 +84,7 @@ private:
     void LoadRecord(int index);
     // Rewrites a finished edit in its usual form.
     void TidyEdit(QLineEdit* edit);
-    void ShowTip(const char* text);
+    void ShowTip(QWidget* beside, const char* text);
 
     ICalculatorHost& host_;
     const CalculatorMode mode_;
@@ -97,7 +98,7 @@ private:
     QComboBox* frequency_ = nullptr;
     QLineEdit* date_ = nullptr;
     QLineEdit* result_ = nullptr;
-    QLabel* tip_ = nullptr;
+    CTipCtrl* tips_ = nullptr;
     QPushButton* schedule_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* clear_ = nullptr;
