@@ -321,7 +321,10 @@ TEST_F(PdfImportInProgram, APdfTheServiceRefusesIsNamedAndTheOthersBecomeClients
     const std::string refused = WriteFile("refused.pdf", refusedBytes);
     const std::string john = WriteFile("john.pdf", kPdf);
     app->WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
-    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
+    // The open return's File > Import item: the frame takes it to the
+    // client manager, whose batch makes the new clients.
+    NewReturn();
+    app->Views().SetReturnMenu();
     Pump();
     app->SetModified(false);
 
