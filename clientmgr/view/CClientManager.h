@@ -129,6 +129,8 @@ private:
     void ImportOnlineReturns(PrepApiClient& session);
     // The run's steps under the progress window, its summary, the list read again.
     void RunBatchImport(ClientMgr::BatchImportRun& run);
+    template <class Run>
+    bool RunImportSteps(Run& run);
     // Last year's returns kept as PDFs, each made a new client (CClientManagerBatch.cpp).
     platform::ui::LRESULT OnImportPdfData(platform::ui::WPARAM, platform::ui::LPARAM);
     // 1 when it ran to its end, 0 when it stopped before (a right, a

@@ -181,7 +181,11 @@ void CClientManager::ImportBatchReturns(const std::vector<std::string>& sources)
     RunBatchImport(run);
 }
 
-void CClientManager::RunBatchImport(ClientMgr::BatchImportRun& run)
+// One source a queued step under the progress window, then the summary and
+// the list read again; false when the program went meanwhile (nothing is
+// left to show).
+template <class Run>
+bool CClientManager::RunImportSteps(Run& run)
 {
     ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
     ClientMgr::RunQueuedSteps(
@@ -191,6 +195,8 @@ void CClientManager::RunBatchImport(ClientMgr::BatchImportRun& run)
             return !run.Done();
         },
         [&run] { return run.Position(); }, [&run] { run.Cancel(); });
+    if constexpr (requires { run.Stopped(); })
+        if (run.Stopped()) return false;
     list_->clearSelection();
     const std::string summary = run.SummaryText();
     if (!summary.empty())
@@ -200,6 +206,12 @@ void CClientManager::RunBatchImport(ClientMgr::BatchImportRun& run)
     host.LeaveReturn();
     if (controller_) controller_->reload(false);
     SetButtonStates();
+    return true;
+}
+
+void CClientManager::RunBatchImport(ClientMgr::BatchImportRun& run)
+{
+    RunImportSteps(run);
 }
 
 LRESULT CClientManager::OnImportPdfData(WPARAM, LPARAM)
@@ -239,25 +251,7 @@ int CClientManager::ImportSelectedPDFFiles()
     ClientMgr::PdfBatchImportRun run(std::move(files), software, ClientListFolder(),
                                      {statuses->ImportedStatus(), statuses->NotPaidStatus()}, statuses->Preparers(),
                                      *returns);
-    ClientMgr::RunQueuedSteps(
-        this, "Importing...", run.Total(),
-        [&run] {
-            run.Step();
-            return !run.Done();
-        },
-        [&run] { return run.Position(); }, [&run] { run.Cancel(); });
-    // The program is going: nothing is left to show.
-    if (run.Stopped()) return 0;
-    list_->clearSelection();
-    const std::string summary = run.SummaryText();
-    if (!summary.empty())
-        platform::MessageBox(summary, AppName(),
-                             platform::MB_OK | (run.Failed().empty() ? platform::MB_ICONINFORMATION
-                                                                     : platform::MB_ICONWARNING));
-    host.LeaveReturn();
-    if (controller_) controller_->reload(false);
-    SetButtonStates();
-    return 1;
+    return RunImportSteps(run) ? 1 : 0;
 }
 
 void CClientManager::OnCommandRebuild()
