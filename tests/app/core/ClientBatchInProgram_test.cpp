@@ -158,6 +158,19 @@ protected:
         return -2;
     }
 
+    // Pat Quill's return of last year imported as the only return in the
+    // folder (a run of every test in one process shares it).
+    void ImportQuillAlone()
+    {
+        for (const auto& entry : fs::directory_iterator(ClientFolder()))
+            if (entry.path().extension() == ".qa6") fs::remove(entry.path());
+        const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string()});
+        prompts.Expect("complete", platform::IDOK);
+        ImportLocalReturns("the import");
+    }
+
     // The import of last year's clients: the source page first, where the
     // user picks "Locally on my PC or network" and Import.
     void ImportLocalReturns(const char* what)
@@ -322,19 +335,9 @@ TEST_F(ClientBatchInProgram, LastYearsOnlineClientsAreFetchedAndBecomeClients)
 
 TEST_F(ClientBatchInProgram, CtrlAltShiftPRebuildsAnEmptiedListFromTheFolder)
 {
-    // Only this test's return stands in the folder (a run of every test in
-    // one process shares it).
-    for (const auto& entry : fs::directory_iterator(ClientFolder()))
-        if (entry.path().extension() == ".qa6") fs::remove(entry.path());
-    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+    ASSERT_NO_FATAL_FAILURE(ImportQuillAlone());
     CClientManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
-    {
-        TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string()});
-        prompts.Expect("complete", platform::IDOK);
-        ImportLocalReturns("the import");
-    }
     // The list emptied: every client gone, the return file still there.
     ASSERT_TRUE(Tax::ClientListDataLocal().replaceAllClients({}));
     ASSERT_TRUE(Listed().empty());
@@ -365,17 +368,9 @@ TEST_F(ClientBatchInProgram, CtrlAltShiftPRebuildsAnEmptiedListFromTheFolder)
 // the firm's numbering moves on by its step.
 TEST_F(ClientBatchInProgram, TheRebuildGivesEachReturnTheFirmsNextInvoiceNumber)
 {
-    for (const auto& entry : fs::directory_iterator(ClientFolder()))
-        if (entry.path().extension() == ".qa6") fs::remove(entry.path());
-    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+    ASSERT_NO_FATAL_FAILURE(ImportQuillAlone());
     CClientManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
-    {
-        TestSupport::PromptScript prompts;
-        prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string()});
-        prompts.Expect("complete", platform::IDOK);
-        ImportLocalReturns("the import");
-    }
     // The client's return with its invoice worksheet.
     const std::string quill = (fs::path(ClientFolder()) / "Quill.qa6").string();
     ASSERT_NE(app->OpenDocumentFile(quill), nullptr);

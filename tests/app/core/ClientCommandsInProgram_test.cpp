@@ -129,6 +129,15 @@ protected:
         return saved;
     }
 
+    // The list is read again on its worker once the view shows: wait on the
+    // row itself, with room for a loaded machine.
+    void ExpectListedAlone(CClientManager& manager, const std::string& key)
+    {
+        std::vector<std::string> shown;
+        for (int i = 0; i < 30 && shown.empty(); ++i) shown = Keys(manager, 1);
+        ASSERT_EQ(shown, std::vector<std::string>{key});
+    }
+
     static Tax::ClientRec Record(const std::string& key)
     {
         Tax::ClientRec record;
@@ -455,11 +464,7 @@ TEST_F(ClientCommandsInProgram, EfileStatusButtonOpensTheSelectedClientsPage)
     const std::string young = SaveNewClient("Zoe", "Young");
     CClientManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
-    // The list is read again on its worker once the view shows: wait on the
-    // row itself, with room for a loaded machine.
-    std::vector<std::string> shown;
-    for (int i = 0; i < 30 && shown.empty(); ++i) shown = Keys(*manager, 1);
-    ASSERT_EQ(shown, std::vector<std::string>{young});
+    ASSERT_NO_FATAL_FAILURE(ExpectListedAlone(*manager, young));
     Select(*manager, {young});
     ASSERT_EQ(manager->GetSelectedClientKeys(), std::vector<std::string>{young});
     auto* button = manager->findChild<QPushButton*>("EfileStatusButton");
@@ -527,9 +532,7 @@ TEST_F(ClientCommandsInProgram, EditClientInformationNeedsASelectionInTheClientM
     const std::string young = SaveNewClient("Zoe", "Young");
     CClientManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
-    std::vector<std::string> shown;
-    for (int i = 0; i < 30 && shown.empty(); ++i) shown = Keys(*manager, 1);
-    ASSERT_EQ(shown, std::vector<std::string>{young});
+    ASSERT_NO_FATAL_FAILURE(ExpectListedAlone(*manager, young));
     auto* frame = dynamic_cast<QMainWindow*>(app->GetMainWnd());
     ASSERT_NE(frame, nullptr);
     const auto item = [&] {
