@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -103,6 +104,8 @@ public:
         Record("dialog " + dialog.DialogName());
         return platform::IDCANCEL;
     }
+
+    std::size_t Pending() const { return shown_.size(); }
 
     // What was shown since the last call.
     std::vector<std::string> Take()
@@ -327,6 +330,19 @@ protected:
             action->trigger();
             for (int i = 0; i < 20; ++i)
                 Pump();
+            // Some items answer from a worker (the client list report reads
+            // every client first): give a silent item's events time to come,
+            // bounded by rounds of waiting for them.
+            const auto stillSilent = [&] {
+                QAction* now = Find(item);
+                return observer.Pending() == 0 && Now() == before && !done.count(item.id) &&
+                       !(now != nullptr && now->isChecked() != checkedBefore);
+            };
+            for (int round = 0; round < 1000 && stillSilent(); ++round) {
+                QEventLoop wait;
+                QTimer::singleShot(10, &wait, &QEventLoop::quit);
+                wait.exec();
+            }
             const State after = Now();
             const std::vector<std::string> shown = observer.Take();
             // A switch whose bar is not shown here (the status bar over the
