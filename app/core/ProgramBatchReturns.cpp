@@ -202,18 +202,21 @@ bool BatchReturns::TransferMasterForms(int returnType)
     return changed;
 }
 
-// The firm's next invoice number into the open return; the firm's
-// numbering moves on only when the return took one.
-void BatchReturns::TransferInvoiceNumber()
+bool TransferPrepInvoiceNumber(CTaxModuleManager& host)
 {
     const std::unique_ptr<Tax::MasterDataMan> master =
         Tax::CreateMasterDataMan(2, "CTaxModuleManager::TransferPrepInvoiceNumber", false);
     Tax::MasterPrefsRec prefs;
-    if (!master || !master->GetMasterPrefs(prefs)) return;
+    if (!master || !master->GetMasterPrefs(prefs)) return false;
     InvoiceNumbering numbering{prefs.AssignInvoiceNumber != 0, prefs.NextInvoice, prefs.InvoiceIncBy};
-    if (!MasterForms(theModuleManager).AssignInvoiceNumber(numbering)) return;
+    if (!MasterForms(host).AssignInvoiceNumber(numbering)) return false;
     prefs.NextInvoice = numbering.next;
-    master->SaveMasterPrefs(prefs);
+    return master->SaveMasterPrefs(prefs);
+}
+
+void BatchReturns::TransferInvoiceNumber()
+{
+    TransferPrepInvoiceNumber(theModuleManager);
 }
 
 bool BatchReturns::SaveReturn()

@@ -8,8 +8,13 @@
 #include "clientmgr/commands/RebuildClientList.h"
 
 class CTaxApp;
+class CTaxModuleManager;
 
 namespace ProgramClientManager {
+
+// The firm's next invoice number into the open return's billing invoice;
+// the firm's numbering moves on only when the return took one.
+bool TransferPrepInvoiceNumber(CTaxModuleManager& host);
 
 class BatchReturns final : public ClientMgr::IBatchImportReturns, public ClientMgr::IRebuildReturns {
 public:

@@ -7,6 +7,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramAppServices.h"
 #include "app/core/ProgramAttachments.h"
+#include "app/core/ProgramBatchReturns.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramK1Import.h"
 #include "app/core/ProgramDocManager.h"
@@ -182,7 +183,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
                                             });
     app.Prep().GetPrepApiClient().setDispatcher(&dispatcher);
     // The practice's master forms fill every new return of the preparer edition.
-    theModuleManager.SetNewReturnFormsHook([](CTaxModuleManager& host) {
+    theModuleManager.SetNewReturnFormsHook([&app](CTaxModuleManager& host) {
         const Tax::QuorinProductInfo* product = host.GetProductInfo();
         if (product == nullptr || !product->isPreparer() || !Tax::MasterFormsMayBeStored()) return;
         // Online, one request brings every master form of the type for the
@@ -195,6 +196,10 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
             Tax::CreateMasterFormsMan(2, "CTaxModuleManager::InitModuleForms", false);
         Tax::MasterFormStoreAdapter store(*practice);
         MasterForms(host).FillNewReturn(store);
+        // A new return takes the firm's next invoice number; the quiet new
+        // return left behind a closed one (and the first one at start-up)
+        // does not use one up.
+        if (app.Settings().suppressFormInit == 0) ProgramClientManager::TransferPrepInvoiceNumber(host);
     });
     // The interview-style HTML dialogs bind their pages' inputs to the return.
     CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* {

@@ -184,6 +184,11 @@ int MasterForms::Restore(const std::string& form)
 
 int MasterForms::Transfer(IMasterFormStore& store, const std::string& form)
 {
+    return TransferInto(store, form, false);
+}
+
+int MasterForms::TransferInto(IMasterFormStore& store, const std::string& form, bool addTarget)
+{
     if (PutStoredForm(store, form) == 0) return 0;
     kept_.erase(Key(form));
     const std::string target = TargetForm(form, ReturnType());
@@ -193,6 +198,8 @@ int MasterForms::Transfer(IMasterFormStore& store, const std::string& form)
     IFormManager* forms = module != nullptr && module->IsActive() != 0 ? module->GetFormManager() : nullptr;
     const std::uint16_t targetId = forms != nullptr ? forms->GetFormId(target.c_str()) : 0;
     ICalcForm* copy = targetId != 0 ? forms->GetFormCopyAt(targetId, 1) : nullptr;
+    if (copy == nullptr && addTarget && targetId != 0)
+        copy = forms->AddFormCopy(targetId, CalcModule::AddCopyMode::New, nullptr);
     if (copy == nullptr) return 1;
     for (int id = 1; id <= copy->GetFieldCount(); ++id) {
         ICalcField* field = copy->GetField(static_cast<std::uint16_t>(id));
@@ -250,6 +257,9 @@ bool MasterForms::Exists(IMasterFormStore& store, const std::string& form, int r
 void MasterForms::FillNewReturn(IMasterFormStore& store)
 {
     Update(store);
+    // A new return has no worksheets yet: each stored master form brings
+    // its client worksheet with it, so that the master's values show and
+    // the invoice can take its number.
     for (const std::string& name : Names(ReturnType()))
-        if (store.FormDataExists(ReturnType(), name)) Transfer(store, name);
+        if (store.FormDataExists(ReturnType(), name)) TransferInto(store, name, true);
 }

@@ -78,6 +78,7 @@ public:
     bool IsLoaded(const std::string& form) const;
 
 private:
+    int TransferInto(IMasterFormStore& store, const std::string& form, bool addTarget);
     int ReturnType() const;
     std::string Key(const std::string& form) const;
     int PutStoredForm(IMasterFormStore& store, const std::string& form);
