@@ -240,47 +240,12 @@ private:
     PrepApiClient& session_;
 };
 
-struct ClientEntry {
-    ClientRec client;
-    std::string bytes;
-    std::vector<ClientAttachmentRec> attachments;
-};
-
 void ClearCheckOut(ClientRec& client)
 {
     client.setCheckOutOwner("");
     client.setCheckOutFileName("");
     client.setCheckOutPreparerID(-1);
     client.setCheckOutStatus(0);
-}
-
-// Reads every client with its return; a client whose return cannot be read
-// is listed and left out. False when the list itself cannot be read.
-bool ReadClients(ClientListData& list, PrepReturnData& returns, MasterDataMan& master, PrepApiClient& session,
-                 std::vector<ClientEntry>& entries, ErrorList& errors, const ProgressStep& progress)
-{
-    std::vector<ClientRec> clients;
-    if (!list.accessAllClients(clients)) {
-        errors.push_back("Could not read client list");
-        return false;
-    }
-    std::size_t done = 0;
-    if (progress)
-        progress(TransferStage::GettingClients, 0, clients.size());
-    for (ClientRec& client : clients) {
-        ClientEntry entry;
-        entry.client = client;
-        if (!returns.getReturnData(client.getFileName(), entry.bytes)) {
-            errors.push_back("Could not open Client Return: " + client.getReturnTitle());
-        } else {
-            master.GetClientAttachmentList(client.getFileName(), entry.attachments);
-            entries.push_back(std::move(entry));
-        }
-        session.touchActivity();
-        if (progress)
-            progress(TransferStage::GettingClients, ++done, clients.size());
-    }
-    return true;
 }
 
 template <typename Rec>
@@ -290,43 +255,6 @@ int StatusIdNamed(const std::vector<Rec>& list, const std::string& name, int Rec
         if (status.Name == name)
             return status.*id;
     return list.empty() ? -1 : list.front().*id;
-}
-
-void WriteClients(std::vector<ClientEntry>& entries, ClientListData& list, PrepReturnData& returns,
-                  MasterDataMan& master, PrepApiClient& session, ErrorList& errors, const ProgressStep& progress)
-{
-    std::vector<ReturnStatusRec> returnStatuses;
-    master.GetReturnStatusList(returnStatuses);
-    std::vector<PayStatusRec> payStatuses;
-    master.GetPayStatusList(payStatuses);
-    const int imported = StatusIdNamed(returnStatuses, "Imported", &ReturnStatusRec::ReturnStatusID);
-    const int notPaid = StatusIdNamed(payStatuses, "Not Paid", &PayStatusRec::PayStatusID);
-    int preparer = -1;
-    if (!master.GetCurrentPrepKey(preparer) || preparer == -1) {
-        preparer = -1;
-        std::vector<PreparerRec> preparers;
-        if (master.GetPreparerList(preparers) && !preparers.empty())
-            preparer = preparers.front().PreparerID;
-    }
-    std::size_t done = 0;
-    if (progress)
-        progress(TransferStage::SavingClients, 0, entries.size());
-    for (ClientEntry& entry : entries) {
-        ClientRec& client = entry.client;
-        client.setReturnStatusID(imported);
-        client.setPayStatusID(notPaid);
-        client.setPreparerID(preparer);
-        if (list.insertClient(client)) {
-            if (!returns.saveReturnData(client.getFileName(), entry.bytes))
-                errors.push_back("Could not save Client Return: " + client.getReturnTitle());
-            master.SaveClientAttachmentList(client.getFileName(), entry.attachments);
-        } else {
-            errors.push_back("Could not create client: " + client.getReturnTitle());
-        }
-        session.touchActivity();
-        if (progress)
-            progress(TransferStage::SavingClients, ++done, entries.size());
-    }
 }
 
 bool OnDisk(const std::string& path)
@@ -419,6 +347,94 @@ void addDefaultStatuses(MasterDataMan& store)
     }
 }
 
+void ImportedClientReturns::Step(TransferStage stage, std::size_t done, std::size_t total)
+{
+    if (done > 0)
+        session_.touchActivity();
+    if (progress_)
+        progress_(stage, done, total);
+}
+
+void ImportedClientReturns::read(ClientListData& list, PrepReturnData& returns, MasterDataMan& master,
+                                 ErrorList& errors)
+{
+    std::vector<ClientRec> clients;
+    if (!list.accessAllClients(clients)) {
+        errors.push_back("Could not read client list");
+        readDone = true;
+        return;
+    }
+    Step(TransferStage::GettingClients, 0, clients.size());
+    std::size_t done = 0;
+    for (ClientRec& client : clients) {
+        ClientReturnEntry entry;
+        entry.client = client;
+        entry.ok = returns.getReturnData(client.getFileName(), entry.bytes);
+        if (!entry.ok)
+            errors.push_back("Could not open Client Return: " + client.getReturnTitle());
+        master.GetClientAttachmentList(client.getFileName(), entry.attachments);
+        entries.push_back(std::move(entry));
+        Step(TransferStage::GettingClients, ++done, clients.size());
+    }
+    readDone = true;
+}
+
+void ImportedClientReturns::prepareForOnline()
+{
+    for (ClientReturnEntry& entry : entries) {
+        ClearCheckOut(entry.client);
+        // The service gives the client its key.
+        entry.client.setFileName("");
+    }
+}
+
+void ImportedClientReturns::prepareForLocal(const std::string& folder)
+{
+    std::set<std::string> taken;
+    for (ClientReturnEntry& entry : entries) {
+        entry.client.setFileName(LocalReturnFileName(folder, entry.client, taken));
+        ClearCheckOut(entry.client);
+    }
+}
+
+void ImportedClientReturns::write(ClientListData& list, PrepReturnData& returns, MasterDataMan& master,
+                                  ErrorList& errors)
+{
+    if (entries.empty())
+        return;
+    std::vector<ReturnStatusRec> returnStatuses;
+    master.GetReturnStatusList(returnStatuses);
+    std::vector<PayStatusRec> payStatuses;
+    master.GetPayStatusList(payStatuses);
+    importedStatus = StatusIdNamed(returnStatuses, "Imported", &ReturnStatusRec::ReturnStatusID);
+    notPaidStatus = StatusIdNamed(payStatuses, "Not Paid", &PayStatusRec::PayStatusID);
+    defaultPreparer = -1;
+    if (!master.GetCurrentPrepKey(defaultPreparer) || defaultPreparer == -1) {
+        defaultPreparer = -1;
+        std::vector<PreparerRec> preparers;
+        if (master.GetPreparerList(preparers) && !preparers.empty())
+            defaultPreparer = preparers.front().PreparerID;
+    }
+    Step(TransferStage::SavingClients, 0, entries.size());
+    std::size_t done = 0;
+    for (ClientReturnEntry& entry : entries) {
+        if (entry.ok) {
+            ClientRec& client = entry.client;
+            client.setReturnStatusID(importedStatus);
+            client.setPayStatusID(notPaidStatus);
+            client.setPreparerID(defaultPreparer);
+            if (list.insertClient(client)) {
+                if (!returns.saveReturnData(client.getFileName(), entry.bytes))
+                    errors.push_back("Could not save Client Return: " + client.getReturnTitle());
+                master.SaveClientAttachmentList(client.getFileName(), entry.attachments);
+            } else {
+                errors.push_back("Could not create client: " + client.getReturnTitle());
+            }
+        }
+        Step(TransferStage::SavingClients, ++done, entries.size());
+    }
+}
+
 ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder, const ProgressStep& progress,
                           IMasterFormHost* masterForms)
 {
@@ -452,24 +468,19 @@ ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder
             into.write(target, errors);
         }
     }
-    std::vector<ClientEntry> entries;
-    bool read = false;
+    ImportedClientReturns clients(session, progress);
     {
         ClientListDataLocal list(dir + "pr16client.dat");
         PrepReturnDataLocal returns(false);
         MasterDataLocal master(xstring((dir + "pr16master.dat").c_str()), 1, caller, true);
-        read = ReadClients(list, returns, master, session, entries, errors, progress);
+        clients.read(list, returns, master, errors);
     }
-    if (read) {
-        for (ClientEntry& entry : entries) {
-            ClearCheckOut(entry.client);
-            // The service gives the client its key.
-            entry.client.setFileName("");
-        }
+    clients.prepareForOnline();
+    if (!clients.entries.empty()) {
         MasterDataRemote master(session, kYear, 2, caller);
         ClientListDataRemote list(session, kYear, caller);
         PrepReturnDataRemote returns(&session, kYear, caller, false);
-        WriteClients(entries, list, returns, master, session, errors, progress);
+        clients.write(list, returns, master, errors);
     }
     return errors;
 }
@@ -509,25 +520,19 @@ ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolde
             into.write(target, errors);
         }
     }
-    std::vector<ClientEntry> entries;
-    bool read = false;
+    ImportedClientReturns clients(session, progress);
     {
         ClientListDataRemote list(session, kYear, caller);
         PrepReturnDataRemote returns(&session, kYear, caller, false);
         MasterDataRemote master(session, kYear, 1, caller);
-        read = ReadClients(list, returns, master, session, entries, errors, progress);
+        clients.read(list, returns, master, errors);
     }
-    if (read) {
-        std::set<std::string> taken;
-        for (ClientEntry& entry : entries) {
-            const std::string name = LocalReturnFileName(dir, entry.client, taken);
-            entry.client.setFileName(name);
-            ClearCheckOut(entry.client);
-        }
+    clients.prepareForLocal(dir);
+    if (!clients.entries.empty()) {
         MasterDataLocal master(xstring((dir + "pr16master.dat").c_str()), 2, caller, true);
         ClientListDataLocal list(dir + "pr16client.dat");
         PrepReturnDataLocal returns(false);
-        WriteClients(entries, list, returns, master, session, errors, progress);
+        clients.write(list, returns, master, errors);
     }
     return errors;
 }

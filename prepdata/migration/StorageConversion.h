@@ -10,14 +10,19 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "practice/records/ClientRec.h"
+#include "practice/records/AttachmentRecords.h"
 
 class PrepApiClient;
 
 namespace Tax {
 
-class ClientRec;
+class ClientListData;
 class MasterDataMan;
+class PrepReturnData;
 
 namespace PrepImport {
 
@@ -41,6 +46,48 @@ std::string WithTrailingSeparator(const std::string& folder);
 // within a client record's 260 characters and the number stays. Empty when
 // the folder leaves no room.
 std::string LocalReturnFileName(const std::string& folder, const ClientRec& client, std::set<std::string>& taken);
+
+// One client of a practice with what travels with it.
+struct ClientReturnEntry {
+    bool ok = false;  // its return file could be read
+    ClientRec client;
+    std::vector<ClientAttachmentRec> attachments;
+    std::string bytes;  // the return file
+};
+
+// The clients of a practice with their returns, read from one store and
+// written into another; the session's idle time is reset on every client.
+class ImportedClientReturns {
+public:
+    explicit ImportedClientReturns(PrepApiClient& session, ProgressStep progress = {})
+        : session_(session), progress_(std::move(progress))
+    {
+    }
+    // Every client of the list with its return and attachment list; a
+    // client whose return cannot be read is named and later passed over.
+    void read(ClientListData& list, PrepReturnData& returns, MasterDataMan& master, ErrorList& errors);
+    // The clients lose their check-outs and their keys, which the online
+    // practice gives anew.
+    void prepareForOnline();
+    // The clients lose their check-outs and each gets a file of its own in
+    // the folder (LocalReturnFileName).
+    void prepareForLocal(const std::string& folder);
+    // Each readable client inserted as imported, not paid, of the target's
+    // current (else first) preparer, with its return and attachments.
+    void write(ClientListData& list, PrepReturnData& returns, MasterDataMan& master, ErrorList& errors);
+
+    bool readDone = false;  // the read ran past the client list
+    std::vector<ClientReturnEntry> entries;
+    int importedStatus = -1;
+    int notPaidStatus = -1;
+    int defaultPreparer = -1;
+
+private:
+    void Step(TransferStage stage, std::size_t done, std::size_t total);
+
+    PrepApiClient& session_;
+    ProgressStep progress_;
+};
 
 // The practice's default statuses when its lists are empty: 11 return
 // statuses and 3 pay statuses.

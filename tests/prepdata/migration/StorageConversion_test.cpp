@@ -27,6 +27,8 @@
 #include "prepdata/masterforms/MasterFormsLocal.h"
 #include "prepdata/migration/MasterFormsTransfer.h"
 #include "prepdata/online/MasterFormsRemote.h"
+#include "prepdata/online/PrepReturnData.h"
+#include "practice/records/AttachmentRecords.h"
 #include "tests/prepdata/support/OnlinePracticeFolder.h"
 
 namespace {
@@ -264,7 +266,7 @@ TEST_F(PracticeMove, LocalToOnlineListsAMissingReturnAndCreatesTheOthersCheckedI
     lost.setFileName(folder + "Dora.qa6");
     ASSERT_TRUE(list.insertClient(lost));
 
-    // Each stage counts its own clients: two read, one of them saved.
+    // Each stage counts every client: two read, two passed (one saved).
     using Tax::PrepImport::TransferStage;
     std::vector<std::string> steps;
     const Tax::PrepImport::ErrorList errors = Tax::PrepImport::doLocalToOnline(
@@ -272,7 +274,7 @@ TEST_F(PracticeMove, LocalToOnlineListsAMissingReturnAndCreatesTheOthersCheckedI
             steps.push_back(std::string(stage == TransferStage::GettingClients ? "get " : "save ") +
                             std::to_string(done) + "/" + std::to_string(total));
         });
-    EXPECT_EQ((std::vector<std::string>{"get 0/2", "get 1/2", "get 2/2", "save 0/1", "save 1/1"}), steps);
+    EXPECT_EQ((std::vector<std::string>{"get 0/2", "get 1/2", "get 2/2", "save 0/2", "save 1/2", "save 2/2"}), steps);
     ASSERT_EQ(1u, errors.size()) << errors.front() << " / " << errors.back();
     EXPECT_EQ("Could not open Client Return: Dora Dunn's Tax Return (1040)", errors.front());
 
@@ -286,6 +288,72 @@ TEST_F(PracticeMove, LocalToOnlineListsAMissingReturnAndCreatesTheOthersCheckedI
         EXPECT_EQ(Base64("carl's return"), data.returns[data.clients.begin()->first]);
         EXPECT_EQ(14u, data.returnStatuses.size() + data.payStatuses.size());
     });
+}
+
+// The client set between two local practices: a return that cannot be read
+// is named and passed over, the others arrive under new names, checked in,
+// with their attachment lists and the target's defaults.
+TEST_F(PracticeMove, TheClientSetCarriesReadableClientsWithTheirAttachments)
+{
+    const std::string from = LocalPractice("clientsetfrom");
+    const std::string into = LocalPractice("clientsetinto");
+    std::ofstream(into + "Eve Ely's Tax Return (1040).qa6") << "someone else";
+    {
+        Tax::ClientListDataLocal list(from + "pr16client.dat");
+        ClientRec eve = Client("Eve", "Ely");
+        eve.setFileName(from + "Eve.qa6");
+        eve.setCheckOutStatus(1);
+        eve.setCheckOutOwner("me@here");
+        ASSERT_TRUE(list.insertClient(eve));
+        ASSERT_TRUE(platform::WriteFileAtomically(from + "Eve.qa6", "eve's return"));
+        ClientRec gone = Client("Gus", "Gray");
+        gone.setFileName(from + "Gus.qa6");
+        ASSERT_TRUE(list.insertClient(gone));
+        Tax::MasterDataLocal master(Tax::xstring((from + "pr16master.dat").c_str()), 2, "test", true);
+        Tax::ClientAttachmentRec attachment;
+        attachment.FileName = "w2.pdf";
+        ASSERT_TRUE(master.SaveClientAttachmentList(from + "Eve.qa6", {attachment}));
+    }
+
+    Tax::PrepImport::ErrorList errors;
+    Tax::PrepImport::ImportedClientReturns clients(session);
+    {
+        Tax::ClientListDataLocal list(from + "pr16client.dat");
+        Tax::PrepReturnDataLocal returns(false);
+        Tax::MasterDataLocal master(Tax::xstring((from + "pr16master.dat").c_str()), 1, "test", true);
+        clients.read(list, returns, master, errors);
+    }
+    EXPECT_TRUE(clients.readDone);
+    ASSERT_EQ(2u, clients.entries.size());
+    EXPECT_EQ((Tax::PrepImport::ErrorList{"Could not open Client Return: Gus Gray's Tax Return (1040)"}), errors);
+
+    clients.prepareForLocal(into);
+    EXPECT_EQ(into + "Eve Ely's Tax Return (1040)(2).qa6", clients.entries[0].client.getFileName());
+    EXPECT_EQ(0, clients.entries[0].client.getCheckOutStatus());
+    EXPECT_EQ("", clients.entries[0].client.getCheckOutOwner());
+    {
+        Tax::ClientListDataLocal list(into + "pr16client.dat");
+        Tax::PrepReturnDataLocal returns(false);
+        Tax::MasterDataLocal master(Tax::xstring((into + "pr16master.dat").c_str()), 2, "test", true);
+        clients.write(list, returns, master, errors);
+    }
+    EXPECT_EQ(1u, errors.size()) << "the unreadable client is passed over without a second word";
+
+    Tax::ClientListDataLocal list(into + "pr16client.dat");
+    std::vector<ClientRec> listed;
+    ASSERT_TRUE(list.accessAllClients(listed));
+    ASSERT_EQ(1u, listed.size());
+    EXPECT_EQ("Eve", listed.front().getFirstName());
+    EXPECT_EQ(clients.importedStatus, listed.front().getReturnStatusID());
+    EXPECT_EQ(clients.notPaidStatus, listed.front().getPayStatusID());
+    EXPECT_NE(-1, clients.importedStatus);
+    EXPECT_EQ("eve's return", platform::ReadWholeFile(listed.front().getFileName()).value_or(""));
+    EXPECT_EQ("someone else", platform::ReadWholeFile(into + "Eve Ely's Tax Return (1040).qa6").value_or(""));
+    Tax::MasterDataLocal master(Tax::xstring((into + "pr16master.dat").c_str()), 1, "test", true);
+    std::vector<Tax::ClientAttachmentRec> attachments;
+    master.GetClientAttachmentList(listed.front().getFileName(), attachments);
+    ASSERT_EQ(1u, attachments.size());
+    EXPECT_EQ("w2.pdf", attachments.front().FileName);
 }
 
 TEST_F(PracticeMove, LocalToOnlineCarriesMasterFormsTheOnlinePracticeHasNoneOf)
