@@ -468,6 +468,30 @@ TEST_F(PrepInfoDialog, AStoredPreparerAtALocationOpensWithItsAddress)
     delete dialog;
 }
 
+// The foreign address row and its phone show only while their box is
+// ticked; the help icons open their text on focus, out of the tab order.
+TEST_F(PrepInfoDialog, TheForeignAddressRowAndTheHelpTexts)
+{
+    Tax::PreparerRec preparer;
+    auto* dialog = OpenStoredPreparer(preparer);
+    ASSERT_NE(dialog, nullptr);
+    const std::string rowShown = "getComputedStyle(document.getElementById('foreignAddressRow')).display + ' ' + "
+                                 "getComputedStyle(document.getElementById('foreignPhoneRow')).display";
+    EXPECT_EQ(Text(*dialog, rowShown), "none none");
+    Text(*dialog, "document.getElementById('foreign_address').click(); ''");
+    EXPECT_TRUE(WaitFor([&] { return Text(*dialog, rowShown) == "block block"; }));
+    Text(*dialog, "document.getElementById('foreign_address').click(); ''");
+    EXPECT_TRUE(WaitFor([&] { return Text(*dialog, rowShown) == "none none"; }));
+
+    EXPECT_EQ(Text(*dialog, "String(document.querySelectorAll('.additional-info[tabindex=\"-1\"]').length)"), "10");
+    Text(*dialog, "document.querySelector('#ptin + .additional-info').focus(); ''");
+    EXPECT_TRUE(WaitFor([&] {
+        return Text(*dialog, "(function () { var p = document.querySelector('.popover'); return p ? p.textContent : ''; })()")
+                   .find("A Site Identification Number is used for VITA/TCE volunteers.") != std::string::npos;
+    })) << "the PTIN's help did not open";
+    delete dialog;
+}
+
 TEST_F(PrepInfoDialog, AnOnlineAdministratorEditsThePreparersRights)
 {
     Tax::PreparerRec preparer;
