@@ -358,7 +358,8 @@ bool PrepInfo::OnGetLocation(const HtmlBrowser::PostedFields& posted, Html::Data
     out["city"] = location.City;
     out["state"] = location.State;
     out["zip"] = location.Zip;
-    out["foreignCountry"] = location.ForeignCountry;
+    // The page's country box holds choice values, as on the first load.
+    out["foreignCountry"] = services_.CountryValue(location.ForeignCountry);
     out["foreignProvince"] = location.ForeignProvince;
     out["foreignPostalCode"] = location.ForeignPostalCode;
     out["phone1"] = location.Phone1;

@@ -4,6 +4,7 @@
 
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/PageResources.h"
 
 namespace MasterPrefs {
 
@@ -13,6 +14,9 @@ constexpr int kPageResource = 1880;
 constexpr int kScriptResource = 1881;
 constexpr int kStyleSheetResource = 1882;
 constexpr int kPageDataScriptResource = 1924;
+constexpr int kJQueryResource = 1811;
+constexpr int kBootstrapResource = 1946;
+constexpr int kNoResponsivenessResource = 1934;
 constexpr const char* kDataFrameName = "prepinfo_dataframe.htm";
 
 }  // namespace
@@ -44,12 +48,16 @@ bool PrepInfoBrowserDlg::OnInitDialog()
 {
     styleSheet_.LoadFromResource(kStyleSheetResource);
     styleSheet_.WriteToTempFile("PrepInfo.css");
+    bootstrapSheet_.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
+    bootstrapSheet_.WriteToTempFile("bootstrap.min.css");
+    fixedWidthSheet_.LoadFromResource(kNoResponsivenessResource);
+    fixedWidthSheet_.WriteToTempFile("prevent-responsiveness.css");
     Html::DataFrameFields fields;
     editor_.InitDataFrame(fields);
     fields["action"] = "InitDataFrame";
     mainPage_.LoadFromResource(kPageResource);
-    mainPage_.InsertScriptResource(kPageDataScriptResource);
-    mainPage_.InsertScriptResource(kScriptResource);
+    for (const int script : {kJQueryResource, kBootstrapResource, kPageDataScriptResource, kScriptResource})
+        mainPage_.InsertScriptResource(script);
     mainPage_.ReplaceNoCase("../formvale.dll/PrepInfo", kDataFrameName);
     mainPage_.ReplaceNoCase("<!--DATAFRAME-->",
                             "<script>PrepInfo.receive(" +

@@ -49,6 +49,8 @@ private:
     PrepInfo editor_;
     Html::HtmlPageFile mainPage_;
     Html::HtmlPageFile styleSheet_;
+    Html::HtmlPageFile bootstrapSheet_;
+    Html::HtmlPageFile fixedWidthSheet_;
     std::string lastReply_;
 };
 

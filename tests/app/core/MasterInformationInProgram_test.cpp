@@ -215,12 +215,13 @@ TEST_F(MasterInformationInProgram, PreparersAddsTheDefaultPreparerAndANewReturnC
                 })) << "the editor's page did not start";
                 Type(page, "fName", "Test");
                 Type(page, "lName", "Preparer");
+                Type(page, "ptin", "P09876543");
                 Type(page, "efin", "100001");
-                Click(page, "piSave");
+                Click(page, "btnOk");
                 EXPECT_TRUE(WaitFor([&] { return prompts.Pending() == 0; })) << "the refusal was not said";
                 EXPECT_TRUE(editor.isVisible()) << "refused: the editor stays";
                 Type(page, "efin", "100002");
-                Click(page, "piSave");
+                Click(page, "btnOk");
                 EXPECT_TRUE(WaitFor([&] { return !editor.isVisible(); })) << "taken: the editor ends";
                 edited = true;
             });

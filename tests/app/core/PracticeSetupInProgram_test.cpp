@@ -136,8 +136,9 @@ protected:
                 CTaxBrowser& page = ShowPage(dialog, "typeof PrepInfo !== 'undefined' && document.readyState === 'complete'");
                 PageType(page, "fName", "Ann");
                 PageType(page, "lName", "Ames");
+                PageType(page, "ptin", "P09876543");
                 PageType(page, "efin", "123456");
-                PageClick(page, "piSave");
+                PageClick(page, "btnOk");
                 EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the editor stayed";
             });
         dialogs.ExpectType<MasterPrefs::MasterPrefsBrowserDlg>(

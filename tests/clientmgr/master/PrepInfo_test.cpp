@@ -169,6 +169,75 @@ TEST_F(PrepInfoTest, StoredSsnAndLocationAddress)
     EXPECT_EQ(stored[0].State, "AL");
 }
 
+// The page's location look-up: the location's fields under the reply's
+// keys, its country as the country box's value; an unknown id answers -1
+// and empty fields, so the page keeps what it shows.
+TEST_F(PrepInfoTest, ALocationIsAnsweredWithItsFields)
+{
+    Tax::FirmLocationRec location;
+    location.FirmName = "Main Office";
+    location.EIN = "12-3456789";
+    location.Addr1 = "5 Office Rd";
+    location.City = "Albany";
+    location.State = "NY";
+    location.Zip = "12207";
+    location.ForeignCountry = "Canada";
+    location.ForeignProvince = "ON";
+    location.Phone1 = "518-555-0100";
+    location.Fax = "518-555-0199";
+    ASSERT_TRUE(Tax::MasterDataLocal(2, "PrepInfoTest", false).AddFirmLocation(location));
+    MasterPrefs::PrepInfo editor(services);
+    const std::string id = std::to_string(location.LocationID);
+
+    Html::DataFrameFields reply;
+    EXPECT_TRUE(editor.DispatchAction({{"action", "GetLocation"}, {"GetLocation_ID", id}}, reply)) << "the dialog stays";
+    EXPECT_EQ(reply, (Html::DataFrameFields{{"action", "GetLocation"}, {"id", id}, {"name", "Main Office"},
+                                            {"ein", "12-3456789"}, {"addr1", "5 Office Rd"}, {"addr2", ""},
+                                            {"city", "Albany"}, {"state", "NY"}, {"zip", "12207"},
+                                            {"foreignCountry", "CA"}, {"foreignProvince", "ON"},
+                                            {"foreignPostalCode", ""}, {"phone1", "518-555-0100"}, {"phone2", ""},
+                                            {"foreignPhone", ""}, {"fax", "518-555-0199"}}));
+
+    for (const char* unknown : {"-1", "9999", "x"}) {
+        SCOPED_TRACE(unknown);
+        reply.clear();
+        EXPECT_TRUE(editor.DispatchAction({{"action", "GetLocation"}, {"GetLocation_ID", unknown}}, reply));
+        EXPECT_EQ(reply["id"], "-1");
+        EXPECT_EQ(reply["name"], "");
+        EXPECT_EQ(reply["addr1"], "");
+    }
+
+    // The page lists the locations for its box, the first one its default.
+    Html::DataFrameFields fields;
+    editor.InitDataFrame(fields);
+    EXPECT_EQ(fields["locationNames"], "[\"\",\"Main Office\"]");
+    EXPECT_EQ(fields["locationIDs"], "[\"\",\"" + id + "\"]");
+    EXPECT_EQ(fields["locationID"], "-1") << "a new preparer has his own address";
+}
+
+// An unticked "Use My Practice Information" box is not posted: the preparer
+// keeps his own address, location -1, whatever location he had.
+TEST_F(PrepInfoTest, WithoutALocationThePostedAddressIsStored)
+{
+    Tax::FirmLocationRec location;
+    location.FirmName = "Main Office";
+    ASSERT_TRUE(Tax::MasterDataLocal(2, "PrepInfoTest", false).AddFirmLocation(location));
+    MasterPrefs::PrepInfo editor(services);
+    Html::DataFrameFields reply;
+    const std::string id = std::to_string(location.LocationID);
+    EXPECT_FALSE(editor.DispatchAction(PreparerPost({{"locationID", id.c_str()}}), reply));
+    PostedFields own = PreparerPost({{"country", "CA"}, {"province", "ON"}});
+    own.erase("locationID");
+    EXPECT_FALSE(editor.DispatchAction(own, reply));
+    const std::vector<Tax::PreparerRec> stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].LocationID, -1);
+    EXPECT_EQ(stored[0].FirmName, "Firm");
+    EXPECT_EQ(stored[0].Addr1, "1 Main St");
+    EXPECT_EQ(stored[0].ForeignCountry, "CA");
+    EXPECT_EQ(stored[0].ForeignProvince, "ON");
+}
+
 TEST_F(PrepInfoTest, FirstDataFrameOfAStoredPreparer)
 {
     const int id = Add("Ann", "Other", "123-45-6789", "P01234567");
