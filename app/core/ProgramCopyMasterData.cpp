@@ -9,7 +9,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "clientmgr/tools/CopyMasterData.h"
-#include "clientmgr/tools/ui/CCopyMasterDataDlg.h"
+#include "clientmgr/tools/ui/CopyMasterDataBrowserDlg.h"
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -59,11 +59,6 @@ public:
             document->UpdateAllViews(nullptr, kHintClientList);
         cache_.reset();
         batch_.reset();
-    }
-    bool Confirm(const std::string& text) override
-    {
-        return platform::MessageBox(text, app_.GetAppName(), platform::MB_OKCANCEL | platform::MB_ICONQUESTION) ==
-               platform::IDOK;
     }
     void Tell(const std::string& text, bool warning) override
     {
@@ -142,8 +137,8 @@ void Run(CTaxApp& app)
     }
     ClientMgr::CopyMasterData data(std::move(clients));
     CopyRun run(app);
-    ClientMgr::CCopyMasterDataDlg dialog(data, run, InstalledTypes(), selectedType, app.GetMainWnd());
-    dialog.Run();
+    ClientMgr::CopyMasterDataBrowserDlg dialog(data, run, InstalledTypes(), selectedType, app.GetMainWnd());
+    dialog.DoModal();
 }
 
 }  // namespace ProgramCopyMasterData

@@ -40,6 +40,7 @@ bool ClientFormDlg::OnInitDialog()
     styleSheet_.LoadFromResource(page_.styleResource);
     styleSheet_.WriteToTempFile(page_.styleFile);
     mainPage_.LoadFromResource(page_.pageResource);
+    PreparePage(mainPage_);
     mainPage_.InsertScriptResource(kPageDataScriptResource);
     mainPage_.InsertScriptResource(page_.scriptResource);
     mainPage_.ReplaceNoCase("<!--DATAFRAME-->",
@@ -49,6 +50,17 @@ bool ClientFormDlg::OnInitDialog()
     // it is served from memory and never written to the page folder.
     if (mainPage_.KeepInMemory(page_.pageFile)) m_strUrl = mainPage_.GetFileName();
     return CTaxBrowserDlg::OnInitDialog();
+}
+
+void ClientFormDlg::WriteSharedSheet(Html::HtmlPageFile& sheet, int resource, const char* name)
+{
+    sheet.Clear();
+    if (resource != 0)
+        sheet.LoadFromResource(resource);
+    else
+        sheet.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
+    sheet.PrepareTemplate();
+    sheet.WriteToTempFile(name);
 }
 
 void ClientFormDlg::OnPost(const HtmlBrowser::PostedFields& fields)

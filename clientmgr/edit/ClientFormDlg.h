@@ -1,5 +1,6 @@
 // The client manager's HTML dialogs that post one form (the client
-// information editor, the bulk status update, Restore Deleted Clients): the
+// information editor, the bulk status update, Restore Deleted Clients, the
+// import selection, the copy of master data): the
 // page with its script and style sheet, its first data frame handed in as a
 // script string, and each posted form handed to the dialog after the page's
 // call has returned. A post either ends the dialog or is refused with a
@@ -59,6 +60,14 @@ protected:
     // A posted form other than cancel: a refusal to show, or none when the
     // dialog ended.
     virtual std::optional<std::string> OnSubmit(const std::map<std::string, std::string>& fields) = 0;
+
+    // The page's own text loaded, before its scripts go in: a dialog adds
+    // the libraries its script needs, writes the shared style sheets its page
+    // links and fills the page's markers.
+    virtual void PreparePage(Html::HtmlPageFile& page) { (void)page; }
+    // One shared style sheet written as `name` beside the page; resource 0
+    // is Bootstrap's sheet as Debian installs it.
+    static void WriteSharedSheet(Html::HtmlPageFile& sheet, int resource, const char* name);
 
     CTaxBrowser* CreateBrowser() override;
     bool OnInitDialog() override;

@@ -43,6 +43,12 @@ Html::DataFrameFields CopyMasterData::PageData(const std::vector<std::string>& i
             {"selectedType", selectedType}};
 }
 
+std::string CopyMasterData::writeDataFrame(const std::vector<std::string>& installedTypes,
+                                           const std::string& selectedType) const
+{
+    return Html::DataFrameDocument(Html::DataFrameForm(PageData(installedTypes, selectedType)));
+}
+
 void CopyMasterData::onPostForm(const std::map<std::string, std::string>& posted)
 {
     selected_.clear();

@@ -68,6 +68,9 @@ public:
     // installed types' names) and selectedType as given.
     Html::DataFrameFields PageData(const std::vector<std::string>& installedTypes,
                                    const std::string& selectedType) const;
+    // The page's data as its data-frame document (the hidden inputs in a
+    // form).
+    std::string writeDataFrame(const std::vector<std::string>& installedTypes, const std::string& selectedType) const;
 
     // The choices a page posted: every key (URL-decoded) naming a client's
     // file picks that client, in key order; the form keys pick the forms.

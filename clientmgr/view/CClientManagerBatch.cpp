@@ -5,12 +5,11 @@
 #include <QTableView>
 
 #include "clientmgr/commands/BatchImport.h"
-#include "clientmgr/commands/ClientImportSelect.h"
+#include "clientmgr/commands/ClientImportSelectBrowserDlg.h"
 #include "clientmgr/commands/OnlineReturnFetch.h"
 #include "clientmgr/commands/PdfBatchImport.h"
 #include "clientmgr/commands/RebuildClientList.h"
 #include "clientmgr/list/ClientListController.h"
-#include "clientmgr/view/CClientImportSelectDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/CRebuildClientMgrDlg.h"
 #include "clientmgr/view/IClientManagerHost.h"
@@ -102,14 +101,14 @@ void CClientManager::ImportOnlineReturns(PrepApiClient& session)
     std::vector<Tax::ClientRec> chosen;
     {
         Tax::ClientListDataRemote list(session, "2015", "CClientManager::SelectOnlineReturnsForBatchImport");
-        const ClientMgr::ClientImportSelect select(list);
-        if (select.Clients().empty()) {
+        ClientMgr::ClientImportSelectBrowserDlg dialog(list, this);
+        if (dialog.Data().Clients().empty()) {
             Tell(kNoOnlineClientsText);
             return;
         }
-        ClientMgr::CClientImportSelectDlg dialog(select.Clients(), this);
-        if (dialog.DoModal() != platform::IDOK) return;
-        chosen = dialog.Selected();
+        // Empty after Cancel or the close box.
+        dialog.DoModal();
+        chosen = dialog.Data().getSelectedClients();
     }
     if (chosen.empty()) return;
     const std::string copies = platform::TempDirectoryBase();

@@ -26,7 +26,7 @@
 
 #include "clientmgr/commands/PrepCheckoutManagerBrowserDlg.h"
 #include "clientmgr/prepimport/PrepImportDialogs.h"
-#include "clientmgr/view/CClientImportSelectDlg.h"
+#include "clientmgr/commands/ClientImportSelectBrowserDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/CRebuildClientMgrDlg.h"
 #include "foundation/constants/CommandIds.h"
@@ -302,10 +302,11 @@ TEST_F(ClientBatchInProgram, LastYearsOnlineClientsAreFetchedAndBecomeClients)
     dialogs.ExpectType<WaypLoginBrowserDlg>(
         platform::IDOK, [](WaypLoginBrowserDlg& dialog) { OnlinePracticeTest::TypeAccount(dialog, "duo", "pw-duo"); });
     // One firm in the account: it is taken without asking.
-    dialogs.ExpectType<ClientMgr::CClientImportSelectDlg>(platform::IDOK, [&](ClientMgr::CClientImportSelectDlg& dialog) {
-        for (int row = 0; row < dialog.List()->count(); ++row)
-            offered.push_back(dialog.List()->item(row)->text().toStdString());
-        dialog.SelectAll(true);
+    dialogs.ExpectType<ClientMgr::ClientImportSelectBrowserDlg>(1, [&](ClientMgr::ClientImportSelectBrowserDlg& dialog) {
+        const Html::DataFrameFields page = dialog.Data().writeData();
+        for (const char* key : {"clientNames", "returnTypes"}) offered.push_back(page.at(key));
+        // Select All, then Import, as the page posts them.
+        dialog.OnPost({{"action", "SelectClients"}, {"selectedFilenames", page.at("fileNames")}});
     });
     TestSupport::PromptScript prompts;
     prompts.Expect("Unable to import \"Lou Gone's Tax Return (1040).qa5\": its return could not be read",
@@ -314,7 +315,7 @@ TEST_F(ClientBatchInProgram, LastYearsOnlineClientsAreFetchedAndBecomeClients)
     Trigger(ProgramCommand::ImportPriorYear, "File > Import > Quorin 2015 Client Return(s)... from online");
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_EQ(prompts.Pending(), 0u);
-    EXPECT_EQ(offered, (std::vector<std::string>{"Lou Gone (1040)", "Pat Quill (1040)", "Ray Stone (1040)"}))
+    EXPECT_EQ(offered, (std::vector<std::string>{R"(["Lou Gone","Pat Quill","Ray Stone"])", R"(["1040","1040","1040"])"}))
         << "every 2015 client, sorted by name";
 
     const std::vector<Tax::ClientRec> clients = Listed();

@@ -6,23 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clientmgr/tools/CopyMasterData.h"
-#include "clientmgr/tools/ui/CCopyMasterDataDlg.h"
+#include "clientmgr/tools/ui/CopyMasterDataBrowserDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/ClientListModel.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/strings/PercentCoding.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/masterforms/MasterForms.h"
 #include "platform/ui/MenuResources.h"
@@ -123,22 +123,25 @@ TEST_F(ClientToolsInProgram, CopyMasterFormDataPutsTheMasterLetterIntoTheTwoChos
     QAction* copy = MenuCommand(ProgramCommand::CopyMasterFormData);
     ASSERT_NE(copy, nullptr) << "Tools > Copy Master Form Data to Client(s)";
     TestSupport::PromptScript prompts;
-    prompts.Expect("You are about to transfer Master Form data", platform::IDOK);
     prompts.Expect(ClientMgr::kCopyMasterSucceededText, platform::IDOK);
-    auto answer = TestSupport::AnswerModal<ClientMgr::CCopyMasterDataDlg>([](ClientMgr::CCopyMasterDataDlg& dialog) {
-        QListWidget* list = dialog.ClientList();
-        for (int i = 0; i < list->count(); ++i) {
-            const std::string name = list->item(i)->text().toStdString();
-            if (name == "Amy Adams" || name == "Cy Clark") list->item(i)->setCheckState(Qt::Checked);
-        }
-        QTest::mouseClick(dialog.findChild<QPushButton*>("SelectForms"), Qt::LeftButton);
-        for (const char* key : {ClientMgr::kCopyChargeBy, ClientMgr::kCopyBillingInvoice, ClientMgr::kCopyPsLetter})
-            dialog.FormBox(key)->setChecked(false);
-        QTest::mouseClick(dialog.findChild<QPushButton*>("Ok"), Qt::LeftButton);
-    });
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<ClientMgr::CopyMasterDataBrowserDlg>(
+        platform::IDOK, [&](ClientMgr::CopyMasterDataBrowserDlg& dialog) {
+            // Amy Adams and Cy Clark ticked (their boxes post their files
+            // URI-encoded), then only the instruction letter: the page has
+            // asked its question by then.
+            std::map<std::string, std::string> posted = {{ClientMgr::kCopyInstructionLetter, "on"}};
+            for (const Tax::ClientRec& client : dialog.Data().Clients()) {
+                const std::string name = client.getClientDisplayName(true);
+                if (name == "Amy Adams" || name == "Cy Clark")
+                    posted[Tax::PercentEncode(client.getFileName())] = name;
+            }
+            dialog.OnPost({posted.begin(), posted.end()});
+            EXPECT_EQ(dialog.LastRefusal(), "");
+        });
     copy->trigger();
     Pump();
-    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_EQ(prompts.Pending(), 0u);
 
     EXPECT_EQ(LetterOf(adams), "See you next year.");

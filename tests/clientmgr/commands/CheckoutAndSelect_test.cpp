@@ -113,6 +113,23 @@ TEST(ClientImportSelect, ThePageGetsEveryClientSortedWithTypeAndCheckOut)
     EXPECT_EQ(ClientImportSelect(std::vector<Tax::ClientRec>{}).writeData().at("clientNames"), "[]");
 }
 
+TEST(ClientImportSelect, TheDataFrameCarriesAClientsNameAsTextNotMarkup)
+{
+    const ClientImportSelect select({Client("k&1", "O'Neil <b>& \"Co\"", 1)});
+    const std::string frame = select.writeDataFrame();
+    EXPECT_NE(frame.find(R"(<input type="hidden" id="clientNames" name="clientNames" )"
+                         R"(value="[&quot;A O&#39;Neil &lt;b&gt;&amp; \&quot;Co\&quot;&quot;]" />)"),
+              std::string::npos)
+        << frame;
+    EXPECT_NE(frame.find(R"(value="[&quot;k&amp;1&quot;]")"), std::string::npos) << frame;
+    EXPECT_EQ(frame.find("<b>"), std::string::npos) << frame;
+    // No clients still writes the four (empty) lists; an empty body would be
+    // the "Empty" marker instead.
+    const std::string empty = ClientImportSelect(std::vector<Tax::ClientRec>{}).writeDataFrame();
+    EXPECT_NE(empty.find(R"(id="clientNames" name="clientNames" value="[]")"), std::string::npos) << empty;
+    EXPECT_EQ(empty.find("<div>Empty</div>"), std::string::npos) << empty;
+}
+
 TEST(ClientImportSelect, APostChoosesListedClientsInThePostedOrder)
 {
     struct Case {

@@ -80,6 +80,23 @@ TEST(CopyMasterData, OffersEveryClientSortedWithoutRegardToCase)
     EXPECT_EQ(page.at("selectedType"), "1040");
 }
 
+TEST(CopyMasterData, TheDataFrameIsAFormCarryingNamesAsTextNotMarkup)
+{
+    const CopyMasterData copy({Client("Tom & <i>Jerry</i>", 1, "/data/T&J \"1\".qa6")});
+    const std::string frame = copy.writeDataFrame({"1040"}, "All Return Types");
+    EXPECT_NE(frame.find("<body><form><input "), std::string::npos) << frame;
+    EXPECT_NE(frame.find("</form></body>"), std::string::npos) << frame;
+    EXPECT_NE(frame.find(R"(id="clientNames" name="clientNames" value="[&quot;Tom &amp; &lt;i&gt;Jerry&lt;/i&gt;&quot;]")"),
+              std::string::npos)
+        << frame;
+    EXPECT_NE(frame.find(R"(id="fileNames" name="fileNames" value="[&quot;/data/T&amp;J \&quot;1\&quot;.qa6&quot;]")"),
+              std::string::npos)
+        << frame;
+    EXPECT_NE(frame.find(R"(id="selectedType" name="selectedType" value="All Return Types")"), std::string::npos)
+        << frame;
+    EXPECT_EQ(frame.find("<i>"), std::string::npos) << frame;
+}
+
 TEST(CopyMasterData, PostedKeysPickClientsByTheirDecodedFileAndTheForms)
 {
     CopyMasterData copy(Practice());

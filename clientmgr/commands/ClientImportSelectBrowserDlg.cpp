@@ -1,0 +1,73 @@
+#include "clientmgr/commands/ClientImportSelectBrowserDlg.h"
+
+namespace ClientMgr {
+
+namespace {
+
+constexpr ClientEdit::ClientFormPage kImportSelectPage = {2157, 2158, 2159, "clientimportselect.htm",
+                                                          "ClientImportSelect.css"};
+// Debian's jQuery and Bootstrap's script: the page's Select menu is a
+// Bootstrap drop-down.
+constexpr int kJQueryScript = 1811;
+constexpr int kBootstrapScript = 1946;
+// The years the page names: the clients come from last year's practice.
+constexpr const char* kLastYear = "2015";
+constexpr const char* kYear = "2016";
+
+}  // namespace
+
+ClientImportSelectBrowser::ClientImportSelectBrowser(ClientImportSelectBrowserDlg& dialog)
+    : ClientEdit::ClientFormBrowser(dialog)
+{
+}
+
+ClientImportSelectBrowserDlg::ClientImportSelectBrowserDlg(Tax::ClientListData& store, QWidget* parent)
+    : ClientFormDlg(kImportSelectPage, parent), data_(store)
+{
+    SetUp();
+}
+
+ClientImportSelectBrowserDlg::ClientImportSelectBrowserDlg(std::vector<Tax::ClientRec> clients, QWidget* parent)
+    : ClientFormDlg(kImportSelectPage, parent), data_(std::move(clients))
+{
+    SetUp();
+}
+
+ClientImportSelectBrowserDlg::~ClientImportSelectBrowserDlg() = default;
+
+void ClientImportSelectBrowserDlg::SetUp()
+{
+    m_strTitle = "Select Clients to Import";
+    SetMinTrackSize(800, 1015);
+}
+
+CTaxBrowser* ClientImportSelectBrowserDlg::CreateBrowser()
+{
+    return new ClientImportSelectBrowser(*this);
+}
+
+void ClientImportSelectBrowserDlg::PreparePage(Html::HtmlPageFile& page)
+{
+    WriteSharedSheet(sheets_[0], 1938, "quorin.min.css");
+    WriteSharedSheet(sheets_[1], 1934, "prevent-responsiveness.css");
+    WriteSharedSheet(sheets_[2], 0, "bootstrap.min.css");
+    // jQuery goes in first: Bootstrap's script needs it.
+    page.InsertScriptResource(kJQueryScript);
+    page.InsertScriptResource(kBootstrapScript);
+    page.ReplaceNoCase("<!LASTYEAR>", kLastYear);
+    page.ReplaceNoCase("<!YEAR>", kYear);
+}
+
+std::string ClientImportSelectBrowserDlg::DataFrame()
+{
+    return data_.writeDataFrame();
+}
+
+std::optional<std::string> ClientImportSelectBrowserDlg::OnSubmit(const std::map<std::string, std::string>& fields)
+{
+    data_.onPostForm(fields);
+    EndDialog(1);
+    return std::nullopt;
+}
+
+}  // namespace ClientMgr

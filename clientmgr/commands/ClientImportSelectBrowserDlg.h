@@ -1,0 +1,49 @@
+// "Select Clients to Import": last year's clients on their page, a page of
+// rows at a time; the page posts the ticked identifiers and the dialog ends
+// with 1, Cancel and the close box end it with 0. The caller reads
+// Data().getSelectedClients() afterwards, whatever the result (empty unless
+// a selection was posted).
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "clientmgr/commands/ClientImportSelect.h"
+#include "clientmgr/edit/ClientFormDlg.h"
+
+namespace ClientMgr {
+
+class ClientImportSelectBrowserDlg;
+
+class ClientImportSelectBrowser : public ClientEdit::ClientFormBrowser {
+    Q_OBJECT
+
+public:
+    explicit ClientImportSelectBrowser(ClientImportSelectBrowserDlg& dialog);
+};
+
+class ClientImportSelectBrowserDlg : public ClientEdit::ClientFormDlg {
+    Q_OBJECT
+
+public:
+    // The store is read once, here; it is not kept.
+    explicit ClientImportSelectBrowserDlg(Tax::ClientListData& store, QWidget* parent = nullptr);
+    explicit ClientImportSelectBrowserDlg(std::vector<Tax::ClientRec> clients, QWidget* parent = nullptr);
+    ~ClientImportSelectBrowserDlg() override;
+
+    ClientImportSelect& Data() { return data_; }
+
+protected:
+    std::string DataFrame() override;
+    std::optional<std::string> OnSubmit(const std::map<std::string, std::string>& fields) override;
+    void PreparePage(Html::HtmlPageFile& page) override;
+    CTaxBrowser* CreateBrowser() override;
+
+private:
+    void SetUp();
+
+    ClientImportSelect data_;
+    std::array<Html::HtmlPageFile, 3> sheets_;
+};
+
+}  // namespace ClientMgr
