@@ -137,6 +137,17 @@ EditSetup EditSetupFor(ICalcField& field, bool maskSensitive)
     return setup;
 }
 
+std::string PageInputMask(int kind)
+{
+    switch (kind) {
+    case FieldKind::Date: return "##/##/####";
+    case FieldKind::Ssn: return "###-##-####";
+    case FieldKind::Ein: return "##-#######";
+    case FieldKind::Phone: return "(###)###-####";
+    default: return {};
+    }
+}
+
 std::string EntryHintText(ICalcField& field, int subCode)
 {
     char buffer[256];

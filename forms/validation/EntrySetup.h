@@ -21,6 +21,11 @@ struct EditSetup {
 // identifying numbers but the last four.
 EditSetup EditSetupFor(ICalcField& field, bool maskSensitive);
 
+// The input mask of an interview page's text input for a field of this
+// kind: dates, SSN, EIN and phone numbers have one; the other kinds are
+// typed freely and checked as the input is left.
+std::string PageInputMask(int kind);
+
 // The entry hint for a field: by its kind, and for dates by the sub-code
 // (0 the format, 1 a bad month, 2 a bad day, 3 the short format, 4 the
 // field's date range). Empty when the kind has no hint.

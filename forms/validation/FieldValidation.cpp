@@ -1,5 +1,6 @@
 #include "forms/validation/FieldValidation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 #include <cmath>
@@ -27,6 +28,18 @@ namespace FieldKind = CalcModule::FieldKind;
 namespace TextFormat = CalcModule::TextFormat;
 
 bool IsMaskPlaceholder(char c) { return c == '#' || c == 'c' || c == 'x'; }
+
+// The placeholder m takes t as it is.
+bool FitsPlaceholder(char m, char t)
+{
+    return (m == '#' && AsciiIsDigit(t)) || (m == 'c' && AsciiIsLetter(t)) || (m == 'x' && AsciiIsLetterOrDigit(t));
+}
+
+// A non-digit a digit position of this kind takes as it is, whatever the text.
+bool TakenAtAnyDigitPosition(char t, int kind)
+{
+    return (kind == FieldKind::Amount || kind == FieldKind::Integer || kind == FieldKind::Decimal) && t == ' ';
+}
 
 // The number the leading digits of text make (0 without any), capped well
 // below overflow: callers only compare with small ranges.
@@ -73,7 +86,7 @@ int NonDigitRules(std::string& text, int& caret, int kind, bool atLiteral)
     case FieldKind::Amount:
     case FieldKind::Integer:
     case FieldKind::Decimal:
-        if (t == ' ')
+        if (TakenAtAnyDigitPosition(t, kind))
             return FormatResult::Accepted;
         if (t == '.') {
             if (HasSecondDecimalPoint(text))
@@ -458,13 +471,26 @@ int FormatFieldInput(std::string& text, std::string_view mask, int& caret, int l
         }
         return FormatResult::Rejected;
     }
-    if (m == '#' && !AsciiIsDigit(t))
-        return NonDigitRules(text, caret, kind, false);
-    if (m == 'c' && !AsciiIsLetter(t))
-        return FormatResult::Rejected;
-    if (m == 'x' && !AsciiIsLetterOrDigit(t))
-        return FormatResult::Rejected;
-    return FormatResult::Accepted;
+    if (FitsPlaceholder(m, t))
+        return FormatResult::Accepted;
+    return m == '#' ? NonDigitRules(text, caret, kind, false) : FormatResult::Rejected;
+}
+
+int KeyFilterKind(int fieldKind) { return CalcModule::IsTypedKind(fieldKind) ? fieldKind : 0; }
+
+std::string PlainKeys(std::string_view mask, int kind, int limit)
+{
+    // The typed character lands at index caret - 1, below the limit.
+    const std::size_t reach = limit > 0 ? std::min(mask.size(), static_cast<std::size_t>(limit)) : mask.size();
+    std::string keys;
+    for (char c = 0x20; c <= 0x7E; ++c) {
+        bool plain = true;
+        for (std::size_t i = 0; plain && i < reach; ++i)
+            plain = FitsPlaceholder(mask[i], c) || (mask[i] == '#' && TakenAtAnyDigitPosition(c, kind));
+        if (plain)
+            keys += c;
+    }
+    return keys;
 }
 
 std::string TextKindMessage(int textKind)

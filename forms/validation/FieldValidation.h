@@ -70,6 +70,18 @@ public:
 // caller removes the typed character. limit is the control's text limit.
 int FormatFieldInput(std::string& text, std::string_view mask, int& caret, int limit, bool& changed, int kind);
 
+// The entry kind FormatFieldInput reads for a field of this kind
+// (CalcModule::FieldKind): its own for the typed kinds, 0 for the rest.
+int KeyFilterKind(int fieldKind);
+
+// The printable characters (0x20..0x7E, ascending) FormatFieldInput takes
+// exactly as typed, whatever the rest of the text and wherever the caret,
+// as long as the text stays within limit (0: no limit): every one without
+// a mask; with one, those the placeholder of each position the caret can
+// reach takes ('#' digits, and a number's blank; 'c' letters; 'x' both).
+// None once a literal can be reached. kind as FormatFieldInput takes it.
+std::string PlainKeys(std::string_view mask, int kind, int limit);
+
 // What became of a committed text.
 struct EntryResult {
     bool accepted = true;

@@ -13,6 +13,8 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/JsonAttribute.h"
 #include "foundation/strings/StrHelpers.h"
+#include "forms/validation/EntrySetup.h"
+#include "forms/validation/FieldValidation.h"
 #include "interview/qrml/FilterOutputBuffer.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/InterviewPageText.h"
@@ -99,6 +101,25 @@ const char* TypeName(int kind, int entryMask)
     case FieldKind::DynamicList: return "dynapicklist";
     default: return nullptr;
     }
+}
+
+// Characters as runs of their codes, "48-57,65-90", so that no character
+// of the set needs escaping in the attribute.
+std::string CodeRuns(std::string_view keys)
+{
+    std::string runs;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t last = i;
+        while (last + 1 < keys.size() && keys[last + 1] == keys[last] + 1)
+            ++last;
+        if (!runs.empty())
+            runs += ',';
+        runs += std::to_string(static_cast<unsigned char>(keys[i]));
+        if (last > i)
+            runs += '-' + std::to_string(static_cast<unsigned char>(keys[last]));
+        i = last + 1;
+    }
+    return runs;
 }
 
 // YYYYMMDD; blank (and the special values) as "00000000".
@@ -514,6 +535,16 @@ std::string ParseQuorinQRML::FieldTypeData(const std::string& fieldPath, const s
     AppendJsonMember(json, "detailsstatus", noDetails ? "0" : hasDetails && store->GetDataSize(key) > 0 ? "2" : "1");
     if (kind != FieldKind::CheckBox)
         AppendJsonMember(json, "maxlength", std::to_string(field->GetMaxLength()));
+    if (CalcModule::IsTypedKind(kind)) {
+        // The page types through the mask and takes the keys the filter
+        // always takes as typed without asking the program.
+        const std::string mask = Forms::PageInputMask(kind);
+        if (!mask.empty())
+            AppendJsonMember(json, "inputmask", mask);
+        const std::string plain = Forms::PlainKeys(mask, Forms::KeyFilterKind(kind), field->GetMaxLength());
+        if (!plain.empty())
+            AppendJsonMember(json, "plainkeys", CodeRuns(plain));
+    }
     AppendKindLimits(json, kind, field, radioGroup);
     AppendFieldStatuses(json, field);
     AppendJsonMember(json, "curval", CurrentValueText(field, 0));

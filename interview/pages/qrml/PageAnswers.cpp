@@ -498,10 +498,9 @@ PageAnswers::KeyEdit PageAnswers::EditForKey(ICalcField* field, const std::strin
         if (field == nullptr) return edit;
         edit.text = text.substr(0, start) + key + text.substr(end);
         edit.caret = start + 1;
-        const int kind = field->GetKind();
-        const bool formatted = (kind >= 1 && kind <= 4) || (kind >= 7 && kind <= 10);
         bool changed = false;
-        if (Forms::FormatFieldInput(edit.text, mask, edit.caret, maxLength, changed, formatted ? kind : 0) >= 0)
+        if (Forms::FormatFieldInput(edit.text, mask, edit.caret, maxLength, changed,
+                                    Forms::KeyFilterKind(field->GetKind())) >= 0)
             edit.result = KeyEdit::Refused;
     }
     return edit;

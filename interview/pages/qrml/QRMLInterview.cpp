@@ -215,6 +215,7 @@ std::string QRMLInterview::OnFieldFocus(const std::string& id)
 std::string QRMLInterview::ValidateKeyPress(const std::string& id, const std::string& key, const std::string& text,
                                             int maxLength, const std::string& mask, int start, int end)
 {
+    ++keysAsked_;
     if (pageHost_ != nullptr) pageHost_->ViewState().edited = true;
     return answers_.AnswerKey(ResolveElementId(id), key, text, maxLength, mask, start, end);
 }
@@ -238,6 +239,9 @@ int QRMLInterview::ValidateFocusedField()
 int QRMLInterview::EnterFocusedValue(const std::string& id, const std::string& text)
 {
     const std::string answer = ValidateFieldValue(id, text);
+    // The field is no longer edited: the page's next key must reach the
+    // program again, or keys typed on would be left unstored.
+    if (pageHost_ != nullptr) pageHost_->ExecScript("qrKeysUnanswered(" + HtmlBrowser::JsStringLiteral(id) + ");");
     if (answer.rfind("value:", 0) == 0) {
         // The stored value's text, unless the user typed on meanwhile.
         pageHost_->SetFieldText(id, answer.substr(6), text);

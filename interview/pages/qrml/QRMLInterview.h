@@ -89,6 +89,10 @@ public:
     std::string OnFieldFocus(const std::string& id);
     std::string ValidateKeyPress(const std::string& id, const std::string& key, const std::string& text,
                                  int maxLength, const std::string& mask, int start, int end);
+    // The keys the page has asked about, counted from construction: the page
+    // types the keys the filter always takes as typed itself once the
+    // field is edited.
+    int KeysAsked() const { return keysAsked_; }
     std::string ValidateFieldValue(const std::string& id, const std::string& text);
     // The focused field's value checked and stored; 0 (the message shown
     // beside it) when it was refused.
@@ -161,4 +165,5 @@ private:
     Html::HtmlPageFile pageFile_;
     FormRec formRec_;
     std::string dataFrameName_;
+    int keysAsked_ = 0;
 };

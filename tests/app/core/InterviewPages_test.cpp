@@ -552,6 +552,48 @@ TEST_F(InterviewPagesInTheProgram, KeysTypedOnAfterACommitStayInTheField)
     EXPECT_EQ("600,001.00", shown());
 }
 
+// An amount typed on the page: the first key reaches the program, which
+// holds the field as edited from then on; the digits after it go in as the
+// page types them, and the value left is stored whole. A commit from
+// outside ends the edit, so the next key asks again and the keys after it
+// are stored as well.
+TEST_F(InterviewPagesInTheProgram, OnlyTheFirstKeyOfAnAmountReachesTheProgram)
+{
+    ASSERT_TRUE(OpenW2Page());
+    const std::string wages = W2ElementId("Wages");
+    const auto focused = [&] { return Interview()->PageHost().Browser()->GetPageState().focused; };
+    QRMLInterview* model = Interview()->PageHost().Model();
+    ASSERT_NE(model, nullptr);
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().id == wages; }));
+    const int before = model->KeysAsked();
+    QTest::keyClicks(PageKeyTarget(), "61234");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().value == "61234"; })) << focused().value;
+    EXPECT_EQ(1, model->KeysAsked() - before);
+    QTest::keyClick(PageKeyTarget(), Qt::Key_Tab);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Text("USDW2", "Wages") == "61234.00"; })) << Text("USDW2", "Wages");
+
+    PageScript("document.getElementById('" + wages + "').focus();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().id == wages; }));
+    const int again = model->KeysAsked();
+    QTest::keyClick(PageKeyTarget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(PageKeyTarget(), "78");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().value == "78"; })) << focused().value;
+    EXPECT_EQ(1, model->KeysAsked() - again) << "the key over the selection asks, the next one does not";
+    ASSERT_EQ(1, Interview()->SendMessage(WindowMessage::CommitEntry, 0, 1));
+    EXPECT_EQ("78.00", Text("USDW2", "Wages"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        return PageScript("String(document.getElementById('" + wages + "').qrKeysAnswered)") == "false" &&
+               PageScript("document.getElementById('" + wages + "').value") == "78.00";
+    }));
+    QTest::keyClick(PageKeyTarget(), Qt::Key_Home);
+    QTest::keyClicks(PageKeyTarget(), "19");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return focused().value == "1978.00"; })) << focused().value;
+    EXPECT_EQ(2, model->KeysAsked() - again);
+    QTest::keyClick(PageKeyTarget(), Qt::Key_Tab);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Text("USDW2", "Wages") == "1978.00"; })) << Text("USDW2", "Wages");
+}
+
 // The page's values put back from outside (the return's views told of a
 // change: a save, master data, the form under the page) leave the field
 // the user is typing in, whose keys are stored only as it loses the

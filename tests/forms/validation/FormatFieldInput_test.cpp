@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "forms/validation/EntrySetup.h"
 #include "forms/validation/FieldValidation.h"
 #include "modules/interface/ModuleConstants.h"
 
@@ -101,6 +103,108 @@ TEST(FormatFieldInput, TypingANineDigitSsnKeyByKeyInsertsBothDashes)
     EXPECT_EQ(text, "123-45-6789");
     EXPECT_EQ(caret, 11);
 }
+
+// The inputs whose keys the pages and the form window filter: the page's
+// own masks by field kind, and the form window's masks that have no literal.
+struct PlainKeysCase {
+    const char* name;
+    std::string mask;
+    int kind;  // as the filter reads it
+    int limit;
+    std::string keys;
+};
+void PrintTo(const PlainKeysCase& row, std::ostream* os) { *os << row.name; }
+
+std::string PrintableRun(char first, char last)
+{
+    std::string run;
+    for (char c = first; c <= last; ++c)
+        run += c;
+    return run;
+}
+const std::string kAllPrintable = PrintableRun(' ', '~');
+const std::string kDigits = "0123456789";
+const std::string kLetters = PrintableRun('A', 'Z') + PrintableRun('a', 'z');
+
+std::vector<PlainKeysCase> PlainKeysCases()
+{
+    return {
+        {"PageAmountUnmasked", PageInputMask(FieldKind::Amount), FieldKind::Amount, 255, kAllPrintable},
+        {"PageIntegerUnmasked", PageInputMask(FieldKind::Integer), FieldKind::Integer, 255, kAllPrintable},
+        {"PageDecimalUnmasked", PageInputMask(FieldKind::Decimal), FieldKind::Decimal, 255, kAllPrintable},
+        {"PageTextUnmasked", PageInputMask(FieldKind::Text), FieldKind::Text, 35, kAllPrintable},
+        {"PageListKindFiltersNothing", PageInputMask(FieldKind::List), KeyFilterKind(FieldKind::List), 0,
+         kAllPrintable},
+        // A literal within reach: a digit there gets the literal before it.
+        {"PageDateMasked", PageInputMask(FieldKind::Date), FieldKind::Date, 10, ""},
+        {"PageSsnMasked", PageInputMask(FieldKind::Ssn), FieldKind::Ssn, 11, ""},
+        {"PageEinMasked", PageInputMask(FieldKind::Ein), FieldKind::Ein, 10, ""},
+        {"PagePhoneMasked", PageInputMask(FieldKind::Phone), FieldKind::Phone, 13, ""},
+        {"DateLimitedBeforeItsFirstSlash", "##/##/####", FieldKind::Date, 2, kDigits},
+        {"NoLimitReachesTheWholeMask", "##/##/####", FieldKind::Date, 0, ""},
+        // A number's blank passes every digit position; a point or minus
+        // depends on the text.
+        {"FormAmountDigitsAndBlank", "###########", FieldKind::Amount, 11, " " + kDigits},
+        {"FormIntegerDigitsAndBlank", "#########", FieldKind::Integer, 9, " " + kDigits},
+        {"PinDigitsOnly", "#####", FieldKind::Text, 5, kDigits},
+        {"LetterPositionsLettersOnly", "ccc", FieldKind::Text, 3, kLetters},
+        {"AlphanumericPositions", "xxxx", FieldKind::Text, 4, kDigits + kLetters},
+        {"PtinLetterThenDigitsNone", "c########", FieldKind::Text, 9, ""},
+        {"GroupedCodeLiteralNone", "xxxx-xxxx-xxxx-xxxx", FieldKind::Text, 19, ""},
+    };
+}
+
+std::string Sorted(std::string keys)
+{
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+class PlainKeysOfInputs : public ::testing::TestWithParam<PlainKeysCase> {};
+
+TEST_P(PlainKeysOfInputs, AreTheKeysTakenAsTyped)
+{
+    const PlainKeysCase& c = GetParam();
+    EXPECT_EQ(PlainKeys(c.mask, c.kind, c.limit), Sorted(c.keys));
+}
+
+// Each key of the set, typed over each text the input may hold (numbers,
+// dates, words, a second point, a leading minus), at each caret and over
+// each selection that keeps the text within the limit, is inserted as it
+// is with the caret after it, as the page's key rule inserts it before the
+// filter: so a page that inserts these keys itself stores what the rule
+// would have made.
+TEST_P(PlainKeysOfInputs, EachKeyGoesInUnchangedWhateverTheTextAndCaret)
+{
+    const PlainKeysCase& c = GetParam();
+    const char* const texts[] = {"",      "1",  "12",      "123",        "12.5", "1.2.",   "-3",  "-",
+                                 ".",     "05", "05/0",    "12/31/",     "Va",   "DIED",   "d",   "abc",
+                                 "ab12",  "  ", "123-45-", "(916)555-",  "0.",   "99999", "P123", "ABCD-"};
+    for (const char key : PlainKeys(c.mask, c.kind, c.limit)) {
+        for (const std::string text : texts) {
+            const int length = static_cast<int>(text.size());
+            for (int start = 0; start <= length; ++start) {
+                for (int end = start; end <= length; ++end) {
+                    if (c.limit > 0 && length - (end - start) + 1 > c.limit)
+                        continue;
+                    const std::string typed = text.substr(0, static_cast<std::size_t>(start)) + key +
+                                              text.substr(static_cast<std::size_t>(end));
+                    std::string after = typed;
+                    int caret = start + 1;
+                    bool changed = false;
+                    const int result = FormatFieldInput(after, c.mask, caret, c.limit, changed, c.kind);
+                    ASSERT_EQ(result, FormatResult::Accepted)
+                        << "key '" << key << "' over \"" << text << "\" at " << start << ".." << end;
+                    ASSERT_EQ(after, typed) << "key '" << key << "' over \"" << text << "\" at " << start;
+                    ASSERT_EQ(caret, start + 1) << "key '" << key << "' over \"" << text << "\" at " << start;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PlainKeysOfInputs, ::testing::ValuesIn(PlainKeysCases()),
+                         [](const ::testing::TestParamInfo<PlainKeysCase>& row) { return std::string(row.param.name); });
 
 TEST(EntryChecks, SmallHelpers)
 {

@@ -121,7 +121,7 @@ TEST_F(FieldKindsMocked, InputsOfTheRemainingKinds)
     const Golden cases[] = {
         {"decimal number", "<qr-input form-field=\"USTEST.Percent\">",
          "<qr-input form-field=\"USTEST.Percent\" priv-attrs='{\"fieldtypeid\":\"4\",\"fieldtype\":\"float\","
-         "\"hasdetails\":\"false\",\"detailsstatus\":\"1\",\"maxlength\":\"2\",\"maxval\":\"100.000000\","
+         "\"hasdetails\":\"false\",\"detailsstatus\":\"1\",\"maxlength\":\"2\",\"plainkeys\":\"32-126\",\"maxval\":\"100.000000\","
          "\"minval\":\"-0.500000\",\"defaultmaxfloatlen\":\"8\",\"fieldstatuses\":[],\"curval\":\"12.50\","
          "\"modulestring\":\"FEDERAL\",\"formid\":\"9\",\"copyid\":\"1\",\"formfieldid\":\"1\",\"fmvstatus\":\"0\","
          "\"printing\":\"0\"}'>"},

@@ -76,40 +76,40 @@ TEST_F(PageRenderer, InputOfEachFieldKind)
     const Golden cases[] = {
         {"money", "USDW2.Wages",
          "{\"fieldtypeid\":\"1\",\"fieldtype\":\"currency\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"0\",\"maxval\":\"9999999999999\",\"minval\":\"0\"" +
+         "\"maxlength\":\"0\",\"plainkeys\":\"32-126\",\"maxval\":\"9999999999999\",\"minval\":\"0\"" +
              Tail("\"storepennies\",\"quickentry\",\"modified\",\"usermodified\"", "30,000.00", 4, 8)},
         {"whole number with limits", "USWDEPENDENTS.DepMonths",
          "{\"fieldtypeid\":\"2\",\"fieldtype\":\"number\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"0\",\"maxval\":\"12\",\"minval\":\"0\"" + Tail(kEntered, "12", 3, 5)},
+         "\"maxlength\":\"0\",\"plainkeys\":\"32-126\",\"maxval\":\"12\",\"minval\":\"0\"" + Tail(kEntered, "12", 3, 5)},
         {"date without limits", "USWTPINFO.TaxpayerDOB",
          "{\"fieldtypeid\":\"3\",\"fieldtype\":\"date\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"0\",\"maxval\":\"00000000\",\"minval\":\"00010101\"" +
+         "\"maxlength\":\"0\",\"inputmask\":\"##/##/####\",\"maxval\":\"00000000\",\"minval\":\"00010101\"" +
              Tail("\"nostrings\",\"modified\",\"usermodified\"", "03/05/1980", 2, 5)},
         {"check box: no maximum length, no details", "USDW2.Stat",
          "{\"fieldtypeid\":\"6\",\"fieldtype\":\"checkbox\",\"hasdetails\":\"false\",\"detailsstatus\":\"0\"" +
              Tail("", "0", 4, 26)},
         {"text: page characters escaped, quotes and backslash for the page script", "USDW2.EmpName",
          "{\"fieldtypeid\":\"7\",\"fieldtype\":\"string\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"35\"" +
+         "\"maxlength\":\"35\",\"plainkeys\":\"32-126\"" +
              Tail(kEntered, "O&#39;Brien #QUOT;Tools#QUOT; - A&amp;B &lt;x&gt;#SOL;", 4, 1)},
         {"text with ZIP code mask", "USWTPINFO.Zip",
          "{\"fieldtypeid\":\"7\",\"fieldtype\":\"zipcode\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"10\"" + Tail("", "", 2, 15)},
+         "\"maxlength\":\"10\",\"plainkeys\":\"32-126\"" + Tail("", "", 2, 15)},
         {"text with e-mail mask", "USWTPINFO.Email",
          "{\"fieldtypeid\":\"7\",\"fieldtype\":\"email\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"60\"" + Tail("", "", 2, 19)},
+         "\"maxlength\":\"60\",\"plainkeys\":\"32-126\"" + Tail("", "", 2, 19)},
         {"text with letters mask", "USWTPINFO.TaxpayerMName",
          "{\"fieldtypeid\":\"7\",\"fieldtype\":\"alphaonly\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"1\"" + Tail("", "", 2, 2)},
+         "\"maxlength\":\"1\",\"plainkeys\":\"32-126\"" + Tail("", "", 2, 2)},
         {"social security number, masked", "uswtpinfo.taxpayerssn",
          "{\"fieldtypeid\":\"8\",\"fieldtype\":\"ssn\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"0\"" + Tail(kEntered, "***-**-1234", 2, 4)},
+         "\"maxlength\":\"0\",\"inputmask\":\"###-##-####\"" + Tail(kEntered, "***-**-1234", 2, 4)},
         {"employer number", "USDW2.EIN",
          "{\"fieldtypeid\":\"9\",\"fieldtype\":\"ein\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"0\"" + Tail(kEntered, "12-3456789", 4, 2)},
+         "\"maxlength\":\"0\",\"inputmask\":\"##-#######\"" + Tail(kEntered, "12-3456789", 4, 2)},
         {"telephone", "USWTPINFO.Phone",
          "{\"fieldtypeid\":\"10\",\"fieldtype\":\"phone\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"0\"" + Tail(kEntered, "(916) 555-0100", 2, 16)},
+         "\"maxlength\":\"0\",\"inputmask\":\"(###)###-####\"" + Tail(kEntered, "(916) 555-0100", 2, 16)},
         {"list: options, details rule as for other kinds", "USWTPINFO.FilingStatus",
          "{\"fieldtypeid\":\"11\",\"fieldtype\":\"picklist\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
          "\"maxlength\":\"0\",\"picklistoptions\":[\"Single\",\"Married filing jointly\",\"Married filing "

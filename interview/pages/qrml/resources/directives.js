@@ -28,10 +28,6 @@ function qrEscape(text) {
         .replace(/"/g, '&quot;').replace(/'/g, '&#39;');
 }
 
-// Input masks by field kind: social security, employer and phone numbers
-// and dates.
-var qrMasks = { 3: '##/##/####', 8: '###-##-####', 9: '##-#######', 10: '(###)###-####' };
-
 function qrOptionIndexOfText(options, value) {
     var wanted = String(value).toUpperCase();
     for (var i = 0; i < options.length; ++i)
@@ -75,12 +71,14 @@ function qrRenderInput(element) {
         html += '</select>';
     } else {
         var text = 'FTXT_' + field;
-        var mask = qrMasks[kind] || '';
+        // The program's mask for the field's kind, and the keys its filter
+        // always takes as typed there (runs of character codes).
+        var mask = attrs.inputmask || '';
         // A field without a length of its own (0) takes any entry its mask allows.
         var limit = parseInt(attrs.maxlength, 10);
         html += '<label for="' + text + '">' + qrEscape(label) + '</label><input type="text" class="form-control" id="' +
             text + '" name="' + text + '" data-field="' + field + '" value="' + qrEscape(value) + '" maxlength="' +
-            (limit > 0 ? limit : 255) + '" data-mask="' + qrEscape(mask) +
+            (limit > 0 ? limit : 255) + '" data-mask="' + qrEscape(mask) + '" data-plain-keys="' + qrEscape(attrs.plainkeys || '') +
             '" onfocus="onFocus(this)" onblur="validateOnBlur(this)" onkeypress="return validateKeyPress(event, this)"' +
             ' onkeydown="return validateKeyDown(event, this)">';
         // No tab stop: Tab goes from box to box as on the form (Ctrl+D opens

@@ -34,6 +34,7 @@ function qrSetFocusedValue(element, value) {
 }
 
 function onFocus(element) {
+    element.qrKeysAnswered = false;
     var answer = qrCall().CTB_OnFocus(element.id) || '';
     // A date field opens the popup calendar when its setting is on.
     if (element.getAttribute && element.getAttribute('data-mask') === '##/##/####') ShowCalendar(element.id);
@@ -54,6 +55,7 @@ function onFocus(element) {
 
 // False when the value was refused (the field keeps the focus).
 function validateOnBlur(element) {
+    element.qrKeysAnswered = false;
     var answer = qrCall().CTB_ValidateFieldValue(element.id, element.value) || '';
     if (answer === '') { element.qrUnstored = false; clearAlertPopover(element.id); return true; }
     if (answer.indexOf('value:') === 0) {
@@ -84,14 +86,44 @@ function qrApplyKeyAnswer(element, answer, start) {
     if (!isNaN(caret)) element.setSelectionRange(caret, caret);
 }
 
+// The program holds a field as edited from the first key it answers after
+// the field took the focus (qrKeysAnswered) until it is left or committed
+// (qrKeysUnanswered); meanwhile a key its filter always takes as typed
+// there (data-plain-keys, runs of character codes) goes in as the browser
+// types it, without a call: no selection and room under the limit, so the
+// text and caret are what the program would answer.
+function qrIsPlainKey(element, key) {
+    var runs = element.getAttribute('data-plain-keys');
+    if (!runs) return false;
+    var code = key.charCodeAt(0);
+    var parts = runs.split(',');
+    for (var i = 0; i < parts.length; ++i) {
+        var bounds = parts[i].split('-');
+        var low = parseInt(bounds[0], 10);
+        var high = bounds.length > 1 ? parseInt(bounds[1], 10) : low;
+        if (code >= low && code <= high) return true;
+    }
+    return false;
+}
+
+function qrKeysUnanswered(id) {
+    var element = document.getElementById(id);
+    if (element) element.qrKeysAnswered = false;
+}
+
 function validateKeyPress(event, element) {
     if (event.ctrlKey || event.altKey || event.metaKey) return true;
     var key = event.key;
     if (!key || key.length !== 1) return true;
     var start = element.selectionStart, end = element.selectionEnd;
-    var answer = qrCall().CTB_ValidateKeyPress(element.id, key, element.value,
-        parseInt(element.getAttribute('maxlength') || '255', 10), element.getAttribute('data-mask') || '',
-        start, end) || '';
+    var limit = parseInt(element.getAttribute('maxlength') || '255', 10);
+    if (element.qrKeysAnswered && start === end && element.value.length < limit && qrIsPlainKey(element, key)) {
+        clearAlertPopover(element.id);
+        return true;
+    }
+    var answer = qrCall().CTB_ValidateKeyPress(element.id, key, element.value, limit,
+        element.getAttribute('data-mask') || '', start, end) || '';
+    if (answer !== '') element.qrKeysAnswered = true;
     qrApplyKeyAnswer(element, answer, start);
     event.preventDefault();
     return false;
@@ -103,6 +135,7 @@ function validateKeyDown(event, element) {
     var start = element.selectionStart, end = element.selectionEnd;
     var answer = qrCall().CTB_ValidateKeyPress(element.id, '', element.value,
         parseInt(element.getAttribute('maxlength') || '255', 10), mask, start, end) || '';
+    if (answer !== '') element.qrKeysAnswered = true;
     qrApplyKeyAnswer(element, answer, start);
     event.preventDefault();
     return false;
