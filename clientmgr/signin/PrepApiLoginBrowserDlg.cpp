@@ -35,7 +35,8 @@ PrepApiLoginBrowserDlg::PrepApiLoginBrowserDlg(PrepApiLogin& login, QWidget* par
     m_strTitle = PrepApiLogin::kCaption;
     m_bMargins = false;
     m_bPrintButton = false;
-    SetMinTrackSize(680, 735);
+    // 680 wide, 735 high.
+    SetMinTrackSize(735, 680);
 }
 
 CTaxBrowser* PrepApiLoginBrowserDlg::CreateBrowser()

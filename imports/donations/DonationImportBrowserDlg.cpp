@@ -36,7 +36,8 @@ donationAssistantImportDlg::donationAssistantImportDlg(CTaxModuleManager* host, 
 {
     m_strTitle = "Import Donations";
     m_bPrintButton = false;
-    SetMinTrackSize(900, 600);
+    // 900 wide, 600 high.
+    SetMinTrackSize(600, 900);
 }
 
 CTaxBrowser* donationAssistantImportDlg::CreateBrowser()
