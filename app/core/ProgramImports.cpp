@@ -14,7 +14,7 @@
 #include "foundation/log/ILogger.h"
 #include "imports/brokerage/BrokeragePage.h"
 #include "imports/brokerage/OfxBrowserDlg.h"
-#include "imports/donations/CDonationImportDlg.h"
+#include "imports/donations/DonationImportBrowserDlg.h"
 #include "imports/ofxrecords/ImportDocuments.h"
 #include "imports/ofxrecords/ImportSourceFields.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -77,8 +77,8 @@ void ProgramImports::ImportBrokerage(CTaxView& view)
 
 int ProgramImports::ShowDonationImport(CTaxApp& app)
 {
-    CDonationImportDlg dialog(&theModuleManager, app.GetMainWnd());
-    if (dialog.exec() != QDialog::Accepted)
+    donationAssistantImportDlg dialog(&theModuleManager, app.GetMainWnd());
+    if (dialog.DoModal() != donationAssistantImportDlg::kImported)
         return platform::IDCANCEL;
     app.SetModified(true);
     return platform::IDOK;

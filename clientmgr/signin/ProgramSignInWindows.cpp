@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "clientmgr/signin/AccountSignInModule.h"
-#include "clientmgr/signin/CFirmChoiceDlg.h"
 #include "clientmgr/signin/PrepApiLogin.h"
+#include "clientmgr/signin/PrepApiLoginBrowserDlg.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 
@@ -21,7 +21,7 @@ int ProgramSignInWindows::ShowAccount(int, const std::string& expectedUser, std:
 
 void ProgramSignInWindows::ShowFirmChoice(PrepApiLogin& login)
 {
-    CFirmChoiceDlg dialog(login);
+    PrepApiLoginBrowserDlg dialog(login);
     dialog.DoModal();
 }
 

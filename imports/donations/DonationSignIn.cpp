@@ -2,12 +2,55 @@
 
 #include <json/json.h>
 
+#include <charconv>
+#include <utility>
+
 #include "foundation/log/ILogger.h"
 #include "foundation/serial/JsonDocument.h"
+#include "html/browser/DataFrame.h"
 #include "modules/access/FormLocator.h"
 #include "online/http/ServerBuilder.h"
 #include "online/http/ServerInfo.h"
 #include "online/http/mfcSendHttpRequest.h"
+
+std::string DonationSignInRequest::ToJson() const
+{
+    // Written by hand: a JSON object of the library would sort the members.
+    const std::pair<const char*, const std::string*> members[] = {
+        {"Username", &Username},     {"Password", &Password},     {"RemoteIp", &RemoteIp},
+        {"AppServer", &AppServer},   {"SourceCode", &SourceCode}, {"AdTracking", &AdTracking},
+        {"VoucherCode", &VoucherCode}};
+    std::string text = "{";
+    for (const auto& [name, value] : members) {
+        if (text.size() > 1) text += ",";
+        text += std::string("\"") + name + "\":" + Json::valueToQuotedString(value->c_str());
+    }
+    return text + "}";
+}
+
+DonationSignInReply DonationSignInReply::Read(const std::string& text)
+{
+    DonationSignInReply reply;
+    const Tax::JsonDocument document(text);
+    const Json::Value& root = document.Root();
+    if (!root.isObject()) return reply;
+    const auto text_of = [&](const char* name, std::string& to) {
+        if (root[name].isString()) to = root[name].asString();
+    };
+    const auto int_of = [&](const char* name, int& to) {
+        if (root[name].isInt()) to = root[name].asInt();
+    };
+    text_of("Token", reply.Token);
+    int_of("UserID", reply.UserID);
+    int_of("DefaultInstanceID", reply.DefaultInstanceID);
+    if (root["InstanceYear"].isInt64()) reply.InstanceYear = root["InstanceYear"].asInt64();
+    text_of("InstanceName", reply.InstanceName);
+    int_of("DefaultDataVersionID", reply.DefaultDataVersionID);
+    text_of("ApplicationVersion", reply.ApplicationVersion);
+    int_of("OtherID", reply.OtherID);
+    if (root["CheckForDataImport"].isBool()) reply.CheckForDataImport = root["CheckForDataImport"].asBool();
+    return reply;
+}
 
 namespace DonationImport {
 
@@ -19,12 +62,10 @@ constexpr const char* kUserAgent = "Mozilla/5.0 (compatible; MSIE 10.0; Windows 
 
 SignInReply SignIn(const std::string& user, const std::string& password, const DonationServiceImport::Options& options)
 {
-    Json::Value request(Json::objectValue);
-    for (const char* name : {"Username", "Password", "RemoteIp", "AppServer", "SourceCode", "AdTracking", "VoucherCode"})
-        request[name] = "";
-    request["Username"] = user;
-    request["Password"] = password;
-    const std::string body = Tax::JsonDocument(request).ToString();
+    DonationSignInRequest request;
+    request.Username = user;
+    request.Password = password;
+    const std::string body = request.ToJson();
 
     ServerBuilder server(Service::ServerDALogin);
     mfcUtils::mfcSendHttpRequest exchange(server.isSecure(), server.getHost(), server.getPath(), body.data(),
@@ -38,16 +79,37 @@ SignInReply SignIn(const std::string& user, const std::string& password, const D
     if (text.empty())
         return reply;
     // An unreadable reply leaves the token empty; the import then fails.
-    const Tax::JsonDocument document(text);
-    const Json::Value& root = document.Root();
-    if (root.isObject()) {
-        if (root["Token"].isString())
-            reply.token = root["Token"].asString();
-        if (root["UserID"].isInt())
-            reply.userId = root["UserID"].asInt();
-    }
+    const DonationSignInReply read = DonationSignInReply::Read(text);
+    reply.token = read.Token;
+    reply.userId = read.UserID;
     reply.ok = !reply.token.empty();
     return reply;
+}
+
+std::string ResultsCall(Outcome outcome)
+{
+    const char* result = "FAIL";
+    switch (outcome) {
+    case Outcome::Success: result = "SUCCESS"; break;
+    case Outcome::EventLimit: result = "SUCCESS 45"; break;
+    case Outcome::LoginFailed: result = "LOGINFAIL"; break;
+    case Outcome::Empty: result = "EMPTY"; break;
+    case Outcome::Failed: break;
+    }
+    return std::string("showDAImportResults(\"") + result + "\");";
+}
+
+int PostedOverwrite(const std::string& posted)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(posted.data(), posted.data() + posted.size(), value);
+    return error == std::errc() && end == posted.data() + posted.size() ? value : 0;
+}
+
+std::string PageStartFrame(CTaxModuleManager* host)
+{
+    return Html::DataFrameDocument(Html::DataFrameForm(
+        {{"priorImport", Html::DataFrameFlag(HasPriorImport(host))}, {"taxYear", kTaxYear}, {"enabled", "1"}}));
 }
 
 Result SignInAndImport(CTaxModuleManager* host, const std::string& user, const std::string& password, int overwrite,
@@ -66,9 +128,11 @@ Result SignInAndImport(CTaxModuleManager* host, const std::string& user, const s
             result.outcome = Outcome::Failed;
             result.detail = import.LastError();
         } else {
-            result.outcome = count == 0                          ? Outcome::Empty
-                             : count > DonationServiceImport::kEventLimit ? Outcome::EventLimit
-                                                                          : Outcome::Success;
+            // The count holds cash rows too: only the importer says whether
+            // the event limit stopped it.
+            result.outcome = count == 0                                   ? Outcome::Empty
+                             : count == DonationServiceImport::kLimitCount ? Outcome::EventLimit
+                                                                           : Outcome::Success;
         }
     }
     if (!result.detail.empty())
@@ -83,8 +147,8 @@ std::string OutcomeMessage(Outcome outcome)
 {
     switch (outcome) {
     case Outcome::Success:
-        return "Congratulations, you have successfully imported your 2016 Donation Events. Please review your data "
-               "carefully.";
+        return std::string("Congratulations, you have successfully imported your ") + kTaxYear +
+               " Donation Events. Please review your data carefully.";
     case Outcome::EventLimit:
         return "You've reached the maximum number of donations. Only the first 45 donations will be imported into "
                "your return. Please ensure your donations are listed by donation event, not individual item. You may "

@@ -51,8 +51,7 @@
 #include "efile/manager/QuorinTransactionManager.h"
 #include "help/center/CHelpBrowserWnd.h"
 #include "assistants/donationui/DonationBrowserDlg.h"
-#include "imports/donations/CDonationImportDlg.h"
-#include "tests/support/ModalAnswer.h"
+#include "imports/donations/DonationImportBrowserDlg.h"
 #include "help/center/CHelpDialog.h"
 #include "help/center/HelpCenter.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -987,9 +986,10 @@ TEST_F(CTaxAppViews, TheDonationAssistantRunsAgainAfterTheImportPage)
     {
         // The program's import page is the donation sign-in; closing it
         // imports nothing and the assistant does not run again.
-        auto closed = TestSupport::AnswerModal<CDonationImportDlg>([](CDonationImportDlg& dialog) { dialog.reject(); });
+        TestSupport::DialogScript closed;
+        closed.ExpectType<donationAssistantImportDlg>(platform::IDCANCEL);
         EXPECT_FALSE(app->Views().RunDonationAssistantAgain());
-        EXPECT_TRUE(closed.Answered());
+        EXPECT_EQ(closed.Pending(), 0u);
     }
     services->donationImport = platform::IDCANCEL;
     EXPECT_FALSE(app->Views().RunDonationAssistantAgain());

@@ -18,7 +18,6 @@
 #include "clientmgr/edit/CAddClientDlg.h"
 #include "clientmgr/edit/ClientPages.h"
 #include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
-#include "clientmgr/signin/CFirmChoiceDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/ClientListModel.h"
 #include "foundation/constants/CommandIds.h"

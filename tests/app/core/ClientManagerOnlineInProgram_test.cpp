@@ -6,7 +6,6 @@
 // activity log listed per user.
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -20,7 +19,8 @@
 #include <vector>
 
 #include "clientmgr/list/ClientListController.h"
-#include "clientmgr/signin/CFirmChoiceDlg.h"
+#include "clientmgr/signin/PrepApiLogin.h"
+#include "clientmgr/signin/PrepApiLoginBrowserDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/ClientListModel.h"
 #include "foundation/constants/CommandIds.h"
@@ -84,9 +84,12 @@ protected:
         signIn = std::make_unique<TestSupport::DialogScript>();
         signIn->ExpectType<WaypLoginBrowserDlg>(platform::IDOK,
                                                 [](WaypLoginBrowserDlg& dialog) { TypeAccount(dialog, "duo", "pw-duo"); });
-        signIn->ExpectType<CFirmChoiceDlg>(platform::IDOK, [](CFirmChoiceDlg& dialog) {
-            ASSERT_NE(dialog.Choices(), nullptr);
-            dialog.Choices()->button(1)->click();
+        signIn->ExpectType<PrepApiLoginBrowserDlg>(platform::IDOK, [](PrepApiLoginBrowserDlg& dialog) {
+            ASSERT_GE(dialog.Login().firms().size(), 2u);
+            HtmlBrowser::PostedFields chosen;
+            chosen[Tax::xstring("action")] = Tax::xstring("selectFirm");
+            chosen[Tax::xstring("user_firm")] = Tax::xstring(std::to_string(dialog.Login().firms()[1].firmId));
+            dialog.OnPost(chosen);
         });
     }
 

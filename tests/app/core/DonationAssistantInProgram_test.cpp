@@ -6,10 +6,7 @@
 // import link runs the donation import against a fake service.
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QTest>
 #include <string>
 
@@ -18,7 +15,7 @@
 #include "app/frame/CMainFrame.h"
 #include "assistants/donationui/DonationBrowserDlg.h"
 #include "foundation/constants/CommandIds.h"
-#include "imports/donations/CDonationImportDlg.h"
+#include "imports/donations/DonationImportBrowserDlg.h"
 #include "modules/donations/Donations.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
@@ -285,16 +282,17 @@ TEST_F(DonationAssistantInProgram, ThePagesImportLinkRunsTheImportWhichSaysTheCr
         dialog.hide();
     });
     std::string shown;
-    auto answer = TestSupport::AnswerModal<CDonationImportDlg>([&](CDonationImportDlg& dialog) {
-        dialog.findChild<QLineEdit*>("DonationUser")->setText("pat");
-        dialog.findChild<QLineEdit*>("DonationPassword")->setText("wrong");
-        dialog.findChild<QPushButton*>("DonationImportButton")->click();
-        shown = dialog.findChild<QLabel*>("DonationMessage")->text().toStdString();
-        dialog.reject();
+    dialogs.ExpectType<donationAssistantImportDlg>(platform::IDCANCEL, [&](donationAssistantImportDlg& dialog) {
+        HtmlBrowser::PostedFields form;
+        form[Tax::xstring("signIn_user_id")] = Tax::xstring("pat");
+        form[Tax::xstring("signIn_user_password")] = Tax::xstring("wrong");
+        form[Tax::xstring("overwrite")] = Tax::xstring("false");
+        dialog.OnPost(form);
+        shown = dialog.LastResult().message;
+        EXPECT_EQ(dialog.LastCall(), "showDAImportResults(\"LOGINFAIL\");");
     });
     ChooseDonationAssistant();
     EXPECT_EQ(dialogs.Pending(), 0u);
-    ASSERT_TRUE(answer.Answered());
     EXPECT_EQ(shown, "I'm sorry, your import was not successful, no Donation events were imported: Invalid Credentials");
     EXPECT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(Worksheets(), 0);

@@ -3,19 +3,17 @@
 // which signs in to the donation service and brings its events onto the
 // noncash donation worksheet and its cash gifts onto Schedule A (the
 // service a fake on 127.0.0.1).
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "imports/donations/CDonationImportDlg.h"
+#include "html/browser/PageFileText.h"
+#include "imports/donations/DonationImportBrowserDlg.h"
 #include "modules/access/FormLocator.h"
 #include "modules/donations/Donations.h"
 #include "modules/interface/ICalcField.h"
 #include "online/http/ServerMode.h"
 #include "platform/core/Prompt.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/FakeServer.h"
-#include "tests/support/ModalAnswer.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -55,12 +53,28 @@ protected:
         ServerMode::instance().readAgain();
     }
 
-    // Types the account into the sign-in and presses Import.
-    static void SignIn(CDonationImportDlg& dialog, const char* user, const char* password)
+    static std::string OnPage(CTaxBrowser& page, const std::string& script)
     {
-        dialog.findChild<QLineEdit*>("DonationUser")->setText(user);
-        dialog.findChild<QLineEdit*>("DonationPassword")->setText(password);
-        dialog.findChild<QPushButton*>("DonationImportButton")->click();
+        return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
+    }
+    // The sign-in page, shown, once its script has started.
+    static CTaxBrowser& ShownPage(donationAssistantImportDlg& dialog)
+    {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        CTaxBrowser& page = *dialog.GetBrowser();
+        EXPECT_TRUE(BrowserTest::WaitFor([&] {
+            return OnPage(page, "typeof DonationImport === 'object' && document.getElementById('btnImport') ? 'yes' : ''") ==
+                   "yes";
+        })) << "the page did not start";
+        return page;
+    }
+    // Types the account into the page and presses Import.
+    static void SignIn(CTaxBrowser& page, const std::string& user, const std::string& password)
+    {
+        OnPage(page, "document.getElementById('signIn_user_id').value = " + HtmlBrowser::JsStringLiteral(user) +
+                         "; document.getElementById('signIn_user_password').value = " +
+                         HtmlBrowser::JsStringLiteral(password) + "; document.getElementById('btnImport').click(); ''");
     }
     static std::int64_t CashLine()
     {
@@ -86,11 +100,16 @@ TEST_F(DonationImportInProgram, TheButtonSignsInAndBringsTheDonationsIn)
     server.Answer("POST", "/da/v2/user/signin", FakeReply::Json(R"({"Token":"tok-9","UserID":77})"));
     TestSupport::PromptScript prompts;
     prompts.Expect("Congratulations, you have successfully imported", platform::IDOK);
-    auto answer = TestSupport::AnswerModal<CDonationImportDlg>(
-        [](CDonationImportDlg& dialog) { SignIn(dialog, "pat@example.com", "p&ss\"word"); });
+    bool closed = false;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<donationAssistantImportDlg>(platform::IDOK, [&](donationAssistantImportDlg& dialog) {
+        SignIn(ShownPage(dialog), "pat@example.com", "p&ss\"word");
+        closed = BrowserTest::WaitFor([&] { return dialog.Result() == donationAssistantImportDlg::kImported; });
+    });
     Interview()->OnHtmlButton("IDC_DAIMPORT", "");
     Pump();
-    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_TRUE(closed) << "a successful import ends the dialog";
     EXPECT_EQ(prompts.Pending(), 0u);
 
     // The name and password went only in the sign-in body, the token only
@@ -118,14 +137,28 @@ TEST_F(DonationImportInProgram, RefusedCredentialsAreSaidInTheDialogAndChangeNot
     ASSERT_NE(Interview(), nullptr);
     server.Answer("POST", "/da/v2/user/signin", FakeReply::Text("", 400));
     std::string shown;
-    auto answer = TestSupport::AnswerModal<CDonationImportDlg>([&](CDonationImportDlg& dialog) {
-        SignIn(dialog, "pat", "wrong");
-        shown = dialog.findChild<QLabel*>("DonationMessage")->text().toStdString();
-        dialog.reject();
+    std::string emptyRefused;
+    std::string passwordLeft = "not read";
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<donationAssistantImportDlg>(platform::IDCANCEL, [&](donationAssistantImportDlg& dialog) {
+        CTaxBrowser& page = ShownPage(dialog);
+        // An empty password is refused in the page and nothing is posted.
+        SignIn(page, "pat", "");
+        emptyRefused = OnPage(page, "String(!document.getElementById('errorNoPassword').hidden)");
+        SignIn(page, "pat", "wrong");
+        EXPECT_TRUE(BrowserTest::WaitFor(
+            [&] { return OnPage(page, "String(!document.getElementById('importMessage').hidden)") == "true"; }));
+        shown = OnPage(page, "document.getElementById('importMessage').textContent");
+        passwordLeft = OnPage(page, "document.getElementById('signIn_user_password').value");
+        EXPECT_EQ(dialog.LastCall(), "showDAImportResults(\"LOGINFAIL\");");
+        EXPECT_EQ(dialog.Result(), -1) << "the user may try again";
+        dialog.hide();
     });
     Interview()->OnHtmlButton("IDC_DAIMPORT", "");
     Pump();
-    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(emptyRefused, "true");
+    EXPECT_EQ(passwordLeft, "") << "the password is asked again";
     EXPECT_NE(shown.find("Invalid Credentials"), std::string::npos) << shown;
     EXPECT_EQ(server.RequestCount(), 1u) << "no export is asked without a token";
     EXPECT_EQ(Worksheets(), 0);

@@ -16,7 +16,6 @@
 
 #include "app/core/ProgramK1Export.h"
 #include "app/core/ProgramK1Import.h"
-#include "clientmgr/signin/CFirmChoiceDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/misc/Misc.h"

@@ -2,7 +2,6 @@
 // the fake practice service on 127.0.0.1: the account window takes the user
 // name and password, the firm choice lists the account's firms as text, and
 // the chosen firm is the session's.
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QTextBrowser>
 #include <QLabel>
@@ -12,7 +11,7 @@
 
 #include "clientmgr/signin/AccountSignIn.h"
 #include "clientmgr/signin/AccountSignInModule.h"
-#include "clientmgr/signin/CFirmChoiceDlg.h"
+#include "clientmgr/signin/PrepApiLoginBrowserDlg.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "foundation/constants/CommandIds.h"
@@ -20,6 +19,7 @@
 #include "practice/services/OnlineSession.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
+#include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/PromptScript.h"
@@ -51,11 +51,29 @@ protected:
             passwordLeft = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField)->text().toStdString();
             TypeAccount(dialog, "duo", "pw-duo");
         });
-        dialogs->ExpectType<CFirmChoiceDlg>(platform::IDOK, [this](CFirmChoiceDlg& dialog) {
-            auto* second = dialog.findChild<QLabel*>("firm_1");
-            firmShown = second != nullptr ? second->text().toStdString() : std::string();
-            ASSERT_NE(dialog.Choices(), nullptr);
-            dialog.Choices()->button(1)->click();
+        // The firm page in the engine: the second firm is clicked and
+        // Continue posts it.
+        dialogs->ExpectType<PrepApiLoginBrowserDlg>(platform::IDOK, [this](PrepApiLoginBrowserDlg& dialog) {
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.show();
+            CTaxBrowser& page = *dialog.GetBrowser();
+            const auto onPage = [&](const char* script) {
+                return BrowserTest::RunScript(page, script).toString().toStdString();
+            };
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return onPage("String(!!document.getElementById('firm_1'))") == "true"; }))
+                << "the page did not list the firms";
+            firstChecked = onPage("String(document.getElementById('user_firm_0').checked)");
+            firmShown = onPage("var e = document.getElementById('firm_1');"
+                               "e.querySelector('.name').textContent + '\\n' + e.querySelector('.location').textContent");
+            // A firm the list does not hold is said on the page, which stays.
+            onPage("document.getElementById('user_firm_0').value = '999';"
+                   "document.getElementById('btnContinue').click(); ''");
+            unknownSaid = BrowserTest::WaitFor(
+                [&] { return onPage("String(!document.getElementById('errorMessage').hidden)") == "true"; });
+            EXPECT_TRUE(dialog.isVisible());
+            onPage("document.getElementById('firm_1').click();"
+                   "document.getElementById('btnContinue').click(); ''");
+            EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "Continue binds and closes";
         });
     }
 
@@ -66,6 +84,8 @@ protected:
     std::string refusal;
     std::string passwordLeft = "not read";
     std::string firmShown;
+    std::string firstChecked;
+    bool unknownSaid = false;
 };
 
 TEST_F(OnlineSignInInProgram, TheStartUpSignsInToTheChosenFirm)
@@ -74,6 +94,8 @@ TEST_F(OnlineSignInInProgram, TheStartUpSignsInToTheChosenFirm)
     EXPECT_EQ(AccountSignIn::kRefusedText, refusal);
     EXPECT_EQ("", passwordLeft) << "the password field is cleared once it is sent";
     EXPECT_EQ("A<B & Co\n1 Main St Springfield IL 62701", firmShown) << "the firm's name shown as it is";
+    EXPECT_EQ("true", firstChecked) << "the first firm is chosen at once";
+    EXPECT_TRUE(unknownSaid) << "An error occurred while signing in. Please try again.";
     PrepApiClient& session = app->Prep().GetPrepApiClient();
     EXPECT_EQ("duo", session.getUserName());
     EXPECT_EQ(21, session.getFirmID());

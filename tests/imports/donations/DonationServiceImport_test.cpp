@@ -2,10 +2,12 @@
 // stand-in federal module, the service played by the fake server.
 
 #include "imports/donations/DonationServiceImport.h"
+#include "imports/donations/DonationSignIn.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -430,6 +432,100 @@ TEST_F(DonationImportTest, ATokenThatWouldBreakItsHeaderIsNeverSent)
     EXPECT_EQ(DonationServiceImport::kFailed, import.Import(count, total));
     EXPECT_EQ(0u, server.RequestCount());
     EXPECT_EQ(0, Copies("USW8283Wks"));
+}
+
+}  // namespace
+
+namespace {
+
+// The import page's post: one sign-in, at most one import, and the results
+// call the page is given.
+TEST_F(DonationImportTest, EachSignInReplyAndImportGivesThePageItsResult)
+{
+    struct Case {
+        const char* what;
+        FakeReply signIn;
+        int events;
+        const char* call;
+        int requests;
+    };
+    const std::string accepted = R"({"Token":"tok-9","UserID":77})";
+    const Case cases[] = {
+        {"refused", FakeReply::Text("", 400), 1, "showDAImportResults(\"LOGINFAIL\");", 1},
+        {"service error", FakeReply::Json(accepted, 500), 1, "showDAImportResults(\"FAIL\");", 1},
+        {"empty reply", FakeReply::Text(""), 1, "showDAImportResults(\"FAIL\");", 1},
+        {"unreadable reply", FakeReply::Text("{Token"), 1, "showDAImportResults(\"FAIL\");", 1},
+        {"45 events", FakeReply::Json(accepted), 45, "showDAImportResults(\"SUCCESS\");", 5},
+        {"46 events", FakeReply::Json(accepted), 46, "showDAImportResults(\"SUCCESS 45\");", 5},
+        {"nothing to import", FakeReply::Json(accepted), 0, "showDAImportResults(\"EMPTY\");", 5},
+    };
+    const std::uint16_t worksheet = forms->GetFormId("USW8283Wks");
+    for (const Case& c : cases) {
+        while (Copies("USW8283Wks") > 0)
+            forms->DeleteFormCopy(forms->GetFormCopyAt(worksheet, 1), 0);
+        FakeServer server(FakeServer::Https);
+        Exports exports;
+        std::vector<std::string> records;
+        for (int i = 0; i < c.events; ++i)
+            records.push_back(Event(std::to_string(i + 1), "Donee " + std::to_string(i + 1)));
+        exports.events = Events(records);
+        exports.items = "<A/>";
+        if (c.events == 0) {
+            exports.total = Total("0");
+            exports.cash = "<B/>";
+        }
+        Serve(server, exports);
+        server.Answer("POST", "/da/v2/user/signin", c.signIn);
+        app.Set(kServiceAddressSection, "30", server.BaseUrl());
+        ServerMode::instance().readAgain();
+        const DonationImport::Result result =
+            DonationImport::SignInAndImport(&host, "pat@example.com", "p&ss\"word", 0);
+        EXPECT_EQ(DonationImport::ResultsCall(result.outcome), c.call) << c.what;
+        EXPECT_EQ(server.RequestCount(), static_cast<std::size_t>(c.requests)) << c.what;
+        // The password goes in the sign-in body alone, never into the log.
+        EXPECT_EQ(server.Requests().front().body,
+                  R"({"Username":"pat@example.com","Password":"p&ss\"word","RemoteIp":"","AppServer":"",)"
+                  R"("SourceCode":"","AdTracking":"","VoucherCode":""})")
+            << c.what;
+        EXPECT_FALSE(log.Contains("p&ss")) << c.what << log.Dump();
+    }
+}
+
+TEST_F(DonationImportTest, ThePostedOverwriteIsItsNumberElseZero)
+{
+    const std::pair<const char*, int> cases[] = {{"", 0}, {"false", 0}, {"0", 0}, {"1", 1}, {"1x", 0}, {" 1", 0}};
+    for (const auto& [posted, expected] : cases) EXPECT_EQ(DonationImport::PostedOverwrite(posted), expected) << posted;
+
+    // The page learns of an earlier import from the return.
+    EXPECT_NE(DonationImport::PageStartFrame(&host).find(R"(id="priorImport" name="priorImport" value="0")"),
+              std::string::npos);
+    FakeServer server(FakeServer::Https);
+    Serve(server, Exports{});
+    DonationServiceImport import(&host, kAgent, 77, kToken, 0, 0, {});
+    int count = 0;
+    std::int64_t total = 0;
+    ASSERT_EQ(import.Import(count, total), 0);
+    const std::string frame = DonationImport::PageStartFrame(&host);
+    EXPECT_NE(frame.find(R"(id="priorImport" name="priorImport" value="1")"), std::string::npos) << frame;
+    EXPECT_NE(frame.find(R"(id="taxYear" name="taxYear" value="2016")"), std::string::npos) << frame;
+}
+
+TEST_F(DonationImportTest, TheSignInReplyKeepsWhatItLacks)
+{
+    const DonationSignInReply full = DonationSignInReply::Read(
+        R"({"Token":"t","UserID":7,"DefaultInstanceID":3,"InstanceYear":2016,"InstanceName":"n",)"
+        R"("DefaultDataVersionID":4,"ApplicationVersion":"v","OtherID":5,"CheckForDataImport":true})");
+    EXPECT_EQ(full.Token, "t");
+    EXPECT_EQ(full.UserID, 7);
+    EXPECT_EQ(full.InstanceYear, 2016);
+    EXPECT_EQ(full.OtherID, 5);
+    EXPECT_TRUE(full.CheckForDataImport);
+    for (const char* text : {"", "{Token", "[1]", R"({"Token":5,"UserID":"7"})"}) {
+        const DonationSignInReply reply = DonationSignInReply::Read(text);
+        EXPECT_EQ(reply.Token, "") << text;
+        EXPECT_EQ(reply.UserID, 0) << text;
+        EXPECT_FALSE(reply.CheckForDataImport) << text;
+    }
 }
 
 }  // namespace
