@@ -146,6 +146,11 @@ public:
     virtual bool OpenForm(const FormRec& form, bool addToHistory, int createFlags, bool showTree) = 0;
     // Reloads the forms tree when the forms view is showing.
     virtual void RefreshFormsTree() = 0;
+    // When the forms view is showing: makes the entries of the federal forms
+    // named exist in its tree with their copies refilled, in that order,
+    // leaving the rest of the tree as the user had it (forms the module
+    // lacks are passed over).
+    virtual void ReselectFederalForms(const std::vector<std::string>& formNames) = 0;
     // The refund snapshot (1040) or the tax summary, from the interview.
     virtual void ShowTaxSummary(const std::string& stateAbbreviation) = 0;
     // The donation import page: IDOK or IDCANCEL.

@@ -526,6 +526,21 @@ void AppViews::RefreshFormsTree()
     if (IsFormsViewActive()) app_.Program().Views().RefreshFormsTree(*GetActiveView());
 }
 
+void AppViews::ReselectFederalForms(const std::vector<std::string>& formNames)
+{
+    if (!IsFormsViewActive()) return;
+    platform::ui::View& view = *GetActiveView();
+    CTaxModule* federal = theModuleManager.GetModuleAt(1);
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    if (forms == nullptr) return;
+    for (const std::string& name : formNames) {
+        FormRec form;
+        form.moduleIndex = 1;
+        form.formId = forms->GetFormId(name.c_str());
+        if (form.formId != 0) app_.Program().Views().SelectFormInTree(view, form);
+    }
+}
+
 CCalendarWnd& AppViews::GetCalendar()
 {
     if (!calendar_) calendar_ = std::make_unique<CCalendarWnd>();

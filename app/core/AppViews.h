@@ -38,6 +38,7 @@ public:
     bool OpenForm(const TaxApp::FormRequest& request) override;
     bool OpenForm(const FormRec& form, bool addToHistory, int createFlags, bool showTree) override;
     void RefreshFormsTree() override;
+    void ReselectFederalForms(const std::vector<std::string>& formNames) override;
     void ShowTaxSummary(const std::string& stateAbbreviation) override;
     int ShowDonationImport() override;
     bool RunDonationAssistantAgain() override;

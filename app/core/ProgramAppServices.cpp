@@ -293,6 +293,11 @@ void ProgramAppServices::RefreshFormsTree(platform::ui::View& view)
     if (auto* forms = dynamic_cast<CFormsSplitterView*>(&view)) forms->RefreshTree();
 }
 
+void ProgramAppServices::SelectFormInTree(platform::ui::View& view, const FormRec& form)
+{
+    if (auto* forms = dynamic_cast<CFormsSplitterView*>(&view)) forms->SelectForm(form);
+}
+
 void ProgramAppServices::RefreshStepTabs(platform::ui::View& view)
 {
     if (auto* interview = dynamic_cast<CTaxView*>(&view)) interview->RefreshStepTabs();

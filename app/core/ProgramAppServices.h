@@ -86,6 +86,7 @@ public:
     void ShowForm(platform::ui::View& view, const TaxApp::FormRequest& request) override;
     FormRec ShownForm(const platform::ui::View& view) override;
     void RefreshFormsTree(platform::ui::View& view) override;
+    void SelectFormInTree(platform::ui::View& view, const FormRec& form) override;
     // The interview view has no step tabs yet: nothing.
     void RefreshStepTabs(platform::ui::View& view) override;
     int CurrentStep(const platform::ui::View& view) override;

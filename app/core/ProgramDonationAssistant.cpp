@@ -48,7 +48,7 @@ int ProgramDonationAssistant::Run()
             if (auto* shown = dynamic_cast<CTaxView*>(app_.Views().GetActiveView())) shown->RefreshQuestion();
             LeaveDonationSummary();
         } else {
-            app_.Views().RefreshFormsTree();
+            app_.Views().ReselectFederalForms({"USF8283", "USW8283WKS"});
         }
         if (result != DonationBrowserDlg::kImportRequested)
             return result;

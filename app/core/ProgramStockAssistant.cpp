@@ -46,7 +46,7 @@ void ProgramStockAssistant::Run()
         if (auto* shown = dynamic_cast<CTaxView*>(app_.Views().GetActiveView())) shown->RefreshQuestion();
         LeaveCapitalGainSummary();
     } else {
-        app_.Views().RefreshFormsTree();
+        app_.Views().ReselectFederalForms({"USDCAPGAIN"});
     }
 }
 

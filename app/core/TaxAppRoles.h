@@ -93,6 +93,9 @@ public:
     // Reloads the forms tree of a forms view and applies the explorer bar's
     // filter.
     virtual void RefreshFormsTree(platform::ui::View& view) = 0;
+    // Makes a form's entry exist in a forms view's tree with its copies
+    // refilled (nothing for any other view).
+    virtual void SelectFormInTree(platform::ui::View&, const FormRec&) {}
     // Refreshes the step tab images of an interview view.
     virtual void RefreshStepTabs(platform::ui::View& view) = 0;
     // The clients selected in a client manager view.

@@ -10,7 +10,11 @@
 #include "forms/window/CFormWnd.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
+#include "forms/explorer/ExplorerTree.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
 
 namespace {
 
@@ -48,6 +52,7 @@ CFormsSplitterView::~CFormsSplitterView() = default;
 
 void CFormsSplitterView::SetModuleHost(CTaxModuleManager* host)
 {
+    host_ = host;
     formsView_->SetModuleHost(host);
     tree_->SetModuleHost(host);
 }
@@ -85,6 +90,18 @@ void CFormsSplitterView::RefreshTree()
 {
     ++treeRefreshes_;
     tree_->Reload();
+}
+
+void CFormsSplitterView::SelectForm(const FormRec& form)
+{
+    FormRec record = form;
+    // The tree files a form under the folder of its copies.
+    if (record.category == 0 && host_ != nullptr)
+        if (CTaxModule* module = host_->GetModuleAt(record.moduleIndex))
+            if (IFormManager* forms = module->GetFormManager())
+                if (ICalcForm* first = forms->GetFormCopyAt(record.formId, 1))
+                    record.category = Explorer::MakeTreeRecord(*host_, first).category;
+    tree_->SelectForm(record);
 }
 
 // --- the explorer's column ---

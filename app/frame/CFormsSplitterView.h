@@ -37,6 +37,10 @@ public:
     int GetTreeRefreshCount() const { return treeRefreshes_; }
     // Rebuilds the explorer (modules or copies changed outside the view).
     void RefreshTree();
+    // Makes the form's entry exist in the explorer (copy 0: where its first
+    // copy belongs) and refills its copies, after copies were made or
+    // removed elsewhere.
+    void SelectForm(const FormRec& form);
 
     // The explorer's column: shown or hidden (0x839).
     void OnShowTree(int how);
@@ -74,4 +78,5 @@ private:
     CFormsTreeView* tree_;
     CFormsView* formsView_;
     int treeRefreshes_ = 0;
+    CTaxModuleManager* host_ = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "forms/window/CDetailsWnd.h"
 
-#include <QHelpEvent>
-#include <QToolTip>
+#include <QEvent>
+#include <algorithm>
 
 #include "forms/details/FieldDetails.h"
 #include "forms/edit/IEditOwner.h"
@@ -14,6 +14,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/ModuleConstants.h"
 #include "view/controls/CDIBButton.h"
+#include "view/controls/TipWindows.h"
 
 namespace {
 
@@ -40,9 +41,15 @@ CDetailsWnd::CDetailsWnd(Forms::IEditOwner& owner, QWidget* parent) : QWidget(pa
     supporting_->Create(details_->width(), 0, this, ProgramCommand::OpenSupportingForm, DetailsPicture(17, true, false), kButtonFrames, 1);
     resize(details_->width() + supporting_->width(), std::max(details_->height(), supporting_->height()));
     supporting_->setEnabled(false);
+    // The tip belongs to the form window, where there is room for its text.
+    tip_ = MakeDetailsTip(*this, parent);
+    details_->installEventFilter(this);
+    supporting_->installEventFilter(this);
 }
 
-CDetailsWnd::~CDetailsWnd() = default;
+CDetailsWnd::~CDetailsWnd() { delete tip_; }
+
+CTipWnd* CDetailsWnd::TipWindow() const { return tip_; }
 
 int CDetailsWnd::PictureSize() const
 {
@@ -109,22 +116,48 @@ std::string CDetailsWnd::ToolTipAt(const QPoint& point) const
     return {};
 }
 
-bool AnswerDetailsToolTip(QWidget& window, QEvent* e, const std::function<std::string(const QPoint&)>& tipAt)
+CTipWnd* MakeDetailsTip(QWidget& window, QWidget* owner)
 {
-    if (e->type() != QEvent::ToolTip) return false;
-    auto* help = static_cast<QHelpEvent*>(e);
-    const std::string tip = tipAt(help->pos());
-    if (tip.empty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(help->globalPos(), QString::fromStdString(tip), &window);
-    return true;
+    QWidget* parent = owner != nullptr ? owner : &window;
+    auto* tip = new CTipWnd(parent);
+    tip->Create(QRect(0, 0, 50, 50), parent, CDetailsWnd::kTipWindowId);
+    return tip;
 }
 
-bool CDetailsWnd::event(QEvent* e)
+void ShowDetailsTip(CTipWnd& tip, const QWidget& over, const std::string& text)
 {
-    if (AnswerDetailsToolTip(*this, e, [this](const QPoint& point) { return ToolTipAt(point); })) return true;
-    return QWidget::event(e);
+    QWidget* parent = tip.parentWidget();
+    if (text.empty() || parent == nullptr || !(parent == &over || parent->isAncestorOf(&over))) {
+        tip.ShowTip(false);
+        return;
+    }
+    tip.SetTipText(text);
+    const QRect box(over.mapTo(parent, QPoint(0, 0)), over.size());
+    int x = std::min(box.left(), parent->width() - tip.width());
+    x = std::max(0, x);
+    int y = box.bottom() + 1;
+    if (y + tip.height() > parent->height())
+        y = std::max(0, box.top() - tip.height());
+    tip.move(x, y);
+    tip.ShowTip(true);
+}
+
+bool CDetailsWnd::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* button = qobject_cast<QWidget*>(watched);
+    if (tip_ && button != nullptr && (button == details_ || button == supporting_)) {
+        if (e->type() == QEvent::Enter)
+            ShowDetailsTip(*tip_, *button, ToolTipAt(button->geometry().center()));
+        else if (e->type() == QEvent::Leave || e->type() == QEvent::Hide)
+            tip_->ShowTip(false);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void CDetailsWnd::hideEvent(QHideEvent* e)
+{
+    if (tip_) tip_->ShowTip(false);
+    QWidget::hideEvent(e);
 }
 
 bool CDetailsWnd::OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM)

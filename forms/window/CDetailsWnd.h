@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <string>
 
 #include "modules/interface/FormRec.h"
 #include "platform/ui/Window.h"
 
 class CDIBButton;
+class CTipWnd;
 class CTaxModuleManager;
 class ICalcField;
 
@@ -20,9 +21,13 @@ class IEditOwner;
 // details or not.
 std::string DetailsPicture(int size, bool supporting, bool hasDetails);
 
-// Answers a tool-tip event of a details window with the tip `tipAt` gives
-// for its point (none hides the tip); false for any other event.
-bool AnswerDetailsToolTip(QWidget& window, QEvent* e, const std::function<std::string(const QPoint&)>& tipAt);
+// The hint window of a details window: made hidden as a child of `owner`
+// (the window itself when it has no parent) so that it can stand outside
+// the small strip of buttons.
+CTipWnd* MakeDetailsTip(QWidget& window, QWidget* owner);
+// Shows `text` in the tip just under `over` (above it when there is no room
+// below), kept inside the tip's parent; an empty text hides the tip.
+void ShowDetailsTip(CTipWnd& tip, const QWidget& over, const std::string& text);
 
 // The two buttons beside the field being edited: the field's line-item
 // details (its picture says whether the field has any) and a supporting
@@ -52,15 +57,18 @@ public:
     // The form window stands in the quick-entry dialog.
     bool IsInQuickEntry() const;
     // The tip of the button under the point (window coordinates); empty
-    // over neither.
+    // over neither. The pointer over a button shows it in the tip window.
     std::string ToolTipAt(const QPoint& point) const;
+    CTipWnd* TipWindow() const;
+    static constexpr int kTipWindowId = 1219;
     CDIBButton* DetailsButton() const { return details_; }
     CDIBButton* SupportingButton() const { return supporting_; }
 
     bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
 
 protected:
-    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void LoadPictures();
@@ -70,4 +78,5 @@ private:
     CDIBButton* supporting_ = nullptr;
     bool hasDetails_ = false;
     bool supportingEnabled_ = false;
+    QPointer<CTipWnd> tip_;
 };

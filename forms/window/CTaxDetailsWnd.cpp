@@ -1,11 +1,14 @@
 #include "forms/window/CTaxDetailsWnd.h"
 
+#include <QEvent>
+
 #include "forms/details/FieldDetails.h"
 #include "forms/window/CDetailsWnd.h"
 #include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/ui/StandardIds.h"
 #include "view/controls/CDIBButton.h"
+#include "view/controls/TipWindows.h"
 
 namespace {
 
@@ -22,10 +25,16 @@ CTaxDetailsWnd::CTaxDetailsWnd(QWidget* parent) : QWidget(parent), Window(this)
     details_ = new CDIBButton(this);
     details_->Create(0, 0, this, ProgramCommand::DetailsButton, picture_, kOneButtonFrames, 1);
     resize(details_->size());
+    // A tip inside the one-button strip would be cut to the button, so it
+    // stands in the window the strip stands in.
+    tip_ = MakeDetailsTip(*this, parent);
+    details_->installEventFilter(this);
     hide();
 }
 
-CTaxDetailsWnd::~CTaxDetailsWnd() = default;
+CTaxDetailsWnd::~CTaxDetailsWnd() { delete tip_; }
+
+CTipWnd* CTaxDetailsWnd::TipWindow() const { return tip_; }
 
 void CTaxDetailsWnd::UpdateState(CTaxModuleManager* host, const FormRec& field, QWidget* focusReturn)
 {
@@ -47,10 +56,21 @@ std::string CTaxDetailsWnd::ToolTipAt(const QPoint& point) const
     return details_->isVisible() && details_->geometry().contains(point) ? kDetailsTip : std::string();
 }
 
-bool CTaxDetailsWnd::event(QEvent* e)
+bool CTaxDetailsWnd::eventFilter(QObject* watched, QEvent* e)
 {
-    if (AnswerDetailsToolTip(*this, e, [this](const QPoint& point) { return ToolTipAt(point); })) return true;
-    return QWidget::event(e);
+    if (tip_ && watched == details_) {
+        if (e->type() == QEvent::Enter)
+            ShowDetailsTip(*tip_, *details_, ToolTipAt(details_->geometry().center()));
+        else if (e->type() == QEvent::Leave || e->type() == QEvent::Hide)
+            tip_->ShowTip(false);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void CTaxDetailsWnd::hideEvent(QHideEvent* e)
+{
+    if (tip_) tip_->ShowTip(false);
+    QWidget::hideEvent(e);
 }
 
 bool CTaxDetailsWnd::OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM)

@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 
 class CDIBButton;
+class CTipWnd;
 class CTaxModuleManager;
 
 class CTaxDetailsWnd : public QWidget, public platform::ui::Window {
@@ -33,17 +34,21 @@ public:
     // The picture on show ("160" with details, "158" without).
     const std::string& Picture() const { return picture_; }
     CDIBButton* DetailsButton() const { return details_; }
-    // The tip over the button; empty elsewhere (window coordinates).
+    // The tip over the button; empty elsewhere (window coordinates). The
+    // pointer over the button shows it in the tip window.
     std::string ToolTipAt(const QPoint& point) const;
+    CTipWnd* TipWindow() const;
 
     bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
 
 protected:
-    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     CDIBButton* details_ = nullptr;
     QPointer<QWidget> focusReturn_;
     bool hasDetails_ = false;
     std::string picture_;
+    QPointer<CTipWnd> tip_;
 };

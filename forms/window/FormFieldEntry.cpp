@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -37,6 +36,7 @@
 #include "prepdata/einbook/CPrepEinInfo.h"
 #include "store/refund/RefundSnapshot.h"
 #include "view/controls/CCalendarWnd.h"
+#include "view/controls/TipWindows.h"
 
 namespace {
 
@@ -68,14 +68,9 @@ FormFieldEntry::FormFieldEntry(CFormWnd& window)
     edit_->hide();
     combo_ = new CFormCombo(*this, *services_, viewport);
     combo_->hide();
-    hint_ = new QLabel(viewport);
+    hint_ = new CTipWnd(viewport);
     hint_->setObjectName(QStringLiteral("EntryHint"));
-    hint_->setFrameShape(QFrame::Box);
-    hint_->setAutoFillBackground(true);
-    hint_->setPalette(QPalette(QColor(255, 255, 225)));
-    hint_->setWordWrap(true);
-    hint_->setMaximumWidth(360);
-    hint_->hide();
+    hint_->Create(QRect(10, 10, 90, 90), viewport, kHintWindowId);
     detailsButtons_ = new CDetailsWnd(*this, viewport);
     detailsButtons_->hide();
 }
@@ -389,7 +384,7 @@ bool FormFieldEntry::LeaveItem(CFormWnd&, int item, bool commit)
     }
     if (!accepted) {
         BringEditIntoView();
-        hint_->setText(QString::fromStdString(message));
+        hint_->SetTipText(message);
         PlaceHint();
         edit_->setFocus();
     }
@@ -418,7 +413,7 @@ LRESULT FormFieldEntry::CommitFieldEntry(CFormWnd&, WPARAM wParam, LPARAM lParam
         copy->SetFlags(CopyFlag::Shown, 0);
     if (!accepted && lParam == 1) {
         BringEditIntoView();
-        hint_->setText(QString::fromStdString(message));
+        hint_->SetTipText(message);
         PlaceHint();
         edit_->setFocus();
     }
@@ -448,12 +443,12 @@ void FormFieldEntry::ShowEntryHint(int subCode, ICalcField* field)
     if (field == nullptr)
         return;
     if (field->GetKind() == FieldKind::None) {
-        hint_->hide();
+        hint_->ShowTip(false);
         return;
     }
     const std::string text = Forms::EntryHintText(*field, subCode);
     if (!text.empty())
-        hint_->setText(QString::fromStdString(text));
+        hint_->SetTipText(text);
     PlaceHint();
     if (field->GetKind() == FieldKind::Date && !Compact())
         calendar_->Dismiss();
@@ -461,9 +456,8 @@ void FormFieldEntry::ShowEntryHint(int subCode, ICalcField* field)
 
 void FormFieldEntry::PlaceHint()
 {
-    if (hint_->text().isEmpty())
+    if (hint_->GetTipText().empty())
         return;
-    hint_->adjustSize();
     const QRect anchor = edit_->isVisible() ? edit_->geometry() : QRect(10, 10, 1, 1);
     const QRect client = window_.viewport()->rect();
     int x = anchor.center().x() - hint_->width() / 2;
@@ -475,15 +469,16 @@ void FormFieldEntry::PlaceHint()
     if (y + hint_->height() > client.bottom())
         y = anchor.top() - hint_->height();
     hint_->move(x, y);
-    hint_->show();
-    hint_->raise();
+    hint_->ShowTip(true);
 }
 
-void FormFieldEntry::HideEntryHint() { hint_->hide(); }
+void FormFieldEntry::HideEntryHint() { hint_->ShowTip(false); }
 
 bool FormFieldEntry::IsHintVisible() const { return hint_->isVisible(); }
 
-QString FormFieldEntry::HintText() const { return hint_->text(); }
+CTipWnd& FormFieldEntry::HintWindow() const { return *hint_; }
+
+QString FormFieldEntry::HintText() const { return QString::fromStdString(hint_->GetTipText()); }
 
 void FormFieldEntry::MoveItem(int how) { window_.SendMessage(WindowMessage::GoToItem, static_cast<WPARAM>(how), 0); }
 

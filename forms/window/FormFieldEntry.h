@@ -12,7 +12,7 @@ class CCalendarWnd;
 class CFormCombo;
 class CMaskedEdit;
 class ICalcField;
-class QLabel;
+class CTipWnd;
 
 namespace Forms {
 class ProgramEntryServices;
@@ -87,6 +87,9 @@ public:
     CDetailsWnd& DetailsButtons() const;
     bool IsHintVisible() const;
     QString HintText() const;
+    // The hint window under the edit (a child of the window's page area).
+    CTipWnd& HintWindow() const;
+    static constexpr int kHintWindowId = 1002;
 
 private:
     bool LeaveDataField(ICalcField* field, bool commit, std::string& message);
@@ -116,7 +119,7 @@ private:
     std::unique_ptr<Forms::ProgramEntryServices> services_;
     QPointer<CMaskedEdit> edit_;
     QPointer<CFormCombo> combo_;
-    QPointer<QLabel> hint_;
+    QPointer<CTipWnd> hint_;
     QPointer<CDetailsWnd> detailsButtons_;
     std::unique_ptr<CCalendarWnd> calendar_;
     // Item whose overlay is placed (0: none).

@@ -15,7 +15,6 @@
 
 #include <QClipboard>
 #include <QSignalBlocker>
-#include <QToolTip>
 #include <QGuiApplication>
 
 #include "foundation/log/ILogger.h"
@@ -26,6 +25,7 @@
 #include "platform/core/SettingsStore.h"
 #include "store/keyedfile/StaticDataManager.h"
 #include "view/controls/CDIBitmap.h"
+#include "view/controls/TipWindows.h"
 
 namespace Render {
 
@@ -195,6 +195,10 @@ CHTMLEdit::CHTMLEdit(CHTMLWnd& owner, QWidget* parent, int controlId)
 
 bool CHTMLEdit::event(QEvent* e)
 {
+    if (e->type() == QEvent::Enter)
+        owner_.ShowHint(this);
+    else if (e->type() == QEvent::Leave)
+        owner_.HideHint();
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -246,6 +250,10 @@ CHTMLWnd::CHTMLWnd(QWidget* parent) : QAbstractScrollArea(parent)
     verticalScrollBar()->setRange(0, 0);
     printDate_ = platform::UserSettings().GetInt("Print", "DateTime", 1) == 1;
     if (g_services) filter_ = g_services->MakePageFilter();
+    // Over the page, where the text areas are: the window may have no
+    // parent yet.
+    tip_ = new CTipWnd(viewport());
+    tip_->Create(QRect(), viewport(), kTipWindowId);
 }
 
 CHTMLWnd::~CHTMLWnd()
@@ -303,6 +311,7 @@ void CHTMLWnd::Clear()
     anchors_.clear();
     docHeight_ = docWidth_ = 0;
     pressed_ = nullptr;
+    HideHint();
     title_.clear();
     topicPage_.clear();
     allSelected_ = false;
@@ -365,12 +374,34 @@ bool CHTMLWnd::StoreEdit(CHTMLEdit* edit)
     const bool stored = g_services->StoreField(fieldRef_, edit->Field(), text, message);
     // What the module keeps is shown: the formatted value, or the old one.
     ShowField(edit);
-    if (!stored) {
-        Tax::Log(2, ("CHTMLWnd::StoreEdit " + edit->Field().field + ": " + message).c_str());
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), QString::fromStdString(message), edit);
+    if (stored) {
+        edit->hint.clear();
+        HideHint();
+        return true;
     }
-    return stored;
+    Tax::Log(2, ("CHTMLWnd::StoreEdit " + edit->Field().field + ": " + message).c_str());
+    edit->hint = message;
+    ShowHint(edit);
+    return false;
 }
+
+void CHTMLWnd::ShowHint(CHTMLEdit* edit)
+{
+    if (edit == nullptr || edit->hint.empty()) {
+        HideHint();
+        return;
+    }
+    tip_->SetTipText(edit->hint);
+    const QRect client = viewport()->rect();
+    const QRect box = edit->geometry();
+    const int x = std::max(0, std::min(box.left(), client.width() - tip_->width()));
+    int y = box.bottom() + 1;
+    if (y + tip_->height() > client.height()) y = std::max(0, box.top() - tip_->height());
+    tip_->move(x, y);
+    tip_->ShowTip(true);
+}
+
+void CHTMLWnd::HideHint() { tip_->ShowTip(false); }
 
 bool CHTMLWnd::LoadFile(const std::string& path)
 {
@@ -503,6 +534,8 @@ void CHTMLWnd::GoToAnchor(const std::string& name)
 
 void CHTMLWnd::scrollContentsBy(int, int)
 {
+    // The text area the hint stood under has moved.
+    HideHint();
     PlaceChildren();
     viewport()->update();
 }
@@ -714,6 +747,7 @@ std::string CHTMLWnd::LinkAt(const QPoint& point)
 
 void CHTMLWnd::mousePressEvent(QMouseEvent* event)
 {
+    HideHint();
     if (allSelected_) {
         allSelected_ = false;
         viewport()->update();

@@ -16,6 +16,7 @@
 #include "html/renderer/LayoutTree.h"
 #include "html/renderer/PagePrinting.h"
 
+class CTipWnd;
 class QPagedPaintDevice;
 
 namespace Render {
@@ -55,6 +56,9 @@ public:
     void SetField(const PageField& field) { field_ = field; }
     const PageField& Field() const { return field_; }
     std::string shown;
+    // Why the last entry was refused; shown in the window's tip while the
+    // pointer is over the text area, dropped when an entry is stored.
+    std::string hint;
 
 protected:
     bool event(QEvent* event) override;
@@ -197,6 +201,11 @@ public:
     // A bound text area's entry stored into its field; false when refused
     // (the field's value is shown again and the reason as a tip).
     bool StoreEdit(CHTMLEdit* edit);
+    // The text area's hint in the tip window just under it; none hides it.
+    void ShowHint(CHTMLEdit* edit);
+    void HideHint();
+    CTipWnd* TipWindow() const { return tip_; }
+    static constexpr int kTipWindowId = 367;
     void ScrollLinkIntoView(CHTMLUrlWnd* link);
 
 signals:
@@ -248,6 +257,7 @@ private:
     std::vector<CHTMLEdit*> edits_;
     CHTMLUrlWnd* pressed_ = nullptr;
     bool tabbing_ = false;
+    CTipWnd* tip_ = nullptr;
 };
 
 }  // namespace Render

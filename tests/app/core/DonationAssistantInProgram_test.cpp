@@ -8,12 +8,15 @@
 
 #include <QMenuBar>
 #include <QTest>
+#include <QTreeWidgetItem>
 #include <string>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "assistants/donationui/DonationBrowserDlg.h"
+#include "forms/explorer/CFormsTreeView.h"
 #include "foundation/constants/CommandIds.h"
 #include "imports/donations/DonationImportBrowserDlg.h"
 #include "modules/donations/Donations.h"
@@ -251,6 +254,47 @@ TEST_F(DonationAssistantInProgram, OwnItemsAreValuedAsTypedAndTheSearchFindsCata
 }
 
 // Regression: the interview's button sent a command no window handled.
+// Closed over the forms view, the assistant leaves the worksheets it made
+// under their form's entry in the explorer, and the entries the user had
+// opened open (the page's work is stood in for by a copy added while it is
+// up).
+TEST_F(DonationAssistantInProgram, InTheFormsViewTheWorksheetEntryListsTheAssistantsCopies)
+{
+    NewReturn();
+    app->Views().SwitchView(TaxApp::ViewKind::Forms);
+    Pump();
+    auto* forms = dynamic_cast<CFormsSplitterView*>(app->Views().GetActiveView());
+    ASSERT_NE(forms, nullptr);
+    CFormsTreeView* explorer = forms->GetTreeView();
+    IFormManager* federal = theModuleManager.GetFederalModule()->GetFormManager();
+    FormRec worksheet;
+    worksheet.moduleIndex = 1;
+    worksheet.formId = federal->GetFormId("USW8283Wks");
+    ASSERT_NE(worksheet.formId, 0);
+    FormRec w2 = worksheet;
+    w2.formId = federal->GetFormId("USDW2");
+    QTreeWidgetItem* w2Entry = explorer->FindItem(w2);
+    ASSERT_NE(w2Entry, nullptr);
+    w2Entry->setExpanded(true);
+
+    TestSupport::DialogScript dialogs;
+    // Closed by its page (any result but the import's).
+    dialogs.ExpectType<DonationBrowserDlg>(0, [&](DonationBrowserDlg&) {
+        ASSERT_NE(federal->AddFormCopy(worksheet.formId, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    });
+    ChooseDonationAssistant();
+    EXPECT_EQ(dialogs.Pending(), 0u) << "no donation assistant opened";
+    ASSERT_EQ(Worksheets(), 1);
+    EXPECT_EQ(app->Views().GetActiveView(), forms);
+
+    QTreeWidgetItem* entry = explorer->FindItem(worksheet);
+    ASSERT_NE(entry, nullptr) << "the worksheet has its entry";
+    EXPECT_EQ(entry->childCount(), 2) << "the worksheet and Add Copy";
+    QTreeWidgetItem* w2After = explorer->FindItem(w2);
+    ASSERT_NE(w2After, nullptr);
+    EXPECT_TRUE(w2After->isExpanded()) << "the rest of the explorer as the user had it";
+}
+
 TEST_F(DonationAssistantInProgram, TheInterviewsButtonOpensTheAssistant)
 {
     NewReturn();

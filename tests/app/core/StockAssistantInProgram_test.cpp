@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QTreeWidgetItem>
 #include <QTest>
 #include <string>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "assistants/stockui/StockBrowserDlg.h"
+#include "forms/explorer/CFormsTreeView.h"
 #include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -226,6 +229,50 @@ TEST_F(StockAssistantInProgram, ARowsReviewLinkOpensItsSalesQuestion)
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USDCAPGAIN_Q1A"; }, 30000)) << Shown();
     ASSERT_NE(Interview(), nullptr);
     EXPECT_EQ(Interview()->ViewFormRec().copyNumber, second) << "the question of the row's own sale";
+}
+
+// Closed over the forms view, the assistant leaves the sales it made under
+// their form's entry in the explorer, and the entries the user had opened
+// open (the page's work is stood in for by copies added while it is up).
+TEST_F(StockAssistantInProgram, InTheFormsViewTheSalesEntryListsTheAssistantsCopies)
+{
+    NewReturn();
+    app->Views().SwitchView(TaxApp::ViewKind::Forms);
+    Pump();
+    auto* forms = dynamic_cast<CFormsSplitterView*>(app->Views().GetActiveView());
+    ASSERT_NE(forms, nullptr);
+    CFormsTreeView* explorer = forms->GetTreeView();
+    FormRec sales;
+    sales.moduleIndex = 1;
+    sales.formId = Federal()->GetFormId("USDCapGain");
+    FormRec w2 = sales;
+    w2.formId = Federal()->GetFormId("USDW2");
+    QTreeWidgetItem* w2Entry = explorer->FindItem(w2);
+    ASSERT_NE(w2Entry, nullptr);
+    w2Entry->setExpanded(true);
+    QTreeWidgetItem* salesEntry = explorer->FindItem(sales);
+    const int listedBefore = salesEntry != nullptr ? salesEntry->childCount() : 0;
+
+    TestSupport::DialogScript dialogs;
+    int copiesInDialog = -1;
+    dialogs.ExpectType<StockBrowserDlg>(StockBrowserDlg::kClosedByPage, [&](StockBrowserDlg&) {
+        ASSERT_NE(Federal()->AddFormCopy(sales.formId, CalcModule::AddCopyMode::New, nullptr), nullptr);
+        ASSERT_NE(Federal()->AddFormCopy(sales.formId, CalcModule::AddCopyMode::New, nullptr), nullptr);
+        copiesInDialog = Sales();
+    });
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::StockAssistant);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u) << "no stock assistant opened";
+    ASSERT_EQ(copiesInDialog, 2);
+    EXPECT_EQ(app->Views().GetActiveView(), forms);
+
+    salesEntry = explorer->FindItem(sales);
+    ASSERT_NE(salesEntry, nullptr) << "the sales form has its entry";
+    EXPECT_LE(listedBefore, 1) << "a new return lists Add Copy at most";
+    EXPECT_EQ(salesEntry->childCount(), 3) << "both sales and Add Copy";
+    QTreeWidgetItem* w2After = explorer->FindItem(w2);
+    ASSERT_NE(w2After, nullptr);
+    EXPECT_TRUE(w2After->isExpanded()) << "the rest of the explorer as the user had it";
 }
 
 // The Tools Center's Stock Assistant opens the assistant itself.

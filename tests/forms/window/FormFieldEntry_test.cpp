@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 #include <strings.h>
 #include <vector>
 
@@ -44,6 +45,8 @@
 #include "tests/support/QtApp.h"
 #include "tests/support/TestEnvironment.h"
 #include "view/controls/CDIBButton.h"
+#include "view/controls/DialogControls.h"
+#include "view/controls/TipWindows.h"
 
 namespace {
 
@@ -179,6 +182,13 @@ TEST_F(FieldEntryTest, ARefusedEntryKeepsTheValueAndTheItemAndSaysWhy)
     EXPECT_EQ(window->GetCurrentItem(), ein->item);
     EXPECT_TRUE(entry->IsHintVisible());
     EXPECT_EQ(entry->HintText().toStdString(), "Please enter an EIN as ##-#######");
+    // The reason stands in the window's hint window, centred under the edit.
+    const CTipWnd& hint = entry->HintWindow();
+    EXPECT_EQ(Controls::FindControl(window->viewport(), FormFieldEntry::kHintWindowId), &hint);
+    EXPECT_EQ(hint.GetTipText(), "Please enter an EIN as ##-#######");
+    const QRect edit = entry->Edit().geometry();
+    EXPECT_EQ(hint.y(), edit.bottom() + 1);
+    EXPECT_LE(std::abs(hint.geometry().center().x() - edit.center().x()), 1);
     char text[32] = {};
     Field("USDW2", "EIN")->GetText(text, sizeof text);
     EXPECT_STREQ(text, "");
@@ -188,6 +198,64 @@ TEST_F(FieldEntryTest, ARefusedEntryKeepsTheValueAndTheItemAndSaysWhy)
     Field("USDW2", "EIN")->GetText(text, sizeof text);
     EXPECT_STREQ(text, "12-3456789");
     EXPECT_FALSE(entry->IsHintVisible());
+}
+
+// The entry hint keeps to the page area: centred under the edit, pushed in
+// from either side, above the edit when there is no room below.
+TEST_F(FieldEntryTest, TheEntryHintStaysInsideThePageArea)
+{
+    Show("USDW2", "EIN");
+    CMaskedEdit& edit = entry->Edit();
+    ASSERT_TRUE(edit.isVisible());
+    const CTipWnd& hint = entry->HintWindow();
+    const QRect client = window->viewport()->rect();
+    enum class Where { Centred, AgainstLeft, AgainstRight, Above };
+    struct Case {
+        const char* name;
+        QPoint editAt;
+        Where where;
+    };
+    const Case cases[] = {
+        {"middle", {client.width() / 2 - 40, 100}, Where::Centred},
+        {"left edge", {0, 100}, Where::AgainstLeft},
+        {"right edge", {client.width() - 80, 100}, Where::AgainstRight},
+        {"bottom", {client.width() / 2 - 40, client.height() - 20}, Where::Above},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        entry->HideEntryHint();
+        // Where the edit is when the hint is placed (the window puts it back
+        // on its field when it next paints).
+        const QRect e(c.editAt, QSize(80, 18));
+        edit.setGeometry(e);
+        entry->ShowEntryHint(0, Field("USDW2", "EIN"));
+        ASSERT_TRUE(hint.isVisible());
+        EXPECT_EQ(hint.GetTipText(), "Please enter an EIN as ##-#######");
+        const QRect box = hint.geometry();
+        EXPECT_GE(box.left(), 0);
+        EXPECT_LE(box.right(), client.right());
+        switch (c.where) {
+        case Where::Centred:
+            EXPECT_LE(std::abs(box.center().x() - e.center().x()), 1);
+            break;
+        case Where::AgainstLeft:
+            EXPECT_EQ(box.left(), 0);
+            break;
+        case Where::AgainstRight:
+            EXPECT_GE(box.right(), client.right() - 1);
+            break;
+        case Where::Above:
+            EXPECT_EQ(box.bottom(), e.top() - 1);
+            break;
+        }
+        if (c.where != Where::Above) {
+            EXPECT_EQ(box.top(), e.bottom() + 1);
+        }
+    }
+    // A field of no kind hides the hint.
+    FormsTest::FakeCalcField none(CalcModule::FieldKind::None);
+    entry->ShowEntryHint(0, &none);
+    EXPECT_FALSE(hint.isVisible());
 }
 
 TEST_F(FieldEntryTest, CommitRequestStoresWithoutMoving)
@@ -416,6 +484,41 @@ TEST_F(FieldEntryTest, TheDetailsButtonsFollowTheFieldsRecords)
         EXPECT_EQ(buttons.SupportingButton()->x(), size.height);
     }
 
+    // The pointer over a button shows its tip in the form window just under
+    // it; off the buttons the tip goes.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    buttons.SetButtonSize(34, 17);
+    CTipWnd* tip = buttons.TipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->parentWidget(), window->viewport()) << "room for its text outside the strip";
+    EXPECT_EQ(Controls::FindControl(window->viewport(), CDetailsWnd::kTipWindowId), tip);
+    QWidget* away = window->viewport();
+    const QPoint awayPoint = buttons.geometry().bottomRight() + QPoint(60, 60);
+    QTest::mouseMove(away, awayPoint);
+    EXPECT_FALSE(tip->isVisible());
+    struct Hover {
+        QWidget* button;
+        const char* text;
+    };
+    for (const Hover hover : {Hover{buttons.DetailsButton(), "Add line item details to this field"},
+                              Hover{buttons.SupportingButton(), "Open a supporting form"}}) {
+        SCOPED_TRACE(hover.text);
+        QTest::mouseMove(hover.button, hover.button->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }));
+        EXPECT_EQ(tip->GetTipText(), hover.text);
+        const QRect button(hover.button->mapTo(window->viewport(), QPoint(0, 0)), hover.button->size());
+        EXPECT_EQ(tip->y(), button.bottom() + 1);
+        EXPECT_EQ(tip->x(), button.left());
+    }
+    QTest::mouseMove(away, awayPoint);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }));
+    // Hiding the buttons takes the tip with them.
+    QTest::mouseMove(buttons.DetailsButton(), QPoint(2, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }));
+    buttons.hide();
+    EXPECT_FALSE(tip->isVisible());
+    buttons.show();
+
     // Line 7 of the 1040 has its W-2s as supporting forms; a text field has
     // no buttons.
     Show("USF1040", "Wages");
@@ -468,6 +571,24 @@ TEST_F(FieldEntryTest, TheOneButtonDetailsWindowShowsTheFieldsDetailsAndAsksForT
     gone.copyNumber = 77;
     details->UpdateState(&modules.host, gone, field);
     EXPECT_EQ(details->Picture(), "160") << "a copy that is not there changes nothing";
+
+    // The pointer over the button shows its tip under it, in the window the
+    // strip stands in; leaving the button hides it.
+    details->move(20, 50);
+    // Only the view under the pointer.
+    host.hide();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    CTipWnd* tip = details->TipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->parentWidget(), &view);
+    QTest::mouseMove(&view, QPoint(250, 150));
+    EXPECT_FALSE(tip->isVisible());
+    QTest::mouseMove(details->DetailsButton(), QPoint(3, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }));
+    EXPECT_EQ(tip->GetTipText(), "Add line item details to this field");
+    EXPECT_EQ(tip->pos(), QPoint(20, 50 + details->DetailsButton()->height()));
+    QTest::mouseMove(&view, QPoint(250, 150));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }));
 
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));

@@ -20,6 +20,8 @@
 #include "html/renderer/CHTMLWnd.h"
 #include "html/renderer/topicfile/TopicFile.h"
 #include "tests/support/QtApp.h"
+#include "view/controls/DialogControls.h"
+#include "view/controls/TipWindows.h"
 
 using namespace Render;
 
@@ -362,5 +364,67 @@ TEST_F(RendererLoadingTest, TextAreasShowAndStoreTheirFields)
     EXPECT_EQ(2, services.stores);
     EXPECT_EQ("ANN LEE", services.values["USWTPINFO/2/TaxpayerFName/1"]);
     EXPECT_EQ("ANN LEE", bound->toPlainText().toStdString());
+    SetRendererServices(nullptr);
+}
+
+// Why an entry was refused stays with its text area: the window's tip shows
+// it under the area at once and whenever the pointer comes over the area
+// again, until an entry is stored.
+TEST_F(RendererLoadingTest, ARefusedTextAreaSaysWhyInTheTipUnderIt)
+{
+    FieldServices services;
+    SetRendererServices(&services);
+    QWidget window;
+    auto* html = new CHTMLWnd(&window);
+    html->setGeometry(0, 0, 400, 300);
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(html->LoadText("<TEXTAREA FORM=USWTPINFO COPY=2 FIELD=\"TaxpayerFName\" INDEX=1>x</TEXTAREA>"
+                               "<BR><BR><TEXTAREA>plain</TEXTAREA>"));
+    ASSERT_EQ(2u, html->Edits().size());
+    CHTMLEdit* bound = html->Edits()[0];
+    CHTMLEdit* plain = html->Edits()[1];
+    CTipWnd* tip = html->TipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip, Controls::FindControl(html->viewport(), CHTMLWnd::kTipWindowId));
+    EXPECT_FALSE(tip->isVisible()) << "made hidden";
+
+    bound->setFocus(Qt::TabFocusReason);
+    bound->selectAll();
+    QTest::keyClicks(bound, "123");
+    QTest::keyClick(bound, Qt::Key_Tab);
+    ASSERT_EQ(1, services.stores);
+    const auto expectTipUnder = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(tip->isVisible());
+        EXPECT_EQ("Please enter a name.", tip->GetTipText());
+        EXPECT_EQ(bound->geometry().bottom() + 1, tip->y());
+        EXPECT_EQ(bound->x(), tip->x());
+        EXPECT_GE(tip->width(), QFontMetrics(tip->font()).horizontalAdvance("Please enter a name."));
+    };
+    expectTipUnder("refused");
+
+    // The pointer over the plain area, then over the refused one, then away.
+    QTest::mouseMove(plain, plain->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }));
+    QTest::mouseMove(bound, bound->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }));
+    expectTipUnder("pointer back over the area");
+    QTest::mouseMove(html->viewport(), QPoint(390, 290));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }));
+
+    // A stored entry drops the reason: the pointer over the area shows nothing.
+    bound->setFocus(Qt::TabFocusReason);
+    bound->selectAll();
+    QTest::keyClicks(bound, "Bo");
+    QTest::keyClick(bound, Qt::Key_Tab);
+    ASSERT_EQ(2, services.stores);
+    EXPECT_EQ("BO", services.values["USWTPINFO/2/TaxpayerFName/1"]);
+    QTest::mouseMove(bound, bound->rect().center());
+    QTest::mouseMove(bound, bound->rect().center() + QPoint(1, 1));
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_TRUE(bound->hint.empty());
     SetRendererServices(nullptr);
 }
