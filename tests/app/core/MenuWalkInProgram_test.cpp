@@ -31,6 +31,7 @@
 
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxView.h"
+#include "app/pagerequests/PageButtons.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -541,6 +542,57 @@ TEST_F(MenuWalk, EveryItemOfTheReturnsMenusInTheFormsViewActsOrSaysItIsNotAvaila
             ASSERT_EQ(Interview(), nullptr) << "Return > Forms shows the forms";
         },
         {ProgramCommand::Forms});
+}
+
+// Every button the interview's pages may carry, pressed on a new return's
+// page as the page presses it: none says it is not available, and none
+// crashes. What a button does depends on the page that carries it, so one
+// that changes nothing on this page is listed (MENU_WALK_TRACE=1), not
+// failed.
+TEST_F(MenuWalk, NoPageButtonSaysItIsNotAvailable)
+{
+    Observer observer;
+    std::vector<std::string> refused;
+    std::vector<std::string> quiet;
+    for (const PageRequests::ButtonRow& row : PageRequests::ButtonRows())
+        for (const char* name : row.names) {
+            // Exit ends the program; the menu walk's Exit covers it.
+            if (std::string(name) == "IDC_EXIT")
+                continue;
+            if (Interview() == nullptr) {
+                NewReturn();
+                ASSERT_NE(Interview(), nullptr) << "a new return opens in the interview";
+            }
+            SCOPED_TRACE(name);
+            const State before = Now();
+            observer.Take();
+            Interview()->OnHtmlButton(name, "IV_USInterview_FilingStatus");
+            for (int i = 0; i < 20; ++i)
+                Pump();
+            for (int round = 0; round < 50 && observer.Pending() == 0 && Now() == before; ++round) {
+                QEventLoop wait;
+                QTimer::singleShot(10, &wait, &QEventLoop::quit);
+                wait.exec();
+            }
+            const std::vector<std::string> shown = observer.Take();
+            for (const std::string& what : shown)
+                if (what.find("not available yet") != std::string::npos)
+                    refused.push_back(std::string(name) + ": " + what);
+            if (shown.empty() && Now() == before)
+                quiet.push_back(name);
+            if (std::getenv("MENU_WALK_TRACE") != nullptr) {
+                std::string what;
+                for (const std::string& s : shown) what += " [" + s + "]";
+                std::printf("BUTTON %s (%s):%s%s\n", name, row.function, what.c_str(),
+                            Now() == before ? "" : " [changed]");
+            }
+            CloseNewWindows(before);
+            if (Interview() == nullptr || Frame()->GetActiveView() != before.view)
+                NewReturn();
+        }
+    EXPECT_TRUE(refused.empty()) << "buttons that say they are not there:" << Lines(refused);
+    if (!quiet.empty())
+        std::printf("buttons that changed nothing on a new return's page:%s\n", Lines(quiet).c_str());
 }
 
 // The other editions: the firmwide tier and edition 10 have client manager
