@@ -145,9 +145,14 @@ TEST_F(DonationImportInProgram, RefusedCredentialsAreSaidInTheDialogAndChangeNot
         // An empty password is refused in the page and nothing is posted.
         SignIn(page, "pat", "");
         emptyRefused = OnPage(page, "String(!document.getElementById('errorNoPassword').hidden)");
+        OnPage(page, "window.qrStays = 'kept'; ''");
         SignIn(page, "pat", "wrong");
         EXPECT_TRUE(BrowserTest::WaitFor(
             [&] { return OnPage(page, "String(!document.getElementById('importMessage').hidden)") == "true"; }));
+        // The post is answered in place: the page is never loaded again
+        // under its message (a second load would show an empty form).
+        EXPECT_FALSE(BrowserTest::WaitFor([&] { return OnPage(page, "String(window.qrStays)") != "kept"; }, 1500))
+            << "the page was loaded again after its post";
         shown = OnPage(page, "document.getElementById('importMessage').textContent");
         passwordLeft = OnPage(page, "document.getElementById('signIn_user_password').value");
         EXPECT_EQ(dialog.LastCall(), "showDAImportResults(\"LOGINFAIL\");");
