@@ -1,11 +1,10 @@
 #include "document/passwords/PasswordHash.h"
 
-#include <cryptopp/osrng.h>
-#include <cryptopp/pwdbased.h>
-#include <cryptopp/sha.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
-#include <cstdint>
-#include <vector>
+#include <climits>
+#include <stdexcept>
 
 #include "foundation/strings/StrHelpers.h"
 
@@ -21,18 +20,22 @@ constexpr unsigned long kMaxIterations = 10000000;
 
 std::string PasswordHash::Derive(const std::string& password, const std::string& salt, unsigned int iterations)
 {
-    std::vector<CryptoPP::byte> derived(kHashBytes);
-    CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA256> kdf;
-    kdf.DeriveKey(derived.data(), derived.size(), 0, reinterpret_cast<const CryptoPP::byte*>(password.data()),
-                  password.size(), reinterpret_cast<const CryptoPP::byte*>(salt.data()), salt.size(), iterations);
-    return std::string(derived.begin(), derived.end());
+    std::string derived(kHashBytes, '\0');
+    // A derivation that cannot run gives no bytes, which match no stored hash.
+    if (password.size() > INT_MAX || salt.size() > INT_MAX || iterations > INT_MAX ||
+        PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          static_cast<int>(iterations), EVP_sha256(), static_cast<int>(derived.size()),
+                          reinterpret_cast<unsigned char*>(derived.data())) != 1)
+        return {};
+    return derived;
 }
 
 std::string PasswordHash::Make(const std::string& password)
 {
     std::string salt(kSaltBytes, '\0');
-    CryptoPP::AutoSeededRandomPool random;
-    random.GenerateBlock(reinterpret_cast<CryptoPP::byte*>(salt.data()), salt.size());
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) != 1)
+        throw std::runtime_error("the system gave no random bytes for a password's salt");
     return Make(password, salt, kIterations);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <mutex>
 
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -25,12 +26,27 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 // installed program's folder is shared by every user, a build tree's is not
 // the user's). The folder holding them is made (0700) here, so callers make
 // "Client Data" itself as before.
+// Every path of a return asks for it, dozens of times in a start-up: the
+// folders are made once and, while the folder is still there, only looked at.
 std::string DefaultClientDataPath()
 {
-    const std::string documents = platform::DocumentsDirectory(true);
-    std::string data = documents.empty() ? platform::HomeDirectory() + "/Quorin 2016 Documents/"
-                                         : documents + "/Quorin 2016/";
-    Misc::CreateDirectoryWithMessage(data, "data", false, false);
+    static std::mutex mutex;
+    static std::string made;
+    const std::string documents = platform::DocumentsDirectory(false);
+    {
+        std::lock_guard lock(mutex);
+        struct stat info {};
+        if (!made.empty() && made == documents + "/Quorin 2016/" && ::stat(made.c_str(), &info) == 0 &&
+            S_ISDIR(info.st_mode))
+            return made + "Client Data/";
+    }
+    const std::string madeDocuments = platform::DocumentsDirectory(true);
+    std::string data = madeDocuments.empty() ? platform::HomeDirectory() + "/Quorin 2016 Documents/"
+                                             : madeDocuments + "/Quorin 2016/";
+    if (Misc::CreateDirectoryWithMessage(data, "data", false, false) != 0 && !madeDocuments.empty()) {
+        std::lock_guard lock(mutex);
+        made = data;
+    }
     return data + "Client Data/";
 }
 

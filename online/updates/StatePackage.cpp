@@ -1,8 +1,6 @@
 #include "online/updates/StatePackage.h"
 
-#include <cryptopp/filters.h>
-#include <cryptopp/hex.h>
-#include <cryptopp/sha.h>
+#include <openssl/evp.h>
 #include <strings.h>
 
 #include <cctype>
@@ -97,12 +95,18 @@ std::string BuildStatePackage(const std::vector<PackageFile>& files)
 
 std::string Sha256Hex(std::string_view bytes)
 {
-    std::string digest;
-    CryptoPP::SHA256 hash;
-    CryptoPP::StringSource source(reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size(), true,
-                                  new CryptoPP::HashFilter(hash, new CryptoPP::HexEncoder(
-                                                                     new CryptoPP::StringSink(digest), false)));
-    return digest;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    // A digest that cannot be made matches no checksum.
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 0x0f];
+    }
+    return hex;
 }
 
 bool InstallStatePackage(std::string_view bytes, std::uint64_t expectedSize, const std::string& expectedSha256,

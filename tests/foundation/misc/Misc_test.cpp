@@ -168,6 +168,26 @@ TEST_F(MiscPaths, AnInstalledProgramsClientDataFolderCanBeMadeOnAFreshAccount)
     EXPECT_TRUE(fs::is_directory(out));
 }
 
+// The folder is made once per run, but one removed since, or the documents
+// folder moved elsewhere, is made again where it now belongs.
+TEST_F(MiscPaths, ClientDataFolderIsMadeAgainWhenGoneOrMoved)
+{
+    std::string out;
+    const std::string held = documents + "/Quorin 2016";
+    EXPECT_EQ(held + "/Client Data/", Misc::GetClientDataPath(out));
+    ASSERT_TRUE(fs::is_directory(held));
+
+    fs::remove_all(documents);
+    EXPECT_EQ(held + "/Client Data/", Misc::GetClientDataPath(out));
+    EXPECT_TRUE(fs::is_directory(held)) << "a removed folder is made again";
+    EXPECT_EQ(0700u, Mode(held));
+
+    const fs::path moved = root / "moved";
+    std::ofstream(root / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << moved.string() << "\"\n";
+    EXPECT_EQ(moved.string() + "/Quorin 2016/Client Data/", Misc::GetClientDataPath(out));
+    EXPECT_TRUE(fs::is_directory(moved / "Quorin 2016"));
+}
+
 TEST_F(MiscPaths, ExpandDocumentsPath)
 {
     setenv("QUORIN_TEST_FOLDER", "/srv/shared", 1);
