@@ -1,8 +1,9 @@
 // Commands of the menus, keys and imports on the real main window, offscreen:
 // File > Save Return As PDF and the print center's second id, the staff's
 // items of the Help menu and their keys, the mark-of-the-web switch, the
-// automatic save check mark, and File > Import > W-2 Information with the
-// investment import questions that no item carries.
+// automatic save check mark, File > Import > W-2 Information with the
+// investment import questions that no item carries, and Return > Application
+// for Extension > Federal.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -239,6 +240,39 @@ TEST_F(MenuCommandsInProgram, OnABusinessReturnTheImportsFollowTheirRules)
     prompts.Expect("not available yet", platform::IDOK);
     Send(ProgramCommand::ImportCostBasis);
     EXPECT_EQ(Shown(), "IV_USSTEP3_IMPORTWAGES");
+}
+
+// Return > Application for Extension > Federal shows its introduction, not the
+// missing-page notice, and Continue goes on to the extension's entry page:
+// Form 4868 on the 1040, Form 7004 on a partnership's return.
+TEST_F(MenuCommandsInProgram, TheFederalExtensionItemOpensTheExtensionInterview)
+{
+    struct Road {
+        bool business;
+        const char* intro;
+        const char* entry;
+    };
+    for (const Road& road : {Road{false, "IV_USF4868_Q1", "IV_USEXTENSION_FILEFEDERAL"},
+                             Road{true, "IV_USF7004_Q1", "IV_USINTERVIEW_EXTENSION"}}) {
+        SCOPED_TRACE(road.intro);
+        if (road.business) {
+            ASSERT_NO_FATAL_FAILURE(StartBusinessReturn());
+        } else {
+            NewReturn();
+        }
+        QAction* extension = MenuCommand(ProgramCommand::FederalExtension);
+        ASSERT_NE(extension, nullptr) << "Return > Application for Extension > Federal";
+        {
+            TestSupport::PromptScript noNotice;
+            extension->trigger();
+            Pump();
+            EXPECT_TRUE(noNotice.Prompts().empty());
+        }
+        ASSERT_EQ(Shown(), road.intro);
+        Interview()->Continue();
+        Pump();
+        EXPECT_EQ(Shown(), road.entry);
+    }
 }
 
 }  // namespace

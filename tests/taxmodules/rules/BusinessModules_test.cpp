@@ -111,6 +111,48 @@ TEST(BusinessModules, CorporationTaxFromScheduleJ)
     EXPECT_EQ(LoadedReturn::Amount(extension, "BalanceDue"), 0);
 }
 
+// Every return type's extension form: the balance due is the tax less the
+// payments in whole dollars, never below zero, whatever the return holds.
+TEST(BusinessModules, ExtensionBalanceDueIsTaxLessPaymentsNotBelowZero)
+{
+    struct Form {
+        const char* type;
+        const char* form;
+        const char* tax;
+        const char* payments;
+    };
+    struct Case {
+        std::int64_t tax;
+        std::int64_t payments;
+        std::int64_t balance;
+    };
+    constexpr Case cases[] = {
+        {Dollars(10000), Dollars(4000), Dollars(6000)},  // part paid
+        {Dollars(4000), Dollars(10000), 0},               // overpaid: nothing due, not a negative due
+        {Dollars(7500), Dollars(7500), 0},                // paid in full
+        {Dollars(2500) + 60, Dollars(1000), Dollars(1501)},  // cents rounded to the dollar
+        {Dollars(3000), 0, Dollars(3000)},                // nothing paid
+    };
+    for (const Form& f : {Form{"1040", "USF4868", "EstTotalTax", "EstPayments"},
+                          Form{"1120S", "USF7004", "TentativeTax", "Payments"},
+                          Form{"1120", "USF7004", "TentativeTax", "Payments"},
+                          Form{"1065", "USF7004", "TentativeTax", "Payments"},
+                          Form{"1041", "USF7004", "TentativeTax", "Payments"},
+                          Form{"990", "USF8868", "TentativeTax", "Payments"}}) {
+        SCOPED_TRACE(f.type);
+        LoadedReturn r(f.type);
+        ASSERT_TRUE(r.Loaded()) << r.Error();
+        ICalcForm* extension = LoadedReturn::AddCopy(r.Federal(), f.form);
+        ASSERT_NE(extension, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.tax << " less " << c.payments);
+            LoadedReturn::SetAmount(extension, f.tax, c.tax);
+            LoadedReturn::SetAmount(extension, f.payments, c.payments);
+            EXPECT_EQ(LoadedReturn::Amount(extension, "BalanceDue"), c.balance);
+        }
+    }
+}
+
 TEST(BusinessModules, TrustTaxFromScheduleG)
 {
     LoadedReturn r("1041");

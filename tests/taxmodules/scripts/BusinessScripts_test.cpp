@@ -2,10 +2,13 @@
 // each reads through the script reader without a fault, walks Step1 to Step7,
 // jumps only to questions of its own script, names only forms and fields its
 // catalogue has, reaches every input form of the catalogue, and arrives
-// compiled in the type's module data file as the reader reads the text.
+// compiled in the type's module data file as the reader reads the text; the
+// federal extension script of the Return menu of every type leads into an
+// existing extension page.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -166,5 +169,79 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
 
 INSTANTIATE_TEST_SUITE_P(Types, BusinessScripts, ::testing::Values("1120S", "1120", "1065", "1041", "990"),
                          [](const ::testing::TestParamInfo<std::string>& param) { return "Type" + param.param; });
+
+// The script Return > Application for Extension > Federal opens: its Q1 is
+// in the module data file, and every jump out of it lands on a question that
+// the named script of the same type has, so the menu never meets a missing
+// page.
+struct ExtensionScript {
+    const char* type;
+    const char* script;
+    const char* form;
+};
+
+class MenuExtensionScripts : public ::testing::TestWithParam<ExtensionScript> {};
+
+TEST_P(MenuExtensionScripts, Q1LeadsIntoAnExistingExtensionPage)
+{
+    const ExtensionScript& param = GetParam();
+    const std::string folder = std::string(SCRIPTS_DIR) + "/" + param.type + "/";
+    const Script script = ReadScript(folder + param.script + ".ivs");
+    ASSERT_EQ(1u, script.questions.count("Q1"));
+
+    std::map<std::string, Script> others;
+    bool reachesTheForm = false;
+    for (const std::string& name : script.names) {
+        SCOPED_TRACE(name);
+        const stQuestion& question = *script.questions.at(AsciiUpper(name));
+        ASSERT_NE(nullptr, question.m_conditions);
+        EXPECT_FALSE(question.m_conditions->empty()) << "the road stops";
+        for (const std::string& line : *question.m_conditions) {
+            const std::size_t go = line.find("GOTO ");
+            ASSERT_NE(std::string::npos, go) << line;
+            const std::string target = line.substr(go + 5);
+            const std::size_t cut = target.rfind('_');
+            if (cut == std::string::npos) {
+                EXPECT_EQ(1u, script.questions.count(target)) << line;
+                continue;
+            }
+            // IV_<script>_<question>: another script of the same folder.
+            const std::string other = target.substr(0, cut);
+            if (!others.count(other)) {
+                for (const auto& entry : std::filesystem::directory_iterator(folder))
+                    if (AsciiUpper(entry.path().stem().string()) == other && entry.path().extension() == ".ivs")
+                        others[other] = ReadScript(entry.path().string());
+            }
+            ASSERT_EQ(1u, others.count(other)) << "no script for " << line;
+            const auto page = others[other].questions.find(target.substr(cut + 1));
+            ASSERT_NE(others[other].questions.end(), page) << line;
+            reachesTheForm = reachesTheForm || StrStartsWithNoCase(page->second->m_strForm, std::string(param.form) + ",");
+        }
+    }
+    EXPECT_TRUE(reachesTheForm) << "no page over " << param.form;
+
+    Tax::StaticDataManager data;
+    ASSERT_EQ(1, data.Open(std::string(QUORIN_MODULE_DIR) + "/" + param.type + "_FEDERAL.DAT"));
+    const std::string key = AsciiUpper(param.script);
+    const std::int32_t size = data.GetDataSize(key.c_str());
+    ASSERT_GT(size, 0);
+    std::vector<unsigned char> blob(static_cast<std::size_t>(size));
+    ASSERT_EQ(1, data.GetData(key.c_str(), blob.data()));
+    const InterviewScript::CompiledRecord record = InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), "Q1", 0);
+    const std::unique_ptr<stQuestion> compiled = InterviewScript::ParseCompiledQuestion(record, nullptr);
+    ASSERT_NE(nullptr, compiled);
+    EXPECT_EQ(*script.questions.at("Q1")->m_conditions, *compiled->m_conditions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, MenuExtensionScripts,
+                         ::testing::Values(ExtensionScript{"1040", "IV_USF4868", "USF4868"},
+                                           ExtensionScript{"1120S", "IV_USF7004", "USF7004"},
+                                           ExtensionScript{"1120", "IV_USF7004", "USF7004"},
+                                           ExtensionScript{"1065", "IV_USF7004", "USF7004"},
+                                           ExtensionScript{"1041", "IV_USF7004", "USF7004"},
+                                           ExtensionScript{"990", "IV_USF8868", "USF8868"}),
+                         [](const ::testing::TestParamInfo<ExtensionScript>& param) {
+                             return std::string("Type") + param.param.type;
+                         });
 
 }  // namespace
