@@ -8,6 +8,7 @@
 #include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/AmendedReturns.h"
 #include "taxmodules/rules/AssetWorksheets.h"
 #include "taxmodules/rules/EarnedIncomeCredit.h"
 #include "taxmodules/rules/EfileSubmissionRules.h"
@@ -493,6 +494,17 @@ void Federal1040Rules::Recalculate(Module& module)
         RuleSupport::DollarLine(*extension, "BalanceDue",
                                 std::max<std::int64_t>(0, AmountMath::Sub(extension->Amount("EstTotalTax"),
                                                                           extension->Amount("EstPayments"))));
+    }
+
+    // Form 1040X corrects the filed return with the return's figures.
+    if (FormCopy* amended = module.Copy("USF1040X")) {
+        AmendedReturns::Columns(*amended, {{"AGI", agi},
+                                           {"Deduction", line40},
+                                           {"Exemptions", line42},
+                                           {"TaxableInc", taxable},
+                                           {"TotalTax", line63},
+                                           {"Payments", line74}});
+        AmendedReturns::Balance(*amended, "TotalTax", "Payments", "Refund");
     }
 
     // Which form prints, and which state the return asks to attach.

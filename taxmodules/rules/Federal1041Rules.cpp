@@ -57,6 +57,10 @@ void Federal1041Rules::Recalculate(Engine::Module& module)
         const std::int64_t over =
             RuleSupport::DollarLine(*form, "Overpayment", std::max<std::int64_t>(0, AmountMath::Sub(payments, tax)));
         RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(over, due));
+        // An amended Form 1041 shows how far the tax changed from the return as filed.
+        const bool amended = form->Checked("Amended");
+        RuleSupport::DollarLine(*form, "TaxableIncChange", amended ? AmountMath::Sub(taxable, form->Amount("OrigTaxableInc")) : 0);
+        RuleSupport::DollarLine(*form, "TaxChange", amended ? AmountMath::Sub(tax, form->Amount("OrigTotalTax")) : 0);
     }
     BusinessSupport::Beneficiaries(module);
     BusinessSupport::Extension(module, "USF7004", tax, payments);

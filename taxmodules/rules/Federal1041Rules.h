@@ -10,7 +10,9 @@ namespace TaxModules {
 // schedule for estates and trusts (Schedule G; the lower rates for qualified
 // dividends and capital gains are not applied), and the overpayment or tax
 // due. "RefundChangeIndicator" is the overpayment as a positive amount and
-// the tax due as a negative one, in cents.
+// the tax due as a negative one, in cents. An amended Form 1041 (its
+// "Amended" box) shows the change in taxable income and tax from the
+// figures as originally reported.
 class Federal1041Rules final : public Engine::ModuleRules {
 public:
     void Recalculate(Engine::Module& module) override;

@@ -5,6 +5,7 @@
 #include "modules/interface/IFormManager.h"
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/AmendedReturns.h"
 #include "taxmodules/rules/BusinessSupport.h"
 #include "taxmodules/rules/PreparerForms.h"
 #include "taxmodules/rules/RuleSupport.h"
@@ -46,6 +47,9 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
                                              BusinessSupport::ScheduleKEntries(module)}),
                             depreciation.section179));
         RuleSupport::Line(*form, "RefundOrOwe", analysis);
+        // A partnership pays no tax: its amended return carries only the changes.
+        if (FormCopy* amended = module.Copy("USF1065X"))
+            AmendedReturns::Columns(*amended, {{"OrdIncome", ordinary}, {"Guaranteed", guaranteed}, {"NetIncome", analysis}});
 
         const int owners = BusinessSupport::PassThrough(
             module, {ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm, depreciation.section179, true});

@@ -6,6 +6,7 @@
 #include "modules/interface/IFormManager.h"
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/AmendedReturns.h"
 #include "taxmodules/rules/BusinessSupport.h"
 #include "taxmodules/rules/FederalTaxTables.h"
 #include "taxmodules/rules/PreparerForms.h"
@@ -45,6 +46,14 @@ void Federal1120Rules::Recalculate(Engine::Module& module)
         const std::int64_t over =
             RuleSupport::DollarLine(*form, "Overpayment", std::max<std::int64_t>(0, AmountMath::Sub(payments, tax)));
         RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(over, owed));
+        if (FormCopy* amended = module.Copy("USF1120X")) {
+            AmendedReturns::Columns(*amended, {{"TotalInc", income},
+                                               {"TotalDed", deductions},
+                                               {"TaxableInc", taxable},
+                                               {"TotalTax", tax},
+                                               {"Payments", payments}});
+            AmendedReturns::Balance(*amended, "TotalTax", "Payments", "Overpayment");
+        }
     }
     BusinessSupport::CompanyName(module, "USF1120");
     BusinessSupport::Extension(module, "USF7004", tax, payments);

@@ -5,6 +5,7 @@
 #include "modules/interface/IFormManager.h"
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/AmendedReturns.h"
 #include "taxmodules/rules/BusinessSupport.h"
 #include "taxmodules/rules/PreparerForms.h"
 #include "taxmodules/rules/RuleSupport.h"
@@ -42,6 +43,11 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
                                              BusinessSupport::ScheduleKEntries(module)}),
                             depreciation.section179));
         RuleSupport::Line(*form, "RefundOrOwe", scheduleK);
+        // The S corporation's own taxes are not computed here: typed in both columns.
+        if (FormCopy* amended = module.Copy("USF1120SX")) {
+            AmendedReturns::Columns(*amended, {{"OrdIncome", ordinary}, {"TotalTax", {}}, {"Payments", {}}});
+            AmendedReturns::Balance(*amended, "TotalTax", "Payments", "Overpayment");
+        }
 
         const int owners = BusinessSupport::PassThrough(
             module, {ordinary, 0, interest, dividends, royalties, shortTerm, longTerm, depreciation.section179, false});

@@ -4,6 +4,7 @@
 
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/AmendedReturns.h"
 #include "taxmodules/rules/BusinessSupport.h"
 #include "taxmodules/rules/PreparerForms.h"
 #include "taxmodules/rules/RuleSupport.h"
@@ -25,8 +26,14 @@ void Federal990Rules::Recalculate(Engine::Module& module)
         for (const char* line : {"Grants", "MemberBenefits", "Salaries", "FundraisingFees", "OtherExpenses"})
             expenses = AmountMath::Add(expenses, form->Amount(line));
         expenses = RuleSupport::DollarLine(*form, "TotalExpenses", expenses);
-        RuleSupport::DollarLine(*form, "RevenueLessExpenses", AmountMath::Sub(revenue, expenses));
-        RuleSupport::DollarLine(*form, "NetAssets", AmountMath::Sub(form->Amount("TotalAssets"), form->Amount("TotalLiabilities")));
+        const std::int64_t net = RuleSupport::DollarLine(*form, "RevenueLessExpenses", AmountMath::Sub(revenue, expenses));
+        const std::int64_t assets = RuleSupport::DollarLine(
+            *form, "NetAssets", AmountMath::Sub(form->Amount("TotalAssets"), form->Amount("TotalLiabilities")));
+        if (FormCopy* amended = module.Copy("USF990X"))
+            AmendedReturns::Columns(*amended, {{"TotalRevenue", revenue},
+                                               {"TotalExpenses", expenses},
+                                               {"RevenueLessExpenses", net},
+                                               {"NetAssets", assets}});
     }
     module.SetNamedAmount("RefundChangeIndicator", 0);
     BusinessSupport::Extension(module, "USF8868", 0, 0);

@@ -1,10 +1,11 @@
 // The interview scripts of the five business and fiduciary return types:
 // each reads through the script reader without a fault, walks Step1 to Step7,
 // jumps only to questions of its own script, names only forms and fields its
-// catalogue has, reaches every input form of the catalogue, and arrives
-// compiled in the type's module data file as the reader reads the text; the
-// federal extension script of the Return menu of every type leads into an
-// existing extension page.
+// catalogue has, reaches (with the amended return's script, which ends in
+// the filing step) every input form of the catalogue, and arrives compiled
+// in the type's module data file as the reader reads the text; the federal
+// extension script of the Return menu of every type leads into an existing
+// extension page.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/strings/StrHelpers.h"
@@ -71,6 +73,12 @@ std::vector<std::string> FieldReferences(const std::string& text)
         references.push_back(text.substr(start, text.find('"', start) - start));
     }
     return references;
+}
+
+// The script Return > Amended Return > Amended QA opens on each type.
+std::string AmendedScriptOf(const std::string& type)
+{
+    return type == "1041" ? "IV_USF1041X" : "IV_USF" + type + "X";
 }
 
 class BusinessScripts : public ::testing::TestWithParam<std::string> {};
@@ -135,6 +143,37 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
     // Every question is the target of some jump (or an entry).
     for (const std::string& name : script.names)
         EXPECT_EQ(1u, jumpedTo.count(AsciiUpper(name))) << "never reached: " << name;
+
+    // The amended return's script (Return > Amended Return) asks over its
+    // form and ends in the interview's filing step.
+    const std::string amendedName = AmendedScriptOf(type);
+    const Script amended = ReadScript(std::string(SCRIPTS_DIR) + "/" + type + "/" + amendedName + ".ivs");
+    ASSERT_EQ(1u, amended.questions.count("Q1")) << amendedName;
+    bool handsOver = false;
+    for (const std::string& name : amended.names) {
+        SCOPED_TRACE(amendedName + "_" + name);
+        const stQuestion& question = *amended.questions.at(AsciiUpper(name));
+        ASSERT_NE(nullptr, question.m_conditions);
+        EXPECT_FALSE(question.m_conditions->empty()) << "the amended return goes on to the filing";
+        for (const std::string& line : *question.m_conditions) {
+            const std::string target = line.substr(line.find("GOTO ") + 5);
+            if (target.rfind("IV_USINTERVIEW_", 0) == 0) {
+                EXPECT_EQ("IV_USINTERVIEW_STEP6PREP", target);
+                handsOver = true;
+            } else {
+                EXPECT_EQ(1u, amended.questions.count(target)) << line;
+            }
+        }
+        const std::string formName = question.m_strForm.substr(0, question.m_strForm.find(','));
+        EXPECT_EQ(1u, forms.count(AsciiUpper(formName))) << question.m_strForm;
+        reachedForms.insert(AsciiUpper(formName));
+        for (const std::string& reference : FieldReferences(question.m_strText)) {
+            const std::string formOf = reference.substr(0, reference.find('.'));
+            EXPECT_EQ(AsciiUpper(formName), AsciiUpper(formOf)) << reference;
+            EXPECT_TRUE(hasField(formOf, reference.substr(reference.find('.') + 1))) << reference;
+        }
+    }
+    EXPECT_TRUE(handsOver) << amendedName;
     // Every form the user enters data on is asked for somewhere.
     for (const Engine::CatalogForm& form : catalog.forms) {
         if ((form.properties & CalcModule::FormProperty::Hidden) != 0 && AsciiUpper(form.name) != "USTOPICLIST")
@@ -147,23 +186,27 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
         }
     }
 
-    // The module data file holds the compiled script, read as the text reads.
+    // The module data file holds the compiled scripts, read as the text reads.
     Tax::StaticDataManager data;
     ASSERT_EQ(1, data.Open(std::string(QUORIN_MODULE_DIR) + "/" + type + "_FEDERAL.DAT"));
-    const std::int32_t size = data.GetDataSize("IV_USINTERVIEW");
-    ASSERT_GT(size, 0);
-    std::vector<unsigned char> blob(static_cast<std::size_t>(size));
-    ASSERT_EQ(1, data.GetData("IV_USINTERVIEW", blob.data()));
-    for (const std::string& name : script.names) {
-        SCOPED_TRACE(name);
-        const InterviewScript::CompiledRecord record =
-            InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), name, 0);
-        const std::unique_ptr<stQuestion> compiled = InterviewScript::ParseCompiledQuestion(record, nullptr);
-        ASSERT_NE(nullptr, compiled);
-        const stQuestion& text = *script.questions.at(AsciiUpper(name));
-        EXPECT_EQ(text.m_strText, compiled->m_strText);
-        EXPECT_EQ(text.m_strForm, compiled->m_strForm);
-        EXPECT_EQ(*text.m_conditions, *compiled->m_conditions);
+    const std::pair<std::string, const Script*> compiledScripts[] = {{"IV_USINTERVIEW", &script},
+                                                                     {AsciiUpper(amendedName), &amended}};
+    for (const auto& [key, read] : compiledScripts) {
+        const std::int32_t size = data.GetDataSize(key);
+        ASSERT_GT(size, 0) << key;
+        std::vector<unsigned char> blob(static_cast<std::size_t>(size));
+        ASSERT_EQ(1, data.GetData(key, blob.data()));
+        for (const std::string& name : read->names) {
+            SCOPED_TRACE(key + "_" + name);
+            const InterviewScript::CompiledRecord record =
+                InterviewScript::FindCompiledQuestion(blob.data(), blob.size(), name, 0);
+            const std::unique_ptr<stQuestion> compiled = InterviewScript::ParseCompiledQuestion(record, nullptr);
+            ASSERT_NE(nullptr, compiled);
+            const stQuestion& text = *read->questions.at(AsciiUpper(name));
+            EXPECT_EQ(text.m_strText, compiled->m_strText);
+            EXPECT_EQ(text.m_strForm, compiled->m_strForm);
+            EXPECT_EQ(*text.m_conditions, *compiled->m_conditions);
+        }
     }
 }
 
