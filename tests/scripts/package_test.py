@@ -116,7 +116,7 @@ class Package(unittest.TestCase):
         # Found from the shared libraries by dpkg-shlibdeps; libcurl, which the
         # program loads itself, named by the package.
         depends = self.field("Depends")
-        for library in ("libc6", "libqt6widgets6", "libqt6webenginecore6", "libcurl4", "libcrypto++"):
+        for library in ("libc6", "libqt6widgets6", "libqt6webenginecore6", "libcurl4", "libssl3"):
             self.assertIn(library, depends)
 
     def test_the_program_modules_pages_and_desktop_files_are_packed(self):

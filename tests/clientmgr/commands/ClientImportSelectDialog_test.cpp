@@ -50,10 +50,6 @@ protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
     void SetUp() override
     {
-        saved_ = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
         dialog_ = new ClientMgr::ClientImportSelectBrowserDlg(Practice());
         ASSERT_TRUE(dialog_->Create());
         ASSERT_TRUE(WaitFor([&] {
@@ -64,7 +60,6 @@ protected:
     void TearDown() override
     {
         delete dialog_.data();
-        Html::SetEnvironment(saved_);
     }
 
     std::string Run(const std::string& script)
@@ -87,7 +82,7 @@ protected:
     std::string Checked() { return Run("document.getElementById('checkedCount').textContent"); }
 
     QPointer<ClientMgr::ClientImportSelectBrowserDlg> dialog_;
-    Html::PageEnvironment saved_;
+    BrowserTest::ProgramPageEnvironment pageEnvironment_;
 };
 
 TEST_F(ClientImportSelectDialog, NamesAreTextAndTheCheckedOutClientIsMarked)

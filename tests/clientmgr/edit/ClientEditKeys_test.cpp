@@ -24,10 +24,6 @@ protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
     void SetUp() override
     {
-        saved_ = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
         dialog_ = new ClientEdit::ClientEditBrowserDlg();
         ASSERT_TRUE(dialog_->Create());
         dialog_->show();
@@ -42,7 +38,6 @@ protected:
     void TearDown() override
     {
         delete dialog_;
-        Html::SetEnvironment(saved_);
     }
 
     std::string Run(const std::string& script)
@@ -60,7 +55,7 @@ protected:
     }
 
     ClientEdit::ClientEditBrowserDlg* dialog_ = nullptr;
-    Html::PageEnvironment saved_;
+    BrowserTest::ProgramPageEnvironment pageEnvironment_;
 };
 
 TEST_F(ClientEditKeys, EnterInANoteIsANewLineAndEnterInAFieldIsOK)

@@ -19,19 +19,6 @@ namespace MasterPrefsTest {
 class PageDialogFixture : public PrepDataTest::SignedInFolder {
 protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
-    void SetUp() override
-    {
-        SignedInFolder::SetUp();
-        saved_ = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
-    }
-    void TearDown() override
-    {
-        Html::SetEnvironment(saved_);
-        SignedInFolder::TearDown();
-    }
 
     // The first file of the temporary folder, the page folder or the folder
     // above it that holds `secret`; empty when none. `read` counts the files.
@@ -52,7 +39,7 @@ protected:
     }
 
 private:
-    Html::PageEnvironment saved_;
+    BrowserTest::ProgramPageEnvironment pageEnvironment_;
 };
 
 }  // namespace MasterPrefsTest

@@ -71,17 +71,9 @@ private:
 class CopyMasterDataDialog : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
-    void SetUp() override
-    {
-        saved_ = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
-    }
     void TearDown() override
     {
         delete dialog_.data();
-        Html::SetEnvironment(saved_);
     }
 
     // Opens the dialog; with clients, waits until the page lists `listed` of them.
@@ -124,7 +116,7 @@ protected:
     RecordingRun run_;
     std::unique_ptr<CopyMasterData> data_;
     QPointer<ClientMgr::CopyMasterDataBrowserDlg> dialog_;
-    Html::PageEnvironment saved_;
+    BrowserTest::ProgramPageEnvironment pageEnvironment_;
 };
 
 TEST_F(CopyMasterDataDialog, TheChosenTypesClientsAreListedAsTextAndAnotherTypeListsAfresh)

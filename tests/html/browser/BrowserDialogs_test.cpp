@@ -88,10 +88,6 @@ protected:
 
     void SetUp() override
     {
-        saved_ = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
         previousServices_ = Html::SetBrowserDlgServices(&services_);
         faq_.Append("<html><head><title>FAQ page</title></head><body>answers</body></html>");
         ASSERT_TRUE(faq_.WriteToTempFile("faq.htm"));
@@ -101,7 +97,6 @@ protected:
     void TearDown() override
     {
         Html::SetBrowserDlgServices(previousServices_);
-        Html::SetEnvironment(saved_);
     }
 
     // The dialog's page has loaded and its images have arrived.
@@ -123,7 +118,7 @@ protected:
 
     LocalServices services_;
     Html::IBrowserDlgServices* previousServices_ = nullptr;
-    Html::PageEnvironment saved_;
+    BrowserTest::ProgramPageEnvironment pageEnvironment_;
     Html::HtmlPageFile faq_;
     Html::HtmlPageFile guide_;
 };
@@ -290,7 +285,6 @@ TEST_F(BrowserDialogs, EscapeCancelsEveryKindOfDialog)
     EXPECT_TRUE(WaitFor([&] { return center.isNull(); }, 3000)) << "Escape left the answer center open";
     EXPECT_EQ(CHelpCenterDlg::Current(), nullptr);
 }
-
 
 const char* const kLinksPage =
     "<html><head><title>Links</title></head><body>"

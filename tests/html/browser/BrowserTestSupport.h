@@ -13,12 +13,31 @@
 #include <string>
 #include <vector>
 
+#include "html/browser/PageEnvironment.h"
 #include "html/browser/PageSource.h"
 #include "platform/ui/Window.h"
 
 class CTaxBrowser;
 
 namespace BrowserTest {
+
+// The program's own pages' environment (module "QUORIN") for as long as it
+// lives; the one before comes back after.
+class ProgramPageEnvironment {
+public:
+    ProgramPageEnvironment() : saved_(Html::Environment())
+    {
+        Html::PageEnvironment environment;
+        environment.moduleName = "QUORIN";
+        Html::SetEnvironment(environment);
+    }
+    ~ProgramPageEnvironment() { Html::SetEnvironment(saved_); }
+    ProgramPageEnvironment(const ProgramPageEnvironment&) = delete;
+    ProgramPageEnvironment& operator=(const ProgramPageEnvironment&) = delete;
+
+private:
+    Html::PageEnvironment saved_;
+};
 
 // Registers the program's scheme, then makes the process's QApplication.
 // Call it before anything else makes the application (SetUpTestSuite).

@@ -17,14 +17,6 @@ using BrowserTest::WaitFor;
 class PdfCompanySelect : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
-    void SetUp() override
-    {
-        saved_ = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
-    }
-    void TearDown() override { Html::SetEnvironment(saved_); }
 
     static void Open(PDFCompanySelectBrowserDialog& dialog)
     {
@@ -40,7 +32,7 @@ protected:
     }
 
 private:
-    Html::PageEnvironment saved_;
+    BrowserTest::ProgramPageEnvironment pageEnvironment_;
 };
 
 TEST_F(PdfCompanySelect, TheChosenProductIsKeptAndUnknownIsExplainedOnce)

@@ -48,14 +48,9 @@ protected:
     void SetUp() override
     {
         FederalReturnTest::SetUp();
-        saved_ = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
         services.PointServices(app);
         folder = TestSupport::MakeTempDir("pdf");
     }
-    void TearDown() override { Html::SetEnvironment(saved_); }
 
     std::string WriteFile(const std::string& name, const std::string& bytes)
     {
@@ -106,7 +101,7 @@ protected:
     fs::path folder;
 
 private:
-    Html::PageEnvironment saved_;
+    BrowserTest::ProgramPageEnvironment pageEnvironment_;
 };
 
 // Each import post as the worker takes it (run here on the test's thread):

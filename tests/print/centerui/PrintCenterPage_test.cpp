@@ -98,14 +98,6 @@ PageMap PracticeData()
 class PrintCenterPage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
-    void SetUp() override
-    {
-        saved_ = Html::Environment();
-        Html::PageEnvironment environment;
-        environment.moduleName = "QUORIN";
-        Html::SetEnvironment(environment);
-    }
-    void TearDown() override { Html::SetEnvironment(saved_); }
 
     // The dialog over the data, loaded, with the page's messages recorded
     // and its questions answered by `confirmAnswer`.
@@ -133,7 +125,7 @@ protected:
     TestSupport::FakeAppServices services;
 
 private:
-    Html::PageEnvironment saved_;
+    BrowserTest::ProgramPageEnvironment pageEnvironment_;
 };
 
 TEST_F(PrintCenterPage, KeepsItsFrameOrderTabsAndFieldNames)
