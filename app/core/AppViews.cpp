@@ -530,7 +530,7 @@ void AppViews::ReselectFederalForms(const std::vector<std::string>& formNames)
 {
     if (!IsFormsViewActive()) return;
     platform::ui::View& view = *GetActiveView();
-    CTaxModule* federal = theModuleManager.GetModuleAt(1);
+    CTaxModule* federal = theModuleManager.GetFederalModule();
     IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
     if (forms == nullptr) return;
     for (const std::string& name : formNames) {

@@ -48,9 +48,9 @@ CTaxBrowser* ClientImportSelectBrowserDlg::CreateBrowser()
 
 void ClientImportSelectBrowserDlg::PreparePage(Html::HtmlPageFile& page)
 {
-    WriteSharedSheet(sheets_[0], 1938, "quorin.min.css");
-    WriteSharedSheet(sheets_[1], 1934, "prevent-responsiveness.css");
-    WriteSharedSheet(sheets_[2], 0, "bootstrap.min.css");
+    WriteSharedSheet(1938, "quorin.min.css");
+    WriteSharedSheet(1934, "prevent-responsiveness.css");
+    WriteSharedSheet(0, "bootstrap.min.css");
     // jQuery goes in first: Bootstrap's script needs it.
     page.InsertScriptResource(kJQueryScript);
     page.InsertScriptResource(kBootstrapScript);

@@ -5,7 +5,6 @@
 // a selection was posted).
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "clientmgr/commands/ClientImportSelect.h"
@@ -43,7 +42,6 @@ private:
     void SetUp();
 
     ClientImportSelect data_;
-    std::array<Html::HtmlPageFile, 3> sheets_;
 };
 
 }  // namespace ClientMgr

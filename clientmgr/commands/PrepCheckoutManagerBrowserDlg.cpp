@@ -1,6 +1,5 @@
 #include "clientmgr/commands/PrepCheckoutManagerBrowserDlg.h"
 
-#include <QPointer>
 
 #include "html/browser/PageFileText.h"
 
@@ -16,10 +15,7 @@ constexpr int kPageDataScriptResource = 1924;
 
 void PrepCheckoutManagerBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
 {
-    QPointer<PrepCheckoutManagerBrowserDlg> dialog(&dialog_);
-    RunAfterCall([dialog, fields = std::move(fields)] {
-        if (dialog) dialog->OnPost(fields);
-    });
+    PostAfterCall(dialog_, std::move(fields));
 }
 
 PrepCheckoutManagerBrowserDlg::PrepCheckoutManagerBrowserDlg(PrepCheckoutManager listed, Release release,

@@ -1,6 +1,5 @@
 #include "clientmgr/edit/ClientFormDlg.h"
 
-#include <QPointer>
 
 #include "html/browser/PageFileText.h"
 
@@ -15,10 +14,7 @@ constexpr int kPageDataScriptResource = 1924;
 
 void ClientFormBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
 {
-    QPointer<ClientFormDlg> dialog(&dialog_);
-    RunAfterCall([dialog, fields = std::move(fields)] {
-        if (dialog) dialog->OnPost(fields);
-    });
+    PostAfterCall(dialog_, std::move(fields));
 }
 
 ClientFormDlg::ClientFormDlg(const ClientFormPage& page, QWidget* parent) : CTaxBrowserDlg(parent), page_(page)
@@ -40,6 +36,7 @@ bool ClientFormDlg::OnInitDialog()
     styleSheet_.LoadFromResource(page_.styleResource);
     styleSheet_.WriteToTempFile(page_.styleFile);
     mainPage_.LoadFromResource(page_.pageResource);
+    sharedSheets_.clear();
     PreparePage(mainPage_);
     mainPage_.InsertScriptResource(kPageDataScriptResource);
     mainPage_.InsertScriptResource(page_.scriptResource);
@@ -52,15 +49,9 @@ bool ClientFormDlg::OnInitDialog()
     return CTaxBrowserDlg::OnInitDialog();
 }
 
-void ClientFormDlg::WriteSharedSheet(Html::HtmlPageFile& sheet, int resource, const char* name)
+void ClientFormDlg::WriteSharedSheet(int resource, const char* name)
 {
-    sheet.Clear();
-    if (resource != 0)
-        sheet.LoadFromResource(resource);
-    else
-        sheet.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
-    sheet.PrepareTemplate();
-    sheet.WriteToTempFile(name);
+    sharedSheets_.emplace_back().WriteSharedSheet(resource, name);
 }
 
 void ClientFormDlg::OnPost(const HtmlBrowser::PostedFields& fields)

@@ -7,6 +7,7 @@
 // line the page shows, keeping what the user typed.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -65,9 +66,9 @@ protected:
     // the libraries its script needs, writes the shared style sheets its page
     // links and fills the page's markers.
     virtual void PreparePage(Html::HtmlPageFile& page) { (void)page; }
-    // One shared style sheet written as `name` beside the page; resource 0
-    // is Bootstrap's sheet as Debian installs it.
-    static void WriteSharedSheet(Html::HtmlPageFile& sheet, int resource, const char* name);
+    // One shared style sheet written as `name` beside the page, kept as long
+    // as the dialog; resource 0 is Bootstrap's sheet as Debian installs it.
+    void WriteSharedSheet(int resource, const char* name);
 
     CTaxBrowser* CreateBrowser() override;
     bool OnInitDialog() override;
@@ -76,6 +77,7 @@ private:
     ClientFormPage page_;
     Html::HtmlPageFile mainPage_;
     Html::HtmlPageFile styleSheet_;
+    std::deque<Html::HtmlPageFile> sharedSheets_;
     std::string lastRefusal_;
 };
 

@@ -24,10 +24,7 @@ constexpr int kBuildOrder[] = {kPreparers, kPractice, kClientStatus, kSecurity, 
 void MasterPrefsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
 {
     // A post may open the preparer editor: the page's call returns first.
-    QPointer<MasterPrefsBrowserDlg> dialog(&dialog_);
-    RunAfterCall([dialog, fields = std::move(fields)] {
-        if (dialog) dialog->OnPost(fields);
-    });
+    PostAfterCall(dialog_, std::move(fields));
 }
 
 MasterPrefsBrowserDlg::MasterPrefsBrowserDlg(IMasterPrefsServices& services, QWidget* parent)

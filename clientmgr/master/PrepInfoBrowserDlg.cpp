@@ -1,10 +1,8 @@
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
 
-#include <QPointer>
 
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
-#include "html/browser/PageResources.h"
 
 namespace MasterPrefs {
 
@@ -23,10 +21,7 @@ constexpr const char* kDataFrameName = "prepinfo_dataframe.htm";
 
 void PrepInfoBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
 {
-    QPointer<PrepInfoBrowserDlg> dialog(&dialog_);
-    RunAfterCall([dialog, fields = std::move(fields)] {
-        if (dialog) dialog->OnPost(fields);
-    });
+    PostAfterCall(dialog_, std::move(fields));
 }
 
 PrepInfoBrowserDlg::PrepInfoBrowserDlg(IMasterPrefsServices& services, QWidget* parent)
@@ -48,10 +43,8 @@ bool PrepInfoBrowserDlg::OnInitDialog()
 {
     styleSheet_.LoadFromResource(kStyleSheetResource);
     styleSheet_.WriteToTempFile("PrepInfo.css");
-    bootstrapSheet_.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
-    bootstrapSheet_.WriteToTempFile("bootstrap.min.css");
-    fixedWidthSheet_.LoadFromResource(kNoResponsivenessResource);
-    fixedWidthSheet_.WriteToTempFile("prevent-responsiveness.css");
+    bootstrapSheet_.WriteSharedSheet(0, "bootstrap.min.css");
+    fixedWidthSheet_.WriteSharedSheet(kNoResponsivenessResource, "prevent-responsiveness.css");
     Html::DataFrameFields fields;
     editor_.InitDataFrame(fields);
     fields["action"] = "InitDataFrame";

@@ -1,6 +1,5 @@
 #include "clientmgr/master/PrepPreferencesBrowserDlg.h"
 
-#include <QPointer>
 
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
@@ -27,10 +26,7 @@ constexpr const char* kAuditOfferBox =
 
 void PrepPreferencesBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
 {
-    QPointer<PrepPreferencesBrowserDlg> dialog(&dialog_);
-    RunAfterCall([dialog, fields = std::move(fields)] {
-        if (dialog) dialog->OnPost(fields);
-    });
+    PostAfterCall(dialog_, std::move(fields));
 }
 
 PrepPreferencesBrowserDlg::PrepPreferencesBrowserDlg(IMasterPrefsServices& services, bool auditOffer, QWidget* parent)

@@ -1,6 +1,5 @@
 #include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
 
-#include <QPointer>
 
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
@@ -24,10 +23,7 @@ constexpr const char* kDataFrameName = "ReviewMasterForms_dataframe.htm";
 void CReviewMasterFormsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
 {
     // A post may open the master forms sheet: the page's call returns first.
-    QPointer<CReviewMasterFormsBrowserDlg> dialog(&dialog_);
-    RunAfterCall([dialog, fields = std::move(fields)] {
-        if (dialog) dialog->OnPost(fields);
-    });
+    PostAfterCall(dialog_, std::move(fields));
 }
 
 CReviewMasterFormsBrowserDlg::CReviewMasterFormsBrowserDlg(IReviewMasterFormsServices& services, QWidget* parent)

@@ -1,6 +1,5 @@
 #include "clientmgr/signin/OfflineSignInDialogs.h"
 
-#include <QPointer>
 
 #include "clientmgr/signin/ServiceConnection.h"
 #include "html/browser/DataFrame.h"
@@ -23,10 +22,7 @@ public:
     explicit OfflinePageBrowser(OfflinePageDlg& dialog) : dialog_(dialog) {}
     void OnPostForm(HtmlBrowser::PostedFields fields) override
     {
-        QPointer<OfflinePageDlg> dialog(&dialog_);
-        RunAfterCall([dialog, fields = std::move(fields)] {
-            if (dialog) dialog->OnPost(fields);
-        });
+        PostAfterCall(dialog_, std::move(fields));
     }
 
 private:

@@ -1,6 +1,5 @@
 #include "clientmgr/signin/PrepApiLoginBrowserDlg.h"
 
-#include <QPointer>
 
 #include "clientmgr/signin/PrepApiLogin.h"
 #include "html/browser/DataFrame.h"
@@ -23,10 +22,7 @@ std::string FrameCall(const std::string& frame)
 
 void PrepApiLoginBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
 {
-    QPointer<PrepApiLoginBrowserDlg> dialog(&dialog_);
-    RunAfterCall([dialog, fields = std::move(fields)] {
-        if (dialog) dialog->OnPost(fields);
-    });
+    PostAfterCall(dialog_, std::move(fields));
 }
 
 PrepApiLoginBrowserDlg::PrepApiLoginBrowserDlg(PrepApiLogin& login, QWidget* parent)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -157,6 +158,17 @@ public:
     // dialog asked for from a page callback opens this way and hands its
     // result to the page by script.
     void RunAfterCall(std::function<void()> work);
+    // A posted form handed to the dialog's OnPost once the page's call has
+    // returned (the post may open windows or end the dialog); nothing when
+    // the dialog has gone by then.
+    template <class Dialog>
+    void PostAfterCall(Dialog& dialog, HtmlBrowser::PostedFields fields)
+    {
+        QPointer<Dialog> target(&dialog);
+        RunAfterCall([target, fields = std::move(fields)] {
+            if (target) target->OnPost(fields);
+        });
+    }
 
     // The page's call, decoded by the scheme handler; the result to return.
     HtmlBrowser::BridgeValue HandleBridgeCall(const HtmlBrowser::BridgeRequest& request);

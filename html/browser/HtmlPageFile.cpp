@@ -253,6 +253,17 @@ bool HtmlPageFile::WriteToTempFile(const std::string& name)
     return file_.Write(name, ServedText(), "HtmlPageFile::WriteToTempFile");
 }
 
+bool HtmlPageFile::WriteSharedSheet(int resource, const std::string& name)
+{
+    Clear();
+    if (resource != 0)
+        LoadFromResource(resource);
+    else
+        Append(ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
+    PrepareTemplate();
+    return WriteToTempFile(name);
+}
+
 bool HtmlPageFile::KeepInMemory(const std::string& name)
 {
     return file_.Hold(name, ServedText(), "HtmlPageFile::KeepInMemory");

@@ -64,6 +64,10 @@ public:
     // False, with a log line, when the name is refused or the file cannot be
     // written; the object then has no file.
     bool WriteToTempFile(const std::string& name);
+    // A style sheet the pages share, written as `name` beside them: the
+    // program's resource, or with resource 0 Bootstrap's sheet as Debian
+    // installs it; the template mark-up rewritten as for a page.
+    bool WriteSharedSheet(int resource, const std::string& name);
     // The same text held in memory only and served by `name`: for a page
     // that carries secrets. GetFilePath() is then empty; pages and
     // Navigate reach it by GetFileName().

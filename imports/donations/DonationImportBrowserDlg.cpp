@@ -1,7 +1,6 @@
 #include "imports/donations/DonationImportBrowserDlg.h"
 
 #include <QApplication>
-#include <QPointer>
 
 #include "html/browser/PageFileText.h"
 #include "platform/core/Prompt.h"
@@ -24,10 +23,7 @@ std::string Posted(const HtmlBrowser::PostedFields& fields, const char* name)
 
 void donationAssistantImportBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
 {
-    QPointer<donationAssistantImportDlg> dialog(&dialog_);
-    RunAfterCall([dialog, fields = std::move(fields)] {
-        if (dialog) dialog->OnPost(fields);
-    });
+    PostAfterCall(dialog_, std::move(fields));
 }
 
 donationAssistantImportDlg::donationAssistantImportDlg(CTaxModuleManager* host, QWidget* parent,

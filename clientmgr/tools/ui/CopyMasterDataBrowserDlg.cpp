@@ -42,9 +42,9 @@ CTaxBrowser* CopyMasterDataBrowserDlg::CreateBrowser()
 
 void CopyMasterDataBrowserDlg::PreparePage(Html::HtmlPageFile&)
 {
-    WriteSharedSheet(sheets_[0], 1886, "quorin.css");
-    WriteSharedSheet(sheets_[1], 1934, "prevent-responsiveness.css");
-    WriteSharedSheet(sheets_[2], 0, "bootstrap.min.css");
+    WriteSharedSheet(1886, "quorin.css");
+    WriteSharedSheet(1934, "prevent-responsiveness.css");
+    WriteSharedSheet(0, "bootstrap.min.css");
 }
 
 std::string CopyMasterDataBrowserDlg::DataFrame()

@@ -5,7 +5,6 @@
 // the close box end it without copying.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,6 @@ private:
     ICopyMasterDataRun& run_;
     std::vector<std::string> installedTypes_;
     std::string selectedType_;
-    std::array<Html::HtmlPageFile, 3> sheets_;
 };
 
 }  // namespace ClientMgr
