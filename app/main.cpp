@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/AppViews.h"
 #include "app/core/BenchmarkMarks.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClasses.h"
@@ -126,6 +127,8 @@ int main(int argc, char* argv[])
     HtmlBrowser::PrepareWebEngine();
     // The federal module loads and reads its catalogue meanwhile.
     theApp.ReadModulesAhead();
+    // The menus too.
+    AppViews::ReadMenuResourcesAhead();
     QApplication qt(argc, argv);
 
     std::vector<std::string> arguments;

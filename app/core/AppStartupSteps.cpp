@@ -6,6 +6,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -198,6 +199,12 @@ void AppStartupSteps::ChooseShowCommand()
     app_.SetShowCommand(command);
     settings.interviewResize = app_.GetProfileInt("SETTINGS", "IVRESIZE", 100);
     if (settings.interviewResize == 0) settings.interviewResize = 100;
+}
+
+void AppStartupSteps::PrepareInterfaceFont()
+{
+    // Measuring a line fills the font database and loads the font's engine.
+    (void)QFontMetrics(QGuiApplication::font()).height();
 }
 
 void AppStartupSteps::ShowSplashAndHideMainWindow()

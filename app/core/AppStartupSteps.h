@@ -54,6 +54,10 @@ public:
     // How the main window first shows; the interview's resize setting.
     void ChooseShowCommand();
     // The splash shows while the main window is hidden.
+    // The font database and the interface font made ready: the first
+    // window needs them, and making them while the modules are still read
+    // ahead uses time start-up would otherwise spend waiting.
+    static void PrepareInterfaceFont();
     void ShowSplashAndHideMainWindow();
     // The toolbar setting (a hidden toolbar stays hidden) and the status bar
     // flag.

@@ -204,14 +204,27 @@ platform::ui::SingleDocTemplate::ViewFactory AppViews::ViewFactoryOf(ViewKind ki
 
 // --- menus ---
 
-bool AppViews::LoadMenuResources()
+namespace {
+
+std::string MenuFolder()
 {
     std::string folder;
     Misc::GetProgramDirectory(folder);
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    folder += "menus/";
+    return folder + "menus/";
+}
+
+}  // namespace
+
+void AppViews::ReadMenuResourcesAhead()
+{
+    platform::ui::ResourceLoader::ReadFolderAhead(MenuFolder());
+}
+
+bool AppViews::LoadMenuResources()
+{
     std::string error;
-    if (!platform::ui::ResourceLoader::LoadFolder(folder, &error)) {
+    if (!platform::ui::ResourceLoader::LoadFolder(MenuFolder(), &error)) {
         Tax::Log(2, ("AppViews::LoadMenuResources " + error).c_str());
         return false;
     }

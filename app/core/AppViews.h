@@ -56,6 +56,9 @@ public:
     // The menu and accelerator tables of the program folder's "menus"
     // folder; false (logged) when a file there is faulty or none is there.
     static bool LoadMenuResources();
+    // Starts reading those tables on a thread of its own, before the
+    // application is made; LoadMenuResources then registers what it read.
+    static void ReadMenuResourcesAhead();
     // The main menu resource of a return of that type: by edition code 10,
     // then online storage, then the firmwide tier (edition code 6), else the
     // default column. 1040 for an unknown type.

@@ -373,6 +373,8 @@ bool CTaxApp::RunStartup()
     // The return files' types on the desktop: written once the window is
     // drawn, and only where missing or changed.
     RunAfterFirstPaint([this] { AppStartupSteps(*this).RegisterReturnFileTypes(); });
+    // The first window's font, made while the modules are read ahead.
+    AppStartupSteps::PrepareInterfaceFont();
     // The return type's modules, with what was read ahead.
     if (moduleReadAhead) moduleReadAhead->Finish();
     if (!SwitchProduct(returnType)) {

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -191,6 +194,72 @@ bool Failed(std::string* error, const std::string& text)
     return false;
 }
 
+// One file read and checked; `fault` names the file and its first fault.
+struct FileRead {
+    std::optional<Parsed> parsed;
+    std::string fault;
+};
+
+FileRead ReadFile(const std::string& path)
+{
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) return {std::nullopt, path + ": cannot be read"};
+    try {
+        return {Parse(*text), {}};
+    } catch (const Fault& fault) {
+        return {std::nullopt, path + ": " + fault.text};
+    }
+}
+
+// A folder's files in name order, read up to the first faulty one.
+struct FolderRead {
+    bool listed = false;
+    std::vector<FileRead> files;
+};
+
+FolderRead ReadFolder(const std::string& folder)
+{
+    FolderRead read;
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path().string());
+    if (ec) return read;
+    read.listed = true;
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        read.files.push_back(ReadFile(file));
+        if (!read.files.back().parsed) break;
+    }
+    return read;
+}
+
+void Register(Parsed& parsed)
+{
+    for (auto& [id, items] : parsed.menus) MenuResources::Register(id, std::move(items));
+    for (auto& [id, table] : parsed.accelerators) AcceleratorTable::Register(id, std::move(table));
+}
+
+// The folder read ahead, until a LoadFolder of it takes it.
+struct Ahead {
+    std::string folder;
+    std::future<FolderRead> read;
+};
+
+std::mutex aheadMutex;
+std::optional<Ahead> ahead;
+
+std::optional<FolderRead> TakeAhead(const std::string& folder)
+{
+    std::optional<Ahead> taken;
+    {
+        std::lock_guard lock(aheadMutex);
+        if (!ahead || ahead->folder != folder) return std::nullopt;
+        taken.swap(ahead);
+    }
+    return taken->read.get();
+}
+
 }  // namespace
 
 bool ResourceLoader::LoadJson(const std::string& text, std::string* error)
@@ -201,31 +270,35 @@ bool ResourceLoader::LoadJson(const std::string& text, std::string* error)
     } catch (const Fault& fault) {
         return Failed(error, fault.text);
     }
-    for (auto& [id, items] : parsed.menus) MenuResources::Register(id, std::move(items));
-    for (auto& [id, table] : parsed.accelerators) AcceleratorTable::Register(id, std::move(table));
+    Register(parsed);
     return true;
 }
 
 bool ResourceLoader::LoadFile(const std::string& path, std::string* error)
 {
-    const std::optional<std::string> text = ReadWholeFile(path);
-    if (!text) return Failed(error, path + ": cannot be read");
-    std::string fault;
-    if (!LoadJson(*text, &fault)) return Failed(error, path + ": " + fault);
+    FileRead read = ReadFile(path);
+    if (!read.parsed) return Failed(error, read.fault);
+    Register(*read.parsed);
     return true;
 }
 
 bool ResourceLoader::LoadFolder(const std::string& folder, std::string* error)
 {
-    std::error_code ec;
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path().string());
-    if (ec) return Failed(error, folder + ": cannot be listed");
-    std::sort(files.begin(), files.end());
-    for (const std::string& file : files)
-        if (!LoadFile(file, error)) return false;
+    std::optional<FolderRead> read = TakeAhead(folder);
+    if (!read) read = ReadFolder(folder);
+    if (!read->listed) return Failed(error, folder + ": cannot be listed");
+    for (FileRead& file : read->files) {
+        if (!file.parsed) return Failed(error, file.fault);
+        Register(*file.parsed);
+    }
     return true;
+}
+
+void ResourceLoader::ReadFolderAhead(const std::string& folder)
+{
+    std::lock_guard lock(aheadMutex);
+    if (ahead) return;
+    ahead = Ahead{folder, std::async(std::launch::async, [folder] { return ReadFolder(folder); })};
 }
 
 }  // namespace platform::ui

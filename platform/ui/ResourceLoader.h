@@ -34,6 +34,11 @@ public:
     // Every "*.json" file of the folder, in name order; stops at the first
     // faulty file (the files before it stay registered).
     static bool LoadFolder(const std::string& folder, std::string* error = nullptr);
+    // Starts reading and checking the folder's files on a thread of its own,
+    // before the application is made; the next LoadFolder of the same folder
+    // registers what it read (or stops at the same fault) instead of reading
+    // again. Once per folder.
+    static void ReadFolderAhead(const std::string& folder);
 };
 
 }  // namespace platform::ui

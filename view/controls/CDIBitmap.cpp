@@ -122,6 +122,33 @@ bool SaneHeader(const DibHeader& header)
     return pixels <= kMaxPixels;
 }
 
+// Uncompressed 24-bit pixels, the form of the program's own bitmaps, read
+// directly: the toolkit's reader spends several times as long a pixel, and
+// start-up reads a dozen of them. Null when the bits fall short of the rows
+// (the toolkit's reader then decides).
+QImage ReadPlain24(const QByteArray& dib, const DibHeader& header, std::uint32_t bitsOffset)
+{
+    if (header.bitCount != 24 || header.compression != 0)
+        return QImage();
+    const int width = header.width;
+    const int height = static_cast<int>(std::abs(static_cast<std::int64_t>(header.height)));
+    const std::int64_t stride = (static_cast<std::int64_t>(width) * 3 + 3) & ~std::int64_t{3};
+    if (static_cast<std::int64_t>(bitsOffset) + stride * height > dib.size())
+        return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    const auto* bits = reinterpret_cast<const unsigned char*>(dib.constData()) + bitsOffset;
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* in = bits + stride * row;
+        // Rows go bottom up unless the height is negative.
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(header.height > 0 ? height - 1 - row : row));
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return image;
+}
+
 int ColorCountOf(int bitCount)
 {
     switch (bitCount) {
@@ -275,16 +302,18 @@ bool CDIBitmap::LoadPackedDib(const QByteArray& dib)
         }
     }
 
-    // Qt reads whole .bmp files: put a file header pointing at the bits back.
-    QByteArray file(kFileHeaderSize, '\0');
-    file[0] = 'B';
-    file[1] = 'M';
-    PutU32(file.data() + 2, static_cast<std::uint32_t>(kFileHeaderSize + dib.size()));
-    PutU32(file.data() + 10, static_cast<std::uint32_t>(kFileHeaderSize) + bitsOffset);
-    file.append(dib);
-    QImage image;
-    if (!image.loadFromData(file, "BMP") || image.isNull())
-        return false;
+    QImage image = ReadPlain24(dib, header, bitsOffset);
+    if (image.isNull()) {
+        // Qt reads whole .bmp files: put a file header pointing at the bits back.
+        QByteArray file(kFileHeaderSize, '\0');
+        file[0] = 'B';
+        file[1] = 'M';
+        PutU32(file.data() + 2, static_cast<std::uint32_t>(kFileHeaderSize + dib.size()));
+        PutU32(file.data() + 10, static_cast<std::uint32_t>(kFileHeaderSize) + bitsOffset);
+        file.append(dib);
+        if (!image.loadFromData(file, "BMP") || image.isNull())
+            return false;
+    }
 
     image_ = image.convertToFormat(QImage::Format_RGB32);
     if (image_.isNull())

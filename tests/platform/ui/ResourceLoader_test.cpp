@@ -85,6 +85,46 @@ TEST_F(ResourceLoaderTest, MissingFileAndFolderAreErrors)
     EXPECT_NE(error.find("must hold a JSON object"), std::string::npos) << error;
 }
 
+// A folder read ahead on a thread of its own registers what a plain read
+// registers, and stops at the same faulty file with the same words.
+TEST_F(ResourceLoaderTest, AFolderReadAheadLoadsAsAPlainReadDoes)
+{
+    struct Seen {
+        bool loaded = false;
+        std::string error;
+        std::vector<int> menus;
+    };
+    const auto load = [&](const char* folder, bool readAhead) {
+        if (readAhead) ResourceLoader::ReadFolderAhead(folder);
+        Seen seen;
+        seen.loaded = ResourceLoader::LoadFolder(folder, &seen.error);
+        for (int id : {9201, 9202, 9301, 9302, 9303, 9304, 9305, 9306, 9307}) {
+            if (MenuResources::Find(id)) seen.menus.push_back(id);
+            MenuResources::Unregister(id);
+            AcceleratorTable::Unregister(id);
+        }
+        return seen;
+    };
+    for (const char* folder : {"data/resources", "data/faulty", "data/no-such-folder"}) {
+        SCOPED_TRACE(folder);
+        const Seen plain = load(folder, false);
+        const Seen ahead = load(folder, true);
+        EXPECT_EQ(ahead.loaded, plain.loaded);
+        EXPECT_EQ(ahead.error, plain.error);
+        EXPECT_EQ(ahead.menus, plain.menus);
+    }
+    const Seen sound = load("data/resources", false);
+    EXPECT_TRUE(sound.loaded) << sound.error;
+    EXPECT_EQ(sound.menus, (std::vector<int>{9201, 9202}));
+    // Read ahead for one folder, a load of another reads that one itself;
+    // the first is still taken whole later.
+    ResourceLoader::ReadFolderAhead("data/resources");
+    const Seen other = load("data/faulty", false);
+    EXPECT_FALSE(other.loaded);
+    EXPECT_NE(other.error.find("data/faulty/"), std::string::npos) << other.error;
+    EXPECT_EQ(load("data/resources", false).menus, (std::vector<int>{9201, 9202}));
+}
+
 // Files saved by Windows editors start with a byte-order mark and end lines with CR LF.
 TEST_F(ResourceLoaderTest, FileSavedWithAByteOrderMarkLoads)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QPainter>
 
 #include "tests/support/LogCapture.h"
@@ -176,6 +178,26 @@ TEST_F(CDIBitmapTest, TopDownBitmapsKeepTheirRowsAndAPositiveHeight)
     EXPECT_EQ(bitmap.Height(), 2);
     EXPECT_EQ(bitmap.Image().pixel(0, 0), Rgb(kRed));
     EXPECT_EQ(bitmap.Image().pixel(0, 1), Rgb(kBlue));
+}
+
+// Every program bitmap reads as the toolkit reads the same file, whichever
+// way its pixels are stored.
+TEST_F(CDIBitmapTest, ProgramBitmapsReadAsTheToolkitReadsThem)
+{
+    // The first load makes the program's resources known.
+    ASSERT_TRUE(CDIBitmap().Load("IDB_MLTAB"));
+    const QStringList names = QDir(":/bitmaps").entryList({"*.bmp"}, QDir::Files);
+    ASSERT_GT(names.size(), 20);
+    int compared = 0;
+    for (const QString& name : names) {
+        const QImage expected = QImage(":/bitmaps/" + name, "BMP").convertToFormat(QImage::Format_RGB32);
+        if (expected.isNull()) continue;  // not every resource is a picture the toolkit reads
+        CDIBitmap bitmap;
+        ASSERT_TRUE(bitmap.Load(name.chopped(4).toStdString())) << name.toStdString();
+        EXPECT_EQ(bitmap.Image(), expected) << name.toStdString();
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
 }
 
 TEST_F(CDIBitmapTest, BadFilesFailWithoutAPicture)
