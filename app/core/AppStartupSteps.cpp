@@ -261,7 +261,8 @@ void AppStartupSteps::RedrawMainWindow()
         if (platform::ui::View* view = app_.Views().GetActiveView()) view->setUpdatesEnabled(false);
     frame->setUpdatesEnabled(false);
     frame->ShowWindow(platform::ui::SW_HIDE);
-    frame->ShowWindow(platform::ui::SW_SHOW);
+    // As start-up chose: maximised or as last placed.
+    frame->ActivateFrame();
     frame->setUpdatesEnabled(true);
     frame->update();
 }

@@ -399,7 +399,12 @@ bool CTaxApp::RunStartup()
     if (shutdownRequested) return false;
     // The first return: a new, empty one, without prompts.
     SetBatchOperation(true);
+    // Its window stays hidden until start-up shows it once, drawn: every
+    // show and hide of a window waits on the display.
+    const int showCommand = GetShowCommand();
+    SetShowCommand(platform::ui::SW_HIDE);
     platform::ui::Document* document = GetDocTemplate()->OpenDocumentFile(std::nullopt);
+    SetShowCommand(showCommand);
     startupModulesFresh = false;
     // The display check; it does not stop start-up.
     steps.CheckDisplay();

@@ -1,11 +1,12 @@
-// A return type's federal module made ready on a thread of its own while
-// start-up does other work: its calculation and print libraries loaded and
-// its catalogue read, so that loading the module on the interface thread
-// finds them done.
+// A return type's modules made ready on a thread of its own while start-up
+// does other work: the federal calculation and print libraries and the state
+// modules' libraries beside them loaded and their catalogues read, so that
+// loading the modules on the interface thread finds them done.
 #pragma once
 
 #include <string>
 #include <thread>
+#include <vector>
 
 class ModuleReadAhead {
 public:
@@ -27,5 +28,6 @@ private:
     std::thread worker;
     void* calcLibrary = nullptr;
     void* printLibrary = nullptr;
+    std::vector<void*> stateLibraries;
     bool started = false;
 };

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modules/host/CTaxModuleManager.h"
@@ -155,25 +156,36 @@ bool IsLoaded(const fs::path& library)
     return handle != nullptr;
 }
 
-// The federal module read ahead on its own thread: the module's load then
-// finds its libraries loaded and its catalogue read, and opens the data file
-// only for the host's own use.
-TEST_F(RealModulesTest, TheModuleReadAheadServesTheFederalLoad)
+// The modules read ahead on their own thread: the federal and the state
+// modules' loads then find their libraries loaded and their catalogues read,
+// and open their data files only for the host's own use.
+TEST_F(RealModulesTest, TheModuleReadAheadServesTheFederalAndStateLoads)
 {
     StageType("1040_", "1040");
     CTaxModuleManager host;
+    // Opens of the federal and the California data files while the return
+    // type's modules load.
+    const auto load = [&] {
+        std::pair<int, int> opens{-1, -1};
+        opens.second = OpensDuring(folder / "1040_CA.DAT", [&] {
+            opens.first = OpensDuring(folder / "1040_FEDERAL.DAT", [&] { ASSERT_EQ(host.LoadFederal(1, ""), 1); });
+        });
+        return opens;
+    };
     {
         ModuleReadAhead ahead;
         ahead.Start(1, folder.string() + "/");
         ahead.Finish();
-        EXPECT_TRUE(IsLoaded(folder / "1040_FEDRULE.so"));
-        EXPECT_TRUE(IsLoaded(folder / "1040_FEDPAGES.so"));
-        EXPECT_EQ(OpensDuring(folder / "1040_FEDERAL.DAT", [&] { ASSERT_EQ(host.LoadFederal(1, ""), 1); }), 1);
+        for (const char* library : {"1040_FEDRULE.so", "1040_FEDPAGES.so", "1040_CARULE.so", "1040_NYRULE.so"})
+            EXPECT_TRUE(IsLoaded(folder / library)) << library;
+        EXPECT_EQ(load(), std::make_pair(1, 1));
+        EXPECT_NE(host.FindModule("CA"), nullptr);
     }
-    // Without the read ahead the load reads the catalogue itself too.
+    // Without the read ahead each load reads its catalogue itself too.
     host.UnloadAll();
-    EXPECT_EQ(OpensDuring(folder / "1040_FEDERAL.DAT", [&] { ASSERT_EQ(host.LoadFederal(1, ""), 1); }), 2);
+    EXPECT_EQ(load(), std::make_pair(2, 2));
     EXPECT_EQ(host.GetFederalModule()->GetName(), "FEDERAL");
+    EXPECT_NE(host.FindModule("CA"), nullptr);
 }
 
 TEST_F(RealModulesTest, AReadAheadWithoutModulesLeavesNothing)
