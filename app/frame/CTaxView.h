@@ -38,6 +38,9 @@ class CTaxView : public platform::ui::View, public IInterviewView, public Quorin
 public:
     // --- the help navigation pane beside the page (MainViewHelpPane) ---
     QWidget* HelpPane() const { return helpPane_.Widget(); }
+    // The pane still shows an earlier question: it is rebuilt once the
+    // question's page has loaded.
+    bool HelpPaneDue() const { return helpPane_.Due(); }
     // The pane's help button, as if pressed: the pane builds its page again.
     void ClickHelpButton();
 

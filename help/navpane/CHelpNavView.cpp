@@ -79,6 +79,7 @@ CHelpNavView::CHelpNavView(CTaxModuleManager* host, InterviewManager* interview,
     browser_->setObjectName("Help Navigation Pane");
     browser_->Create(this, kBrowserId);
     layout->addWidget(browser_);
+    connect(browser_, &CTaxBrowser::documentCompleted, this, [this] { pageLoaded_ = true; });
 }
 
 CHelpNavView::~CHelpNavView() = default;
@@ -90,6 +91,7 @@ void CHelpNavView::BuildPane()
     const std::string tools = ToolsPanel(host_, actions_.IsPrepOnline()).BuildHtml();
     const std::string instructions = HelpPanel(host_, interview_).BuildFormInstructionsItem();
     page_ = PageHead() + SideNavigation(host_).BuildHtml(helpContent, tools, instructions) + "</div>\n</body>\n</html>\n";
+    pageLoaded_ = false;
     browser_->LoadHTML(page_);
 }
 

@@ -75,6 +75,9 @@ public:
 
     // Builds the page for the interview's current question and shows it.
     void BuildPane();
+    // The page last built has loaded. Until then the outgoing page may still
+    // show, and a link followed on it can be lost with it.
+    bool PageLoaded() const { return pageLoaded_; }
     // The page text last built.
     const std::string& PageText() const { return page_; }
     // The keyboard focus is in the pane.
@@ -116,4 +119,5 @@ private:
     HelpNav::IHelpPaneActions& actions_;
     CTaxHelpNavBrowser* browser_ = nullptr;
     std::string page_;
+    bool pageLoaded_ = false;
 };

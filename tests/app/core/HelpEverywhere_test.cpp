@@ -248,17 +248,25 @@ TEST_F(HelpEverywhere, EveryItemOfTheHelpMenuActs)
 
 TEST_F(HelpEverywhere, EveryLinkOfTheHelpPaneActs)
 {
-    // The pane of the interview on screen, its page built.
+    // The pane of the interview on screen, its page built for the question
+    // on screen and loaded. A step may have the question shown again (the
+    // Stock Assistant does), and the pane follows once the question's page
+    // has loaded: a click on the outgoing pane page is lost with it.
     const auto pane = [&]() -> CTaxBrowser* {
         if (Interview() == nullptr) {
             app->Views().SwitchView(TaxApp::ViewKind::Interview);
             Pump();
         }
-        auto* view = Interview() != nullptr ? qobject_cast<CHelpNavView*>(Interview()->HelpPane()) : nullptr;
+        CTaxView* interview = Interview();
+        auto* view = interview != nullptr ? qobject_cast<CHelpNavView*>(interview->HelpPane()) : nullptr;
         if (view == nullptr) return nullptr;
         CTaxBrowser& browser = *view->Browser();
         const bool built = BrowserTest::WaitFor(
-            [&] { return Run(browser, "document.getElementById('txtSearchInput') ? 1 : 0") == "1"; }, 30000);
+            [&] {
+                return !interview->HelpPaneDue() && view->PageLoaded() &&
+                       Run(browser, "document.getElementById('txtSearchInput') ? 1 : 0") == "1";
+            },
+            30000);
         return built ? &browser : nullptr;
     };
     ASSERT_NE(pane(), nullptr);

@@ -122,6 +122,22 @@ TEST_F(HelpNavPane, ClickedLinksReachTheirActionsAndThePageStays)
     EXPECT_EQ(shown, pane_->Browser()->Url().toString());
 }
 
+// A rebuilt pane counts as loaded only once its new page shows; its links
+// then act.
+TEST_F(HelpNavPane, ARebuiltPaneIsLoadedOnceItsNewPageShows)
+{
+    EXPECT_FALSE(pane_->PageLoaded());
+    ASSERT_TRUE(Build());
+    ASSERT_TRUE(WaitFor([&] { return pane_->PageLoaded(); }));
+    // The outgoing page is marked, so the new one is told from it.
+    RunScript(*pane_->Browser(), "window.outgoing = 1; 1");
+    pane_->BuildPane();
+    EXPECT_FALSE(pane_->PageLoaded());
+    ASSERT_TRUE(WaitFor([&] { return pane_->PageLoaded(); }));
+    EXPECT_EQ(0, RunScript(*pane_->Browser(), "window.outgoing ? 1 : 0").toInt());
+    EXPECT_EQ("tool:103:Forms Assistant", Click("tools:Forms Assistant"));
+}
+
 TEST_F(HelpNavPane, TheAnswerSearchHandsOverTheTypedText)
 {
     ASSERT_TRUE(Build());
