@@ -432,7 +432,7 @@ TEST_F(CTaxAppFirstStart, TheMainWindowHidesBehindTheSplashUntilItIsDrawn)
     app->WriteProfileInt("SETTINGS", "IVRESIZE", 0);
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(watch.splashes, 1);
-    EXPECT_TRUE(watch.shownAtSplash) << "the first return showed the window";
+    EXPECT_FALSE(watch.shownAtSplash) << "the first return's window waits to be shown once, drawn";
     EXPECT_FALSE(watch.shownAtBars) << "hidden while the splash shows";
     EXPECT_TRUE(Frame()->isVisible()) << "shown again at the end";
     EXPECT_EQ(app->Settings().interviewResize, 100) << "0 reads as 100";
