@@ -15,7 +15,6 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -140,11 +139,11 @@ public:
     }
 
     // The member, or null when absent; only on an object.
-    Node operator[](const char* name) const
+    Node operator[](std::string_view name) const
     {
-        const std::size_t length = std::strlen(name);
         for (auto it = value_->MemberBegin(); it != value_->MemberEnd(); ++it)
-            if (it->name.GetStringLength() == length && std::memcmp(it->name.GetString(), name, length) == 0)
+            if (it->name.GetStringLength() == name.size() && it->name.GetString()[0] == name[0] &&
+                std::memcmp(it->name.GetString(), name.data(), name.size()) == 0)
                 return Node(&it->value);
         return Node();
     }
@@ -323,6 +322,27 @@ private:
     std::string error_;
 };
 
+// Names compared without regard to ASCII case; the views point into the
+// catalogue being built, whose vectors are reserved so they never move.
+struct NoCaseHash {
+    std::size_t operator()(std::string_view text) const
+    {
+        std::size_t hash = 14695981039346656037ull;
+        for (char c : text)
+            hash = (hash ^ static_cast<unsigned char>(AsciiUpperChar(c))) * 1099511628211ull;
+        return hash;
+    }
+};
+struct NoCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return StrEqualNoCase(a, b); }
+};
+using NameSet = std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual>;
+
+std::string Quoted(std::string_view name)
+{
+    return "\"" + std::string(name) + "\"";
+}
+
 void CheckMembers(const Node object, const std::string& where, std::initializer_list<std::string_view> allowed)
 {
     if (!object.isObject())
@@ -331,7 +351,7 @@ void CheckMembers(const Node object, const std::string& where, std::initializer_
     std::optional<std::string_view> unknown;
     object.ForEachMemberName([&](std::string_view name) {
         for (std::string_view a : allowed)
-            if (name == a)
+            if (name.size() == a.size() && name[0] == a[0] && name == a)
                 return;
         if (!unknown || name < *unknown)
             unknown = name;
@@ -340,44 +360,44 @@ void CheckMembers(const Node object, const std::string& where, std::initializer_
         Fail(where, "unknown member \"" + std::string(*unknown) + "\"");
 }
 
-std::string GetString(const Node object, const char* name, const std::string& where, bool required = false)
+std::string GetString(const Node object, std::string_view name, const std::string& where, bool required = false)
 {
     const Node value = object[name];
     if (value.isNull()) {
         if (required)
-            Fail(where, std::string("\"") + name + "\" is required");
+            Fail(where, Quoted(name) + " is required");
         return {};
     }
     if (!value.isString())
-        Fail(where, std::string("\"") + name + "\" must be a string");
+        Fail(where, Quoted(name) + " must be a string");
     return value.asString();
 }
 
-bool GetBool(const Node object, const char* name, const std::string& where, bool fallback = false)
+bool GetBool(const Node object, std::string_view name, const std::string& where, bool fallback = false)
 {
     const Node value = object[name];
     if (value.isNull())
         return fallback;
     if (!value.isBool())
-        Fail(where, std::string("\"") + name + "\" must be true or false");
+        Fail(where, Quoted(name) + " must be true or false");
     return value.asBool();
 }
 
-std::int64_t GetInt(const Node object, const char* name, const std::string& where, std::int64_t fallback,
+std::int64_t GetInt(const Node object, std::string_view name, const std::string& where, std::int64_t fallback,
                     std::int64_t low, std::int64_t high)
 {
     const Node value = object[name];
     if (value.isNull())
         return fallback;
     if (!value.isInt64())
-        Fail(where, std::string("\"") + name + "\" must be a whole number");
+        Fail(where, Quoted(name) + " must be a whole number");
     const std::int64_t number = value.asInt64();
     if (number < low || number > high)
-        Fail(where, std::string("\"") + name + "\" must lie in " + std::to_string(low) + ".." + std::to_string(high));
+        Fail(where, Quoted(name) + " must lie in " + std::to_string(low) + ".." + std::to_string(high));
     return number;
 }
 
-std::uint32_t GetBits(const Node object, const char* name, const std::string& where,
+std::uint32_t GetBits(const Node object, std::string_view name, const std::string& where,
                       const NamedBit* table, std::size_t tableSize)
 {
     const Node value = object[name];
@@ -388,11 +408,11 @@ std::uint32_t GetBits(const Node object, const char* name, const std::string& wh
             return item.asUInt();
         if (item.isString()) {
             for (std::size_t i = 0; i < tableSize; ++i)
-                if (StrEqualNoCase(item.asString(), table[i].name))
+                if (StrEqualNoCase(item.asView(), table[i].name))
                     return table[i].bit;
-            Fail(where, std::string("\"") + name + "\": unknown name \"" + item.asString() + "\"");
+            Fail(where, Quoted(name) + ": unknown name \"" + item.asString() + "\"");
         }
-        Fail(where, std::string("\"") + name + "\" takes names or non-negative numbers");
+        Fail(where, Quoted(name) + " takes names or non-negative numbers");
     };
     if (value.isArray()) {
         std::uint32_t bits = 0;
@@ -414,23 +434,23 @@ void CheckName(const std::string& name, const std::string& where, bool underscor
             Fail(where, "the name \"" + name + "\" may not contain \"_\", \".\", \"|\" or blanks");
 }
 
-std::vector<std::string> NameList(const Node value, const char* name, const std::string& where)
+std::vector<std::string> NameList(const Node value, std::string_view name, const std::string& where)
 {
     std::vector<std::string> out;
     if (value.isNull())
         return out;
     if (!value.isArray())
-        Fail(where, std::string("\"") + name + "\" must be an array of names");
+        Fail(where, Quoted(name) + " must be an array of names");
     for (const Node item : value) {
         if (!item.isString())
-            Fail(where, std::string("\"") + name + "\" must be an array of names");
-        CheckName(item.asString(), where + "." + name);
+            Fail(where, Quoted(name) + " must be an array of names");
+        CheckName(item.asString(), where + "." + std::string(name));
         out.push_back(item.asString());
     }
     return out;
 }
 
-std::vector<std::string> GetNameList(const Node object, const char* name, const std::string& where)
+std::vector<std::string> GetNameList(const Node object, std::string_view name, const std::string& where)
 {
     return NameList(object[name], name, where);
 }
@@ -448,11 +468,12 @@ std::uint16_t KindOf(const Node value, const std::string& where)
     Fail(where, "\"kind\" is required: a kind name or 1..13");
 }
 
-CatalogValue ValueOf(const Node value, std::uint16_t kind, const std::string& where)
+CatalogValue ValueOf(const Node value, std::uint16_t kind, const std::string& at, const char* member)
 {
     CatalogValue out;
     if (value.isNull())
         return out;
+    const std::string where = at + member;
     out.present = true;
     switch (kind) {
     case FieldKind::Amount:
@@ -563,7 +584,7 @@ void ReadItemsFrom(const Node from, CatalogField& field, const std::string& at)
     field.itemsField = GetString(from, "field", at + ".itemsFrom", true);
 }
 
-CatalogField ReadField(const Node object, const std::string& where, bool namedValue)
+CatalogField ReadField(const Node object, const std::string& where, bool namedValue, std::string& at)
 {
     if (namedValue)
         CheckMembers(object, where, {"name", "kind", "default", "flags", "items", "itemsFrom", "length", "label", "by"});
@@ -574,7 +595,7 @@ CatalogField ReadField(const Node object, const std::string& where, bool namedVa
     CatalogField field;
     field.name = GetString(object, "name", where, true);
     CheckName(field.name, where);
-    const std::string at = where + " (" + field.name + ")";
+    at.assign(where).append(" (").append(field.name).append(")");
     field.kind = KindOf(object["kind"], at);
     field.label = GetString(object, "label", at);
     field.flags = GetBits(object, "flags", at, kFieldFlags, std::size(kFieldFlags));
@@ -586,7 +607,7 @@ CatalogField ReadField(const Node object, const std::string& where, bool namedVa
     if (format.isString()) {
         bool found = false;
         for (std::size_t i = 0; i < std::size(kFormatNames); ++i)
-            if (StrEqualNoCase(format.asString(), kFormatNames[i])) {
+            if (StrEqualNoCase(format.asView(), kFormatNames[i])) {
                 field.format = static_cast<std::int32_t>(i);
                 found = true;
             }
@@ -596,10 +617,10 @@ CatalogField ReadField(const Node object, const std::string& where, bool namedVa
         field.format = static_cast<std::int32_t>(GetInt(object, "format", at, 0, 0, 10));
     }
     field.length = static_cast<std::int32_t>(GetInt(object, "length", at, 0, 0, 100000));
-    field.min = ValueOf(object["min"], field.kind, at + ".min");
-    field.max = ValueOf(object["max"], field.kind, at + ".max");
+    field.min = ValueOf(object["min"], field.kind, at, ".min");
+    field.max = ValueOf(object["max"], field.kind, at, ".max");
     field.defaultYear = static_cast<std::int32_t>(GetInt(object, "defaultYear", at, 0, 0, 9999));
-    field.defaultValue = ValueOf(object["default"], field.kind, at + ".default");
+    field.defaultValue = ValueOf(object["default"], field.kind, at, ".default");
     field.instructionTopic = GetString(object, "instructionTopic", at);
     field.detailsExempt = GetBool(object, "detailsExempt", at);
 
@@ -651,16 +672,16 @@ CatalogField ReadField(const Node object, const std::string& where, bool namedVa
     return field;
 }
 
-std::vector<CatalogParent> ReadParents(const Node object, const char* name, const std::string& where)
+std::vector<CatalogParent> ReadParents(const Node object, std::string_view name, const std::string& where)
 {
     std::vector<CatalogParent> out;
     const Node value = object[name];
     if (value.isNull())
         return out;
     if (!value.isArray())
-        Fail(where, std::string("\"") + name + "\" must be an array");
+        Fail(where, Quoted(name) + " must be an array");
     for (std::uint32_t i = 0; i < value.size(); ++i) {
-        const std::string at = where + "." + name + "[" + std::to_string(i) + "]";
+        const std::string at = where + "." + std::string(name) + "[" + std::to_string(i) + "]";
         CheckMembers(value[i], at, {"form", "maxCopies"});
         CatalogParent parent;
         parent.form = GetString(value[i], "form", at, true);
@@ -729,16 +750,25 @@ CatalogForm ReadForm(const Node object, const std::string& where, bool& explicit
     const Node fields = object["fields"];
     if (!fields.isNull() && !fields.isArray())
         Fail(at, "\"fields\" must be an array");
-    std::set<std::string> names;
+    NameSet names;
+    names.reserve(fields.size());
+    form.fields.reserve(fields.size());
+    explicitFieldIds.reserve(fields.size());
+    // The places in error texts are spelled into buffers kept across fields.
+    std::string fieldAt = at + ".fields[";
+    const std::size_t fieldAtStem = fieldAt.size();
+    std::string fieldPlace;
     for (std::uint32_t i = 0; i < fields.size(); ++i) {
-        const std::string fieldAt = at + ".fields[" + std::to_string(i) + "]";
-        CatalogField field = ReadField(fields[i], fieldAt, false);
+        fieldAt.resize(fieldAtStem);
+        fieldAt += std::to_string(i);
+        fieldAt += ']';
+        CatalogField field = ReadField(fields[i], fieldAt, false, fieldPlace);
         explicitFieldIds.push_back(!fields[i]["id"].isNull());
         if (explicitFieldIds.back())
             field.id = static_cast<std::uint16_t>(GetInt(fields[i], "id", fieldAt, 0, 1, 65535));
-        if (!names.insert(AsciiUpper(field.name)).second)
-            Fail(fieldAt, "the field name \"" + field.name + "\" is used twice");
         form.fields.push_back(std::move(field));
+        if (!names.insert(form.fields.back().name).second)
+            Fail(fieldAt, "the field name \"" + form.fields.back().name + "\" is used twice");
     }
     return form;
 }
@@ -749,6 +779,15 @@ void CheckFormRef(const Catalog& catalog, const std::string& name, const std::st
         Fail(where, "no form \"" + name + "\" in this module");
 }
 
+// Stable, by id; a catalogue written out comes back in id order already.
+template <typename Item>
+void SortById(std::vector<Item>& items)
+{
+    const auto byId = [](const Item& a, const Item& b) { return a.id < b.id; };
+    if (!std::is_sorted(items.begin(), items.end(), byId))
+        std::stable_sort(items.begin(), items.end(), byId);
+}
+
 void Normalise(Catalog& catalog, std::vector<std::vector<bool>>& explicitFieldIds)
 {
     // Field ids, sorted into id order.
@@ -756,15 +795,13 @@ void Normalise(Catalog& catalog, std::vector<std::vector<bool>>& explicitFieldId
         CatalogForm& form = catalog.forms[f];
         const std::string at = "forms[" + std::to_string(f) + "] (" + form.name + ")";
         AssignIds<CatalogField>(form.fields, explicitFieldIds[f], at, "field", &CatalogField::id, &FieldSpan);
-        std::stable_sort(form.fields.begin(), form.fields.end(),
-                         [](const CatalogField& a, const CatalogField& b) { return a.id < b.id; });
+        SortById(form.fields);
         std::uint32_t count = 0;
         for (const CatalogField& field : form.fields)
             count += field.rows;
         form.fieldIdCount = static_cast<std::uint16_t>(count);
     }
-    std::stable_sort(catalog.forms.begin(), catalog.forms.end(),
-                     [](const CatalogForm& a, const CatalogForm& b) { return a.id < b.id; });
+    SortById(catalog.forms);
 
     // References between forms.
     for (std::size_t f = 0; f < catalog.forms.size(); ++f) {
@@ -910,16 +947,18 @@ bool ReadCatalog(const Node root, Catalog& out, std::string& error)
         const Node forms = root["forms"];
         if (!forms.isArray())
             Fail("forms", "must be an array");
+        catalog.forms.reserve(forms.size() + 1);
         std::vector<bool> explicitFormIds;
         std::vector<std::vector<bool>> explicitFieldIds;
-        std::set<std::string> formNames;
+        NameSet formNames;
+        formNames.reserve(forms.size() + 1);
         for (std::uint32_t i = 0; i < forms.size(); ++i) {
             bool explicitId = false;
             explicitFieldIds.emplace_back();
             const std::string at = "forms[" + std::to_string(i) + "]";
             catalog.forms.push_back(ReadForm(forms[i], at, explicitId, explicitFieldIds.back()));
             explicitFormIds.push_back(explicitId);
-            if (!formNames.insert(AsciiUpper(catalog.forms.back().name)).second)
+            if (!formNames.insert(catalog.forms.back().name).second)
                 Fail(at, "the form name \"" + catalog.forms.back().name + "\" is used twice");
         }
 
@@ -932,9 +971,13 @@ bool ReadCatalog(const Node root, Catalog& out, std::string& error)
         valuesForm.title = "Named values";
         valuesForm.properties = FormProperty::Required | FormProperty::Hidden;
         std::vector<bool> valueFieldIds;
-        std::set<std::string> namedNames;
+        NameSet namedNames;
+        namedNames.reserve(named.size());
+        catalog.named.reserve(named.size());
+        std::string namedPlace;
+        std::string fieldPlace;
         for (std::uint32_t i = 0; i < named.size(); ++i) {
-            const std::string at = "named[" + std::to_string(i) + "]";
+            const std::string& at = namedPlace.assign("named[").append(std::to_string(i)).append("]");
             const Node item = named[i];
             if (!item.isObject())
                 Fail(at, "must be an object");
@@ -945,7 +988,7 @@ bool ReadCatalog(const Node root, Catalog& out, std::string& error)
                 entry.form = GetString(item, "form", at, true);
                 entry.field = GetString(item, "field", at, true);
             } else {
-                CatalogField field = ReadField(item, at, true);
+                CatalogField field = ReadField(item, at, true, fieldPlace);
                 entry.name = field.name;
                 entry.form = valuesForm.name;
                 entry.field = field.name;
@@ -963,12 +1006,12 @@ bool ReadCatalog(const Node root, Catalog& out, std::string& error)
             entry.row = static_cast<std::uint16_t>(GetInt(item, "row", at, 0, 0, 998));
             if (entry.row != 0 && !entry.byNumber)
                 Fail(at, "\"row\" goes only with \"by\": \"number\"");
-            if (!namedNames.insert(AsciiUpper(entry.name)).second)
-                Fail(at, "the named value \"" + entry.name + "\" is used twice");
             catalog.named.push_back(std::move(entry));
+            if (!namedNames.insert(catalog.named.back().name).second)
+                Fail(at, "the named value \"" + catalog.named.back().name + "\" is used twice");
         }
         if (!valuesForm.fields.empty()) {
-            if (formNames.count(AsciiUpper(valuesForm.name)) != 0)
+            if (formNames.count(valuesForm.name) != 0)
                 Fail("named", "free named values need the form name \"" + valuesForm.name + "\", which is taken");
             catalog.forms.push_back(std::move(valuesForm));
             explicitFormIds.push_back(false);
@@ -980,7 +1023,8 @@ bool ReadCatalog(const Node root, Catalog& out, std::string& error)
         AssignIds<CatalogForm>(catalog.forms, explicitFormIds, "forms", "form", &CatalogForm::id, &FormSpan);
         // Forms are sorted by id inside Normalise; the explicit-id flags of
         // their fields must follow them, so sort both together first.
-        {
+        if (!std::is_sorted(catalog.forms.begin(), catalog.forms.end(),
+                            [](const CatalogForm& a, const CatalogForm& b) { return a.id < b.id; })) {
             std::vector<std::size_t> order(catalog.forms.size());
             for (std::size_t i = 0; i < order.size(); ++i)
                 order[i] = i;
