@@ -7,6 +7,10 @@
 //
 // The module files are copied into a private program folder first, so the
 // benchmark sees exactly the 1040 modules and nothing of the user's.
+//
+// The catalogue read: what the engine does with the 1040 federal data file
+// at every start-up and when a 1040 return is opened, beside its floor, the
+// same catalogue bytes read from the file without parsing them.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -22,6 +26,9 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/interface/ModuleConstants.h"
+#include "store/keyedfile/StaticDataManager.h"
+#include "taxmodules/engine/Catalog.h"
+#include "taxmodules/engine/CatalogJson.h"
 
 namespace {
 
@@ -119,6 +126,45 @@ void BM_FieldWriteAndCommit(benchmark::State& state)
     state.counters["copies"] = r.copies;
 }
 BENCHMARK(BM_FieldWriteAndCommit)->Unit(benchmark::kMicrosecond);
+
+const std::string& FederalDataFile()
+{
+    static const std::string path = std::string(QUORIN_MODULE_DIR) + "/1040_FEDERAL.DAT";
+    return path;
+}
+
+void BM_CatalogueRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Engine::Catalog catalog;
+        std::string error;
+        if (!Engine::CatalogJson::ReadDataFile(FederalDataFile(), catalog, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(catalog.forms.data());
+    }
+}
+BENCHMARK(BM_CatalogueRead)->Unit(benchmark::kMicrosecond);
+
+// Floor: the catalogue's bytes, from the same file, left unread.
+void BM_CatalogueBytesOnly(benchmark::State& state)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Tax::StaticDataManager data;
+        const std::int32_t size = data.Open(FederalDataFile()) == 1 ? data.GetDataSize("CATALOG") : 0;
+        std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+        if (size <= 0 || data.GetData("CATALOG", text.data()) != 1) {
+            state.SkipWithError("no catalogue in the 1040 federal data file");
+            return;
+        }
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CatalogueBytesOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,15 +1,26 @@
 #include "taxmodules/engine/CatalogJson.h"
 
 #include <json/json.h>
+#include <locale.h>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
-#include <set>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ModuleConstants.h"
@@ -86,76 +97,326 @@ bool IsNumberKind(std::uint16_t kind)
            kind == FieldKind::Option || kind == FieldKind::CheckBox;
 }
 
-void CheckMembers(const Json::Value& object, const std::string& where, std::initializer_list<const char*> allowed)
+// A value of the parsed text, read by the catalogue's rules: a member set to
+// null counts as absent, and a number counts as whole (or unsigned, or
+// 32-bit) by its value, so 2.0 and 1e3 are whole numbers and 2^63 is not.
+class Node {
+public:
+    Node() = default;
+    explicit Node(const rapidjson::Value* value) : value_(value) {}
+
+    bool isNull() const { return value_ == nullptr || value_->IsNull(); }
+    bool isObject() const { return value_ != nullptr && value_->IsObject(); }
+    bool isArray() const { return value_ != nullptr && value_->IsArray(); }
+    bool isString() const { return value_ != nullptr && value_->IsString(); }
+    bool isBool() const { return value_ != nullptr && value_->IsBool(); }
+    bool isNumeric() const { return value_ != nullptr && value_->IsNumber(); }
+    bool isInt64() const
+    {
+        return value_ != nullptr && (value_->IsInt64() || RealWithin(-9223372036854775808.0, 9223372036854775808.0, false));
+    }
+    bool isUInt() const { return value_ != nullptr && (value_->IsUint() || RealWithin(0.0, 4294967295.0, true)); }
+    bool isInt() const
+    {
+        return value_ != nullptr && (value_->IsInt() || RealWithin(-2147483648.0, 2147483647.0, true));
+    }
+
+    std::string asString() const { return {value_->GetString(), value_->GetStringLength()}; }
+    std::string_view asView() const { return {value_->GetString(), value_->GetStringLength()}; }
+    bool asBool() const { return value_->GetBool(); }
+    double asDouble() const { return value_->GetDouble(); }
+    std::int64_t asInt64() const
+    {
+        return value_->IsInt64() ? value_->GetInt64() : static_cast<std::int64_t>(value_->GetDouble());
+    }
+    std::uint32_t asUInt() const
+    {
+        return value_->IsUint() ? value_->GetUint() : static_cast<std::uint32_t>(value_->GetDouble());
+    }
+    std::int32_t asInt() const
+    {
+        return value_->IsInt() ? value_->GetInt() : static_cast<std::int32_t>(value_->GetDouble());
+    }
+
+    // The member, or null when absent; only on an object.
+    Node operator[](std::string_view name) const
+    {
+        for (auto it = value_->MemberBegin(); it != value_->MemberEnd(); ++it)
+            if (it->name.GetStringLength() == name.size() && it->name.GetString()[0] == name[0] &&
+                std::memcmp(it->name.GetString(), name.data(), name.size()) == 0)
+                return Node(&it->value);
+        return Node();
+    }
+    // Arrays only.
+    std::uint32_t size() const { return isArray() ? value_->Size() : 0; }
+    Node operator[](std::uint32_t index) const { return Node(&(*value_)[index]); }
+    struct Iterator {
+        const rapidjson::Value* at;
+        Node operator*() const { return Node(at); }
+        Iterator& operator++()
+        {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at != other.at; }
+    };
+    Iterator begin() const { return {value_->Begin()}; }
+    Iterator end() const { return {value_->End()}; }
+
+    // Objects only: the members in name order, the order checks and lists
+    // built from members have always followed.
+    std::vector<std::pair<std::string_view, Node>> SortedMembers() const
+    {
+        std::vector<std::pair<std::string_view, Node>> members;
+        members.reserve(value_->MemberCount());
+        for (auto it = value_->MemberBegin(); it != value_->MemberEnd(); ++it)
+            members.emplace_back(std::string_view(it->name.GetString(), it->name.GetStringLength()), Node(&it->value));
+        std::sort(members.begin(), members.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        return members;
+    }
+    template <typename Visit>
+    void ForEachMemberName(Visit&& visit) const
+    {
+        for (auto it = value_->MemberBegin(); it != value_->MemberEnd(); ++it)
+            visit(std::string_view(it->name.GetString(), it->name.GetStringLength()));
+    }
+
+private:
+    bool RealWithin(double low, double high, bool highIncluded) const
+    {
+        if (!value_->IsDouble())
+            return false;
+        const double real = value_->GetDouble();
+        double whole = 0;
+        return real >= low && (highIncluded ? real <= high : real < high) && std::modf(real, &whole) == 0.0;
+    }
+
+    const rapidjson::Value* value_ = nullptr;
+};
+
+// Reading the text: a SAX filter in front of the document that refuses what
+// the catalogue's JSON refuses (duplicate keys, nesting past kMaxNesting,
+// numbers out of range) and reads numbers itself, whole ones exactly.
+class StrictBuilder {
+public:
+    explicit StrictBuilder(rapidjson::Document& document) : document_(document) {}
+
+    bool Null() { return Value() && document_.Null(); }
+    bool Bool(bool b) { return Value() && document_.Bool(b); }
+    bool Int(int i) { return Value() && document_.Int(i); }
+    bool Uint(unsigned u) { return Value() && document_.Uint(u); }
+    bool Int64(std::int64_t i) { return Value() && document_.Int64(i); }
+    bool Uint64(std::uint64_t u) { return Value() && document_.Uint64(u); }
+    bool Double(double d) { return Value() && document_.Double(d); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return Value() && document_.String(text, length, copy);
+    }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return Value() && Number(text, length); }
+
+    bool StartObject()
+    {
+        if (!Value())
+            return false;
+        if (levels_.size() <= depth_)
+            levels_.resize(depth_ + 1);
+        levels_[depth_].Clear();
+        ++depth_;
+        return document_.StartObject();
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        // In-situ parsing leaves every key in the text buffer, so the views stay valid.
+        const std::string_view key(text, length);
+        if (!levels_[depth_ - 1].Add(key)) {
+            error_ = "duplicate key \"" + std::string(key) + "\"";
+            return false;
+        }
+        return document_.Key(text, length, copy);
+    }
+    bool EndObject(rapidjson::SizeType count)
+    {
+        --depth_;
+        return document_.EndObject(count);
+    }
+    bool StartArray()
+    {
+        if (!Value())
+            return false;
+        ++depth_;
+        return document_.StartArray();
+    }
+    bool EndArray(rapidjson::SizeType count)
+    {
+        --depth_;
+        return document_.EndArray(count);
+    }
+
+    const std::string& Error() const { return error_; }
+
+private:
+    // The keys of one open object; small objects are searched in a line.
+    struct Level {
+        std::vector<std::string_view> keys;
+        std::unordered_set<std::string_view> many;
+        void Clear()
+        {
+            keys.clear();
+            many.clear();
+        }
+        bool Add(std::string_view key)
+        {
+            if (!many.empty())
+                return many.insert(key).second;
+            for (std::string_view k : keys)
+                if (k == key)
+                    return false;
+            keys.push_back(key);
+            if (keys.size() > 32)
+                many.insert(keys.begin(), keys.end());
+            return true;
+        }
+    };
+
+    // Every value sits one level below its open containers; the root is level 1.
+    bool Value()
+    {
+        if (depth_ + 1 <= static_cast<std::size_t>(CatalogJson::kMaxNesting))
+            return true;
+        error_ = "more than " + std::to_string(CatalogJson::kMaxNesting) + " levels of nesting";
+        return false;
+    }
+
+    // Whole numbers that fit 64 bits are kept exactly; the rest are reals,
+    // read as the C library reads them whatever the program's locale.
+    bool Number(const char* text, std::size_t length)
+    {
+        const bool minus = text[0] == '-';
+        std::uint64_t magnitude = 0;
+        bool whole = true;
+        for (std::size_t i = minus ? 1 : 0; i < length && whole; ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+            if (digit > 9 || magnitude > (UINT64_MAX - digit) / 10)
+                whole = false;
+            else
+                magnitude = magnitude * 10 + digit;
+        }
+        if (whole && !minus)
+            return document_.Uint64(magnitude);
+        if (whole && magnitude <= static_cast<std::uint64_t>(INT64_MAX) + 1)
+            return document_.Int64(static_cast<std::int64_t>(0 - magnitude));
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        const std::string copy(text, length);
+        const double real = strtod_l(copy.c_str(), nullptr, cLocale);
+        if (std::isinf(real)) {
+            error_ = "the number " + copy + " is out of range";
+            return false;
+        }
+        return document_.Double(real);
+    }
+
+    rapidjson::Document& document_;
+    std::vector<Level> levels_;
+    std::size_t depth_ = 0;
+    std::string error_;
+};
+
+// Names compared without regard to ASCII case; the views point into the
+// catalogue being built, whose vectors are reserved so they never move.
+struct NoCaseHash {
+    std::size_t operator()(std::string_view text) const
+    {
+        std::size_t hash = 14695981039346656037ull;
+        for (char c : text)
+            hash = (hash ^ static_cast<unsigned char>(AsciiUpperChar(c))) * 1099511628211ull;
+        return hash;
+    }
+};
+struct NoCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return StrEqualNoCase(a, b); }
+};
+using NameSet = std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual>;
+
+std::string Quoted(std::string_view name)
+{
+    return "\"" + std::string(name) + "\"";
+}
+
+void CheckMembers(const Node object, const std::string& where, std::initializer_list<std::string_view> allowed)
 {
     if (!object.isObject())
         Fail(where, "must be an object");
-    for (const std::string& name : object.getMemberNames()) {
-        bool known = false;
-        for (const char* a : allowed)
-            known = known || name == a;
-        if (!known)
-            Fail(where, "unknown member \"" + name + "\"");
-    }
+    // Of several unknown members the first in name order is named.
+    std::optional<std::string_view> unknown;
+    object.ForEachMemberName([&](std::string_view name) {
+        for (std::string_view a : allowed)
+            if (name.size() == a.size() && name[0] == a[0] && name == a)
+                return;
+        if (!unknown || name < *unknown)
+            unknown = name;
+    });
+    if (unknown)
+        Fail(where, "unknown member \"" + std::string(*unknown) + "\"");
 }
 
-std::string GetString(const Json::Value& object, const char* name, const std::string& where, bool required = false)
+std::string GetString(const Node object, std::string_view name, const std::string& where, bool required = false)
 {
-    const Json::Value& value = object[name];
+    const Node value = object[name];
     if (value.isNull()) {
         if (required)
-            Fail(where, std::string("\"") + name + "\" is required");
+            Fail(where, Quoted(name) + " is required");
         return {};
     }
     if (!value.isString())
-        Fail(where, std::string("\"") + name + "\" must be a string");
+        Fail(where, Quoted(name) + " must be a string");
     return value.asString();
 }
 
-bool GetBool(const Json::Value& object, const char* name, const std::string& where, bool fallback = false)
+bool GetBool(const Node object, std::string_view name, const std::string& where, bool fallback = false)
 {
-    const Json::Value& value = object[name];
+    const Node value = object[name];
     if (value.isNull())
         return fallback;
     if (!value.isBool())
-        Fail(where, std::string("\"") + name + "\" must be true or false");
+        Fail(where, Quoted(name) + " must be true or false");
     return value.asBool();
 }
 
-std::int64_t GetInt(const Json::Value& object, const char* name, const std::string& where, std::int64_t fallback,
+std::int64_t GetInt(const Node object, std::string_view name, const std::string& where, std::int64_t fallback,
                     std::int64_t low, std::int64_t high)
 {
-    const Json::Value& value = object[name];
+    const Node value = object[name];
     if (value.isNull())
         return fallback;
     if (!value.isInt64())
-        Fail(where, std::string("\"") + name + "\" must be a whole number");
+        Fail(where, Quoted(name) + " must be a whole number");
     const std::int64_t number = value.asInt64();
     if (number < low || number > high)
-        Fail(where, std::string("\"") + name + "\" must lie in " + std::to_string(low) + ".." + std::to_string(high));
+        Fail(where, Quoted(name) + " must lie in " + std::to_string(low) + ".." + std::to_string(high));
     return number;
 }
 
-std::uint32_t GetBits(const Json::Value& object, const char* name, const std::string& where,
+std::uint32_t GetBits(const Node object, std::string_view name, const std::string& where,
                       const NamedBit* table, std::size_t tableSize)
 {
-    const Json::Value& value = object[name];
+    const Node value = object[name];
     if (value.isNull())
         return 0;
-    auto one = [&](const Json::Value& item) -> std::uint32_t {
+    auto one = [&](const Node item) -> std::uint32_t {
         if (item.isUInt())
             return item.asUInt();
         if (item.isString()) {
             for (std::size_t i = 0; i < tableSize; ++i)
-                if (StrEqualNoCase(item.asString(), table[i].name))
+                if (StrEqualNoCase(item.asView(), table[i].name))
                     return table[i].bit;
-            Fail(where, std::string("\"") + name + "\": unknown name \"" + item.asString() + "\"");
+            Fail(where, Quoted(name) + ": unknown name \"" + item.asString() + "\"");
         }
-        Fail(where, std::string("\"") + name + "\" takes names or non-negative numbers");
+        Fail(where, Quoted(name) + " takes names or non-negative numbers");
     };
     if (value.isArray()) {
         std::uint32_t bits = 0;
-        for (const Json::Value& item : value)
+        for (const Node item : value)
             bits |= one(item);
         return bits;
     }
@@ -173,24 +434,28 @@ void CheckName(const std::string& name, const std::string& where, bool underscor
             Fail(where, "the name \"" + name + "\" may not contain \"_\", \".\", \"|\" or blanks");
 }
 
-std::vector<std::string> GetNameList(const Json::Value& object, const char* name, const std::string& where)
+std::vector<std::string> NameList(const Node value, std::string_view name, const std::string& where)
 {
     std::vector<std::string> out;
-    const Json::Value& value = object[name];
     if (value.isNull())
         return out;
     if (!value.isArray())
-        Fail(where, std::string("\"") + name + "\" must be an array of names");
-    for (const Json::Value& item : value) {
+        Fail(where, Quoted(name) + " must be an array of names");
+    for (const Node item : value) {
         if (!item.isString())
-            Fail(where, std::string("\"") + name + "\" must be an array of names");
-        CheckName(item.asString(), where + "." + name);
+            Fail(where, Quoted(name) + " must be an array of names");
+        CheckName(item.asString(), where + "." + std::string(name));
         out.push_back(item.asString());
     }
     return out;
 }
 
-std::uint16_t KindOf(const Json::Value& value, const std::string& where)
+std::vector<std::string> GetNameList(const Node object, std::string_view name, const std::string& where)
+{
+    return NameList(object[name], name, where);
+}
+
+std::uint16_t KindOf(const Node value, const std::string& where)
 {
     if (value.isUInt() && value.asUInt() >= 1 && value.asUInt() <= 13)
         return static_cast<std::uint16_t>(value.asUInt());
@@ -203,11 +468,12 @@ std::uint16_t KindOf(const Json::Value& value, const std::string& where)
     Fail(where, "\"kind\" is required: a kind name or 1..13");
 }
 
-CatalogValue ValueOf(const Json::Value& value, std::uint16_t kind, const std::string& where)
+CatalogValue ValueOf(const Node value, std::uint16_t kind, const std::string& at, const char* member)
 {
     CatalogValue out;
     if (value.isNull())
         return out;
+    const std::string where = at + member;
     out.present = true;
     switch (kind) {
     case FieldKind::Amount:
@@ -307,7 +573,7 @@ const CatalogField* FindField(const CatalogForm& form, const std::string& name)
 }
 
 // A dynamic list over the copies of a form: {"form": F, "field": D}.
-void ReadItemsFrom(const Json::Value& from, CatalogField& field, const std::string& at)
+void ReadItemsFrom(const Node from, CatalogField& field, const std::string& at)
 {
     if (from.isNull())
         return;
@@ -318,7 +584,7 @@ void ReadItemsFrom(const Json::Value& from, CatalogField& field, const std::stri
     field.itemsField = GetString(from, "field", at + ".itemsFrom", true);
 }
 
-CatalogField ReadField(const Json::Value& object, const std::string& where, bool namedValue)
+CatalogField ReadField(const Node object, const std::string& where, bool namedValue, std::string& at)
 {
     if (namedValue)
         CheckMembers(object, where, {"name", "kind", "default", "flags", "items", "itemsFrom", "length", "label", "by"});
@@ -329,7 +595,7 @@ CatalogField ReadField(const Json::Value& object, const std::string& where, bool
     CatalogField field;
     field.name = GetString(object, "name", where, true);
     CheckName(field.name, where);
-    const std::string at = where + " (" + field.name + ")";
+    at.assign(where).append(" (").append(field.name).append(")");
     field.kind = KindOf(object["kind"], at);
     field.label = GetString(object, "label", at);
     field.flags = GetBits(object, "flags", at, kFieldFlags, std::size(kFieldFlags));
@@ -337,11 +603,11 @@ CatalogField ReadField(const Json::Value& object, const std::string& where, bool
     field.group = static_cast<std::int32_t>(GetInt(object, "group", at, 0, 0, 65535));
     if (field.group != 0 && field.kind != FieldKind::Option && field.kind != FieldKind::CheckBox)
         Fail(at, "only option and check fields belong to a check group");
-    const Json::Value& format = object["format"];
+    const Node format = object["format"];
     if (format.isString()) {
         bool found = false;
         for (std::size_t i = 0; i < std::size(kFormatNames); ++i)
-            if (StrEqualNoCase(format.asString(), kFormatNames[i])) {
+            if (StrEqualNoCase(format.asView(), kFormatNames[i])) {
                 field.format = static_cast<std::int32_t>(i);
                 found = true;
             }
@@ -351,20 +617,20 @@ CatalogField ReadField(const Json::Value& object, const std::string& where, bool
         field.format = static_cast<std::int32_t>(GetInt(object, "format", at, 0, 0, 10));
     }
     field.length = static_cast<std::int32_t>(GetInt(object, "length", at, 0, 0, 100000));
-    field.min = ValueOf(object["min"], field.kind, at + ".min");
-    field.max = ValueOf(object["max"], field.kind, at + ".max");
+    field.min = ValueOf(object["min"], field.kind, at, ".min");
+    field.max = ValueOf(object["max"], field.kind, at, ".max");
     field.defaultYear = static_cast<std::int32_t>(GetInt(object, "defaultYear", at, 0, 0, 9999));
-    field.defaultValue = ValueOf(object["default"], field.kind, at + ".default");
+    field.defaultValue = ValueOf(object["default"], field.kind, at, ".default");
     field.instructionTopic = GetString(object, "instructionTopic", at);
     field.detailsExempt = GetBool(object, "detailsExempt", at);
 
-    const Json::Value& items = object["items"];
+    const Node items = object["items"];
     if (!items.isNull()) {
         if (!IsListKind(field.kind))
             Fail(at, "only list kinds have items");
         if (!items.isArray())
             Fail(at, "\"items\" must be an array");
-        for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+        for (std::uint32_t i = 0; i < items.size(); ++i) {
             const std::string itemAt = at + ".items[" + std::to_string(i) + "]";
             CheckMembers(items[i], itemAt, {"text", "value"});
             CatalogListItem item;
@@ -379,16 +645,16 @@ CatalogField ReadField(const Json::Value& object, const std::string& where, bool
     if (field.kind == FieldKind::List && field.items.empty())
         Fail(at, "a list field needs items");
 
-    const Json::Value& links = object["links"];
+    const Node links = object["links"];
     if (!links.isNull()) {
         if (!links.isArray())
             Fail(at, "\"links\" must be an array");
-        for (Json::ArrayIndex i = 0; i < links.size(); ++i) {
+        for (std::uint32_t i = 0; i < links.size(); ++i) {
             const std::string linkAt = at + ".links[" + std::to_string(i) + "]";
             CheckMembers(links[i], linkAt, {"form", "kind", "value", "linked", "federal"});
             CatalogLink link;
             link.form = GetString(links[i], "form", linkAt, true);
-            const Json::Value& kind = links[i]["kind"];
+            const Node kind = links[i]["kind"];
             if (kind.isString() && StrEqualNoCase(kind.asString(), "upToMax"))
                 link.kind = FieldLinkKind::UpToMaxCopies;
             else if (kind.isString() && StrEqualNoCase(kind.asString(), "existing"))
@@ -406,16 +672,16 @@ CatalogField ReadField(const Json::Value& object, const std::string& where, bool
     return field;
 }
 
-std::vector<CatalogParent> ReadParents(const Json::Value& object, const char* name, const std::string& where)
+std::vector<CatalogParent> ReadParents(const Node object, std::string_view name, const std::string& where)
 {
     std::vector<CatalogParent> out;
-    const Json::Value& value = object[name];
+    const Node value = object[name];
     if (value.isNull())
         return out;
     if (!value.isArray())
-        Fail(where, std::string("\"") + name + "\" must be an array");
-    for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
-        const std::string at = where + "." + name + "[" + std::to_string(i) + "]";
+        Fail(where, Quoted(name) + " must be an array");
+    for (std::uint32_t i = 0; i < value.size(); ++i) {
+        const std::string at = where + "." + std::string(name) + "[" + std::to_string(i) + "]";
         CheckMembers(value[i], at, {"form", "maxCopies"});
         CatalogParent parent;
         parent.form = GetString(value[i], "form", at, true);
@@ -425,7 +691,7 @@ std::vector<CatalogParent> ReadParents(const Json::Value& object, const char* na
     return out;
 }
 
-CatalogForm ReadForm(const Json::Value& object, const std::string& where, bool& explicitId,
+CatalogForm ReadForm(const Node object, const std::string& where, bool& explicitId,
                      std::vector<bool>& explicitFieldIds)
 {
     CheckMembers(object, where,
@@ -460,11 +726,12 @@ CatalogForm ReadForm(const Json::Value& object, const std::string& where, bool& 
     form.federalRecreatedBy = GetNameList(object, "federalRecreatedBy", at);
     form.descriptionField = GetString(object, "descriptionField", at);
 
-    const Json::Value& sequence = object["printSequence"];
+    const Node sequence = object["printSequence"];
     if (!sequence.isNull()) {
         if (!sequence.isObject())
             Fail(at, "\"printSequence\" must be an object of print set -> position");
-        for (const std::string& key : sequence.getMemberNames()) {
+        for (const auto& [keyView, position] : sequence.SortedMembers()) {
+            const std::string key(keyView);
             std::uint32_t set = 0;
             for (const NamedBit& named : kPrintSets)
                 if (StrEqualNoCase(key, named.name))
@@ -474,25 +741,34 @@ CatalogForm ReadForm(const Json::Value& object, const std::string& where, bool& 
                 set = static_cast<std::uint32_t>(number);
             if (set == 0)
                 Fail(at, "unknown print set \"" + key + "\"");
-            if (!sequence[key].isInt() || sequence[key].asInt() < 1)
+            if (!position.isInt() || position.asInt() < 1)
                 Fail(at, "print sequence of \"" + key + "\" must be a positive number");
-            form.printSequence[set] = sequence[key].asInt();
+            form.printSequence[set] = position.asInt();
         }
     }
 
-    const Json::Value& fields = object["fields"];
+    const Node fields = object["fields"];
     if (!fields.isNull() && !fields.isArray())
         Fail(at, "\"fields\" must be an array");
-    std::set<std::string> names;
-    for (Json::ArrayIndex i = 0; i < fields.size(); ++i) {
-        const std::string fieldAt = at + ".fields[" + std::to_string(i) + "]";
-        CatalogField field = ReadField(fields[i], fieldAt, false);
+    NameSet names;
+    names.reserve(fields.size());
+    form.fields.reserve(fields.size());
+    explicitFieldIds.reserve(fields.size());
+    // The places in error texts are spelled into buffers kept across fields.
+    std::string fieldAt = at + ".fields[";
+    const std::size_t fieldAtStem = fieldAt.size();
+    std::string fieldPlace;
+    for (std::uint32_t i = 0; i < fields.size(); ++i) {
+        fieldAt.resize(fieldAtStem);
+        fieldAt += std::to_string(i);
+        fieldAt += ']';
+        CatalogField field = ReadField(fields[i], fieldAt, false, fieldPlace);
         explicitFieldIds.push_back(!fields[i]["id"].isNull());
         if (explicitFieldIds.back())
             field.id = static_cast<std::uint16_t>(GetInt(fields[i], "id", fieldAt, 0, 1, 65535));
-        if (!names.insert(AsciiUpper(field.name)).second)
-            Fail(fieldAt, "the field name \"" + field.name + "\" is used twice");
         form.fields.push_back(std::move(field));
+        if (!names.insert(form.fields.back().name).second)
+            Fail(fieldAt, "the field name \"" + form.fields.back().name + "\" is used twice");
     }
     return form;
 }
@@ -503,6 +779,15 @@ void CheckFormRef(const Catalog& catalog, const std::string& name, const std::st
         Fail(where, "no form \"" + name + "\" in this module");
 }
 
+// Stable, by id; a catalogue written out comes back in id order already.
+template <typename Item>
+void SortById(std::vector<Item>& items)
+{
+    const auto byId = [](const Item& a, const Item& b) { return a.id < b.id; };
+    if (!std::is_sorted(items.begin(), items.end(), byId))
+        std::stable_sort(items.begin(), items.end(), byId);
+}
+
 void Normalise(Catalog& catalog, std::vector<std::vector<bool>>& explicitFieldIds)
 {
     // Field ids, sorted into id order.
@@ -510,15 +795,13 @@ void Normalise(Catalog& catalog, std::vector<std::vector<bool>>& explicitFieldId
         CatalogForm& form = catalog.forms[f];
         const std::string at = "forms[" + std::to_string(f) + "] (" + form.name + ")";
         AssignIds<CatalogField>(form.fields, explicitFieldIds[f], at, "field", &CatalogField::id, &FieldSpan);
-        std::stable_sort(form.fields.begin(), form.fields.end(),
-                         [](const CatalogField& a, const CatalogField& b) { return a.id < b.id; });
+        SortById(form.fields);
         std::uint32_t count = 0;
         for (const CatalogField& field : form.fields)
             count += field.rows;
         form.fieldIdCount = static_cast<std::uint16_t>(count);
     }
-    std::stable_sort(catalog.forms.begin(), catalog.forms.end(),
-                     [](const CatalogForm& a, const CatalogForm& b) { return a.id < b.id; });
+    SortById(catalog.forms);
 
     // References between forms.
     for (std::size_t f = 0; f < catalog.forms.size(); ++f) {
@@ -633,18 +916,9 @@ bool CatalogJson::ReadJson(const std::string& text, Json::Value& root, std::stri
     return parsed;
 }
 
-bool CatalogJson::Parse(const std::string& jsonText, Catalog& catalog, std::string& error)
-{
-    Json::Value root;
-    std::string errors;
-    if (!ReadJson(jsonText, root, errors)) {
-        error = "not valid JSON: " + errors;
-        return false;
-    }
-    return FromValue(root, catalog, error);
-}
+namespace {
 
-bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& error)
+bool ReadCatalog(const Node root, Catalog& out, std::string& error)
 {
     try {
         CheckMembers(root, "catalogue",
@@ -670,35 +944,41 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
         if (catalog.isFederal != (catalog.module == "FEDERAL"))
             Fail("isFederal", "must be true exactly for the module \"FEDERAL\"");
 
-        const Json::Value& forms = root["forms"];
+        const Node forms = root["forms"];
         if (!forms.isArray())
             Fail("forms", "must be an array");
+        catalog.forms.reserve(forms.size() + 1);
         std::vector<bool> explicitFormIds;
         std::vector<std::vector<bool>> explicitFieldIds;
-        std::set<std::string> formNames;
-        for (Json::ArrayIndex i = 0; i < forms.size(); ++i) {
+        NameSet formNames;
+        formNames.reserve(forms.size() + 1);
+        for (std::uint32_t i = 0; i < forms.size(); ++i) {
             bool explicitId = false;
             explicitFieldIds.emplace_back();
             const std::string at = "forms[" + std::to_string(i) + "]";
             catalog.forms.push_back(ReadForm(forms[i], at, explicitId, explicitFieldIds.back()));
             explicitFormIds.push_back(explicitId);
-            if (!formNames.insert(AsciiUpper(catalog.forms.back().name)).second)
+            if (!formNames.insert(catalog.forms.back().name).second)
                 Fail(at, "the form name \"" + catalog.forms.back().name + "\" is used twice");
         }
 
         // Named values; free ones become fields of the named-values form.
-        const Json::Value& named = root["named"];
+        const Node named = root["named"];
         if (!named.isNull() && !named.isArray())
             Fail("named", "must be an array");
         CatalogForm valuesForm;
-        valuesForm.name = NamedValuesFormName(catalog.module);
+        valuesForm.name = CatalogJson::NamedValuesFormName(catalog.module);
         valuesForm.title = "Named values";
         valuesForm.properties = FormProperty::Required | FormProperty::Hidden;
         std::vector<bool> valueFieldIds;
-        std::set<std::string> namedNames;
-        for (Json::ArrayIndex i = 0; i < named.size(); ++i) {
-            const std::string at = "named[" + std::to_string(i) + "]";
-            const Json::Value& item = named[i];
+        NameSet namedNames;
+        namedNames.reserve(named.size());
+        catalog.named.reserve(named.size());
+        std::string namedPlace;
+        std::string fieldPlace;
+        for (std::uint32_t i = 0; i < named.size(); ++i) {
+            const std::string& at = namedPlace.assign("named[").append(std::to_string(i)).append("]");
+            const Node item = named[i];
             if (!item.isObject())
                 Fail(at, "must be an object");
             CatalogNamed entry;
@@ -708,7 +988,7 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
                 entry.form = GetString(item, "form", at, true);
                 entry.field = GetString(item, "field", at, true);
             } else {
-                CatalogField field = ReadField(item, at, true);
+                CatalogField field = ReadField(item, at, true, fieldPlace);
                 entry.name = field.name;
                 entry.form = valuesForm.name;
                 entry.field = field.name;
@@ -726,12 +1006,12 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
             entry.row = static_cast<std::uint16_t>(GetInt(item, "row", at, 0, 0, 998));
             if (entry.row != 0 && !entry.byNumber)
                 Fail(at, "\"row\" goes only with \"by\": \"number\"");
-            if (!namedNames.insert(AsciiUpper(entry.name)).second)
-                Fail(at, "the named value \"" + entry.name + "\" is used twice");
             catalog.named.push_back(std::move(entry));
+            if (!namedNames.insert(catalog.named.back().name).second)
+                Fail(at, "the named value \"" + catalog.named.back().name + "\" is used twice");
         }
         if (!valuesForm.fields.empty()) {
-            if (formNames.count(AsciiUpper(valuesForm.name)) != 0)
+            if (formNames.count(valuesForm.name) != 0)
                 Fail("named", "free named values need the form name \"" + valuesForm.name + "\", which is taken");
             catalog.forms.push_back(std::move(valuesForm));
             explicitFormIds.push_back(false);
@@ -743,7 +1023,8 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
         AssignIds<CatalogForm>(catalog.forms, explicitFormIds, "forms", "form", &CatalogForm::id, &FormSpan);
         // Forms are sorted by id inside Normalise; the explicit-id flags of
         // their fields must follow them, so sort both together first.
-        {
+        if (!std::is_sorted(catalog.forms.begin(), catalog.forms.end(),
+                            [](const CatalogForm& a, const CatalogForm& b) { return a.id < b.id; })) {
             std::vector<std::size_t> order(catalog.forms.size());
             for (std::size_t i = 0; i < order.size(); ++i)
                 order[i] = i;
@@ -772,19 +1053,19 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
                 Fail("named " + entry.name, "row " + std::to_string(entry.row) + " past the field's rows");
         }
 
-        const Json::Value& lists = root["printLists"];
+        const Node lists = root["printLists"];
         if (!lists.isNull()) {
             if (!lists.isObject())
                 Fail("printLists", "must be an object of list number -> items");
-            for (const std::string& key : lists.getMemberNames()) {
+            for (const auto& [keyView, items] : lists.SortedMembers()) {
+                const std::string key(keyView);
                 std::int64_t number = 0;
                 if (!Text::ParseInteger(key, number) || number < 0 || number > 1000)
                     Fail("printLists", "list \"" + key + "\" must be a number");
-                const Json::Value& items = lists[key];
                 if (!items.isArray())
                     Fail("printLists." + key, "must be an array");
                 auto& list = catalog.printLists[static_cast<std::int32_t>(number)];
-                for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+                for (std::uint32_t i = 0; i < items.size(); ++i) {
                     const std::string at = "printLists." + key + "[" + std::to_string(i) + "]";
                     CheckMembers(items[i], at, {"kind", "group", "label", "target"});
                     PrintListItem item;
@@ -797,33 +1078,32 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
             }
         }
 
-        const Json::Value& commands = root["printCommands"];
+        const Node commands = root["printCommands"];
         if (!commands.isNull()) {
             if (!commands.isObject())
                 Fail("printCommands", "must be an object of command -> form names");
-            for (const std::string& key : commands.getMemberNames()) {
-                Json::Value holder;
-                holder["forms"] = commands[key];
-                std::vector<std::string> names = GetNameList(holder, "forms", "printCommands." + key);
+            for (const auto& [keyView, formsOf] : commands.SortedMembers()) {
+                const std::string key(keyView);
+                std::vector<std::string> names = NameList(formsOf, "forms", "printCommands." + key);
                 for (const std::string& name : names)
                     CheckFormRef(catalog, name, "printCommands." + key);
                 catalog.printCommands.emplace_back(key, std::move(names));
             }
         }
 
-        const Json::Value& namedLists = root["namedLists"];
+        const Node namedLists = root["namedLists"];
         if (!namedLists.isNull()) {
             if (!namedLists.isObject())
                 Fail("namedLists", "must be an object of list name -> pairs");
-            for (const std::string& key : namedLists.getMemberNames()) {
-                const Json::Value& pairs = namedLists[key];
+            for (const auto& [keyView, pairs] : namedLists.SortedMembers()) {
+                const std::string key(keyView);
                 if (!pairs.isArray())
                     Fail("namedLists." + key, "must be an array of [name, value] pairs");
                 std::vector<std::pair<std::string, std::string>> list;
-                for (const Json::Value& pair : pairs) {
-                    if (!pair.isArray() || pair.size() != 2 || !pair[0].isString() || !pair[1].isString())
+                for (const Node pair : pairs) {
+                    if (!pair.isArray() || pair.size() != 2 || !pair[0u].isString() || !pair[1].isString())
                         Fail("namedLists." + key, "must be an array of [name, value] pairs of texts");
-                    list.emplace_back(pair[0].asString(), pair[1].asString());
+                    list.emplace_back(pair[0u].asString(), pair[1].asString());
                 }
                 catalog.namedLists.emplace_back(key, std::move(list));
             }
@@ -838,6 +1118,38 @@ bool CatalogJson::FromValue(const Json::Value& root, Catalog& out, std::string& 
         error = std::string("unreadable catalogue: ") + e.what();
     }
     return false;
+}
+
+}  // namespace
+
+bool CatalogJson::Parse(const std::string& jsonText, Catalog& catalog, std::string& error)
+{
+    // Parsed in place in a copy: strings and keys stay in the buffer, and
+    // the iterative reader keeps deep nesting off the call stack.
+    std::string buffer = jsonText;
+    const std::size_t skipped = buffer.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    rapidjson::Document document;
+    StrictBuilder builder(document);
+    rapidjson::Reader reader;
+    auto generate = [&](rapidjson::Document&) {
+        rapidjson::InsituStringStream in(buffer.data() + skipped);
+        constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
+                                    rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseTrailingCommasFlag;
+        return !reader.Parse<kFlags>(in, builder).IsError();
+    };
+    document.Populate(generate);
+    if (reader.HasParseError()) {
+        const std::size_t offset = std::min(jsonText.size(), reader.GetErrorOffset() + skipped);
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(jsonText.begin(), jsonText.begin() + offset, '\n'));
+        const std::size_t lineStart = offset == 0 ? std::string::npos : jsonText.rfind('\n', offset - 1);
+        const std::size_t column = lineStart == std::string::npos ? offset + 1 : offset - lineStart;
+        const std::string what = reader.GetParseErrorCode() == rapidjson::kParseErrorTermination
+                                     ? builder.Error()
+                                     : std::string(rapidjson::GetParseError_En(reader.GetParseErrorCode()));
+        error = "not valid JSON: line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+        return false;
+    }
+    return ReadCatalog(Node(&document), catalog, error);
 }
 
 bool CatalogJson::ReadDataFile(const std::string& path, Catalog& catalog, std::string& error)

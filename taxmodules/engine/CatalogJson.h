@@ -25,8 +25,9 @@ public:
     // the reader's message without trailing blanks.
     static bool ReadJson(const std::string& text, Json::Value& root, std::string& errors, bool allowComments = false);
     // Never throws: text that is not JSON, or nests too deep, is an error.
+    // Reads as strictly as ReadJson without comments; a member set to null
+    // counts as absent.
     static bool Parse(const std::string& jsonText, Catalog& catalog, std::string& error);
-    static bool FromValue(const Json::Value& root, Catalog& catalog, std::string& error);
     // Reads the catalogue kept under "CATALOG" in a module data file.
     static bool ReadDataFile(const std::string& path, Catalog& catalog, std::string& error);
     // Normalised JSON: parsing it again gives the same catalogue.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "modules/interface/ModuleConstants.h"
 #include "tests/taxmodules/engine/EngineFixture.h"
@@ -75,14 +78,109 @@ TEST(CatalogJson, FixtureIsNormalised)
     EXPECT_EQ(0u, Form(catalog, "USStmt").printSequence.size());
 }
 
+// The fixtures and every stand-in catalogue: the normalised text a data file
+// keeps reads back to the same catalogue.
 TEST(CatalogJson, WrittenCatalogueReadsBackTheSame)
 {
-    for (const char* fixture : {"federal_v1.json", "federal_v2.json", "state_ca.json"}) {
-        const Engine::Catalog first = ParseOk(EngineTest::ReadFile(EngineTest::DataPath(fixture)));
+    std::vector<std::filesystem::path> files;
+    for (const char* fixture : {"federal_v1.json", "federal_v2.json", "state_ca.json"})
+        files.emplace_back(EngineTest::DataPath(fixture));
+    for (const auto& entry : std::filesystem::directory_iterator(STANDIN_CATALOGS))
+        if (entry.path().extension() == ".json" && entry.path().filename().string().find("_features") == std::string::npos)
+            files.push_back(entry.path());
+    ASSERT_GT(files.size(), 10u);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const Engine::Catalog first = ParseOk(EngineTest::ReadFile(file));
         const std::string written = Engine::CatalogJson::Write(first);
         const Engine::Catalog second = ParseOk(written);
-        EXPECT_EQ(written, Engine::CatalogJson::Write(second)) << fixture;
+        EXPECT_EQ(written, Engine::CatalogJson::Write(second));
     }
+}
+
+#define MODULE_HEAD R"("module":"FEDERAL","version":"12/01/2016 1.0")"
+
+// How the JSON itself is read: what counts as absent or as a whole number,
+// what text around the value passes, and in what order members are taken.
+TEST(CatalogJson, ReadsTheJsonByItsOwnRules)
+{
+    {
+        SCOPED_TRACE("a member set to null is absent");
+        const auto catalog = ParseOk("{" MODULE_HEAD R"(,"title":null,"named":null,"forms":[{"name":"USA","id":null,
+            "fields":[{"name":"F","kind":"list","id":null,"min":null,"items":[{"text":"a","value":null}]}]}]})");
+        ASSERT_EQ(1u, catalog.forms.size());
+        EXPECT_EQ("", catalog.title);
+        EXPECT_EQ(1, catalog.forms[0].id);
+        EXPECT_EQ("a", catalog.forms[0].fields[0].items[0].value);
+        EXPECT_FALSE(catalog.forms[0].fields[0].min.present);
+    }
+    {
+        SCOPED_TRACE("a whole-valued real is a whole number");
+        const auto catalog = ParseOk("{" MODULE_HEAD R"(,"forms":[{"name":"USA","maxCopies":1e1,
+            "fields":[{"name":"F","kind":7.0,"rows":2.0,"flags":[-0.0,4294967295],"length":250e-1}]}]})");
+        ASSERT_EQ(1u, catalog.forms.size());
+        EXPECT_EQ(10, catalog.forms[0].maxCopies);
+        const auto& field = catalog.forms[0].fields[0];
+        EXPECT_EQ(FieldKind::Text, field.kind);
+        EXPECT_EQ(2, field.rows);
+        EXPECT_EQ(0xFFFFFFFFu, field.flags);
+        EXPECT_EQ(25, field.length);
+    }
+    {
+        SCOPED_TRACE("decimals, whole numbers past 64 bits and tiny reals");
+        const auto catalog = ParseOk("{" MODULE_HEAD R"(,"forms":[{"name":"USA","fields":[
+            {"name":"D","kind":"decimal","min":0.1,"max":18446744073709551616,"default":1e-400},
+            {"name":"A","kind":"amount","min":-9223372036854775808,"max":9223372036854775807}]}]})");
+        ASSERT_EQ(1u, catalog.forms.size());
+        ASSERT_EQ(2u, catalog.forms[0].fields.size());
+        const auto& decimal = catalog.forms[0].fields[0];
+        EXPECT_EQ(0.1, decimal.min.real);
+        EXPECT_EQ(18446744073709551616.0, decimal.max.real);
+        EXPECT_EQ(0.0, decimal.defaultValue.real);
+        EXPECT_EQ(INT64_MIN, catalog.forms[0].fields[1].min.number);
+        EXPECT_EQ(INT64_MAX, catalog.forms[0].fields[1].max.number);
+    }
+    {
+        SCOPED_TRACE("a byte-order mark, blanks and trailing commas pass");
+        const auto catalog = ParseOk("\xEF\xBB\xBF \t\r\n{" MODULE_HEAD R"(,"forms":[{"name":"USA",},],} )" "\n");
+        EXPECT_EQ(1u, catalog.forms.size());
+    }
+    {
+        SCOPED_TRACE("escapes, a NUL among them, stay in the text");
+        const auto catalog = ParseOk("{" MODULE_HEAD R"(,"title":"a\u0000b \ud83d\ude00 \u00e9","forms":[]})");
+        EXPECT_EQ(std::string("a\0b \xF0\x9F\x98\x80 \xC3\xA9", 11), catalog.title);
+    }
+    {
+        SCOPED_TRACE("members named by a key are taken in name order");
+        const auto catalog = ParseOk("{" MODULE_HEAD R"(,"forms":[{"name":"USA"}],
+            "printCommands":{"b":["USA"],"B":["USA"],"a":[]},"namedLists":{"z":[],"y":[["1","2"]]},
+            "printLists":{"01":[{"label":"second"}],"1":[{"label":"third"}],"001":[{"label":"first"}]}})");
+        ASSERT_EQ(3u, catalog.printCommands.size());
+        ASSERT_EQ(2u, catalog.namedLists.size());
+        EXPECT_EQ("B", catalog.printCommands[0].first);
+        EXPECT_EQ("a", catalog.printCommands[1].first);
+        EXPECT_EQ("y", catalog.namedLists[0].first);
+        ASSERT_EQ(3u, catalog.printLists.at(1).size());
+        EXPECT_EQ("first", catalog.printLists.at(1)[0].label);
+        EXPECT_EQ("third", catalog.printLists.at(1)[2].label);
+    }
+}
+
+TEST(CatalogJson, NestingIsCountedPerValue)
+{
+    // The root is level 1: 64 levels read as JSON, a value on level 65 does not.
+    auto nested = [](int levels, const char* inner) {
+        return "{" MODULE_HEAD R"(,"forms":[],"named":)" + std::string(levels - 1, '[') + inner +
+               std::string(levels - 1, ']') + "}";
+    };
+    Engine::Catalog catalog;
+    std::string error;
+    EXPECT_FALSE(Engine::CatalogJson::Parse(nested(63, "[]"), catalog, error));
+    EXPECT_EQ("named[0]: must be an object", error);
+    EXPECT_FALSE(Engine::CatalogJson::Parse(nested(63, "[1]"), catalog, error));
+    EXPECT_NE(std::string::npos, error.find("levels of nesting")) << error;
+    EXPECT_FALSE(Engine::CatalogJson::Parse(nested(64, "[]"), catalog, error));
+    EXPECT_NE(std::string::npos, error.find("levels of nesting")) << error;
 }
 
 TEST(CatalogJson, ExplicitIdsPlaceFormsAndFields)
@@ -139,14 +237,28 @@ TEST(CatalogJson, DeepNestingIsRefusedNotThrown)
     }
 }
 
-#define MODULE_HEAD R"("module":"FEDERAL","version":"12/01/2016 1.0")"
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, CatalogJsonRefuses,
     testing::Values(
         BadCatalogue{"NotJson", "{ module: FEDERAL", "not valid JSON"},
         BadCatalogue{"DuplicateKey", R"({"module":"FEDERAL","module":"CA","version":"1/1/2016 1","forms":[]})",
                      "not valid JSON"},
+        BadCatalogue{"DuplicateKeyDeep",
+                     "{" MODULE_HEAD R"(,"forms":[{"name":"US_A"},{"name":"USB","fields":[{"name":"F","kind":"text","label":"a","label":"b"}]}]})",
+                     "duplicate key \"label\""},
+        BadCatalogue{"Comment", "{" MODULE_HEAD R"(,"forms":[]} // the federal module)", "not valid JSON"},
+        BadCatalogue{"TwoValues", "{" MODULE_HEAD R"(,"forms":[]} {})", "not valid JSON"},
+        BadCatalogue{"Empty", "", "not valid JSON"},
+        BadCatalogue{"NumberPastDouble", "{" MODULE_HEAD R"(,"forms":[],"title":1.8e308})", "not valid JSON"},
+        BadCatalogue{"WholeNumberPast64Bits", "{" MODULE_HEAD R"(,"forms":[{"name":"USA","id":9223372036854775808}]})",
+                     "\"id\" must be a whole number"},
+        BadCatalogue{"FlagsPast32Bits",
+                     "{" MODULE_HEAD R"(,"forms":[{"name":"USA","fields":[{"name":"F","kind":"text","flags":4294967296}]}]})",
+                     "\"flags\" takes names or non-negative numbers"},
+        BadCatalogue{"RealRows", "{" MODULE_HEAD R"(,"forms":[{"name":"USA","fields":[{"name":"F","kind":"text","rows":1.5}]}]})",
+                     "\"rows\" must be a whole number"},
+        BadCatalogue{"FirstUnknownByName", "{" MODULE_HEAD R"(,"forms":[{"name":"USA","zz":1,"aa":2,"Ab":3}]})",
+                     "unknown member \"Ab\""},
         BadCatalogue{"NoModule", R"({"version":"12/01/2016 1.0","forms":[]})", "\"module\" is required"},
         BadCatalogue{"LongModuleName", R"({"module":"California","version":"12/01/2016 1.0","forms":[]})",
                      "two-letter"},
