@@ -171,9 +171,15 @@ std::optional<std::vector<ClientEdit::ListEntry>> EditServices::PayStatuses()
     return ReadPayStatuses("ClientEdit::loadDefaultData");
 }
 
+// Found as the client record finds it on save: preparers are named last
+// name first ("Lee, Pat"), so the return's names are read that way.
 int EditServices::ReturnPrepKey()
 {
-    return PrepHelpers::GetPrepKey(PrepHelpers::GetPrepNameFromReturn(host_, true));
+    const std::string name = PrepHelpers::GetPrepNameFromReturn(host_, false);
+    if (name.empty()) return -1;
+    int id = PrepHelpers::GetPrepKey(name);
+    if (id < 1) id = PrepHelpers::GetPrepKeyNormalizePrepNames(name);
+    return id < 1 ? -1 : id;
 }
 
 void EditServices::TransferPrepData(int prepKey, bool newReturn)
