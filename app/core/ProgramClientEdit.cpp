@@ -175,11 +175,7 @@ std::optional<std::vector<ClientEdit::ListEntry>> EditServices::PayStatuses()
 // name first ("Lee, Pat"), so the return's names are read that way.
 int EditServices::ReturnPrepKey()
 {
-    const std::string name = PrepHelpers::GetPrepNameFromReturn(host_, false);
-    if (name.empty()) return -1;
-    int id = PrepHelpers::GetPrepKey(name);
-    if (id < 1) id = PrepHelpers::GetPrepKeyNormalizePrepNames(name);
-    return id < 1 ? -1 : id;
+    return PrepHelpers::GetReturnPrepKey(PrepHelpers::GetPrepNameFromReturn(host_, false));
 }
 
 void EditServices::TransferPrepData(int prepKey, bool newReturn)
