@@ -73,14 +73,12 @@ int BatchReturns::NotPaidStatus()
     return PrepHelpers::findPayStatusByText("Not Paid");
 }
 
-std::vector<std::pair<int, std::string>> BatchReturns::Preparers()
+std::vector<Tax::PreparerRec> BatchReturns::Preparers()
 {
     std::vector<Tax::PreparerRec> preparers;
     if (std::unique_ptr<Tax::MasterDataMan> master = Tax::CreateMasterDataMan(1, "CClientManager::ImportBatchReturns", false))
         master->GetPreparerList(preparers);
-    std::vector<std::pair<int, std::string>> names;
-    for (const Tax::PreparerRec& preparer : preparers) names.emplace_back(preparer.PreparerID, preparer.FullName);
-    return names;
+    return preparers;
 }
 
 bool BatchReturns::IsOnline()
@@ -123,7 +121,7 @@ bool BatchReturns::ImportPriorYear(const std::string& source)
 
 std::string BatchReturns::PreparerNameInReturn()
 {
-    return PrepHelpers::GetPrepNameFromReturn(theModuleManager, true);
+    return PrepHelpers::GetPrepNameFromReturn(theModuleManager, false);
 }
 
 void BatchReturns::TransferPrepData(int preparerId)

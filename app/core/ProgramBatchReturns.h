@@ -26,7 +26,7 @@ public:
     // The batch import.
     int ImportedStatus() override;
     int NotPaidStatus() override;
-    std::vector<std::pair<int, std::string>> Preparers() override;
+    std::vector<Tax::PreparerRec> Preparers() override;
     bool IsOnline() override;
     bool FileExists(const std::string& path) override;
     Replace AskReplace(const std::string& target) override;

@@ -171,9 +171,11 @@ std::optional<std::vector<ClientEdit::ListEntry>> EditServices::PayStatuses()
     return ReadPayStatuses("ClientEdit::loadDefaultData");
 }
 
+// Found as the client record finds it on save: preparers are named last
+// name first ("Lee, Pat"), so the return's names are read that way.
 int EditServices::ReturnPrepKey()
 {
-    return PrepHelpers::GetPrepKey(PrepHelpers::GetPrepNameFromReturn(host_, true));
+    return PrepHelpers::GetReturnPrepKey(PrepHelpers::GetPrepNameFromReturn(host_, false));
 }
 
 void EditServices::TransferPrepData(int prepKey, bool newReturn)

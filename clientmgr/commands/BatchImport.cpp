@@ -5,6 +5,7 @@
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/product/ProductInfo.h"
+#include "practice/records/PreparerNames.h"
 
 namespace ClientMgr {
 
@@ -64,14 +65,6 @@ std::string PdfImportTargetPath(const std::string& clientFolder, const std::stri
     return clientFolder + base + "'s 2016 Individual Tax Return.qa6";
 }
 
-int MatchPreparer(const std::vector<std::pair<int, std::string>>& preparers, const std::string& nameInReturn)
-{
-    if (nameInReturn.empty()) return -1;
-    for (const auto& [id, name] : preparers)
-        if (!name.empty() && StrEqualNoCase(name, nameInReturn)) return id;
-    return -1;
-}
-
 std::string OnlineSourceName(const std::string& returnTitle, int returnType)
 {
     const char* extension = Tax::PriorYearFileExtension(returnType);
@@ -87,7 +80,7 @@ std::string OnlineSourceName(const std::string& returnTitle, int returnType)
 
 BatchImportRun::BatchImportRun(std::vector<std::string> sources, std::vector<std::string> keys,
                                IPriorYearFetch& fetch, std::string clientFolder, Statuses statuses,
-                               std::vector<std::pair<int, std::string>> preparers, IBatchImportReturns& returns)
+                               std::vector<Tax::PreparerRec> preparers, IBatchImportReturns& returns)
     : BatchImportRun(std::move(sources), std::move(clientFolder), statuses, std::move(preparers), returns)
 {
     keys_ = std::move(keys);
@@ -96,7 +89,7 @@ BatchImportRun::BatchImportRun(std::vector<std::string> sources, std::vector<std
 }
 
 BatchImportRun::BatchImportRun(std::vector<std::string> sources, std::string clientFolder, Statuses statuses,
-                               std::vector<std::pair<int, std::string>> preparers, IBatchImportReturns& returns)
+                               std::vector<Tax::PreparerRec> preparers, IBatchImportReturns& returns)
     : sources_(std::move(sources)),
       folder_(std::move(clientFolder)),
       statuses_(statuses),
@@ -163,7 +156,7 @@ void BatchImportRun::Step()
         returns_.LeaveReturn();
         return;
     }
-    returns_.TransferPrepData(MatchPreparer(preparers_, returns_.PreparerNameInReturn()));
+    returns_.TransferPrepData(Tax::FindPreparerNamed(preparers_, returns_.PreparerNameInReturn()));
     returns_.SetStatuses(statuses_.returnStatus, statuses_.payStatus);
     if (!returns_.SaveNewClient(target)) {
         Fail(source);

@@ -7,8 +7,9 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "practice/records/PreparerRecords.h"
 
 namespace ClientMgr {
 
@@ -30,10 +31,6 @@ std::string PdfImportTargetPath(const std::string& clientFolder, const std::stri
 // The type whose prior-year return or backup extension ends the path
 // (case ignored); 0 for any other file.
 int PriorYearReturnType(const std::string& path);
-
-// The first preparer (id, full name) whose name equals the return's without
-// regard to case; -1 when none does or the return names none.
-int MatchPreparer(const std::vector<std::pair<int, std::string>>& preparers, const std::string& nameInReturn);
 
 // A source's name for last year's online client: its return title without
 // dots, a "/" or control character made "_", and the prior year's return
@@ -61,8 +58,8 @@ public:
     // (by name, else its first, else -1).
     virtual int ImportedStatus() = 0;
     virtual int NotPaidStatus() = 0;
-    // Every preparer of the practice: id and full name.
-    virtual std::vector<std::pair<int, std::string>> Preparers() = 0;
+    // Every preparer of the practice.
+    virtual std::vector<Tax::PreparerRec> Preparers() = 0;
     virtual bool IsTypeInstalled(int returnType) = 0;
     virtual bool IsOnline() = 0;
     virtual bool FileExists(const std::string& path) = 0;
@@ -72,6 +69,8 @@ public:
     virtual bool NewReturn(int returnType) = 0;
     // The prior-year import into the new return; its failures are told by it.
     virtual bool ImportPriorYear(const std::string& source) = 0;
+    // The return's preparer names last name first ("Lee, Pat"), matched
+    // with Tax::FindPreparerNamed; the current preparer stands in for none.
     virtual std::string PreparerNameInReturn() = 0;
     virtual void TransferPrepData(int preparerId) = 0;
     // The federal "ClientStatus" and "ClientPayStatus".
@@ -108,11 +107,11 @@ public:
     };
 
     BatchImportRun(std::vector<std::string> sources, std::string clientFolder, Statuses statuses,
-                   std::vector<std::pair<int, std::string>> preparers, IBatchImportReturns& returns);
+                   std::vector<Tax::PreparerRec> preparers, IBatchImportReturns& returns);
     // Last year's online clients: `sources` are their names (OnlineSourceName),
     // `keys` their keys in the same order, each read through `fetch`.
     BatchImportRun(std::vector<std::string> sources, std::vector<std::string> keys, IPriorYearFetch& fetch,
-                   std::string clientFolder, Statuses statuses, std::vector<std::pair<int, std::string>> preparers,
+                   std::string clientFolder, Statuses statuses, std::vector<Tax::PreparerRec> preparers,
                    IBatchImportReturns& returns);
 
     int Total() const { return static_cast<int>(sources_.size()); }
@@ -138,7 +137,7 @@ private:
     IPriorYearFetch* fetch_ = nullptr;
     std::string folder_;
     Statuses statuses_;
-    std::vector<std::pair<int, std::string>> preparers_;
+    std::vector<Tax::PreparerRec> preparers_;
     IBatchImportReturns& returns_;
     std::size_t next_ = 0;
     bool cancelled_ = false;

@@ -1,6 +1,7 @@
 #include "clientmgr/commands/PdfBatchImport.h"
 
 #include "clientmgr/commands/BatchImport.h"
+#include "practice/records/PreparerNames.h"
 
 namespace ClientMgr {
 
@@ -21,7 +22,7 @@ std::string TargetOf(const std::string& folder, const IPdfBatchReturns::Names& n
 
 PdfBatchImportRun::PdfBatchImportRun(std::vector<std::string> sources, std::string software,
                                      std::string clientFolder, Statuses statuses,
-                                     std::vector<std::pair<int, std::string>> preparers, IPdfBatchReturns& returns)
+                                     std::vector<Tax::PreparerRec> preparers, IPdfBatchReturns& returns)
     : sources_(std::move(sources)),
       software_(std::move(software)),
       folder_(std::move(clientFolder)),
@@ -64,7 +65,7 @@ void PdfBatchImportRun::Step()
         }
     }
     if (readOnly) returns_.MakeReadOnly(source);
-    returns_.TransferPrepData(MatchPreparer(preparers_, returns_.PreparerNameInReturn()));
+    returns_.TransferPrepData(Tax::FindPreparerNamed(preparers_, returns_.PreparerNameInReturn()));
     returns_.SetStatuses(statuses_.returnStatus, statuses_.payStatus);
     // The preparer's data may have filled names the PDF left empty.
     names = returns_.TaxpayerNames();

@@ -7,8 +7,9 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "practice/records/PreparerRecords.h"
 
 namespace ClientMgr {
 
@@ -44,6 +45,7 @@ public:
     virtual Names TaxpayerNames() = 0;
     virtual bool IsReadOnly(const std::string& path) = 0;
     virtual void MakeReadOnly(const std::string& path) = 0;
+    // Last name first, as the batch import's.
     virtual std::string PreparerNameInReturn() = 0;
     virtual void TransferPrepData(int preparerId) = 0;
     virtual void SetStatuses(int returnStatus, int payStatus) = 0;
@@ -71,7 +73,7 @@ public:
     };
 
     PdfBatchImportRun(std::vector<std::string> sources, std::string software, std::string clientFolder,
-                      Statuses statuses, std::vector<std::pair<int, std::string>> preparers,
+                      Statuses statuses, std::vector<Tax::PreparerRec> preparers,
                       IPdfBatchReturns& returns);
 
     int Total() const { return static_cast<int>(sources_.size()); }
@@ -96,7 +98,7 @@ private:
     std::string software_;
     std::string folder_;
     Statuses statuses_;
-    std::vector<std::pair<int, std::string>> preparers_;
+    std::vector<Tax::PreparerRec> preparers_;
     IPdfBatchReturns& returns_;
     std::size_t next_ = 0;
     bool cancelled_ = false;

@@ -260,9 +260,7 @@ void FillClientRecFromReturn(const IReturnFields& fields, IFillPractice& practic
 
     bool preparerWritten = false;
     if (const std::string preparer = fields.PreparerName(); !preparer.empty()) {
-        int id = practice.PreparerKey(preparer);
-        if (id < 1) id = practice.PreparerKeyNormalized(preparer);
-        if (id != -1) {
+        if (const int id = practice.PreparerKey(preparer); id != -1) {
             record.setPreparerID(id);
             preparerWritten = true;
         }

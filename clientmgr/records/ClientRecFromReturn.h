@@ -48,10 +48,9 @@ public:
     // A known status id unchanged, else the practice's fall-back, else -1.
     virtual int FixReturnStatus(int id) = 0;
     virtual int FixPayStatus(int id) = 0;
-    // The preparer of that name, -1 when none; the second compares with
-    // each preparer's last-name-first form.
+    // The preparer the return's names give, read last name first
+    // (Tax::FindPreparerNamed over the practice's preparers); -1 when none.
     virtual int PreparerKey(const std::string& name) = 0;
-    virtual int PreparerKeyNormalized(const std::string& name) = 0;
     virtual bool IsOnline() = 0;
     virtual int SessionPreparerId() = 0;
 };

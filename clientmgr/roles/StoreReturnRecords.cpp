@@ -32,11 +32,7 @@ public:
 
     int FixReturnStatus(int id) override { return PrepHelpers::fixReturnStatus(id); }
     int FixPayStatus(int id) override { return PrepHelpers::fixPayStatus(id); }
-    int PreparerKey(const std::string& name) override { return PrepHelpers::GetPrepKey(name); }
-    int PreparerKeyNormalized(const std::string& name) override
-    {
-        return PrepHelpers::GetPrepKeyNormalizePrepNames(name);
-    }
+    int PreparerKey(const std::string& name) override { return PrepHelpers::GetReturnPrepKey(name); }
     bool IsOnline() override { return AppServices().IsPrepOnline(); }
     int SessionPreparerId() override { return OnlineSession().GetSessionPreparerId(); }
     std::string UserIdentity() override { return AppServices().GetPrepUserName(); }

@@ -17,6 +17,7 @@
 #include "platform/core/Prompt.h"
 #include "practice/services/ReturnRecords.h"
 #include "practice/records/PreferenceRecords.h"
+#include "practice/records/PreparerNames.h"
 #include "practice/records/StatusRecords.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/online/MasterDataRemote.h"
@@ -146,7 +147,7 @@ std::string FormatPersonName(const std::string& first, const std::string& middle
                              bool firstNameFirst)
 {
     if (firstNameFirst) return first + " " + (middle.empty() ? std::string() : middle + " ") + last;
-    return StrTrimmed(last + ", " + first + " " + middle, kNameBlanks);
+    return Tax::NameLastFirst(first, middle, last);
 }
 
 std::string FormatPrepName(const Tax::PreparerRec& preparer, bool firstNameFirst)
@@ -184,6 +185,17 @@ int GetPrepKeyNormalizePrepNames(const std::string& name)
 {
     return FindPreparer("GetPrepKeyNormalizePrepNames",
                         [&name](const Tax::PreparerRec& each) { return FormatPrepName(each, false) == name; });
+}
+
+int GetReturnPrepKey(const std::string& name)
+{
+    if (name.empty()) return -1;
+    std::unique_ptr<Tax::MasterDataMan> store = OpenMaster(kReadOnly, "GetReturnPrepKey");
+    if (const int id = Tax::FindPreparerNamed(PreparerList(*store), name); id != -1) return id;
+    std::vector<Tax::PreparerRec> inactive;
+    auto* remote = dynamic_cast<Tax::MasterDataRemote*>(store.get());
+    if (remote != nullptr && remote->GetInactivePreparerList(inactive)) return Tax::FindPreparerNamed(inactive, name);
+    return -1;
 }
 
 bool PrepNameExists(const std::string& name, int preparerId)

@@ -34,6 +34,10 @@ std::string GetPrepName(int preparerId, bool firstNameFirst);
 int GetPrepKey(const std::string& name);
 // The same, comparing with the last-name-first form of each preparer.
 int GetPrepKeyNormalizePrepNames(const std::string& name);
+// The preparer a return's names give, read last name first ("Lee, Pat"),
+// as Tax::FindPreparerNamed finds him among the active preparers, then
+// online among the deactivated ones. -1 when none.
+int GetReturnPrepKey(const std::string& name);
 // Another preparer than `preparerId` has the name, letter case ignored.
 bool PrepNameExists(const std::string& name, int preparerId);
 

@@ -1,7 +1,8 @@
 // The client manager's batch commands in the running program of the preparer
 // edition, over a practice kept on this computer: File > Import > Quorin 2015
 // Client Return(s) with two prior-year returns (written by the stand-in
-// module itself) gives two clients marked "Imported" and "Not Paid";
+// module itself) gives two clients marked "Imported" and "Not Paid", and a
+// return keeps the preparer it names;
 // the same import from last year's online practice signs in to it, lists
 // its clients and fetches the chosen ones;
 // Ctrl+Alt+Shift+P rebuilds an emptied list from the folder's returns;
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clientmgr/commands/PrepCheckoutManagerBrowserDlg.h"
@@ -33,6 +35,7 @@
 #include "foundation/crypto/Base64Coder.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "modules/access/FormLocator.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
@@ -46,6 +49,7 @@
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
 #include "practice/records/PreferenceRecords.h"
+#include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataFactory.h"
@@ -65,10 +69,12 @@ namespace {
 namespace fs = std::filesystem;
 using InterviewProgramTest::InterviewProgram;
 
-// Ann (current) and Bob; Bob holds Kim Jones's return checked out.
+// Ann (current), Bob and Pat Lee, named last name first as the preparer
+// editor names him; Bob holds Kim Jones's return checked out.
 constexpr const char* kPractice = R"({
   "preparers": [{"FullName": "Ann B. Preparer", "current": true, "Efin": "111111"},
-                {"FullName": "Bob C. Preparer", "Efin": "222222"}],
+                {"FullName": "Bob C. Preparer", "Efin": "222222"},
+                {"FirstName": "Pat", "LastName": "Lee", "FullName": "Lee, Pat", "Efin": "333333"}],
   "returnStatuses": ["New Return", "Imported", "Complete"],
   "payStatuses": ["Paid", "Not Paid"],
   "clients": [
@@ -120,15 +126,22 @@ protected:
         return nullptr;
     }
 
-    // A stand-in 2015 1040 of the taxpayer, written through the running
-    // module host beside the program; a fresh return is left open.
-    fs::path WritePriorYearReturn(const std::string& first, const std::string& last, const std::string& name)
+    // A stand-in 2015 1040 of the taxpayer (and the preparer's first and
+    // last names, when given), written through the running module host
+    // beside the program; a fresh return is left open.
+    fs::path WritePriorYearReturn(const std::string& first, const std::string& last, const std::string& name,
+                                  const std::pair<std::string, std::string>& preparerNames = {})
     {
         Tax::DesktopDataManager prior;
         theModuleManager.SetDataManager(&prior);
         ReturnData::ResetReturn(theModuleManager);
         FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, first.c_str());
         FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerLName", 0, last.c_str());
+        if (!preparerNames.first.empty()) {
+            CTaxModule* federal = theModuleManager.GetFederalModule();
+            EXPECT_EQ(1, ModuleAccess::SetFieldText(federal, "PrepFName", preparerNames.first.c_str(), 1));
+            EXPECT_EQ(1, ModuleAccess::SetFieldText(federal, "PrepLName", preparerNames.second.c_str(), 1));
+        }
         EXPECT_EQ(1, ReturnData::Save(theModuleManager));
         prior.SetData("APPDATA", "2015 DESKTOP FINAL 1040 ");
         const fs::path path = program / name;
@@ -139,6 +152,15 @@ protected:
         ReturnData::ResetReturn(theModuleManager);
         app->SetModified(false);
         return path;
+    }
+
+    static int PreparerId(const std::string& fullName)
+    {
+        std::vector<Tax::PreparerRec> preparers;
+        Tax::CreateMasterDataMan(1, "test", false)->GetPreparerList(preparers);
+        for (const Tax::PreparerRec& preparer : preparers)
+            if (preparer.FullName == fullName) return preparer.PreparerID;
+        return -2;
     }
 
     static int StatusId(bool pay, const std::string& name)
@@ -249,6 +271,28 @@ TEST_F(ClientBatchInProgram, TwoPriorYearReturnsBecomeClientsImportedAndNotPaid)
     ImportLocalReturns("the import again");
     EXPECT_EQ(again.Pending(), 0u) << "no completion after nothing was imported";
     EXPECT_EQ(Listed().size(), 4u);
+}
+
+// Pat Lee's client of last year comes back his: the return names him first
+// name first ("Pat" "Lee"), the practice last name first ("Lee, Pat"); the
+// current preparer is not put in his place.
+TEST_F(ClientBatchInProgram, AnImportedReturnKeepsThePreparerItNames)
+{
+    const fs::path reed = WritePriorYearReturn("Sam", "Reed", "Reed.qa5", {"Pat", "Lee"});
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Quorin 2015 Return(s)", {reed.string()});
+    prompts.Expect("complete", platform::IDOK);
+    ImportLocalReturns("the import of Pat Lee's client");
+    EXPECT_EQ(prompts.Pending(), 0u);
+
+    const std::vector<Tax::ClientRec> clients = Listed();
+    const Tax::ClientRec* client = Find(clients, "Reed");
+    ASSERT_NE(client, nullptr);
+    ASSERT_NE(PreparerId("Lee, Pat"), -2);
+    EXPECT_EQ(client->getPreparerID(), PreparerId("Lee, Pat"));
+    EXPECT_NE(client->getPreparerID(), PreparerId("Ann B. Preparer")) << "not the current preparer";
 }
 
 std::string Base64(const std::string& bytes)

@@ -1,7 +1,7 @@
 // The client manager's client commands in the running program of the
 // preparer edition, over a practice kept on this computer: Add Client >
 // Individual through the client information editor, Edit showing the amount
-// paid with its cents, a bulk status on three clients, Delete keeping the
+// paid with its cents and the preparer chosen, a bulk status on three clients, Delete keeping the
 // return file, File > Restore Deleted Clients bringing the client back, and
 // File > New and Open from the main frame asking what to add.
 #include <gtest/gtest.h>
@@ -34,6 +34,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/MenuResources.h"
+#include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/master/MasterDataFactory.h"
@@ -50,8 +51,11 @@ namespace {
 namespace fs = std::filesystem;
 using InterviewProgramTest::InterviewProgram;
 
+// The preparers named as the preparer editor names them, last name first;
+// the default is not the one a new client is given.
 constexpr const char* kPractice = R"({
-  "preparers": [{"FullName": "Ann B. Preparer", "current": true}],
+  "preparers": [{"FirstName": "Pat", "LastName": "Lee", "FullName": "Lee, Pat", "current": true},
+                {"FirstName": "Jo", "MiddleInitial": "Q", "LastName": "Kim", "FullName": "Kim, Jo Q"}],
   "returnStatuses": ["New Return", "Complete"],
   "payStatuses": ["Not Paid", "Paid"]})";
 
@@ -145,6 +149,15 @@ protected:
         return record;
     }
 
+    static int PreparerId(const std::string& fullName)
+    {
+        std::vector<Tax::PreparerRec> list;
+        Tax::CreateMasterDataMan(1, "ClientCommandsInProgram", false)->GetPreparerList(list);
+        for (const Tax::PreparerRec& preparer : list)
+            if (preparer.FullName == fullName) return preparer.PreparerID;
+        return -1;
+    }
+
     static int StatusId(const std::string& name)
     {
         std::vector<Tax::ReturnStatusRec> list;
@@ -162,23 +175,26 @@ TEST_F(ClientCommandsInProgram, AddEditBulkStatusDeleteAndRestoreAClient)
     CClientManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
 
-    // Add Client > Individual: the editor takes the names, SSN, phone and
-    // the amount paid, posted as the page posts them.
+    // Add Client > Individual: the editor takes the names, SSN, phone, the
+    // amount paid and the preparer other than the default, posted as the
+    // page posts them.
+    const std::string kim = std::to_string(PreparerId("Kim, Jo Q"));
+    ASSERT_NE(kim, "-1");
     {
         TestSupport::DialogScript dialogs;
         dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
             add.Choose(ClientEdit::kOptionNewClient);
             add.ChooseType("1040 Client");
         });
-        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(1, [](ClientEdit::ClientEditBrowserDlg& editor) {
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(1, [&](ClientEdit::ClientEditBrowserDlg& editor) {
             EXPECT_EQ(editor.Editor().fields().at("AmountPaid"), "0.00");
-            const std::string prepKey = editor.Editor().fields().at("PrepKey");
+            EXPECT_EQ(editor.Editor().fields().at("PrepKey"), std::to_string(PreparerId("Lee, Pat"))) << "the default";
             editor.OnPost({{"TaxpayerFName", "Zoe"},
                            {"TaxpayerLName", "Young"},
                            {"TaxpayerSSN", "400-00-1234"},
                            {"ClientPhone", "(555)010-2000"},
                            {"AmountPaid", "1,234.56"},
-                           {"PrepKey", prepKey}});
+                           {"PrepKey", kim}});
             EXPECT_EQ(editor.LastRefusal(), "");
         });
         QTest::mouseClick(manager->findChild<QPushButton*>("AddClientButton"), Qt::LeftButton);
@@ -189,6 +205,7 @@ TEST_F(ClientCommandsInProgram, AddEditBulkStatusDeleteAndRestoreAClient)
     EXPECT_EQ(SeededPracticeTest::Named("TaxpayerFName"), "Zoe");
     EXPECT_EQ(SeededPracticeTest::Named("TaxpayerSSN"), "400-00-1234");
     EXPECT_EQ(theModuleManager.GetFederalModule()->GetNamedAmount("AmountPaid"), 123456);
+    EXPECT_EQ(SeededPracticeTest::Named("PrepLName"), "Kim");
     const std::string zoe = (fs::path(DataFolder()) / "Young.qa6").string();
     {
         TestSupport::PromptScript prompts;
@@ -200,17 +217,22 @@ TEST_F(ClientCommandsInProgram, AddEditBulkStatusDeleteAndRestoreAClient)
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(Keys(*manager, 1), std::vector<std::string>{zoe}) << "the saved client is listed";
     EXPECT_EQ(Record(zoe).getCurrentYearAmountPaid(), 123456);
+    EXPECT_EQ(std::to_string(Record(zoe).getPreparerID()), kim);
 
-    // Edit Client(s) Information shows the amount with its cents.
+    // Edit Client(s) Information shows the amount with its cents and the
+    // preparer the client was given.
     Select(*manager, {zoe});
     {
         TestSupport::DialogScript dialogs;
         std::string shown;
+        std::string chosen;
         dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(0, [&](ClientEdit::ClientEditBrowserDlg& editor) {
             shown = editor.Editor().fields().at("AmountPaid");
+            chosen = editor.Editor().fields().at("PrepKey");
         });
         Command(ClientMgrCommand::EditClient);
         EXPECT_EQ(shown, "1,234.56");
+        EXPECT_EQ(chosen, kim);
     }
 
     // Two more clients, then a bulk status on all three.

@@ -14,13 +14,16 @@
 #include "clientmgr/commands/BatchImport.h"
 #include "clientmgr/commands/OnlineReturnFetch.h"
 #include "platform/core/FileOps.h"
+#include "practice/records/PreparerRecords.h"
 #include "prepdata/online/PrepReturnData.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/NamedPreparer.h"
 
 namespace {
 
 using ClientMgr::BatchImportRun;
 using ClientMgr::IBatchImportReturns;
+using TestSupport::NamedPreparer;
 
 TEST(ImportTargetPath, NamesComeFromTheSourceCutAtItsFirstDotWithTheYearMoved)
 {
@@ -66,19 +69,11 @@ TEST(PdfImportTargetPath, TheTaxpayersNamesStayInsideTheFolder)
     }
 }
 
-TEST(MatchPreparer, TheFirstEqualNameIgnoringCase)
-{
-    const std::vector<std::pair<int, std::string>> preparers = {{4, ""}, {7, "Ann B. Preparer"}, {9, "ann b. preparer"}};
-    EXPECT_EQ(ClientMgr::MatchPreparer(preparers, "ANN B. PREPARER"), 7);
-    EXPECT_EQ(ClientMgr::MatchPreparer(preparers, "Nobody"), -1);
-    EXPECT_EQ(ClientMgr::MatchPreparer(preparers, ""), -1) << "an empty name matches no nameless preparer";
-}
-
 class ScriptedReturns final : public IBatchImportReturns {
 public:
     int ImportedStatus() override { return 3; }
     int NotPaidStatus() override { return 5; }
-    std::vector<std::pair<int, std::string>> Preparers() override { return {}; }
+    std::vector<Tax::PreparerRec> Preparers() override { return {}; }
     bool IsTypeInstalled(int returnType) override { return returnType != 6; }
     bool IsOnline() override { return false; }
     bool FileExists(const std::string& path) override { return existing.count(path) != 0; }
@@ -97,7 +92,7 @@ public:
         events.push_back("import " + source);
         return source.find("bad") == std::string::npos;
     }
-    std::string PreparerNameInReturn() override { return "bob c. preparer"; }
+    std::string PreparerNameInReturn() override { return preparerName; }
     void TransferPrepData(int preparerId) override { events.push_back("preparer " + std::to_string(preparerId)); }
     void SetStatuses(int returnStatus, int payStatus) override
     {
@@ -112,6 +107,8 @@ public:
     void LeaveReturn() override { events.push_back("leave"); }
     void Tell(const std::string& text) override { told.push_back(text); }
 
+    // As the program reads the return's names: last name first.
+    std::string preparerName = "Preparer, Bob C";
     std::set<std::string> existing;
     Replace answer = Replace::Yes;
     bool newFails = false;
@@ -120,9 +117,15 @@ public:
     std::vector<std::string> told;
 };
 
-BatchImportRun RunAll(ScriptedReturns& returns, std::vector<std::string> sources)
+// The practice names its preparers last name first.
+const std::vector<Tax::PreparerRec> kPreparers = {
+    NamedPreparer(1, "Ann", "B", "Preparer", "Preparer, Ann B"),
+    NamedPreparer(2, "Bob", "C", "Preparer", "Preparer, Bob C")};
+
+BatchImportRun RunAll(ScriptedReturns& returns, std::vector<std::string> sources,
+                      std::vector<Tax::PreparerRec> preparers = kPreparers)
 {
-    BatchImportRun run(std::move(sources), "/clients", {3, 5}, {{1, "Ann B. Preparer"}, {2, "Bob C. Preparer"}}, returns);
+    BatchImportRun run(std::move(sources), "/clients", {3, 5}, std::move(preparers), returns);
     while (!run.Done()) run.Step();
     return run;
 }
@@ -140,6 +143,31 @@ TEST(BatchImportRun, TwoReturnsBecomeClientsImportedAndNotPaid)
                                                 "log Imported prior year return - /old/Adams 2015.qa5 to Adams 2016.qa6",
                                                 "leave"}));
     EXPECT_TRUE(returns.told.empty());
+}
+
+// The return's preparer names, read last name first, find him as the client
+// record finds him on save: by the name he signs, else by his own names;
+// none found, the current preparer (-1) is given.
+TEST(BatchImportRun, TheReturnsOwnPreparerIsGivenAsTheClientRecordFindsHim)
+{
+    const std::vector<Tax::PreparerRec> practice = {
+        NamedPreparer(1, "Ann", "", "Current", "Current, Ann"),
+        NamedPreparer(4, "Pat", "", "Lee", "Lee, Pat"),
+        NamedPreparer(6, "Jo", "Q", "Kim", "Jo Q. Kim, EA"),
+        NamedPreparer(8, "", "", "", "")};
+    const std::pair<const char*, int> cases[] = {
+        {"Lee, Pat", 4},   // the name he signs
+        {"Kim, Jo Q", 6},  // his own names: he signs otherwise
+        {"lee, pat", -1},  // letter case counts, as on save
+        {"Pat Lee", -1},   // first name first names nobody
+        {"", -1},          // no preparer in the return names no nameless one
+    };
+    for (const auto& [name, id] : cases) {
+        ScriptedReturns returns;
+        returns.preparerName = name;
+        RunAll(returns, {"/old/Adams.qa5"}, practice);
+        EXPECT_EQ(returns.events.at(2), "preparer " + std::to_string(id)) << '"' << name << '"';
+    }
 }
 
 TEST(BatchImportRun, EveryFailureIsNamedAndTheRestStillGoIn)

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "clientmgr/commands/PdfBatchImport.h"
+#include "tests/support/NamedPreparer.h"
 
 namespace {
 
 using ClientMgr::IPdfBatchReturns;
 using ClientMgr::PdfBatchImportRun;
+using TestSupport::NamedPreparer;
 
 // What the scripted service makes of one PDF.
 struct Pdf {
@@ -56,7 +58,7 @@ public:
     Names TaxpayerNames() override { return open_; }
     bool IsReadOnly(const std::string& path) override { return readOnly.count(path) != 0; }
     void MakeReadOnly(const std::string& path) override { madeReadOnly.push_back(path); }
-    std::string PreparerNameInReturn() override { return "ann preparer"; }
+    std::string PreparerNameInReturn() override { return "Preparer, Ann"; }
     void TransferPrepData(int preparerId) override { preparers.push_back(preparerId); }
     void SetStatuses(int returnStatus, int payStatus) override { statuses.emplace_back(returnStatus, payStatus); }
     bool SaveNewClient(const std::string& target) override
@@ -96,7 +98,9 @@ void RunAll(PdfBatchImportRun& run)
 
 PdfBatchImportRun MakeRun(ScriptedPdfReturns& returns, std::vector<std::string> files)
 {
-    return PdfBatchImportRun(std::move(files), "TurboTax", "/c", {3, 5}, {{7, "Ann Preparer"}}, returns);
+    return PdfBatchImportRun(std::move(files), "TurboTax", "/c", {3, 5},
+                             {NamedPreparer(7, "Ann", "", "Preparer", "Ann Preparer")},
+                             returns);
 }
 
 TEST(PdfBatchImport, EachConvertedPdfBecomesAClientNamedAfterItsTaxpayer)

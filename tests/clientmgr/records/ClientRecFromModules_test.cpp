@@ -23,7 +23,6 @@ public:
     int FixReturnStatus(int id) override { return id; }
     int FixPayStatus(int id) override { return id; }
     int PreparerKey(const std::string&) override { return -1; }
-    int PreparerKeyNormalized(const std::string&) override { return -1; }
     bool IsOnline() override { return false; }
     int SessionPreparerId() override { return -1; }
 };

@@ -17,13 +17,16 @@
 #include "clientmgr/records/UpdateClientInfo.h"
 #include "platform/core/FileOps.h"
 #include "practice/records/ClientRec.h"
+#include "practice/records/PreparerNames.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "tests/prepdata/support/PrepDataTest.h"
+#include "tests/support/NamedPreparer.h"
 
 namespace {
 
 using namespace Tax;
+using TestSupport::NamedPreparer;
 
 // An open return as a table of named fields.
 class TableFields : public IReturnFields {
@@ -67,16 +70,7 @@ class FakePractice : public IClientUpdatePractice {
 public:
     int FixReturnStatus(int id) override { return id > 0 ? id : fallbackStatus; }
     int FixPayStatus(int id) override { return id > 0 ? id : fallbackStatus; }
-    int PreparerKey(const std::string& name) override
-    {
-        const auto found = preparers.find(name);
-        return found == preparers.end() ? -1 : found->second;
-    }
-    int PreparerKeyNormalized(const std::string& name) override
-    {
-        const auto found = normalized.find(name);
-        return found == normalized.end() ? -1 : found->second;
-    }
+    int PreparerKey(const std::string& name) override { return FindPreparerNamed(preparers, name); }
     bool IsOnline() override { return online; }
     int SessionPreparerId() override { return sessionPreparer; }
     std::string UserIdentity() override { return "me"; }
@@ -89,8 +83,7 @@ public:
     int fallbackStatus = -1;
     bool online = false;
     int sessionPreparer = 7;
-    std::map<std::string, int> preparers;
-    std::map<std::string, int> normalized;
+    std::vector<PreparerRec> preparers;
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> logs;
     std::vector<std::string> transferred;
 };
@@ -213,9 +206,24 @@ const FillCase kFillCases[] = {
     {"ThePreparerFoundByTheLastNameFirstForm",
      [](TableFields& f, FakePractice& p, ClientRec&) {
          f.preparer = "Doe, John";
-         p.normalized["Doe, John"] = 12;
+         p.preparers = {NamedPreparer(12, "John", "", "Doe", "John Doe, CPA")};
      },
      [](const ClientRec& r) { EXPECT_EQ(r.getPreparerID(), 12); }},
+    {"ThePreparerFoundByTheNameHeSignsBeforeAnotherOfTheSameNames",
+     [](TableFields& f, FakePractice& p, ClientRec& r) {
+         f.preparer = "Doe, John";
+         r.setPreparerID(4);
+         p.preparers = {NamedPreparer(12, "John", "", "Doe", "John Doe, CPA"),
+                        NamedPreparer(15, "", "", "", "Doe, John")};
+     },
+     [](const ClientRec& r) { EXPECT_EQ(r.getPreparerID(), 15); }},
+    {"APreparerNamedFirstNameFirstIsNotFoundAndTheRecordKeepsItsOwn",
+     [](TableFields& f, FakePractice& p, ClientRec& r) {
+         f.preparer = "John Doe";
+         r.setPreparerID(4);
+         p.preparers = {NamedPreparer(12, "John", "", "Doe", "Doe, John")};
+     },
+     [](const ClientRec& r) { EXPECT_EQ(r.getPreparerID(), 4); }},
     {"StatusesStayWhenTheListsCannotBeRead",
      [](TableFields& f, FakePractice&, ClientRec& r) {
          f.ints["ClientStatus"] = 0;
