@@ -1,17 +1,17 @@
-// A preparer record with only his id and names, for the tests that find a
-// preparer by name.
+// A preparer record (Tax::PreparerRec) with only his id and names, for the
+// tests that find a preparer by name. The record type is a parameter: the
+// helpers here link no practice library.
 #pragma once
 
 #include <string>
 
-#include "practice/records/PreparerRecords.h"
-
 namespace TestSupport {
 
-inline Tax::PreparerRec NamedPreparer(int id, const std::string& first, const std::string& middle,
-                                      const std::string& last, const std::string& fullName)
+template <typename PreparerRecord>
+PreparerRecord NamedPreparer(int id, const std::string& first, const std::string& middle, const std::string& last,
+                             const std::string& fullName)
 {
-    Tax::PreparerRec preparer;
+    PreparerRecord preparer;
     preparer.PreparerID = id;
     preparer.FirstName = first;
     preparer.MiddleInitial = middle;

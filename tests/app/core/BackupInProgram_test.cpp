@@ -425,9 +425,12 @@ TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
     std::string data;
     MiscDesktop::GetClientDataPath(data);
     fs::create_directories(data);
+    // Longer than a client list's header: a shorter list is one being
+    // created, which the client manager may complete while it shows.
+    const auto content = [](const std::string& name) { return "new " + name + " of this practice"; };
     for (const std::string& name : {std::string("pr16master.dat"), std::string("pr16client.dat"),
                                     AppBackup::LocalPreferenceFileName()})
-        std::ofstream(fs::path(data) / name, std::ios::binary) << "new " << name;
+        std::ofstream(fs::path(data) / name, std::ios::binary) << content(name);
     const fs::path folder = TestSupport::MakeTempDir("prepbackup");
     std::ofstream(folder / "pr16master.dat.dt6", std::ios::binary) << "older";
     TestSupport::PromptScript prompts;
@@ -436,8 +439,8 @@ TEST_F(BackupInProgram, PreparerInformationBackupSkipsOnlyWhatTheUserKeeps)
     dialogs.Expect("CYesNoAllDlg", CYesNoAllDlg::kNo);
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::BackupPrepLocal);
     EXPECT_EQ(Read(folder / "pr16master.dat.dt6"), "older");
-    EXPECT_EQ(Read(folder / "pr16client.dat.dt6"), "new pr16client.dat");
-    EXPECT_EQ(Read(folder / (AppBackup::LocalPreferenceFileName() + ".dt6")), "new " + AppBackup::LocalPreferenceFileName());
+    EXPECT_EQ(Read(folder / "pr16client.dat.dt6"), content("pr16client.dat"));
+    EXPECT_EQ(Read(folder / (AppBackup::LocalPreferenceFileName() + ".dt6")), content(AppBackup::LocalPreferenceFileName()));
     EXPECT_EQ(app->GetProfileString("DATAMGR", "PREPBACKUPDIR"), folder.string() + "/");
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 using ClientMgr::BatchImportRun;
 using ClientMgr::IBatchImportReturns;
-using TestSupport::NamedPreparer;
+constexpr auto NamedPreparer = TestSupport::NamedPreparer<Tax::PreparerRec>;
 
 TEST(ImportTargetPath, NamesComeFromTheSourceCutAtItsFirstDotWithTheYearMoved)
 {

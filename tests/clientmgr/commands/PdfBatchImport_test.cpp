@@ -18,7 +18,7 @@ namespace {
 
 using ClientMgr::IPdfBatchReturns;
 using ClientMgr::PdfBatchImportRun;
-using TestSupport::NamedPreparer;
+constexpr auto NamedPreparer = TestSupport::NamedPreparer<Tax::PreparerRec>;
 
 // What the scripted service makes of one PDF.
 struct Pdf {

@@ -26,7 +26,7 @@
 namespace {
 
 using namespace Tax;
-using TestSupport::NamedPreparer;
+constexpr auto NamedPreparer = TestSupport::NamedPreparer<Tax::PreparerRec>;
 
 // An open return as a table of named fields.
 class TableFields : public IReturnFields {

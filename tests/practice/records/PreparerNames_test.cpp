@@ -14,7 +14,7 @@
 namespace {
 
 using Tax::PreparerRec;
-using TestSupport::NamedPreparer;
+constexpr auto NamedPreparer = TestSupport::NamedPreparer<Tax::PreparerRec>;
 
 TEST(PreparerNames, TheNamesLastNameFirstTrimmed)
 {
