@@ -49,21 +49,30 @@ std::vector<Tax::PreparerRec> PreparerList(Tax::MasterDataMan& store)
     return preparers;
 }
 
-// The active list first, then (online) the deactivated preparers, so that
-// returns of a preparer who left still find him.
+// The id `find` gives over the active list first, then (online) over the
+// deactivated preparers, so that returns of a preparer who left still find
+// him; -1 when neither gives one.
+template <class Find>
+int FindInPreparerLists(const char* caller, Find find)
+{
+    std::unique_ptr<Tax::MasterDataMan> store = OpenMaster(kReadOnly, caller);
+    if (const int id = find(PreparerList(*store)); id != -1) return id;
+    if (auto* remote = dynamic_cast<Tax::MasterDataRemote*>(store.get())) {
+        std::vector<Tax::PreparerRec> inactive;
+        if (remote->GetInactivePreparerList(inactive)) return find(inactive);
+    }
+    return -1;
+}
+
+// The first preparer `matches` accepts, in the lists above.
 template <class Matches>
 int FindPreparer(const char* caller, Matches matches)
 {
-    std::unique_ptr<Tax::MasterDataMan> store = OpenMaster(kReadOnly, caller);
-    for (const Tax::PreparerRec& each : PreparerList(*store))
-        if (matches(each)) return each.PreparerID;
-    if (auto* remote = dynamic_cast<Tax::MasterDataRemote*>(store.get())) {
-        std::vector<Tax::PreparerRec> inactive;
-        if (remote->GetInactivePreparerList(inactive))
-            for (const Tax::PreparerRec& each : inactive)
-                if (matches(each)) return each.PreparerID;
-    }
-    return -1;
+    return FindInPreparerLists(caller, [&matches](const std::vector<Tax::PreparerRec>& preparers) {
+        for (const Tax::PreparerRec& each : preparers)
+            if (matches(each)) return each.PreparerID;
+        return -1;
+    });
 }
 
 // The first status of the list stands in for a text no status has.
@@ -190,12 +199,9 @@ int GetPrepKeyNormalizePrepNames(const std::string& name)
 int GetReturnPrepKey(const std::string& name)
 {
     if (name.empty()) return -1;
-    std::unique_ptr<Tax::MasterDataMan> store = OpenMaster(kReadOnly, "GetReturnPrepKey");
-    if (const int id = Tax::FindPreparerNamed(PreparerList(*store), name); id != -1) return id;
-    std::vector<Tax::PreparerRec> inactive;
-    auto* remote = dynamic_cast<Tax::MasterDataRemote*>(store.get());
-    if (remote != nullptr && remote->GetInactivePreparerList(inactive)) return Tax::FindPreparerNamed(inactive, name);
-    return -1;
+    return FindInPreparerLists("GetReturnPrepKey", [&name](const std::vector<Tax::PreparerRec>& preparers) {
+        return Tax::FindPreparerNamed(preparers, name);
+    });
 }
 
 bool PrepNameExists(const std::string& name, int preparerId)
