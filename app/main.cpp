@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/AppStartupSteps.h"
 #include "app/core/AppViews.h"
 #include "app/core/BenchmarkMarks.h"
 #include "app/core/CTaxApp.h"
@@ -127,8 +128,9 @@ int main(int argc, char* argv[])
     HtmlBrowser::PrepareWebEngine();
     // The federal module loads and reads its catalogue meanwhile.
     theApp.ReadModulesAhead();
-    // The menus too.
+    // The menus too, and the font configuration.
     AppViews::ReadMenuResourcesAhead();
+    AppStartupSteps::ReadFontConfigurationAhead();
     QApplication qt(argc, argv);
 
     std::vector<std::string> arguments;

@@ -3,6 +3,7 @@
 // the display check, the usage counters and the clean-up of earlier runs.
 #include "app/core/AppStartupSteps.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -13,7 +14,9 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <unistd.h>
 
 #include "app/core/CTaxApp.h"
@@ -201,8 +204,36 @@ void AppStartupSteps::ChooseShowCommand()
     if (settings.interviewResize == 0) settings.interviewResize = 100;
 }
 
+namespace {
+
+std::mutex fontConfigurationMutex;
+std::future<void> fontConfigurationAhead;
+
+// Waits for the font configuration read ahead, if it was started.
+void WaitForFontConfiguration()
+{
+    std::future<void> ahead;
+    {
+        std::lock_guard lock(fontConfigurationMutex);
+        ahead = std::move(fontConfigurationAhead);
+    }
+    if (ahead.valid()) ahead.wait();
+}
+
+}  // namespace
+
+void AppStartupSteps::ReadFontConfigurationAhead()
+{
+    std::lock_guard lock(fontConfigurationMutex);
+    if (fontConfigurationAhead.valid()) return;
+    // Two first reads at once would each do the whole work: the font
+    // database waits for this one.
+    fontConfigurationAhead = std::async(std::launch::async, [] { (void)FcInit(); });
+}
+
 void AppStartupSteps::PrepareInterfaceFont()
 {
+    WaitForFontConfiguration();
     // Measuring a line fills the font database and loads the font's engine.
     (void)QFontMetrics(QGuiApplication::font()).height();
 }

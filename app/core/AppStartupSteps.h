@@ -58,6 +58,10 @@ public:
     // window needs them, and making them while the modules are still read
     // ahead uses time start-up would otherwise spend waiting.
     static void PrepareInterfaceFont();
+    // The font configuration (its files and the font caches) read on a
+    // thread of its own from the program's first step; the font database
+    // reads it again only when this did not run or failed.
+    static void ReadFontConfigurationAhead();
     void ShowSplashAndHideMainWindow();
     // The toolbar setting (a hidden toolbar stays hidden) and the status bar
     // flag.

@@ -30,7 +30,9 @@
 //     against the software floor; load1. Aim: own_ms under 5 ms.
 //   BM_StartToFirstPaintUnderX: process start to the main window's first
 //     paint, against a bare Qt window (startup_minimal_window) in the same
-//     iteration. Counters: ratio, floor_ms, load1.
+//     iteration. Counters: ratio, floor_ms, load1; ratio_same_size and
+//     floor_same_size_ms against the same bare window maximised, as the
+//     program's window is when no placement was saved.
 //   BM_MemoryAfterStart: 8 s after start, the program's own process (RSS),
 //     against the bare window and the bare web view started with it; the web
 //     engine's processes (the program's descendants) apart. Counters in MiB;
@@ -298,17 +300,31 @@ void BM_KeyWork(benchmark::State& state)
 BENCHMARK(BM_KeyWork)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Spawn to the first paint the program tells, on `display`.
-std::optional<double> StartToFirstPaint(Display& display, const std::string& program)
+// Why the last StartToFirstPaint measured nothing.
+std::string firstPaintFailure;
+
+std::optional<double> StartToFirstPaint(Display& display, const std::string& program,
+                                        const std::vector<std::string>& switches = {})
 {
+    std::vector<std::string> argv = {program, "--benchmark-first-paint"};
+    argv.insert(argv.end(), switches.begin(), switches.end());
     const std::int64_t started = OnScreen::MonotonicNs();
-    auto run = display.session.Run({program, "--benchmark-first-paint"});
-    if (!run) return std::nullopt;
+    auto run = display.session.Run(argv);
+    if (!run) {
+        firstPaintFailure = program + " could not be started";
+        return std::nullopt;
+    }
     std::optional<std::int64_t> painted;
     while (const auto line = run->ReadLine(60000)) {
         const std::size_t at = line->find("first-paint-ns=");
         if (at != std::string::npos) painted = std::strtoll(line->c_str() + at + 15, nullptr, 10);
     }
-    if (run->Wait(10000) != 0 || !painted || *painted < started) return std::nullopt;
+    const int code = run->Wait(10000);
+    if (code != 0 || !painted || *painted < started) {
+        firstPaintFailure = program + (painted ? " painted" : " did not report a paint") + " and ended with " +
+                            std::to_string(code);
+        return std::nullopt;
+    }
     return static_cast<double>(*painted - started) / 1e6;
 }
 
@@ -321,26 +337,32 @@ void BM_StartToFirstPaintUnderX(benchmark::State& state)
     }
     // The first runs make the settings and folders of a later start.
     if (!StartToFirstPaint(display, QUORIN_PROGRAM) || !StartToFirstPaint(display, MINIMAL_WINDOW_PROGRAM)) {
-        state.SkipWithError("a program did not reach its first paint");
+        state.SkipWithError(("a program did not reach its first paint: " + firstPaintFailure).c_str());
         return;
     }
-    double ours = 0, floor = 0;
+    double ours = 0, floor = 0, floorSameSize = 0;
     int runs = 0;
     for (auto _ : state) {
         const auto program = StartToFirstPaint(display, QUORIN_PROGRAM);
         const auto bare = StartToFirstPaint(display, MINIMAL_WINDOW_PROGRAM);
-        if (!program || !bare) {
-            state.SkipWithError("a program did not reach its first paint");
+        const auto bareMaximized = StartToFirstPaint(display, MINIMAL_WINDOW_PROGRAM, {"--maximized"});
+        if (!program || !bare || !bareMaximized) {
+            state.SkipWithError(("a program did not reach its first paint: " + firstPaintFailure).c_str());
             break;
         }
         state.SetIterationTime(*program / 1000.0);
         ours += *program;
         floor += *bare;
+        floorSameSize += *bareMaximized;
         ++runs;
     }
-    if (runs == 0 || floor <= 0) return;
+    if (runs == 0 || floor <= 0 || floorSameSize <= 0) return;
     state.counters["ratio"] = ours / floor;
     state.counters["floor_ms"] = floor / runs;
+    // The program's window is maximised (no placement saved): the same bare
+    // window maximised shows what the larger first picture costs.
+    state.counters["ratio_same_size"] = ours / floorSameSize;
+    state.counters["floor_same_size_ms"] = floorSameSize / runs;
     state.counters["load1"] = Load1();
 }
 BENCHMARK(BM_StartToFirstPaintUnderX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

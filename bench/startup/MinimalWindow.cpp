@@ -4,7 +4,9 @@
 // the paint>", as the program does. Built a second time with
 // WITH_WEB_ENGINE, it also loads the web engine's library the way the
 // program does (a URL scheme registered before the application exists),
-// which shows what that library alone costs a start.
+// which shows what that library alone costs a start. With --maximized the
+// window fills the screen, as the program's main window does where no
+// placement was saved.
 
 #include <QApplication>
 #include <QEvent>
@@ -52,8 +54,11 @@ int main(int argc, char* argv[])
 #endif
     QApplication app(argc, argv);
     bool firstPaintOnly = false;
-    for (int i = 1; i < argc; ++i)
+    bool maximized = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--benchmark-first-paint") == 0) firstPaintOnly = true;
+        if (std::strcmp(argv[i], "--maximized") == 0) maximized = true;
+    }
 
     QMainWindow window;
     window.setWindowTitle("Start-up yardstick");
@@ -63,7 +68,10 @@ int main(int argc, char* argv[])
     window.resize(1024, 768);
     FirstPaint watcher(&window);
     if (firstPaintOnly) app.installEventFilter(&watcher);
-    window.show();
+    if (maximized)
+        window.showMaximized();
+    else
+        window.show();
     const int code = app.exec();
     if (!firstPaintOnly) return code;
     if (watcher.paintedAt == 0) return 3;
