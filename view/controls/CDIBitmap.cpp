@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QPainter>
+#include <QResource>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -235,13 +236,18 @@ bool CDIBitmap::LoadResourcePath(const std::string& resourcePath)
 {
     Free();
     EnsureResources();
-    QFile file(QString::fromStdString(resourcePath));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QResource resource(QString::fromStdString(resourcePath));
+    if (!resource.isValid()) {
         Tax::Log(2, ("CDIBitmap::Load no bitmap resource " + resourcePath).c_str());
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() <= kFileHeaderSize || !LoadPackedDib(bytes.mid(kFileHeaderSize))) {
+    // An uncompressed resource is read where it lies in the program's file.
+    const QByteArray bytes =
+        resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+            : resource.uncompressedData();
+    if (bytes.size() <= kFileHeaderSize ||
+        !LoadPackedDib(QByteArray::fromRawData(bytes.constData() + kFileHeaderSize, bytes.size() - kFileHeaderSize))) {
         Tax::Log(2, ("CDIBitmap::Load unreadable bitmap resource " + resourcePath).c_str());
         return false;
     }
