@@ -53,15 +53,16 @@ public:
 
     // How the main window first shows; the interview's resize setting.
     void ChooseShowCommand();
-    // The splash shows while the main window is hidden.
     // The font database and the interface font made ready: the first
     // window needs them, and making them while the modules are still read
-    // ahead uses time start-up would otherwise spend waiting.
+    // ahead uses time start-up would otherwise spend waiting. Waits for the
+    // font configuration read ahead first.
     static void PrepareInterfaceFont();
     // The font configuration (its files and the font caches) read on a
     // thread of its own from the program's first step; the font database
-    // reads it again only when this did not run or failed.
+    // reads it itself only when this did not run or failed.
     static void ReadFontConfigurationAhead();
+    // The splash shows while the main window is hidden.
     void ShowSplashAndHideMainWindow();
     // The toolbar setting (a hidden toolbar stays hidden) and the status bar
     // flag.

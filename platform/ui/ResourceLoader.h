@@ -37,7 +37,8 @@ public:
     // Starts reading and checking the folder's files on a thread of its own,
     // before the application is made; the next LoadFolder of the same folder
     // registers what it read (or stops at the same fault) instead of reading
-    // again. Once per folder.
+    // again. One read ahead at a time: a call while another folder's read
+    // waits to be taken does nothing.
     static void ReadFolderAhead(const std::string& folder);
 };
 
