@@ -41,6 +41,11 @@ void AfterFirstPaint::Add(std::function<void()> newWork)
     work.push_back(std::move(newWork));
 }
 
+void AfterFirstPaint::AddFirst(std::function<void()> newWork)
+{
+    work.insert(work.begin(), std::move(newWork));
+}
+
 void AfterFirstPaint::RunNow()
 {
     // Taken out first: a piece of work may add more, or end the program.

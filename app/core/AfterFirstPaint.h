@@ -31,6 +31,8 @@ public:
     // window the work waits for RunNow.
     void Watch(QWidget* window);
     void Add(std::function<void()> work);
+    // Ahead of what waits already: what the user sees first.
+    void AddFirst(std::function<void()> work);
     // Runs what waits, at once; work added meanwhile runs too.
     void RunNow();
     // The paint came (or the wait ran out): new work need not wait.

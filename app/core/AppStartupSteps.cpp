@@ -238,11 +238,9 @@ void AppStartupSteps::PrepareInterfaceFont()
     (void)QFontMetrics(QGuiApplication::font()).height();
 }
 
-void AppStartupSteps::ShowSplashAndHideMainWindow()
+void AppStartupSteps::ShowSplash()
 {
-    // The splash shows while start-up goes on and ends itself.
     app_.Program().StartupServices().ShowSplash();
-    if (platform::ui::FrameWindow* frame = app_.GetMainWnd()) frame->ShowWindow(platform::ui::SW_HIDE);
 }
 
 void AppStartupSteps::ApplyBarSettings()

@@ -267,7 +267,7 @@ bool CTaxApp::InitInstance()
     return true;
 }
 
-void CTaxApp::RunAfterFirstPaint(std::function<void()> work)
+void CTaxApp::RunAfterFirstPaint(std::function<void()> work, AfterPaintTurn turn)
 {
     // Once the window has been drawn, or outside start-up, the work is not
     // held back.
@@ -275,7 +275,10 @@ void CTaxApp::RunAfterFirstPaint(std::function<void()> work)
         work();
         return;
     }
-    afterFirstPaint->Add(std::move(work));
+    if (turn == AfterPaintTurn::First)
+        afterFirstPaint->AddFirst(std::move(work));
+    else
+        afterFirstPaint->Add(std::move(work));
 }
 
 bool CTaxApp::IsFirstPaintWorkPending() const
@@ -411,8 +414,10 @@ bool CTaxApp::RunStartup()
     // Prompts are allowed again from here on.
     SetBatchOperation(false);
     if (!document) return false;
-    // The splash window shows while the main window is hidden.
-    steps.ShowSplashAndHideMainWindow();
+    // The splash window shows over the main window once that is drawn,
+    // before anything else that waits for the paint: made earlier, its
+    // picture and paint held up the main window's by some 20 ms.
+    RunAfterFirstPaint([this] { AppStartupSteps(*this).ShowSplash(); }, AfterPaintTurn::First);
     // Toolbar and status bar; the first start's placement.
     steps.ApplyBarSettings();
     steps.PlaceMainWindowOnFirstStart();

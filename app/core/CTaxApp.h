@@ -137,8 +137,9 @@ public:
     // Work that need not hold up the main window's first picture: during
     // start-up it waits for the window's first paint (two seconds at most)
     // and runs right after it; work still waiting when the program ends is
-    // dropped.
-    void RunAfterFirstPaint(std::function<void()> work);
+    // dropped. `First` puts the work ahead of what waits already.
+    enum class AfterPaintTurn { InOrder, First };
+    void RunAfterFirstPaint(std::function<void()> work, AfterPaintTurn turn = AfterPaintTurn::InOrder);
     bool IsFirstPaintWorkPending() const;
     // Work that waits for the user's first key or click and then runs once,
     // at the first idle pass after it (what the user did is drawn first):

@@ -43,6 +43,7 @@ TEST_F(AfterFirstPaintTest, WorkRunsInOrderRightAfterTheFirstPaintAndOnlyOnce)
         ran.push_back("update check");
         queue.Add([this] { ran.push_back("added while running"); });
     });
+    queue.AddFirst([this] { ran.push_back("splash"); });
 
     QCoreApplication::processEvents();
     EXPECT_TRUE(ran.empty()) << "nothing before the window is drawn";
@@ -51,7 +52,7 @@ TEST_F(AfterFirstPaintTest, WorkRunsInOrderRightAfterTheFirstPaintAndOnlyOnce)
     window.show();
     PumpUntil([&] { return !queue.HasWork(); });
     EXPECT_TRUE(queue.IsDue());
-    EXPECT_EQ(ran, (std::vector<std::string>{"settings", "update check", "added while running"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"splash", "settings", "update check", "added while running"}));
 
     // Later paints run nothing again.
     ran.clear();

@@ -404,7 +404,7 @@ TEST_F(CTaxAppFirstStart, ANarrowScreenKeepsItsPlacementAndALaterStartComputesNo
 }
 
 // Sees whether the main window shows when the splash comes and when the
-// status bar step asks for the forms explorer.
+// status bar step asks for the forms explorer, and what else ran by then.
 class SplashWatch : public StartupTest::StartupProgram {
 public:
     using StartupProgram::StartupProgram;
@@ -412,6 +412,7 @@ public:
     {
         ++splashes;
         shownAtSplash = app.GetMainWnd() && app.GetMainWnd()->isVisible();
+        updateChecksAtSplash = static_cast<int>(updateChecks.size());
     }
     bool IsViewShowing(ViewKind kind) override
     {
@@ -420,21 +421,31 @@ public:
         return false;
     }
     int splashes = 0;
+    int updateChecksAtSplash = -1;
     bool shownAtSplash = false;
     bool shownAtBars = true;
 };
 
-TEST_F(CTaxAppFirstStart, TheMainWindowHidesBehindTheSplashUntilItIsDrawn)
+TEST_F(CTaxAppFirstStart, TheMainWindowIsDrawnFirstAndTheSplashComesOverItBeforeTheRest)
 {
     StageType("1040");
     SplashWatch& watch = NewApp<SplashWatch>();
-    // The status bar step comes between the splash and the redraw.
     app->WriteProfileInt("SETTINGS", "IVRESIZE", 0);
+    // A later start: the update check waits for the paint too.
+    app->WriteProfileInt("SETTINGS", "INITIALSTARTUP", 0);
+    app->Online().SetUserInitiatedUpdate(true);
+    practice.rightToUpdate = true;
     ASSERT_TRUE(app->InitInstance());
+    EXPECT_FALSE(watch.shownAtBars) << "the first return's window waits to be shown once, drawn";
+    EXPECT_TRUE(Frame()->isVisible()) << "shown at the end";
+    EXPECT_EQ(watch.splashes, 0) << "not before the main window's first paint";
+    for (int i = 0; i < 500 && app->IsFirstPaintWorkPending(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(app->IsFirstPaintWorkPending()) << "the main window was never drawn";
     EXPECT_EQ(watch.splashes, 1);
-    EXPECT_FALSE(watch.shownAtSplash) << "the first return's window waits to be shown once, drawn";
-    EXPECT_FALSE(watch.shownAtBars) << "hidden while the splash shows";
-    EXPECT_TRUE(Frame()->isVisible()) << "shown again at the end";
+    EXPECT_TRUE(watch.shownAtSplash);
+    EXPECT_EQ(watch.updateChecksAtSplash, 0) << "the splash goes ahead of the work that waited for the paint";
+    EXPECT_EQ(watch.updateChecks, std::vector<int>{1});
     EXPECT_EQ(app->Settings().interviewResize, 100) << "0 reads as 100";
     EXPECT_EQ(app->Settings().suppressFormInit, 0);
     EXPECT_EQ(app->Settings().clientDataLogsRead, 1);
