@@ -36,6 +36,7 @@
 #include "html/browser/CTaxBrowser.h"
 #include "platform/qt/QtPromptHandler.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/ProgramStyle.h"
 
 namespace {
 
@@ -76,6 +77,13 @@ int InternetLibraryCount()
     return LoadedLibraryCount([](std::string_view file) { return file.starts_with("libcurl"); });
 }
 
+// The cryptography library, which the first password or package checksum
+// needs.
+int CryptoLibraryCount()
+{
+    return LoadedLibraryCount([](std::string_view file) { return file.starts_with("libcrypto.so"); });
+}
+
 // Quits the message loop once the main frame has painted.
 class FirstPaintWatcher : public QObject {
 public:
@@ -91,6 +99,7 @@ public:
                 syncsBefore = platform::DiskSyncCount();
                 graphicsDrivers = GraphicsDriverCount();
                 internetLibraries = InternetLibraryCount();
+                cryptoLibraries = CryptoLibraryCount();
                 platform::ui::Application::PostQuitMessage(0);
             }
         }
@@ -99,9 +108,9 @@ public:
     bool Painted() const { return done; }
     void Report() const
     {
-        std::printf("first-paint-ns=%lld fsyncs=%llu gl-drivers=%d internet-library=%d\n",
+        std::printf("first-paint-ns=%lld fsyncs=%llu gl-drivers=%d internet-library=%d crypto-library=%d\n",
                     static_cast<long long>(paintedAt), static_cast<unsigned long long>(syncsBefore), graphicsDrivers,
-                    internetLibraries);
+                    internetLibraries, cryptoLibraries);
         std::fflush(stdout);
     }
 
@@ -111,6 +120,7 @@ private:
     std::uint64_t syncsBefore = 0;
     int graphicsDrivers = 0;
     int internetLibraries = 0;
+    int cryptoLibraries = 0;
 };
 
 }  // namespace
@@ -132,6 +142,8 @@ int main(int argc, char* argv[])
     AppViews::ReadMenuResourcesAhead();
     AppStartupSteps::ReadFontConfigurationAhead();
     QApplication qt(argc, argv);
+    // Before the first window: its bars' arrows are drawn, not read.
+    platform::ui::InstallProgramStyle();
 
     std::vector<std::string> arguments;
     bool firstPaintOnly = false;

@@ -22,9 +22,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcurl is loaded with the first exchange, not linked, so dpkg-shlibdeps
-# cannot see it; 7.85 is the first with the protocol lists the program sets.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
+# libcurl is loaded with the first exchange and libcrypto with the first
+# hash, not linked, so dpkg-shlibdeps cannot see them; 7.85 is the first
+# libcurl with the protocol lists the program sets.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), libssl3 (>= 3.0.0)")
 # The program's own libraries (the engine library, loaded by the program)
 # are found beside it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${QUORIN_MODULE_DIR})

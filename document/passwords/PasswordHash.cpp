@@ -1,12 +1,10 @@
 #include "document/passwords/PasswordHash.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <climits>
 #include <stdexcept>
 
 #include "foundation/strings/StrHelpers.h"
+#include "platform/core/CryptoLibrary.h"
 
 namespace Tax {
 
@@ -22,11 +20,12 @@ std::string PasswordHash::Derive(const std::string& password, const std::string&
 {
     std::string derived(kHashBytes, '\0');
     // A derivation that cannot run gives no bytes, which match no stored hash.
-    if (password.size() > INT_MAX || salt.size() > INT_MAX || iterations > INT_MAX ||
-        PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                          static_cast<int>(iterations), EVP_sha256(), static_cast<int>(derived.size()),
-                          reinterpret_cast<unsigned char*>(derived.data())) != 1)
+    const platform::CryptoFunctions* crypto = platform::Crypto();
+    if (crypto == nullptr || password.size() > INT_MAX || salt.size() > INT_MAX || iterations > INT_MAX ||
+        crypto->pbkdf2_hmac(password.data(), static_cast<int>(password.size()),
+                            reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                            static_cast<int>(iterations), crypto->sha256(), static_cast<int>(derived.size()),
+                            reinterpret_cast<unsigned char*>(derived.data())) != 1)
         return {};
     return derived;
 }
@@ -34,7 +33,10 @@ std::string PasswordHash::Derive(const std::string& password, const std::string&
 std::string PasswordHash::Make(const std::string& password)
 {
     std::string salt(kSaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) != 1)
+    const platform::CryptoFunctions* crypto = platform::Crypto();
+    if (crypto == nullptr)
+        throw std::runtime_error("the cryptography library is missing: a password's salt cannot be made");
+    if (crypto->rand_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) != 1)
         throw std::runtime_error("the system gave no random bytes for a password's salt");
     return Make(password, salt, kIterations);
 }

@@ -1,6 +1,5 @@
 #include "online/updates/StatePackage.h"
 
-#include <openssl/evp.h>
 #include <strings.h>
 
 #include <cctype>
@@ -10,6 +9,7 @@
 #include "modules/moduleinfo/CIniModuleInfo.h"
 #include "modules/product/ProductInfo.h"
 #include "online/updates/UpdateCodes.h"
+#include "platform/core/CryptoLibrary.h"
 #include "platform/core/ReplaceFile.h"
 
 namespace Updates {
@@ -98,7 +98,9 @@ std::string Sha256Hex(std::string_view bytes)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     // A digest that cannot be made matches no checksum.
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+    const platform::CryptoFunctions* crypto = platform::Crypto();
+    if (crypto == nullptr || crypto->digest(bytes.data(), bytes.size(), digest, &length, crypto->sha256(), nullptr) != 1)
+        return {};
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(length * 2);

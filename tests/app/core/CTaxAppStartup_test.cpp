@@ -656,8 +656,9 @@ public:
 };
 
 // The program itself, started offscreen twice (a first start, then a later
-// one): each reaches its first paint with at most three flushes to disk and
-// without the internet library, which only the online services load, and
+// one): each reaches its first paint with at most three flushes to disk,
+// without the internet library, which only the online services load, nor
+// the cryptography library, which the first password or checksum loads, and
 // what start-up set is in the settings file once it has ended.
 TEST(QuorinProgram, StartsWithFewFlushesAndKeepsItsSettings)
 {
@@ -673,6 +674,7 @@ TEST(QuorinProgram, StartsWithFewFlushesAndKeepsItsSettings)
         ASSERT_NE(StagedProgram::Field(text, "fsyncs"), -1) << text;
         EXPECT_LE(StagedProgram::Field(text, "fsyncs"), 3) << text;
         EXPECT_EQ(StagedProgram::Field(text, "internet-library"), 0) << text;
+        EXPECT_EQ(StagedProgram::Field(text, "crypto-library"), 0) << text;
 
         platform::SettingsStore settings(folder / "config" / "Quorin" / "Quorin 2016" / "user.settings");
         EXPECT_FALSE(settings.IsDamaged());
