@@ -41,6 +41,7 @@
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/FirstPicture.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
 #include "platform/ui/View.h"
@@ -292,6 +293,8 @@ void AppStartupSteps::RedrawMainWindow()
     frame->ShowWindow(platform::ui::SW_HIDE);
     // As start-up chose: maximised or as last placed.
     frame->ActivateFrame();
+    // Its picture's memory in one call, not a fault a page as it is filled.
+    platform::ui::PrepareFirstPicture(*frame);
     frame->setUpdatesEnabled(true);
     frame->update();
 }
