@@ -168,17 +168,15 @@ int CMainFrame::OnCreate(const CreateContext* context)
     if (FrameWindow::OnCreate(context) == -1) return -1;
     m_bAppActive = 1;
 
+    // The two bars start hidden and empty; whatever shows one (a view, View
+    // > Toolbar, the tool bar area's own menu) fills it first.
     navigationBar_ = new QToolBar(QStringLiteral("Navigation"), this);
     navigationBar_->setObjectName(QStringLiteral("NavigationBar"));
     navigationBar_->setMovable(false);
-    taxBar_ = new CTaxBar(navigationBar_);
-    if (!taxBar_->Create()) return -1;
-    taxBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    navigationBar_->addWidget(taxBar_);
-    connect(taxBar_, &CTaxBar::command, this, [this](int id) { SendMessage(WM_COMMAND, static_cast<CommandId>(id), 0); });
-    connect(taxBar_, &CTaxBar::stateSummary, this,
-            [this](const std::string& state) { application_.ShowStateTaxSummary(state); });
     navigationBar_->hide();
+    connect(navigationBar_, &QToolBar::visibilityChanged, this, [this](bool visible) {
+        if (visible) MakeTaxBar();
+    });
     addToolBar(Qt::TopToolBarArea, navigationBar_);
 
     m_bAutoSaveAsked = Settings().GetProfileInt("SETTINGS", "AUTOSAVEDLG", 0);
@@ -201,16 +199,12 @@ int CMainFrame::OnCreate(const CreateContext* context)
     explorerBar_ = new QToolBar(QStringLiteral("Forms Explorer"), this);
     explorerBar_->setObjectName(QStringLiteral("ExplorerBar"));
     explorerBar_->setMovable(false);
-    explorerStrip_ = new CExpBar(false, explorerBar_);
-    explorerStrip_->OnViewCommand("REPORT_VIEW");
-    // As wide as the window, on a row of its own below the navigation bar:
-    // beside it, each bar squeezed the other to nothing.
-    explorerStrip_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    explorerBar_->addWidget(explorerStrip_);
-    connect(explorerStrip_, &CExpBar::command, this, [this](int id) {
-        SendMessage(WM_COMMAND, id == CExpBar::kCloseCommand ? ProgramCommand::GoBack : static_cast<CommandId>(id), 0);
-    });
     explorerBar_->hide();
+    connect(explorerBar_, &QToolBar::visibilityChanged, this, [this](bool visible) {
+        if (visible) MakeExplorerStrip();
+    });
+    // On a row of its own below the navigation bar: beside it, each bar
+    // squeezed the other to nothing.
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, explorerBar_);
 
@@ -359,6 +353,50 @@ bool CMainFrame::SwitchMenu(int menuId)
     if (LoadMenu(menuId)) return true;
     Tax::Log(2, ("CMainFrame::SwitchMenu menu resource " + std::to_string(menuId) + " not found").c_str());
     return false;
+}
+
+CTaxBar* CMainFrame::GetTaxBar()
+{
+    MakeTaxBar();
+    return taxBar_;
+}
+
+CExpBar* CMainFrame::GetExplorerStrip()
+{
+    MakeExplorerStrip();
+    return explorerStrip_;
+}
+
+void CMainFrame::MakeTaxBar()
+{
+    if (taxBarTried_ || navigationBar_ == nullptr) return;
+    taxBarTried_ = true;
+    auto* bar = new CTaxBar(navigationBar_);
+    if (!bar->Create()) {
+        Tax::Log(2, "CMainFrame::MakeTaxBar the navigation bar's pictures cannot be read");
+        delete bar;
+        return;
+    }
+    taxBar_ = bar;
+    taxBar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    navigationBar_->addWidget(taxBar_);
+    connect(taxBar_, &CTaxBar::command, this, [this](int id) { SendMessage(WM_COMMAND, static_cast<CommandId>(id), 0); });
+    connect(taxBar_, &CTaxBar::stateSummary, this,
+            [this](const std::string& state) { application_.ShowStateTaxSummary(state); });
+    UpdateTaxBar();
+}
+
+void CMainFrame::MakeExplorerStrip()
+{
+    if (explorerStrip_ != nullptr || explorerBar_ == nullptr) return;
+    explorerStrip_ = new CExpBar(false, explorerBar_);
+    explorerStrip_->OnViewCommand("REPORT_VIEW");
+    // As wide as the window.
+    explorerStrip_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    explorerBar_->addWidget(explorerStrip_);
+    connect(explorerStrip_, &CExpBar::command, this, [this](int id) {
+        SendMessage(WM_COMMAND, id == CExpBar::kCloseCommand ? ProgramCommand::GoBack : static_cast<CommandId>(id), 0);
+    });
 }
 
 void CMainFrame::ShowNavigationBar(int showCommand)
@@ -662,19 +700,23 @@ void CMainFrame::OnUpdateStandIn(CmdUI& ui)
 LRESULT CMainFrame::OnIdleUpdate(WPARAM, LPARAM)
 {
     UpdateKeyIndicators();
-    if (taxBar_ != nullptr) {
-        CTaxBar::FrameState state;
-        View* current = GetCurrentView();
-        auto* forms = dynamic_cast<CFormsSplitterView*>(current);
-        state.formsExplorerCurrent = forms != nullptr;
-        state.interviewCurrent = dynamic_cast<CTaxView*>(current) != nullptr;
-        state.returnType = Tax::AppServices().GetReturnType();
-        state.host = modules_.ModuleHost();
-        if (forms != nullptr) state.currentModuleIndex = forms->ShownForm().moduleIndex;
-        taxBar_->OnIdleUpdate(state, *this);
-    }
+    UpdateTaxBar();
     if (auto* view = dynamic_cast<CTaxView*>(GetActiveView())) view->SendMessage(WindowMessage::ValuesChanged);
     return 1;
+}
+
+void CMainFrame::UpdateTaxBar()
+{
+    if (taxBar_ == nullptr) return;
+    CTaxBar::FrameState state;
+    View* current = GetCurrentView();
+    auto* forms = dynamic_cast<CFormsSplitterView*>(current);
+    state.formsExplorerCurrent = forms != nullptr;
+    state.interviewCurrent = dynamic_cast<CTaxView*>(current) != nullptr;
+    state.returnType = Tax::AppServices().GetReturnType();
+    state.host = modules_.ModuleHost();
+    if (forms != nullptr) state.currentModuleIndex = forms->ShownForm().moduleIndex;
+    taxBar_->OnIdleUpdate(state, *this);
 }
 
 LRESULT CMainFrame::OnCurrentForm(WPARAM, LPARAM)

@@ -86,13 +86,16 @@ public:
     // (kExplorerBarId) by control id; other ids go to the framework.
     void ShowControlBar(int barId, bool show) override;
     QToolBar* GetNavigationBar() const { return navigationBar_; }
-    // The navigation bar's buttons and refund meter.
-    CTaxBar* GetTaxBar() const { return taxBar_; }
+    // The navigation bar's buttons and refund meter. Both bars are hidden
+    // while the client manager shows, as it does at start-up: what they hold
+    // is made the first time the bar shows or is asked for here (nullptr
+    // when its pictures cannot be read).
+    CTaxBar* GetTaxBar();
     QToolBar* GetExplorerBar() const { return explorerBar_; }
     // The explorer bar's strip (no filters): Print and the caption serve the
     // report view; its commands go to the frame's command routing, its
     // close button back to where the user came from.
-    CExpBar* GetExplorerStrip() const { return explorerStrip_; }
+    CExpBar* GetExplorerStrip();
     // Text of status pane 1.
     std::string GetStatusPaneText() const;
     // The status bar's lock-key panes in order (CAP, NUM, SCRL): a pane
@@ -206,6 +209,10 @@ private:
     void RunStateCommand(platform::ui::CommandId id);
     bool FormsExplorerActive() const;
     void UpdateDocumentViews(std::intptr_t hint);
+    // The bars' contents, made once; the tax bar then takes the frame's state.
+    void MakeTaxBar();
+    void MakeExplorerStrip();
+    void UpdateTaxBar();
 
     IFrameApplication& application_;
     IFrameModules& modules_;
@@ -219,6 +226,8 @@ private:
     CExpBar* explorerStrip_ = nullptr;
     QToolBar* navigationBar_ = nullptr;
     CTaxBar* taxBar_ = nullptr;
+    // Set once the tax bar was tried, made or not.
+    bool taxBarTried_ = false;
     unsigned int m_nAutoSaveTimer = 0;
     int m_bAutoSaveBusy = 0;
     int m_bAutoSaveAsked = 0;
