@@ -32,7 +32,8 @@
 //     paint, against a bare Qt window (startup_minimal_window) in the same
 //     iteration. Counters: ratio, floor_ms, load1; ratio_same_size and
 //     floor_same_size_ms against the same bare window maximised, as the
-//     program's window is when no placement was saved.
+//     program's window is when no placement was saved; ratio_median, the
+//     ratio of the two medians, which one slow start does not move.
 //   BM_MemoryAfterStart: 8 s after start, the program's own process (RSS),
 //     against the bare window and the bare web view started with it; the web
 //     engine's processes (the program's descendants) apart. Counters in MiB;
@@ -341,6 +342,7 @@ void BM_StartToFirstPaintUnderX(benchmark::State& state)
         return;
     }
     double ours = 0, floor = 0, floorSameSize = 0;
+    std::vector<double> oursEach, floorEach;
     int runs = 0;
     for (auto _ : state) {
         const auto program = StartToFirstPaint(display, QUORIN_PROGRAM);
@@ -354,6 +356,8 @@ void BM_StartToFirstPaintUnderX(benchmark::State& state)
         ours += *program;
         floor += *bare;
         floorSameSize += *bareMaximized;
+        oursEach.push_back(*program);
+        floorEach.push_back(*bare);
         ++runs;
     }
     if (runs == 0 || floor <= 0 || floorSameSize <= 0) return;
@@ -363,6 +367,14 @@ void BM_StartToFirstPaintUnderX(benchmark::State& state)
     // window maximised shows what the larger first picture costs.
     state.counters["ratio_same_size"] = ours / floorSameSize;
     state.counters["floor_same_size_ms"] = floorSameSize / runs;
+    // One slow start (the display's, the disk's) moves the means: the
+    // medians' ratio beside them tells such a run apart.
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    };
+    state.counters["ratio_median"] = median(oursEach) / median(floorEach);
     state.counters["load1"] = Load1();
 }
 BENCHMARK(BM_StartToFirstPaintUnderX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
