@@ -239,11 +239,6 @@ void AppStartupSteps::PrepareInterfaceFont()
     (void)QFontMetrics(QGuiApplication::font()).height();
 }
 
-void AppStartupSteps::ShowSplash()
-{
-    app_.Program().StartupServices().ShowSplash();
-}
-
 void AppStartupSteps::ApplyBarSettings()
 {
     AppSettings& settings = app_.Settings();

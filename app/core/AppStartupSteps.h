@@ -62,8 +62,6 @@ public:
     // thread of its own from the program's first step; the font database
     // reads it itself only when this did not run or failed.
     static void ReadFontConfigurationAhead();
-    // The splash, on top of the main window, ends itself.
-    void ShowSplash();
     // The toolbar setting (a hidden toolbar stays hidden) and the status bar
     // flag.
     void ApplyBarSettings();

@@ -414,10 +414,10 @@ bool CTaxApp::RunStartup()
     // Prompts are allowed again from here on.
     SetBatchOperation(false);
     if (!document) return false;
-    // The splash window shows over the main window once that is drawn,
-    // before anything else that waits for the paint: made earlier, its
-    // picture and paint held up the main window's by some 20 ms.
-    RunAfterFirstPaint([this] { AppStartupSteps(*this).ShowSplash(); }, AfterPaintTurn::First);
+    // The splash window (it ends itself) shows over the main window once
+    // that is drawn, before anything else that waits for the paint: made
+    // earlier, its picture and paint held up the main window's by some 13 ms.
+    RunAfterFirstPaint([this] { Program().StartupServices().ShowSplash(); }, AfterPaintTurn::First);
     // Toolbar and status bar; the first start's placement.
     steps.ApplyBarSettings();
     steps.PlaceMainWindowOnFirstStart();
