@@ -32,5 +32,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string page = Tax::StockCsv::WriteMatchTable(file, 1, false);
     if (read && FuzzSupport::CountOf(page, "<script") != 2) __builtin_trap();
     if (FuzzSupport::CountOf(page, "<tr>") != file.rows.size() + (read ? 1 : 0)) __builtin_trap();
+
+    // The import's own load holds the file to what an export can be: no
+    // more columns and cells than its limits, blank columns at the end cut.
+    Tax::CsvFile loaded;
+    std::string message;
+    if (Tax::StockCsv::LoadFile(bytes, loaded, message)) {
+        std::size_t cells = 0;
+        bool lastUsed = false;
+        for (const Tax::CSVParser::Row& row : loaded.rows) {
+            if (row.size() > Tax::StockCsv::kMostColumns) __builtin_trap();
+            cells += row.size();
+            if (row.size() == Tax::StockCsv::ColumnCount(loaded.rows) &&
+                row.back().find_first_not_of(' ') != std::string::npos)
+                lastUsed = true;
+        }
+        if (cells > Tax::StockCsv::kMostCells || !lastUsed) __builtin_trap();
+    } else if (message.empty()) {
+        __builtin_trap();
+    }
     return 0;
 }

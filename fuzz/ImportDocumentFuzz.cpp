@@ -17,6 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A page is closed by a line of its own: never more pages than lines.
     if (document.GetPageCount() > size / 7 + 1)
         __builtin_trap();
+    // What is held is bounded by what a conversion holds, never by copies
+    // of a page.
+    std::size_t held = 0;
+    for (std::size_t i = 0; i < document.GetPageCount(); ++i)
+        held += document.GetPage(i)->size();
+    if (document.GetPageCount() > ImportModel::ImportDocumentReader::kMaxPages ||
+        held > ImportModel::ImportDocumentReader::kMaxValues)
+        __builtin_trap();
     ImportModel::PdfImportDataSet dataSet;
     ImportModel::PdfReplyReader reader(&dataSet);
     const bool read = reader.ReadPages(document.Pages());

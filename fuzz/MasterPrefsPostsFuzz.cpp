@@ -2,12 +2,13 @@
 // the first byte picks the tab (0 Practice ... 5 General) or the editor (6),
 // the rest is the posted body, JSON list fields and all. Each post runs over
 // a fresh local master file; every answer must stay a data frame of escaped
-// hidden inputs and never carry a stored password.
+// hidden inputs and never carry a stored password hash.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clientmgr/master/BatchMasterPrefsServices.h"
 #include "clientmgr/master/MasterPrefsPageSet.h"
@@ -18,6 +19,9 @@
 #include "html/browser/DataFrame.h"
 #include "html/browser/PostedForm.h"
 #include "platform/core/Prompt.h"
+#include "practice/records/PreferenceRecords.h"
+#include "practice/records/UserRights.h"
+#include "prepdata/master/MasterDataLocal.h"
 
 namespace {
 
@@ -25,13 +29,30 @@ constexpr const char* kSection = "MASTERFORM";
 constexpr const char* kFolderKeys[] = {"PrepDataPath", "PrepPDFPath", "PrepLogPath", "PrepAutoBackupPath",
                                        "PrepEFilePath", "PrepTempPath"};
 
+// The password hashes the practice keeps now: the program password and
+// every user's. A posted text may well read "pbkdf2..." and be shown again;
+// a stored hash never may.
+std::vector<std::string> StoredHashes()
+{
+    std::vector<std::string> hashes;
+    Tax::MasterDataLocal store(1, "MasterPrefsPostsFuzz", true);
+    Tax::MasterPrefsRec prefs;
+    if (store.GetMasterPrefs(prefs) && !prefs.programPassword.empty()) hashes.push_back(prefs.programPassword);
+    std::vector<Tax::LocalUserRec> users;
+    if (store.GetUserList(users))
+        for (const Tax::LocalUserRec& user : users)
+            if (!user.password.empty()) hashes.push_back(user.password);
+    return hashes;
+}
+
 // Only the inputs the writer makes, their values escaped.
 void CheckAnswer(const std::string& body)
 {
     if (FuzzSupport::CountOf(body, "<") != FuzzSupport::CountOf(body, "<input "))
         __builtin_trap();
-    if (body.find("pbkdf2") != std::string::npos)
-        __builtin_trap();
+    for (const std::string& hash : StoredHashes())
+        if (body.find(hash) != std::string::npos)
+            __builtin_trap();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A broker's 1099 reply read into sale records. Without a return no copy
-// limit applies, so every reply that holds a sale tag gives its records.
+// A broker's 1099 reply read into sale records. Without a return only the
+// form's own copy limit applies: a reply that holds a sale tag gives its
+// records, or none at all when it counts more sales than the form takes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // and never holds more records than sale tags.
     if (ofx.HasError() == hasSales || (ofx.HasError() && ofx.ErrorText().empty()))
         __builtin_trap();
-    if (ofx.Records().size() > reply.size() / 14 || ofx.CopyLimitExceeded())
+    if (ofx.Records().size() > reply.size() / 14 || ofx.Records().size() > Tax::Ofx::kMostSales)
+        __builtin_trap();
+    if (ofx.CopyLimitExceeded() != (ofx.SaleCount() > Tax::Ofx::kMostSales) ||
+        (ofx.CopyLimitExceeded() && !ofx.Records().empty()))
         __builtin_trap();
     const Tax::OfxReplyIndex index(reply);
     if (index.Sales().size() > index.RecordCount())

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,10 @@ void CheckAnswer(const Html::DataFrameFields& fields)
         const auto it = fields.find(list);
         if (it == fields.end()) __builtin_trap();
         Json::Value parsed;
-        Json::CharReaderBuilder builder;
         std::string errors;
         const std::string& text = it->second;
-        if (!builder.newCharReader()->parse(text.data(), text.data() + text.size(), &parsed, &errors) ||
-            !parsed.isArray())
+        const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) || !parsed.isArray())
             __builtin_trap();
     }
 }

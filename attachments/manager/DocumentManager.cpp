@@ -261,6 +261,10 @@ std::string DocumentManager::MakeKey(const std::string& name, bool replace) cons
     for (char c : name)
         if (AsciiIsLetterOrDigit(c))
             base += c;
+    // A name with no letter or digit ("(~).pdf") would leave the key bare
+    // and its stored file nameless, so the document could not be shown.
+    if (base.size() == std::string(kKeyPrefix).size())
+        base += kUnnamedKey;
     AsciiMakeUpper(base);
     if (replace || !store || !store->KeyExists(base))
         return base;

@@ -20,6 +20,8 @@ namespace Attachments {
 
 // Keys of this family begin with it; other families keep other prefixes.
 inline constexpr const char* kKeyPrefix = "DOCATTACH_";
+// The key's name part for a file whose name holds no letter or digit.
+inline constexpr const char* kUnnamedKey = "DOCUMENT";
 // The temporary-file lists of the open return and of the Document Manager.
 inline constexpr const char* kOpenReturnManifest = "qr-tmp2.mf";
 inline constexpr const char* kDocManagerManifest = "qr-tmp1.mf";

@@ -108,8 +108,13 @@ std::vector<ReviewRow> ReadReviewPost(const std::string& formData)
         const std::string first = Field(formData, n);
         if (first.empty())
             break;
-        rows.push_back({first + "_" + Field(formData, n + 1), Field(formData, n + 2), Field(formData, n + 3),
-                        Field(formData, n + 4), Field(formData, n + 5)});
+        // The page splits a key at its first '_': a first half holding one,
+        // or an empty second half, is no key the page sent.
+        const std::string second = Field(formData, n + 1);
+        if (first.find('_') != std::string::npos || second.empty())
+            continue;
+        rows.push_back({first + "_" + second, Field(formData, n + 2), Field(formData, n + 3), Field(formData, n + 4),
+                        Field(formData, n + 5)});
     }
     return rows;
 }

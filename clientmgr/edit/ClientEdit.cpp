@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+
+#include <json/json.h>
 
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/StrHelpers.h"
@@ -64,10 +67,17 @@ bool IsListed(const std::map<std::string, std::string>& fields, const std::strin
 {
     const auto list = fields.find(listKey);
     if (list == fields.end()) return false;
-    // The list travels as a JSON array of strings; its entries are decimal
-    // ids, so a quoted match is an exact one.
-    return list->second.find("\"" + value + "\"") != std::string::npos &&
-           value.find_first_of("\"\\") == std::string::npos;
+    // The list travels as a JSON array of strings (StoreList); only a whole
+    // entry matches, so a value spanning two entries ("," of ["1","12"])
+    // names nothing.
+    Json::Value entries;
+    std::string errors;
+    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    const char* begin = list->second.data();
+    if (!reader->parse(begin, begin + list->second.size(), &entries, &errors) || !entries.isArray()) return false;
+    for (const Json::Value& entry : entries)
+        if (entry.isString() && entry.asString() == value) return true;
+    return false;
 }
 
 void StoreList(ClientEdit::Fields& fields, const std::string& key, const std::vector<ListEntry>& entries)

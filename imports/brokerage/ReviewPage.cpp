@@ -266,7 +266,7 @@ void BuildReviewPage(Ofx& ofx, IFormManager* forms)
     if (formId == 0) return;
     const std::int64_t most = forms->GetMaxCopies(formId);
     const std::int64_t existing = forms->GetCopyCount(formId);
-    const auto added = static_cast<std::int64_t>(ofx.Records().size());
+    const auto added = static_cast<std::int64_t>(ofx.SaleCount());
     if (ofx.CopyLimitExceeded() || (most > 0 && existing + added > most))
         ofx.SetError(CopyLimitText(most, existing, added));
 }

@@ -220,6 +220,33 @@ bool LoadFile(std::string_view bytes, CsvFile& file, std::string& message)
         message = kTooManyRows;
         return false;
     }
+    // The widest column any row (the header is one) fills; cells past it
+    // are blank everywhere and would only cost the page markup.
+    std::size_t used = 0;
+    for (const Row& row : table.rows)
+        for (std::size_t j = row.size(); j > used; --j)
+            if (!IsBlankCell(row[j - 1])) {
+                used = j;
+                break;
+            }
+    if (used == 0) {
+        message = CSVParser::kScanFailed;  // blank cells only: nothing to import
+        return false;
+    }
+    if (used > kMostColumns) {
+        message = kTooManyColumns;
+        return false;
+    }
+    std::size_t cells = 0;
+    for (Row& row : table.rows) {
+        if (row.size() > used) row.resize(used);
+        cells += row.size();
+    }
+    if (table.header.size() > used) table.header.resize(used);
+    if (cells > kMostCells) {
+        message = kTooManyCells;
+        return false;
+    }
     file.header = std::move(table.header);
     file.rows = std::move(table.rows);
     return true;

@@ -114,8 +114,22 @@ inline constexpr const char* kTooManyRows =
     "The file holds more than 20,000 rows, more than the import can show. The program takes at most 2,000 "
     "capital gain transactions; please split the file or remove the rows you do not need.";
 
+// Columns past the last one with a non-blank cell are no part of an export
+// and are cut; what is left is held to these, which no broker's export
+// reaches (its table would make a page of hundreds of megabytes).
+inline constexpr std::size_t kMostColumns = 60;
+inline constexpr std::size_t kMostCells = 200000;
+inline constexpr const char* kTooManyColumns =
+    "The file holds more than 60 columns with data, more than the import can show. Please remove the columns you "
+    "do not need.";
+inline constexpr const char* kTooManyCells =
+    "The file holds more than 200,000 cells, more than the import can show. The program takes at most 2,000 "
+    "capital gain transactions; please split the file or remove the rows and columns you do not need.";
+
 // Reads the file's bytes into `file`; false (file emptied) with the user's
-// message when no line holds 3 fields or more, or more than kMostRows do.
+// message when no line holds 3 fields or more, more than kMostRows do, or
+// the file (its trailing blank columns cut) holds more than kMostColumns
+// columns or kMostCells cells.
 bool LoadFile(std::string_view bytes, CsvFile& file, std::string& message);
 
 // The kind the header cell of the column suggests; None without one.

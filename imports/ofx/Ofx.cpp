@@ -289,16 +289,21 @@ void Ofx::RequestTax1099(std::string userId, std::string password, const std::st
 void Ofx::ParseTax1099Reply(const std::string& reply, const std::string& owner, IFormManager* forms)
 {
     const OfxReplyIndex index(reply);
-    records_.assign(index.RecordCount(), OfxProceedsDetail{});
+    records_.clear();
+    copyLimitExceeded_ = false;
+    saleCount_ = index.RecordCount();
     if (!index.HasSaleTag()) {
         const std::string_view message = index.StatusMessage();
         SetError(message.empty() ? std::string(kNoSaleDetails) : Text(message));
         return;
     }
-    if (!CopiesFit(forms, records_.size())) {
+    // Checked before any record is made: the count comes from the reply's
+    // bytes, and a record is far larger than its tag.
+    if (saleCount_ > kMostSales || !CopiesFit(forms, saleCount_)) {
         copyLimitExceeded_ = true;
         return;
     }
+    records_.assign(saleCount_, OfxProceedsDetail{});
     for (std::size_t i = 0; i < index.Sales().size(); ++i) {
         records_[i].owner = owner;
         FillRecord(SaleFields(index.Sales()[i]), records_[i]);

@@ -109,9 +109,11 @@ public:
     // With no PROCDET_V100 the error is the reply's first MESSAGE text ("No
     // sale details were found in the broker's reply." when it has none).
     // Text values have their XML references undone. When the
-    // capital-gain form cannot take one copy per sale, the records stay at
-    // their defaults and CopyLimitExceeded is set (no error text: the review
-    // page writes it).
+    // capital-gain form cannot take one copy per sale, or the reply holds
+    // more than kMostSales sales (the form's own copy limit, held with or
+    // without a return), no record is made, SaleCount says how many there
+    // were and CopyLimitExceeded is set (no error text: the review page
+    // writes it).
     void ParseTax1099Reply(const std::string& reply, const std::string& owner, IFormManager* forms);
 
     // Asks the broker directory (service 9) for the broker's server and
@@ -125,8 +127,13 @@ public:
     void SetError(const std::string& text);
 
     const std::vector<OfxProceedsDetail>& Records() const { return records_; }
+    // The sales the reply holds, read or not.
+    std::size_t SaleCount() const { return saleCount_; }
     // The capital-gain form has no room for the reply's sales.
     bool CopyLimitExceeded() const { return copyLimitExceeded_; }
+    // The most copies the capital-gain form takes: no reply's sales are
+    // read past it.
+    static constexpr std::size_t kMostSales = 2000;
 
     // The review page the brokerage dialog built from the records, and what
     // the import page's LoadStep2 is given: the error text when HasError,
@@ -159,6 +166,7 @@ private:
     OfxLimits limits_;
     bool error_ = false;
     bool copyLimitExceeded_ = false;
+    std::size_t saleCount_ = 0;
     std::string errorText_;
     std::string reviewPage_;
     std::vector<OfxProceedsDetail> records_;

@@ -1,6 +1,7 @@
 #include "imports/pdfconvert/ImportDocumentReader.h"
 
 #include <climits>
+#include <string>
 
 #include "foundation/log/ILogger.h"
 #include "imports/pdfconvert/ImportFiles.h"
@@ -112,17 +113,35 @@ bool ImportDocumentReader::Parse(std::string_view text)
 
     pages_.clear();
     ImportPage current;
+    // A page is open from "<page>" or its first value up to its "</page>";
+    // a "</page>" with none open closes nothing, so a run of them cannot
+    // copy one page over and over.
+    bool open = false;
+    std::size_t values = 0;
     int lastPageNumber = -1;
     std::string name;
     std::string value;
+    const auto refuse = [this](const char* what) {
+        pages_.clear();
+        Tax::Log(2, (std::string("ImportModel::ImportDocumentReader::Parse the reply holds more ") + what +
+                     " than a return's conversion")
+                        .c_str());
+        return false;
+    };
     for (std::size_t i = 2; i < lines.size(); ++i) {
         bool structural = false;
         if (!ParseLine(lines[i], name, value, structural))
             continue;
+        if (!structural || name == kPageNumber) {
+            if (++values > kMaxValues)
+                return refuse("values");
+        }
         if (!structural) {
             current.emplace(name, value);
+            open = true;
         } else if (name == "page") {
             current.clear();
+            open = true;
         } else if (name == kPageNumber) {
             const int number = ReadPageNumber(value);
             // The same number again continues the page closed last; with no
@@ -134,8 +153,15 @@ bool ImportDocumentReader::Parse(std::string_view text)
                 current.emplace(name, value);
             }
             lastPageNumber = number;
+            open = true;
         } else if (name == "/page") {
-            pages_.push_back(current);
+            if (!open)
+                continue;
+            if (pages_.size() == kMaxPages)
+                return refuse("pages");
+            pages_.push_back(std::move(current));
+            current.clear();
+            open = false;
         } else if (name == "/importDocument") {
             return true;
         }

@@ -2,6 +2,7 @@
 // and is read line by line with plain text searches, not as XML.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,12 +29,17 @@ using ImportPage = std::map<std::string, std::string>;
 // ">", the value the text after that ">" up to the next "<" (or the line's
 // end). Nothing is trimmed or decoded: "&amp;" stays as written. Two pages
 // in a row with the same page number are one page (the earlier value of a
-// repeated name wins); a page without its "</page>" is lost.
+// repeated name wins); a page without its "</page>" is lost, and a
+// "</page>" with no page open closes nothing.
 class ImportDocumentReader {
 public:
     // A reply larger than this is not read (it is a conversion's answer for
     // one return: a few kilobytes).
     static constexpr std::uint64_t kMaxDocumentBytes = 16u << 20;
+    // A conversion of one return has far fewer pages and values; a reply
+    // with more is refused rather than held.
+    static constexpr std::size_t kMaxPages = 1000;
+    static constexpr std::size_t kMaxValues = 100000;
 
     // Reads and parses the file; false when it cannot be read, is larger than
     // kMaxDocumentBytes or is not an import document.
@@ -41,7 +47,8 @@ public:
     // Parses a text in memory. False (pages kept as they were) when it is
     // shorter than 10 bytes or its first two lines are not the header; false
     // (no pages) when it ends without "</importDocument>" and no page was
-    // closed. A successful parse replaces every page.
+    // closed, or (no pages) when it holds more than kMaxPages pages or
+    // kMaxValues values. A successful parse replaces every page.
     bool Parse(std::string_view text);
 
     // One line: false when it is rejected (4 characters or fewer, no "<" or

@@ -120,11 +120,15 @@ void SaveTerminated(Tax::BinaryOutArchive& out, const std::string& text, std::si
     out.saveString(Cut(text, capacity));
 }
 
-void ReadText(Tax::BinaryInArchive& in, std::string& field, std::size_t capacity)
+// False when the text has no terminating NUL in the bytes left: the record
+// is damaged and nothing of it is read.
+bool ReadText(Tax::BinaryInArchive& in, std::string& field, std::size_t capacity)
 {
     std::string text;
-    if (in.loadString(text))
-        field = Cut(text, capacity);
+    if (!in.loadString(text))
+        return false;
+    field = Cut(text, capacity);
+    return true;
 }
 
 }  // namespace
@@ -171,8 +175,11 @@ std::vector<DonationEvent> Decode(std::span<const unsigned char> bytes, IFormMan
     if (version < kOldestVersion || version > kVersion || flag != 0)
         return events;
     // A record starts only where its fewest bytes remain, so a count larger
-    // than the bytes can hold yields the records that are there.
-    for (std::uint32_t e = 0; e < eventCount && in.Remaining() >= kEventRecordBytes; ++e) {
+    // than the bytes can hold yields the records that are there. An item
+    // whose description runs to the end without its NUL is damaged: it and
+    // everything after it are left out, so damaged bytes invent nothing.
+    bool damaged = false;
+    for (std::uint32_t e = 0; e < eventCount && !damaged && in.Remaining() >= kEventRecordBytes; ++e) {
         DonationEvent event;
         std::uint32_t itemCount = 0;
         in.readUShort(event.copyId);
@@ -182,15 +189,18 @@ std::vector<DonationEvent> Decode(std::span<const unsigned char> bytes, IFormMan
         std::vector<DonationItem> items;
         items.reserve(std::min<std::size_t>(itemCount, in.Remaining() / kItemRecordBytes));
         for (std::uint32_t i = 0; i < itemCount && in.Remaining() >= kItemRecordBytes; ++i) {
-            DonationItem& item = items.emplace_back();
+            DonationItem item;
             for (std::int32_t* id : {&item.c1Id, &item.c2Id, &item.c3Id, &item.c4Id, &item.c5Id, &item.c6Id, &item.itemId})
                 in.readInt(*id);
             in.readUInt(item.goodQty);
             in.readUInt(item.betterQty);
             in.readUInt(item.otherQty);
             in.readInt64(item.otherValue);
-            ReadText(in, item.otherDesc, DonationItem::kDescCapacity);
-            in.readInt(item.imported);
+            if (!ReadText(in, item.otherDesc, DonationItem::kDescCapacity) || !in.readInt(item.imported)) {
+                damaged = true;
+                break;
+            }
+            items.push_back(std::move(item));
         }
         event.setItems(std::move(items));
         if (forms == nullptr || forms->GetFormCopy(worksheetId, event.copyId) != nullptr)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -85,13 +86,40 @@ bool WriteAt(platform::SharedFile& file, std::int64_t offset, std::string_view b
     return file.Seek(offset) == offset && file.Write(bytes.data(), bytes.size());
 }
 
-// Reads a whole file past the share modes; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+// Whether a header can describe a file of `size` bytes, asked before any
+// byte past the header is read: counts not negative, the index right after
+// the slots, and no longer than its entries can be. What is read then is
+// bounded by the clients the header names, not by the file.
+bool SizesAgree(const Header& header, std::int64_t size)
 {
-    std::ifstream in(path, std::ios::binary);
+    if (header.recordCount < 0 || header.indexOffset != ClientListFile::SlotOffset(header.recordCount)) return false;
+    if (header.indexOffset > size) return false;
+    return size - header.indexOffset <= kMaxEntryBytes * header.recordCount;
+}
+
+// Reads a whole file past the share modes once `fits(header, size)` allows
+// its size; false when it cannot be read or does not fit.
+bool ReadBoundedFile(const std::string& path, std::string& bytes,
+                     const std::function<bool(const Header&, std::int64_t)>& fits)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::int64_t size = in.tellg();
+    std::string head(ClientListFile::kHeaderSize, '\0');
+    Header header;
+    if (size < ClientListFile::kHeaderSize || !in.seekg(0) || !in.read(head.data(), ClientListFile::kHeaderSize) ||
+        !ClientListFile::ReadHeader(head, header) || !fits(header, size))
+        return false;
+    bytes = std::move(head);
+    bytes.resize(static_cast<std::size_t>(size));
+    if (!in.read(bytes.data() + ClientListFile::kHeaderSize, size - ClientListFile::kHeaderSize)) return false;
+    return true;
+}
+
+// A backup is a whole list file.
+bool ReadListFile(const std::string& path, std::string& bytes)
+{
+    return ReadBoundedFile(path, bytes, SizesAgree);
 }
 
 // Whether a whole list file's bytes hold together.
@@ -180,10 +208,8 @@ public:
         std::string bytes;
         if (!ReadAt(file, 0, ClientListFile::kHeaderSize, bytes) || !ClientListFile::ReadHeader(bytes, header))
             return false;
-        if (header.recordCount < 0 || header.indexOffset < ClientListFile::kHeaderSize || header.indexOffset > size)
-            return false;
+        if (!SizesAgree(header, size)) return false;
         const std::int64_t indexSize = size - header.indexOffset;
-        if (indexSize > kMaxEntryBytes * header.recordCount) return false;
         if (!ReadAt(file, header.indexOffset, static_cast<std::size_t>(indexSize), bytes)) return false;
         if (!ClientListFile::IsConsistent(header, bytes, size)) return false;
         loadedHeader = header;
@@ -267,7 +293,17 @@ public:
         const std::string journalPath = JournalPathOf(listPath);
         std::string bytes;
         ClientListFile::Journal journal;
-        if (!ReadWholeFile(journalPath, bytes) || !ClientListFile::ReadJournal(bytes, journal)) return false;
+        // The journal keeps the list's header, one slot and the index as
+        // they were: no more clients than the list's slots still hold, no
+        // more bytes than those three.
+        // (A list cut inside its creation is shorter than its header.)
+        const std::int64_t listSize = std::max<std::int64_t>(file.Size(), ClientListFile::kHeaderSize);
+        const auto fits = [listSize](const Header& kept, std::int64_t size) {
+            return kept.recordCount >= 0 && ClientListFile::SlotOffset(kept.recordCount) <= listSize &&
+                   size <= ClientListFile::kHeaderSize + 8 + ClientListFile::kSlotSize +
+                               kMaxEntryBytes * kept.recordCount;
+        };
+        if (!ReadBoundedFile(journalPath, bytes, fits) || !ClientListFile::ReadJournal(bytes, journal)) return false;
         const std::int64_t end = journal.header.indexOffset + static_cast<std::int64_t>(journal.index.size());
         if (journal.slot >= 0 && !WriteAt(file, ClientListFile::SlotOffset(journal.slot), journal.slotBytes)) return false;
         if (!WriteAt(file, journal.header.indexOffset, journal.index) || !file.SetLength(end)) return false;
@@ -444,7 +480,7 @@ bool ClientListDataLocal::backupHoldsClients() const
     const std::string backupPath = BackupPathOf(path_);
     std::string bytes;
     ClientListFile::Header header;
-    return MiscDesktop::FileExists(backupPath) && ReadWholeFile(backupPath, bytes) && IsSoundFile(bytes) &&
+    return MiscDesktop::FileExists(backupPath) && ReadListFile(backupPath, bytes) && IsSoundFile(bytes) &&
            ClientListFile::ReadHeader(bytes, header) && header.recordCount > header.deletedCount;
 }
 
@@ -452,7 +488,7 @@ bool ClientListDataLocal::restoreBackup(Session& session)
 {
     const std::string backupPath = BackupPathOf(path_);
     std::string bytes;
-    if (!MiscDesktop::FileExists(backupPath) || !ReadWholeFile(backupPath, bytes) || !IsSoundFile(bytes)) return false;
+    if (!MiscDesktop::FileExists(backupPath) || !ReadListFile(backupPath, bytes) || !IsSoundFile(bytes)) return false;
     if (!session.ReplaceHeld(path_, bytes, "unable to restore the backup")) return false;
     session.LogAccess("File was corrupt. Restoring backup.");
     restoredBackup_ = true;
@@ -498,21 +534,35 @@ bool ClientListDataLocal::readAll(const std::function<void(ClientRec&&)>& take)
     std::unique_ptr<Session> session = open(false, "Tax::ClientListDataLocal::accessAllClients");
     if (!session) return false;
     const std::int32_t count = session->header.recordCount;
+    // The slots in runs of a few hundred: one read a run, and no copy of
+    // the whole list in memory beside its records.
+    constexpr std::int32_t kRun = 256;
     std::string slots;
-    if (!ReadAt(session->file, ClientListFile::SlotOffset(0),
-                static_cast<std::size_t>(count) * ClientListFile::kSlotSize, slots))
-        return fail(ClientListError::Unreadable);
-    for (std::int32_t slot = 0; slot < count; ++slot) {
-        ClientRec record;
-        const std::size_t at = static_cast<std::size_t>(slot) * ClientListFile::kSlotSize;
-        if (at + ClientListFile::kSlotSize > slots.size() ||
-            !ClientListFile::UnpackSlot(std::string_view(slots).substr(at, ClientListFile::kSlotSize), record)) {
-            ++skippedSlots_;
-            continue;
+    try {
+        for (std::int32_t first = 0; first < count; first += kRun) {
+            const std::int32_t inRun = std::min(kRun, count - first);
+            if (!ReadAt(session->file, ClientListFile::SlotOffset(first),
+                        static_cast<std::size_t>(inRun) * ClientListFile::kSlotSize, slots))
+                return fail(ClientListError::Unreadable);
+            for (std::int32_t n = 0; n < inRun; ++n) {
+                ClientRec record;
+                const std::size_t at = static_cast<std::size_t>(n) * ClientListFile::kSlotSize;
+                if (at + ClientListFile::kSlotSize > slots.size() ||
+                    !ClientListFile::UnpackSlot(std::string_view(slots).substr(at, ClientListFile::kSlotSize),
+                                                record)) {
+                    ++skippedSlots_;
+                    continue;
+                }
+                if (record.getDeleteFlag()) continue;
+                record.setFileName(ClientListFile::FromDataPathToken(record.getFileName(), session->folder));
+                take(std::move(record));
+            }
         }
-        if (record.getDeleteFlag()) continue;
-        record.setFileName(ClientListFile::FromDataPathToken(record.getFileName(), session->folder));
-        take(std::move(record));
+    } catch (const std::bad_alloc&) {
+        // The list's clients do not fit in memory: said as an unreadable
+        // list, not a crash of the client manager.
+        Log(2, ("ClientListDataLocal - no memory for the " + std::to_string(count) + " clients of " + path_).c_str());
+        return fail(ClientListError::Unreadable);
     }
     if (skippedSlots_ > 0)
         Log(2, ("ClientListDataLocal - skipped " + std::to_string(skippedSlots_) + " slots that do not decipher in " +

@@ -141,12 +141,29 @@ TEST_F(DocumentManagerTest, ImportsKeyTheFileByItsLettersAndDigits)
     EXPECT_EQ("2016 Taxes", first->Tags()[0].name);
     EXPECT_EQ("myscan2_1.pdf", manager.FindAttachment("DOCATTACH_MYSCAN2_1")->Details()[0].storedFileName);
 
-    EXPECT_EQ("DOCATTACH_", manager.MakeKey("()", false));
 
     // The choice of files counts once in the return's usage record.
     InterfaceStats stats;
     ASSERT_TRUE(InterfaceStats::Read(&store, stats));
     EXPECT_EQ(1, stats.Get(InterfaceStats::AttachmentsAdded));
+}
+
+TEST_F(DocumentManagerTest, AFileNamedWithoutLetterOrDigitIsStoredUnderANameThatCanBeShown)
+{
+    DocumentManager manager(&store, nullptr, "unnamed.mf", true);
+    std::vector<std::string> added;
+    ASSERT_TRUE(Import(manager, {Source("(~).pdf", "%PDF-1.4 a"), Source("__.png", "png")}, &added));
+    ASSERT_EQ((std::vector<std::string>{"DOCATTACH_DOCUMENT", "DOCATTACH_DOCUMENT_0"}), added);
+    const ImageAttachment* first = manager.FindAttachment("DOCATTACH_DOCUMENT");
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ("(~)", first->title);
+    EXPECT_EQ("document.pdf", first->Details()[0].storedFileName);
+    for (const std::string& key : added) {
+        EXPECT_FALSE(manager.GetTempPath(key).empty()) << key;
+        EXPECT_TRUE(manager.extractAttachment(key)) << key;
+        EXPECT_TRUE(fs::exists(manager.GetTempPath(key))) << key;
+    }
+    EXPECT_EQ("DOCATTACH_DOCUMENT", manager.MakeKey("()", true));
 }
 
 TEST_F(DocumentManagerTest, FilesOfTwentyMebibytesAreRefused)

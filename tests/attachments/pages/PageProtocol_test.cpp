@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"StopsAtAnEmptyFirstField",
                 "DOCATTACH\tA\ttrue\ta\t\t\t0\t\tB\ttrue\tb\t\t\t0\tDOCATTACH\tC\ttrue\tc\t\t\t0",
                 {{"DOCATTACH_A", "true", "a", "", ""}}},
+        // A first half holding '_' (so a key starting with one) or an empty
+        // second half is no key the page split; such a row is passed over.
+        RowCase{"SkipsKeysThePageCouldNotHaveSplit",
+                "_\t0\tfalse\tx\t\t\t0\t\"\"_\t0\tfalse\tx\t\t\t0\tDOC_ATTACH\tA\tfalse\tx\t\t\t0\t"
+                "DOCATTACH\t\tfalse\tx\t\t\t0\tDOCATTACH\tA\ttrue\ta\t\t\t0",
+                {{"DOCATTACH_A", "true", "a", "", ""}}},
         RowCase{"QuotesGroupAndAreDropped",
                 "DOCATTACH\tA\ttrue\t\"say\" hi\t\"tab\there\"\tx\t0",
                 {{"DOCATTACH_A", "true", "say hi", "tab\there", "x"}}}),

@@ -157,6 +157,61 @@ TEST(StockCsv, AFileOfMoreRowsThanThePageShowsIsRefused)
     EXPECT_EQ(message, Tax::CSVParser::kScanFailed);
 }
 
+// Blank columns past the last used one cost the page nothing; a file that
+// still holds more columns or cells than any broker's export is refused
+// with its reason instead of becoming a page of hundreds of megabytes.
+TEST(StockCsv, TrailingBlankColumnsAreCutAndTooWideOrTooLargeFilesAreRefused)
+{
+    const std::string blanks(138, ',');
+    std::string padded = "Description,Date Sold,Proceeds" + blanks + "\n";
+    for (int n = 0; n < 2000; ++n)
+        padded += "A,11/02/2016,1" + blanks + "\n";
+    Tax::CsvFile file;
+    std::string message;
+    ASSERT_TRUE(SC::LoadFile(padded, file, message)) << message;
+    ASSERT_EQ(file.rows.size(), 2001u);
+    EXPECT_EQ(file.rows[1].size(), 3u);
+    EXPECT_EQ(file.header.size(), 3u);
+    const std::string table = SC::WriteMatchTable(file, 0, false);
+    EXPECT_NE(table.find("id=\"lb2_4\""), std::string::npos);
+    EXPECT_EQ(table.find("id=\"lb3_"), std::string::npos);
+    EXPECT_LT(table.size(), 2001u * 1200u) << "about a row's markup a row";
+
+    const auto repeated = [](const std::string& line, std::size_t times) {
+        std::string text;
+        for (std::size_t n = 0; n < times; ++n)
+            text += line;
+        return text;
+    };
+    const auto cells = [](std::size_t count) {
+        std::string line = "11/02/2016";
+        for (std::size_t n = 1; n < count; ++n)
+            line += ",x";
+        return line + "\n";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* refusal;  // null: read
+    };
+    const Case cases[] = {
+        {"blank cells only", repeated(",,,,\n", 10), Tax::CSVParser::kScanFailed},
+        {"columns at the limit", repeated(cells(SC::kMostColumns), 3), nullptr},
+        {"one column more", repeated(cells(SC::kMostColumns + 1), 3), SC::kTooManyColumns},
+        {"cells at the limit", repeated(cells(20), SC::kMostCells / 20), nullptr},
+        {"one row of cells more", repeated(cells(20), SC::kMostCells / 20 + 1), SC::kTooManyCells},
+    };
+    for (const Case& c : cases) {
+        Tax::CsvFile read;
+        std::string said;
+        EXPECT_EQ(SC::LoadFile(c.text, read, said), c.refusal == nullptr) << c.name;
+        EXPECT_EQ(said, c.refusal == nullptr ? std::string() : std::string(c.refusal)) << c.name;
+        if (c.refusal != nullptr) {
+            EXPECT_TRUE(read.rows.empty()) << c.name;
+        }
+    }
+}
+
 // A field is read by its whole name at the start of a pair, never where its
 // name stands inside another pair.
 TEST(StockCsv, PostedFieldsAreReadByTheirWholeName)

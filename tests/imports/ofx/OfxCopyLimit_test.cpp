@@ -51,10 +51,33 @@ TEST(OfxCopyLimit, ExactlyTheRoomLeftIsAcceptedAndOneMoreIsNot)
     EXPECT_TRUE(over.CopyLimitExceeded());
     // No error text of its own: the review page words the limit.
     EXPECT_FALSE(over.HasError());
-    ASSERT_EQ(over.Records().size(), static_cast<std::size_t>(room + 1));
-    EXPECT_EQ(over.Records().front(), Tax::OfxProceedsDetail{});
+    // No record is made for sales that cannot be written; the count stays
+    // for the review page's text.
+    EXPECT_TRUE(over.Records().empty());
+    EXPECT_EQ(over.SaleCount(), static_cast<std::size_t>(room + 1));
     // Nothing was written.
     EXPECT_EQ(forms->GetCopyCount(id), forms->GetMaxCopies(id) - room);
+}
+
+// Without a return the form's own limit still holds: a reply whose tags
+// count more sales than it takes makes no record (a reply of bare tags
+// would otherwise cost a record of hundreds of bytes per 14 of its own).
+TEST(OfxCopyLimit, AReplyOfMoreSalesThanTheFormTakesMakesNoRecordEvenWithoutAReturn)
+{
+    Tax::Ofx most;
+    most.ParseTax1099Reply(Reply(static_cast<int>(Tax::Ofx::kMostSales)), "T", nullptr);
+    EXPECT_FALSE(most.CopyLimitExceeded());
+    EXPECT_EQ(most.Records().size(), Tax::Ofx::kMostSales);
+
+    std::string bare = "<OFX>";
+    for (std::size_t i = 0; i < 4 * Tax::Ofx::kMostSales; ++i)
+        bare += "<PROCDET_V100>x";
+    Tax::Ofx over;
+    over.ParseTax1099Reply(bare, "T", nullptr);
+    EXPECT_TRUE(over.CopyLimitExceeded());
+    EXPECT_FALSE(over.HasError());
+    EXPECT_TRUE(over.Records().empty());
+    EXPECT_EQ(over.SaleCount(), 4 * Tax::Ofx::kMostSales);
 }
 
 }  // namespace

@@ -72,6 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      {{{"a", "1"}}}},
         DocumentCase{"NoClosingTagKeepsClosedPages", kHead + "<page>\n<a>1</a>\n</page>\n", true, {{{"a", "1"}}}},
+        DocumentCase{"ClosingTagsWithNoPageOpenCloseNothing",
+                     kHead + "</page>\n<page>\n<a>1</a>\n</page>\n</page>\n</page>\n</importDocument>\n",
+                     true,
+                     {{{"a", "1"}}}},
+        DocumentCase{"ValuesAfterAClosedPageMakeANewOne",
+                     kHead + "<page>\n<a>1</a>\n</page>\n<b>2</b>\n</page>\n</importDocument>\n",
+                     true,
+                     {{{"a", "1"}}, {{"b", "2"}}}},
         DocumentCase{"ReferencesStayAsWritten",
                      kHead + "<page>\n<LineC_Name>AT&amp;T &lt;1&gt;</LineC_Name>\n</page>\n</importDocument>\n",
                      true,
@@ -163,6 +171,46 @@ TEST(ImportDocumentReader, FailedHeaderKeepsThePagesOfTheLastParse)
     EXPECT_FALSE(reader.Parse("<?xml version=\"1.0\"?>\n<other>\n<page>\n</page>\n"));
     EXPECT_EQ(reader.GetPageCount(), 1u);
     EXPECT_EQ(reader.GetPage(1), nullptr);
+}
+
+TEST(ImportDocumentReader, AReplyHoldsNoMorePagesAndValuesThanAReturnsConversion)
+{
+    // One page of a hundred values closed two thousand times is one page,
+    // not two thousand copies of it.
+    std::string closings = kHead + "<page>\n";
+    for (int i = 0; i < 100; ++i)
+        closings += "<v" + std::to_string(i) + ">x</v" + std::to_string(i) + ">\n";
+    for (int i = 0; i < 2000; ++i)
+        closings += "</page>\n";
+    ImportDocumentReader reader;
+    ASSERT_TRUE(reader.Parse(closings + "</importDocument>\n"));
+    ASSERT_EQ(reader.GetPageCount(), 1u);
+    EXPECT_EQ(reader.GetPage(0)->size(), 100u);
+
+    struct Case {
+        const char* name;
+        std::size_t pages;
+        std::size_t valuesEach;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"pages at the limit", ImportDocumentReader::kMaxPages, 1, true},
+        {"one page over", ImportDocumentReader::kMaxPages + 1, 1, false},
+        {"values at the limit", 10, ImportDocumentReader::kMaxValues / 10, true},
+        {"one value over", 1, ImportDocumentReader::kMaxValues + 1, false},
+    };
+    for (const Case& c : cases) {
+        std::string text = kHead;
+        for (std::size_t page = 0; page < c.pages; ++page) {
+            text += "<page>\n";
+            for (std::size_t v = 0; v < c.valuesEach; ++v)
+                text += "<v" + std::to_string(v) + ">1</v>\n";
+            text += "</page>\n";
+        }
+        ImportDocumentReader bounded;
+        EXPECT_EQ(bounded.Parse(text + "</importDocument>\n"), c.accepted) << c.name;
+        EXPECT_EQ(bounded.GetPageCount(), c.accepted ? c.pages : 0u) << c.name;
+    }
 }
 
 TEST(ImportDocumentReader, LoadReadsAFileAndRefusesMissingOrOversizedOnes)

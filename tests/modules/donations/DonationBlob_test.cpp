@@ -105,15 +105,35 @@ TEST(DonationBlob, TextsAreCutToTheirCapacity)
     const std::vector<DonationEvent> read = DonationBlob::Decode(DonationBlob::Encode({event}));
     ASSERT_EQ(1u, read.size());
     EXPECT_EQ(std::string(50, 'x'), read[0].getItem(0).otherDesc);
+}
 
-    // A description without its zero byte is not taken.
+TEST(DonationBlob, AnItemWhoseDescriptionLacksItsZeroByteEndsTheRead)
+{
+    // Ten items asked for over 521 bytes without a zero: each would take
+    // 52 of them, fewer than an item's least, and make ten invented items.
+    const std::vector<DonationEvent> invented =
+        DonationBlob::Decode(Hex("08000000 00 01000000 0300 d204000000000000 00000000 0a000000 " +
+                                 std::string(2 * 521, '7')));
+    ASSERT_EQ(1u, invented.size());
+    EXPECT_EQ(0, invented[0].getItemCount());
+
+    // Three items asked for over the cane and 120 bytes that hold no zero:
+    // the cane is read, the bytes after it make no item.
+    std::string damaged = kHeader + kCaneEvent + " " + std::string(240, '7');
+    damaged.replace(damaged.find("01000000 01000000"), 8, "03000000");
+    const std::vector<DonationEvent> read = DonationBlob::Decode(Hex(damaged));
+    ASSERT_EQ(1u, read.size());
+    EXPECT_EQ(CaneEvent().getItems(), read[0].getItems());
+
+    // The cane's description cut before its zero byte: the event stays, its
+    // item does not.
+    DonationEvent event = CaneEvent();
     event.getItem(0).otherDesc = "Walking cane";
     std::vector<unsigned char> open = DonationBlob::Encode({event});
     open.resize(open.size() - 5);
     const std::vector<DonationEvent> partial = DonationBlob::Decode(open);
     ASSERT_EQ(1u, partial.size());
-    ASSERT_EQ(1, partial[0].getItemCount());
-    EXPECT_EQ("", partial[0].getItem(0).otherDesc);
+    EXPECT_EQ(0, partial[0].getItemCount());
 }
 
 TEST(DonationEventItems, AddingStopsAtAThousandAndIndexesAreChecked)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -389,6 +390,77 @@ TEST_P(DamagedListTest, TheBackupTakesItsPlaceOrTheListReportsDamageNeverAnEmpty
     EXPECT_TRUE(store.restoredBackup());
     EXPECT_EQ(HeaderOnDisk().recordCount, 2);
     EXPECT_EQ(prompts.Prompts()[0].text.find("Unable to open file " + ListPath()), 0u);
+}
+
+// A hostile file beside or in place of the list: its header names far more
+// than its bytes could be, or its size far more than its header allows.
+// Each is refused from its header and size, before its bytes are read: the
+// process's peak memory does not grow by the file (a sparse file, so the
+// disk holds none of it).
+struct HostileFile {
+    const char* name;
+    // The file written, from the sound three-client list's bytes.
+    const char* file;
+    std::function<std::string(const std::string& list)> head;
+    // The clients a reader then sees; empty: the list reads as damaged.
+    std::vector<std::string> names;
+};
+
+std::string ClaimingAMillionClientsAtOffset20(const std::string&)
+{
+    Header header;
+    header.recordCount = 1000000;
+    return ClientListFile::WriteHeader(header);
+}
+
+const HostileFile kHostileFiles[] = {
+    {"ListWhoseIndexWouldBeTheWholeFile", "pr16client.dat", ClaimingAMillionClientsAtOffset20, {}},
+    {"BackupOfAListThatIsDamaged", "pr16client.bak", ClaimingAMillionClientsAtOffset20, {}},
+    // The list's own header, so the journal reads as a change cut short.
+    {"JournalOfTheListsOwnHeader", "pr16client.dat.jnl",
+     [](const std::string& list) { return list.substr(0, 20); },
+     {"Adams", "Baker", "Clark"}},
+};
+
+class HostileFileTest : public ClientListStoreTest, public ::testing::WithParamInterface<HostileFile> {};
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(kHostileFiles),
+                         [](const ::testing::TestParamInfo<HostileFile>& row) { return std::string(row.param.name); });
+
+long PeakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_P(HostileFileTest, IsRefusedFromItsHeaderBeforeItsBytesAreRead)
+{
+    {
+        ClientListDataLocal store;
+        StoreThree(store);
+    }
+    const std::string list = Bytes();
+    if (GetParam().names.empty()) WriteBytes(list.substr(0, list.size() - 5));  // the list damaged
+    const std::string path = PathOf(GetParam().file);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << GetParam().head(list);
+    }
+    constexpr std::uintmax_t kHostileBytes = std::uintmax_t{128} << 20;
+    std::filesystem::resize_file(path, kHostileBytes);
+
+    const long before = PeakMemoryKiB();
+    ClientListDataLocal store;
+    std::vector<ClientRec> clients;
+    if (GetParam().names.empty()) {
+        EXPECT_FALSE(store.accessAllClients(clients));
+        EXPECT_EQ(store.lastError(), ClientListError::Damaged);
+    } else {
+        EXPECT_EQ(Names(store), GetParam().names);
+    }
+    EXPECT_LT(PeakMemoryKiB() - before, 32 * 1024) << "KiB more at the peak";
+    EXPECT_EQ(std::filesystem::file_size(path), kHostileBytes) << "never written";
 }
 
 // A change killed at some point of its writes, as the journal it left
