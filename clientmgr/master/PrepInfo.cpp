@@ -323,6 +323,9 @@ bool PrepInfo::OnUpdatePrep(const HtmlBrowser::PostedFields& posted, Html::DataF
     out["inviteSuccess"] = Html::DataFrameFlag(done);
     out["inviteType"] = invite;
     out["canInviteSelf"] = Html::DataFrameFlag(!done && CanInviteSelf(preparer));
+    // The account linked to itself is the practice owner's: the page ticks
+    // the administrator right with it.
+    if (done && invite == "self") out["PrepUser_Rights_SuperAdmin"] = "1";
     return true;
 }
 

@@ -18,6 +18,8 @@
 #include "imports/k1/K1Transfer.h"
 #include "prepdata/logs/PracticeLogWriter.h"
 #include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/online/PrepReturnData.h"
+#include "practice/clients/ClientKeys.h"
 
 namespace Tax {
 
@@ -41,14 +43,13 @@ public:
         if (!PrepHelpers::AddDesktopLog(entry, kUpdateSource, info))
             Log(2, ("UpdateClientInfo - the online log did not take: " + entry).c_str());
     }
-    // A local practice keeps each client's attachment list in its master
-    // data; an online one with the client's record, which the online client
-    // return store is to keep (not built yet: nothing handed over).
+    // The client return store keeps the list: a local practice in its master
+    // data; an online one with the client's record (offline while the
+    // client is checked out here, until its check-in).
     void TransferAttachments(const std::string& key) override
     {
-        if (AppServices().IsPrepOnline()) return;
-        std::unique_ptr<MasterDataMan> master = CreateMasterDataMan(2, "PrepReturnDataLocal::setAttachmentCache", false);
-        if (!master->SaveClientAttachmentList(key, openReturn_.AttachmentList()))
+        const std::unique_ptr<PrepReturnData> store = CreatePrepReturnData("TransferAttachments", false);
+        if (store == nullptr || !store->setAttachmentCache(ClientListKey(key), openReturn_.AttachmentList()))
             Log(2, ("TransferAttachments - the attachment list of " + key + " was not stored").c_str());
     }
 

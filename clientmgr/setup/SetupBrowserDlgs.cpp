@@ -32,6 +32,10 @@ constexpr int kFirmPage = 1913;
 constexpr int kFirmScript = 1914;
 constexpr int kPreparersPage = 1911;
 constexpr int kPreparersScript = 1912;
+// The review of the master forms, the wizard's last step.
+constexpr int kReviewFormsPage = 1883;
+constexpr int kReviewFormsScript = 1884;
+constexpr int kReviewFormsStyle = 1885;
 
 std::string DataFrameText(const Html::DataFrameFields& fields)
 {
@@ -119,9 +123,13 @@ int PrepStorageBrowserDlg::OnBeforeNavigate(const std::string& address, int fram
 // --- the setup wizard ---
 
 PrepStartupBrowserDlg::PrepStartupBrowserDlg(IPrepStartupHost& host, MasterPrefs::IMasterPrefsServices& services,
-                                             QWidget* parent)
+                                             QWidget* parent, MasterPrefs::IReviewMasterFormsServices* review)
     : CTaxBrowserDlg(parent), logic_(host), pageSet_(services)
 {
+    if (review != nullptr) {
+        review_ = std::make_unique<MasterPrefs::CReviewMasterForms>(*review);
+        review_->setEmbedded(true);
+    }
     m_strTitle = "Quorin 2016 Preparer Edition Setup Wizard";
     m_bMargins = false;
     SetMinTrackSize(740, 800);
@@ -176,9 +184,20 @@ bool PrepStartupBrowserDlg::OnInitDialog()
         initial += ", \"" + std::to_string(tab.page) + "\": " +
                    HtmlBrowser::JsStringLiteral(Html::DataFrameDocument(pageSet_.pageInitBody(tab.page)));
     }
+    if (review_) {
+        reviewStyleSheet_.LoadFromResource(kReviewFormsStyle);
+        reviewStyleSheet_.WriteToTempFile("ReviewMasterForms.css");
+        Html::HtmlPageFile forms;
+        forms.LoadFromResource(kReviewFormsPage);
+        page_.InsertScriptResource(kReviewFormsScript);
+        page_.ReplaceNoCase("<!-- #include file=\"ReviewMasterForms.asp\" -->", forms.GetText());
+        initial += ", \"forms\": " + HtmlBrowser::JsStringLiteral(DataFrameText(review_->writeDataForm()));
+    } else {
+        page_.ReplaceNoCase("<!-- #include file=\"ReviewMasterForms.asp\" -->", "");
+    }
     initial += "});</script>";
     for (const char* address : {"../formvale.dll/PrepStartup", "../formvale.dll/PrepInviteSelf",
-                                "../formvale.dll/PrepMasterPrefs"})
+                                "../formvale.dll/PrepMasterPrefs", "../formvale.dll/ReviewMasterForms?t=0"})
         page_.ReplaceNoCase(address, "prepstartup_dataframe.htm");
     page_.ReplaceNoCase("<!--DATAFRAMES-->", initial);
     page_.PrepareTemplate();
@@ -209,6 +228,10 @@ void PrepStartupBrowserDlg::OnPost(const HtmlBrowser::PostedFields& fields)
             logic_.InviteSelfPage().OnInvitePrep(fields, out);
             Answer("inviteSelf", DataFrameText(out));
         }
+    } else if (page == "MasterForms") {
+        // A form opened from the review is read again after its sheet.
+        Html::DataFrameFields out;
+        if (review_ && review_->onSubmit(fields, out)) Answer("forms", DataFrameText(out));
     } else if (page == "Firm" || page == "Preparers") {
         HtmlBrowser::PostedFields tabPost = fields;
         tabPost.erase("close");

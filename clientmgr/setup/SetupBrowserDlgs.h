@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "clientmgr/master/MasterPrefsPageSet.h"
+#include "clientmgr/master/ReviewMasterForms.h"
 #include "clientmgr/setup/PrepInvite.h"
 #include "clientmgr/setup/PrepStartup.h"
 #include "clientmgr/setup/PrepStorage.h"
@@ -65,8 +67,10 @@ class PrepStartupBrowserDlg : public CTaxBrowserDlg {
     Q_OBJECT
 
 public:
+    // `review`, when given, fills the master forms step with the review of
+    // the practice's master forms; without it the step only tells of them.
     PrepStartupBrowserDlg(IPrepStartupHost& host, MasterPrefs::IMasterPrefsServices& services,
-                          QWidget* parent = nullptr);
+                          QWidget* parent = nullptr, MasterPrefs::IReviewMasterFormsServices* review = nullptr);
     ~PrepStartupBrowserDlg() override;
 
     PrepStartup& Logic() { return logic_; }
@@ -88,6 +92,8 @@ private:
 
     PrepStartup logic_;
     MasterPrefs::MasterPrefsPageSet pageSet_;
+    std::unique_ptr<MasterPrefs::CReviewMasterForms> review_;
+    Html::HtmlPageFile reviewStyleSheet_;
     Html::HtmlPageFile page_;
     Html::HtmlPageFile styleSheet_;
     Html::HtmlPageFile prefsStyleSheet_;

@@ -20,6 +20,7 @@
 #include "interview/pages/helppane/HelpPanel.h"
 #include "interview/pages/helppane/SideNavigation.h"
 #include "interview/pages/helppane/ToolsPanel.h"
+#include "modules/interface/FormRec.h"
 
 namespace {
 
@@ -83,6 +84,16 @@ CHelpNavView::CHelpNavView(CTaxModuleManager* host, InterviewManager* interview,
 }
 
 CHelpNavView::~CHelpNavView() = default;
+
+void CHelpNavView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!actions_.StartupDone()) return;
+    platform::ui::Window* view = platform::ui::Window::FromWidget(parentWidget());
+    if (view == nullptr) return;
+    const auto* shown = reinterpret_cast<const FormRec*>(view->SendMessage(WindowMessage::CurrentFormRec));
+    if (shown != nullptr && shown->moduleIndex != 0) BuildPane();
+}
 
 void CHelpNavView::BuildPane()
 {

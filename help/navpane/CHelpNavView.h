@@ -43,6 +43,9 @@ public:
     // The title of the interview page on screen, unique among the return's
     // bookmarks; empty when the interview is not the view on screen.
     virtual std::string CurrentPageTitle() { return {}; }
+    // The program has finished starting: before that a resize of the pane
+    // does not rebuild its page.
+    virtual bool StartupDone() { return true; }
 };
 
 }  // namespace HelpNav
@@ -110,6 +113,11 @@ public:
     bool OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) override;
 
     HelpNav::IHelpPaneActions& Actions() const { return actions_; }
+
+protected:
+    // The page is rebuilt for the new size once the program has started,
+    // while the view beside it shows a form copy.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Follow(const HelpNav::Link& link);

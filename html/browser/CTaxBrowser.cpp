@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,7 @@
 
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "foundation/log/ErrorLogFile.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -234,6 +236,8 @@ void CTaxBrowser::Enable()
 
 void CTaxBrowser::LoadUrl(const QUrl& url, const std::string& postData, const std::string& headers)
 {
+    // Any other load leaves the last navigation's retry behind.
+    m_navigation.reset();
     if (m_engineView) m_loads.Load(HtmlBrowser::MakeEngineLoad(url, postData, headers));
 }
 
@@ -275,6 +279,7 @@ void CTaxBrowser::Navigate(const std::string& url, int, const std::string&, cons
         if (address.scheme().isEmpty()) address = HtmlBrowser::PageUrl(url);
     }
     LoadUrl(address, postData, headers);
+    m_navigation = Navigation{address, url, postData, headers, 1};
 }
 
 void CTaxBrowser::Navigate2(const std::string& url, int flags, const std::string& targetFrame,
@@ -530,15 +535,39 @@ void CTaxBrowser::RunPostFormCallback(HtmlBrowser::PostedFields fields, platform
         delete pending;
 }
 
+bool CTaxBrowser::RetryNavigation()
+{
+    Navigation failed = *m_navigation;
+    m_navigation.reset();
+    if (failed.attempts < 2) {
+        ++failed.attempts;
+        QPointer<CTaxBrowser> self(this);
+        QTimer::singleShot(100, this, [self, failed] {
+            if (!self) return;
+            self->LoadUrl(failed.url, failed.postData, failed.headers);
+            self->m_navigation = failed;
+        });
+        return true;
+    }
+    Tax::ErrorLogFile log(2, "ErrorLog.log", true);
+    log.Write(2, ("CTaxBrowser::Navigate() unable to InvokeHelper(..., URL=\"" + failed.text +
+                  "\", ...). Error: the page could not be loaded")
+                     .c_str(),
+              "ErrorLog.log");
+    return false;
+}
+
 bool CTaxBrowser::LinkMayProceed(const std::string& url, bool inFrame)
 {
     return !Handles(kBeforeNavigate) || BeforeNavigate(url, inFrame) == Decision::Proceed;
 }
 
-void CTaxBrowser::OnLoadFinished(bool)
+void CTaxBrowser::OnLoadFinished(bool ok)
 {
     const QUrl url = Url();
     if (m_loads.Finished()) return;
+    if (m_navigation && ok) m_navigation.reset();
+    if (m_navigation && !ok && RetryNavigation()) return;
     if (Handles(kDocumentComplete)) {
         if (m_bElementValuesPending) OnPageLoaded();
         if (!url.isEmpty()) PostToParent(WindowMessage::PageLoaded, 0, 0);

@@ -304,6 +304,8 @@ private:
     // callback runs; the page stays and hears back by script.
     void OnRemotePost(const std::string& body);
     void OnLoadFinished(bool ok);
+    // A failed load of the navigated address: true when it is tried again.
+    bool RetryNavigation();
     bool OnKey(QKeyEvent* event, QObject* target);
     void PostToParent(unsigned int message, platform::ui::WPARAM wParam, platform::ui::LPARAM lParam);
     void LoadUrl(const QUrl& url, const std::string& postData, const std::string& headers);
@@ -320,6 +322,16 @@ private:
     // could not be loaded (the browser then shows its message).
     std::unique_ptr<HtmlBrowser::IEngineView> m_engineView;
     HtmlBrowser::LoadSequence m_loads{this};
+    // The address Navigate last loaded: a failed load of it is tried once
+    // more, 100 ms on, and a second failure goes to the error log.
+    struct Navigation {
+        QUrl url;
+        std::string text;
+        std::string postData;
+        std::string headers;
+        int attempts = 0;
+    };
+    std::optional<Navigation> m_navigation;
     QLabel* m_message = nullptr;
     std::string m_pageFileName;
     Html::PageFile m_pageFile;

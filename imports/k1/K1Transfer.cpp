@@ -19,6 +19,9 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "foundation/services/AppServices.h"
+#include "forms/supporting/SupportingForms.h"
+#include "store/refund/RefundChangeEvent.h"
+#include "store/refund/RefundSnapshot.h"
 #include "prepdata/k1/K1DataLocal.h"
 #include "prepdata/k1/K1Stores.h"
 
@@ -403,6 +406,20 @@ bool K1Transfer::ImportSelected(CTaxModuleManager* host, const std::string& chec
     return errorText_.empty();
 }
 
+// The refund history names the K-1 copy the import filled.
+void K1Transfer::RecordImport(CTaxModuleManager* host, IFormManager& forms, ICalcForm* copy)
+{
+    RefundSnapshot* refund = host->GetRefundSnapshot();
+    if (refund == nullptr || copy == nullptr) return;
+    // The history measures the refund the import moved.
+    forms.RecalculateAll();
+    char formName[64] = {};
+    forms.GetFormName(formName, sizeof formName, copy->GetFormId());
+    refund->RecordChange(RefundSnapshot::MakeFormChange(
+        RefundChangeK1Import, ("K-1 Import - " + Forms::GetFormCopyTitle(*host, copy)).c_str(), formName,
+        copy->GetCopyNumber()));
+}
+
 bool K1Transfer::ImportType(CTaxModuleManager* host, int returnType, const std::vector<int>& selected)
 {
     const int k1Type = K1TypeFromReturnType(returnType);
@@ -516,6 +533,7 @@ bool K1Transfer::ImportType(CTaxModuleManager* host, int returnType, const std::
             SaveK1Field(rent, forms->GetFieldId(rentId, "PropType", 0), entry("PropType_"));
         }
         ModuleAccess::SetFieldValue(host->GetFederalModule(), "K1Import", 1, 0);
+        RecordImport(host, *forms, target);
     }
     forms->RecalculateAll();
     return result;

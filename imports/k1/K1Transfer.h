@@ -13,6 +13,8 @@
 #include "prepdata/k1/K1DataMan.h"
 
 class CTaxModuleManager;
+class ICalcForm;
+class IFormManager;
 
 namespace Tax {
 
@@ -51,6 +53,7 @@ public:
 
 private:
     bool ImportType(CTaxModuleManager* host, int returnType, const std::vector<int>& selected);
+    static void RecordImport(CTaxModuleManager* host, IFormManager& forms, ICalcForm* copy);
 
     std::unique_ptr<K1DataMan> store_;
     std::string errorText_;

@@ -144,10 +144,13 @@ PrepApiClient::Reply PrepApiClient::exchange(const std::string& verb, const std:
                 Tax::Log(2, ("PrepApiClient::exchange refused the new Authorization value of " + endpoint).c_str());
         }
 
-        if (status == 401 && allowReauth && !signedInAgain && !isOffline()) {
+        // A refused token, or a service that lost the session (503): the
+        // user signs in again and the call is sent once more.
+        if ((status == 401 || status == 503) && allowReauth && !signedInAgain && !isOffline()) {
             signedInAgain = true;
             clearTokenIf(sent);
-            if (requestSignIn(kPrepReasonUnauthorized, year, false) == kPrepSignedIn)
+            if (requestSignIn(status == 401 ? kPrepReasonUnauthorized : kPrepReasonUnavailable, year, false) ==
+                kPrepSignedIn)
                 continue;
         }
 

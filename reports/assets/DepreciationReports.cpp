@@ -216,7 +216,9 @@ std::string PercentCell(const CopyFields& asset)
     return CentredCell(percent.empty() ? std::string(kEmptyCell) : percent + "%");
 }
 
-std::string DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey)
+// Both tables are written at the end of the page the caller builds: the
+// page of 500 assets is about half a megabyte, written once.
+void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, std::string& out)
 {
     IFormManager& forms = *host.GetFederalModule()->GetFormManager();
     const bool is990 = host.GetProductInfo() != nullptr && host.GetProductInfo()->is990();
@@ -227,8 +229,14 @@ std::string DepreciationTable(CTaxModuleManager& host, const View& view, int sor
     SortAssets(rows, sortKey);
     const std::uint16_t reportForm = forms.GetFormId("USWDEPRREPORT");
 
-    std::string out = Title(view.title) + Holder("100%") + DataTable(view.cellpadding) + "<thead><tr>" +
-                      HeadingsOf(view) + "</tr></thead><tbody>";
+    // About a kilobyte a row.
+    out.reserve(out.size() + 4096 + rows.size() * 1280);
+    out += Title(view.title);
+    out += Holder("100%");
+    out += DataTable(view.cellpadding);
+    out += "<thead><tr>";
+    out += HeadingsOf(view);
+    out += "</tr></thead><tbody>";
     Sums sums(view.amountColumns);
     ICalcForm* currentGroup = nullptr;
     const auto amount = [&](const CopyFields& copy, const char* field, std::size_t column) {
@@ -313,25 +321,28 @@ std::string DepreciationTable(CTaxModuleManager& host, const View& view, int sor
     if (!rows.empty())
         out += SumsRow("SUBTOTALS", view.sumsColspan, sums.group, view.number == 2);
     out += SumsRow("TOTALS", view.sumsColspan, sums.total, view.number == 2);
-    return out + kTableClose;
+    out += kTableClose;
 }
 
 // ----- amortization table -----
 
-std::string AmortizationTable(CTaxModuleManager& host, int view, int sortKey)
+void AmortizationTable(CTaxModuleManager& host, int view, int sortKey, std::string& out)
 {
     IFormManager& forms = *host.GetFederalModule()->GetFormManager();
     std::vector<AssetRow> rows = CollectAssets(forms, {"USWAMORT"});
     if (rows.empty())
-        return {};
+        return;
     SortAssets(rows, sortKey);
     const Tax::QuorinProductInfo* product = host.GetProductInfo();
     const bool is990 = product != nullptr && product->is990();
     const bool is1120 = product != nullptr && product->is1120();
     const bool future = view == 2;
 
-    std::string out = "<br />" + Title(std::string(future ? "Future Years" : "2016") + "  Amortization Summary") +
-                      Holder("100%") + DataTable("5") + "<thead><tr>";
+    out += "<br />";
+    out += Title(std::string(future ? "Future Years" : "2016") + "  Amortization Summary");
+    out += Holder("100%");
+    out += DataTable("5");
+    out += "<thead><tr>";
     const auto heading = [](const std::string& label, bool year) {
         return std::string("<th scope=\"col\" align=\"center\"") + (year ? " align=\"center\"" : "") + ">" +
                kBlueFont + "<strong>" + label + "</strong></font></th>";
@@ -399,7 +410,7 @@ std::string AmortizationTable(CTaxModuleManager& host, int view, int sortKey)
     }
     out += SumsRow("SUBTOTALS", sumsColspan, sums.group, future);
     out += SumsRow("TOTALS", sumsColspan, sums.total, future);
-    return out + kTableClose;
+    out += kTableClose;
 }
 
 }  // namespace
@@ -413,9 +424,9 @@ std::string BuildDepreciationReport(CTaxModuleManager& host, int view, int sortK
     std::string page;
     if (frame)
         page += kFrameOpen;
-    page += DepreciationTable(host, shown, sortKey);
+    DepreciationTable(host, shown, sortKey, page);
     if (shown.number != 18)
-        page += AmortizationTable(host, shown.number, sortKey);
+        AmortizationTable(host, shown.number, sortKey, page);
     if (frame)
         page += kFrameClose;
     if (!printing)

@@ -6,10 +6,11 @@
 
 namespace Reports {
 
-// The practice's clients as its installed client list keeps them.
+// The practice's clients as its installed client list keeps them, narrowed
+// to what the client manager's filter (type, preparer, EFIN) shows.
 std::string BuildClientSummaryReport(CTaxModuleManager&, int reportId, int sortKey)
 {
-    const std::vector<Tax::ClientRec> clients = Tax::ClientList().GetClientRecords();
+    const std::vector<Tax::ClientRec> clients = PrepHelpers::filterClientList(Tax::ClientList().GetClientRecords());
     if (reportId == 15)
         return BuildPracticeSummaryReport(sortKey, clients, [](int id) { return PrepHelpers::GetPrepName(id, true); });
     return BuildClientListReport(reportId, sortKey, clients);

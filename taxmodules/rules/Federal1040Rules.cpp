@@ -353,8 +353,11 @@ void Federal1040Rules::Recalculate(Module& module)
         withheld = AmountMath::Add(withheld, figures.withheld);
     }
     withheld = AmountMath::Add(withheld, module.SumAmount("USD1099INT", "WH"));
-    const std::int64_t interest =
-        AmountMath::Add(module.SumAmount("USD1099INT", "Interest"), module.SumAmount("USD1099INT", "UsInt"));
+    // Schedule B takes the interest of the 1099-INTs and of the K-1s.
+    const std::int64_t interest = AmountMath::Sum(
+        {module.SumAmount("USD1099INT", "Interest"), module.SumAmount("USD1099INT", "UsInt"),
+         module.SumAmount("USDPARTK1", "Interest"), module.SumAmount("USDSCORPK1", "Interest"),
+         module.SumAmount("USDESTK1", "Interest")});
 
     // A state refund is income only to the extent the deduction of that tax
     // lowered an earlier year's tax; the module takes the whole refund when

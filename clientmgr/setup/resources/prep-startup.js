@@ -82,6 +82,11 @@ var PrepStartup = (function () {
     }
     // An answer of the program: "main", "inviteSelf" or a tab's index.
     function receive(target, text) {
+        // The master forms' answer is read by their own script.
+        if (target === 'forms') {
+            if (typeof ReviewMasterForms !== 'undefined') ReviewMasterForms.receive(text);
+            return;
+        }
         var fields = PageData.fieldsOf(text);
         if (!fields.action) return;
         if (target === 'main') onMain(fields);
@@ -92,6 +97,8 @@ var PrepStartup = (function () {
         started = true;
         for (var key in initial) if (key !== 'main') receive(key, initial[key]);
         receive('main', initial.main);
+        // The master forms step reads its answer once the page is there.
+        if (typeof ReviewMasterForms !== 'undefined') ReviewMasterForms.init('body');
         for (var i = 0; i < pending.length; ++i) receive(pending[i][0], pending[i][1]);
         pending = [];
     }

@@ -8,6 +8,7 @@
 
 #include "practice/records/FirmRecords.h"
 #include "practice/records/PreparerRecords.h"
+#include "practice/services/OnlineSession.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "tests/clientmgr/master/MasterPrefsTestServices.h"
 #include "tests/prepdata/support/SignedInFolder.h"
@@ -133,6 +134,42 @@ TEST_F(PrepInfoTest, ANewPreparerIsAddedOnceThenUpdated)
     ASSERT_EQ(stored.size(), 1u) << "updated, not added again";
     EXPECT_EQ(stored[0].City, "Troy");
     EXPECT_EQ(stored[0].IRSDiscuss, 0) << "the box is posted only when ticked";
+}
+
+// The page's "invite self" of an online practice: the account linked to the
+// preparer answers with the owner's right ticked; a refused link does not.
+class LinkingSession : public Tax::LocalOnlineSession {
+public:
+    bool InviteSelf(int preparerId) override
+    {
+        invited.push_back(preparerId);
+        return links;
+    }
+    bool links = true;
+    std::vector<int> invited;
+};
+
+TEST_F(PrepInfoTest, InvitingOneselfAnswersWithTheOwnersRight)
+{
+    for (const bool links : {true, false}) {
+        LinkingSession session;
+        session.links = links;
+        Tax::IOnlineSession* before = Tax::SetOnlineSession(&session);
+        MasterPrefs::PrepInfo editor(services);
+        editor.SetShowOnlineTabs(true);
+        Html::DataFrameFields reply;
+        const bool answered =
+            editor.DispatchAction(PreparerPost({{"fName", links ? "Lee" : "Kim"}, {"inviteAction", "self"},
+                                                 {"showPTINWarning", "0"}}),
+                                  reply);
+        Tax::SetOnlineSession(before);
+        EXPECT_TRUE(answered) << "the page stays with the outcome";
+        ASSERT_NE(editor.GetPrepKey(), -1) << "stored";
+        EXPECT_EQ(session.invited, std::vector<int>{editor.GetPrepKey()});
+        EXPECT_EQ(reply["inviteSuccess"], links ? "1" : "0");
+        EXPECT_EQ(reply.count("PrepUser_Rights_SuperAdmin") != 0 ? reply["PrepUser_Rights_SuperAdmin"] : "none",
+                  links ? "1" : "none");
+    }
 }
 
 // A refused preparer keeps the dialog open with the field to focus; nothing

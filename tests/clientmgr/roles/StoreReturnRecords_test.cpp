@@ -1,8 +1,11 @@
 // The practice's records of the open return over the stores: a save keeps
 // the client's record in the list and its attachment list in the master
-// data, under the path the document saved to.
+// data, under the path the document saved to; in an online practice the
+// service keeps the client's attachment list.
 
 #include <gtest/gtest.h>
+
+#include <json/json.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +16,9 @@
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/online/PracticeApi.h"
+#include "prepdata/online/PrepReturnData.h"
+#include "practice/clients/ClientKeys.h"
+#include "tests/prepdata/support/OnlinePracticeFolder.h"
 #include "tests/prepdata/support/PrepDataTest.h"
 #include "tests/support/FakePracticeServer.h"
 
@@ -72,6 +78,33 @@ TEST_F(StoreReturnRecordsTest, AnActivityEntryReachesThePracticesLog)
         EXPECT_NE(std::string::npos, data.logs["Activity"][0]["Entry"].asString().find(
                                          "Log Entry       :\tCopied client file - Smith.qa6 to Jones.qa6\n"));
     });
+}
+
+// An online client's return saved here: its attachment list reaches the
+// service under the client, where the Document Manager reads it.
+class OnlineStoreReturnRecords : public PrepDataTest::OnlinePracticeFolder {};
+
+TEST_F(OnlineStoreReturnRecords, ASaveHandsTheAttachmentListToTheService)
+{
+    ClientRec client;
+    client.setFileName(MakeOnlineClientKey(41));
+    client.setFirstName("Amy");
+    client.setLastName("Zeller");
+    client.setReturnType(1);
+    Json::Value stored(Json::objectValue);
+    client.writeJson(stored);
+    service.WithData("2016", [&](auto& data) { data.clients[41] = stored; });
+
+    FakeOpenReturn open;
+    open.path = OnlineReturnPath("41", 1);
+    open.attachments = {{"W-2 scan", "att1.png", "png"}, {"1099 letter", "att2.pdf", "pdf"}};
+    StoreReturnRecords records(open);
+    records.UpdateClientInfo({}, {}, 0);
+
+    std::vector<ClientAttachmentRec> kept;
+    ASSERT_TRUE(CreatePrepReturnData("OnlineStoreReturnRecords", false)->getAttachmentCache(MakeOnlineClientKey(41), kept));
+    EXPECT_EQ(kept, open.attachments);
+    EXPECT_EQ(service.WithData("2016", [](auto& data) { return data.attachments[41].size(); }), 2u);
 }
 
 }  // namespace

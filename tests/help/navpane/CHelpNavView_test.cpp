@@ -25,6 +25,7 @@
 
 #include "foundation/constants/WindowMessages.h"
 #include "help/navpane/CHelpNavView.h"
+#include "modules/interface/FormRec.h"
 #include "html/browser/BrowserMessage.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 
@@ -48,9 +49,11 @@ public:
     void GotoQuestion(const std::string& location) override { done.push_back("question:" + location); }
     void OpenHelpTopic(const std::string& link) override { done.push_back("help:" + link); }
     std::string CurrentPageTitle() override { return title; }
+    bool StartupDone() override { return started; }
 
     std::vector<std::string> done;
     std::string title;
+    bool started = true;
 };
 
 class HelpNavPane : public ::testing::Test {
@@ -136,6 +139,47 @@ TEST_F(HelpNavPane, ARebuiltPaneIsLoadedOnceItsNewPageShows)
     ASSERT_TRUE(WaitFor([&] { return pane_->PageLoaded(); }));
     EXPECT_EQ(0, RunScript(*pane_->Browser(), "window.outgoing ? 1 : 0").toInt());
     EXPECT_EQ("tool:103:Forms Assistant", Click("tools:Forms Assistant"));
+}
+
+// The view beside the pane, answering with the form copy its page shows.
+class FormView : public BrowserTest::MessageRecorder {
+public:
+    platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                     platform::ui::LPARAM lParam) override
+    {
+        if (message == WindowMessage::CurrentFormRec) return reinterpret_cast<platform::ui::LRESULT>(&shown);
+        return MessageRecorder::WindowProc(message, wParam, lParam);
+    }
+    FormRec shown;
+};
+
+// A resize rebuilds the page for the new size once the program has
+// started, while the view shows a form copy; not before, and not without.
+TEST(HelpNavPaneResize, APaneResizedAfterStartUpBesideAFormIsRebuilt)
+{
+    BrowserTest::EnsureBrowserApplication();
+    struct Case {
+        bool started;
+        std::uint8_t module;
+        bool rebuilt;
+    };
+    for (const Case& each : {Case{true, 1, true}, Case{false, 1, false}, Case{true, 0, false}}) {
+        RecordingActions actions;
+        FormView view;
+        view.shown.moduleIndex = each.module;
+        view.resize(300, 600);
+        view.show();
+        auto* pane = new CHelpNavView(nullptr, nullptr, actions, &view);
+        pane->resize(300, 600);
+        pane->show();
+        pane->BuildPane();
+        ASSERT_TRUE(WaitFor([&] { return pane->PageLoaded(); }));
+        actions.started = each.started;
+        pane->resize(280, 500);
+        EXPECT_EQ(!pane->PageLoaded(), each.rebuilt) << each.started << " " << int(each.module);
+        ASSERT_TRUE(WaitFor([&] { return pane->PageLoaded(); }));
+        delete pane;
+    }
 }
 
 TEST_F(HelpNavPane, TheAnswerSearchHandsOverTheTypedText)

@@ -5,18 +5,26 @@
 #include <httplib.h>
 
 #include <QDialog>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebEnginePage>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "foundation/constants/WindowMessages.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/BrowserScheme.h"
+#include "foundation/log/ErrorLogFile.h"
 #include "html/browser/CTaxBrowser.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
 
 using BrowserTest::MemoryPages;
 using BrowserTest::MessageRecorder;
@@ -260,6 +268,40 @@ private:
     int port_ = 0;
     std::thread thread_;
 };
+
+// An address whose server closes every connection unanswered: Navigate
+// tries it once more, then writes the failure to the error log; the page
+// is reported finished once, after the second try.
+TEST_F(BrowserEvents, AFailedNavigationIsTriedOnceMoreThenLogged)
+{
+    TestSupport::FakeAppServices app;
+    const std::filesystem::path data = TestSupport::MakeTempDir("navlog");
+    app.Set("MASTERFORM", "PREPDATAPATH", data.string() + "/");
+    QTcpServer closing;
+    ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
+    int accepted = 0;
+    QObject::connect(&closing, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = closing.nextPendingConnection()) {
+            ++accepted;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    int finished = 0;
+    QObject::connect(browser_, &CTaxBrowser::documentCompleted, [&] { ++finished; });
+    const std::string address = "http://127.0.0.1:" + std::to_string(closing.serverPort()) + "/gone.html";
+    const auto logged = [] {
+        std::ifstream in(Tax::ErrorLogFile::GetLogDir() + "ErrorLog.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    browser_->Navigate(address);
+    ASSERT_TRUE(WaitFor([&] { return finished > 0; }, 20000)) << "the failure was never reported";
+    EXPECT_GE(accepted, 2) << "tried once more";
+    EXPECT_EQ(finished, 1);
+    EXPECT_NE(logged().find("CTaxBrowser::Navigate() unable to InvokeHelper(..., URL=\"" + address + "\", ...). Error: "),
+              std::string::npos)
+        << logged();
+}
 
 TEST_F(BrowserEvents, RemotePageGetsNoExternalAndNoAnswer)
 {

@@ -354,17 +354,32 @@ TEST_F(PrepClient, RefusalWithoutReauthOrWithAbandonedSignInIsAnError)
     EXPECT_EQ(kPrepSignInAbandoned, client.lastResult());
 }
 
-TEST_F(PrepClient, UnavailableServiceIsAnErrorNotASignIn)
+// A 503 reply: the session is signed in anew (the unavailable reason) and
+// the call sent again; with the sign-in abandoned, or without re-sign-in,
+// the 503 is the call's error.
+TEST_F(PrepClient, UnavailableServiceSignsInAgainAndSendsAgain)
 {
     SignInNow();
     PracticeFault unavailable;
     unavailable.kind = PracticeFault::Unavailable;
     service.Fail("Firm/GetFirm", unavailable);
-    const std::string token = client.getAuthorization();
-    const auto reply = client.postForPreparer<Json::Value>("POST", "2016", "Firm/GetFirm");
+    auto reply = client.postForPreparer<Json::Value>("POST", "2016", "Firm/GetFirm");
+    EXPECT_FALSE(reply.isError()) << reply.GetCode() << " " << reply.GetMessage();
+    EXPECT_EQ(1, signIn.calls.load());
+    EXPECT_EQ(std::vector<int>{kPrepReasonUnavailable}, signIn.reasons);
+    EXPECT_EQ(2u, service.CallCount());
+
+    service.Fail("Firm/GetFirm", unavailable);
+    reply = client.postForPreparer<Json::Value>("POST", "2016", "Firm/GetFirm", PrepNoPayload{}, false);
     EXPECT_EQ(503, reply.GetCode());
-    EXPECT_EQ(0, signIn.calls.load());
-    EXPECT_EQ(token, client.getAuthorization()) << "the session stays signed in";
+    EXPECT_EQ(1, signIn.calls.load()) << "no sign-in for a call that asks for none";
+
+    signIn.outcome = kPrepSignInAbandoned;
+    service.Fail("Firm/GetFirm", unavailable);
+    reply = client.postForPreparer<Json::Value>("POST", "2016", "Firm/GetFirm");
+    EXPECT_EQ(503, reply.GetCode());
+    EXPECT_EQ(2, signIn.calls.load());
+    EXPECT_EQ("", client.getAuthorization()) << "an abandoned sign-in leaves no token";
 }
 
 TEST_F(PrepClient, UpdateRequiredGoesOfflineOnceAndStopsSignIns)

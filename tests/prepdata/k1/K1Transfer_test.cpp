@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,9 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "prepdata/k1/K1DataLocal.h"
+#include "store/refund/RefundChangeEvent.h"
+#include "store/refund/RefundChangeRecord.h"
+#include "store/refund/RefundSnapshot.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/prepdata/support/PrepDataTest.h"
 
@@ -178,6 +182,37 @@ TEST_F(K1ImportTest, ChosenK1sFillTheK1FormsWithTheirCents)
     ASSERT_EQ(1, CopyCount(individual, "USDESTK1"));
     EXPECT_EQ("X", individual.Read("USDESTK1", 1, "Spouse"));
     EXPECT_EQ("99.99", individual.Read("USDESTK1", 1, "Interest"));
+}
+
+// The refund history tells the K-1 import apart from the user's edits: one
+// event per K-1 copy filled, naming the copy.
+TEST_F(K1ImportTest, TheRefundHistoryNamesEachImportedK1)
+{
+    // A new return (its federal module active, as the history measures it)
+    // of a taxpayer with wages, whose partnership paid enough interest to
+    // move the refund.
+    ASSERT_EQ(1, individual.host.InitModuleForms());
+    individual.Enter("USWTPINFO", 1, "TaxpayerSSN", kTaxpayer);
+    individual.Enter("USDW2", individual.AddFederalCopy("USDW2"), "Wages", "40000");
+    Seed(partner, "ABC Partners",
+         {{"USSchK1.CoName", "ABC Partners"}, {"USSchK1.EIN", kEin}, {"USSchK1.SSN", kTaxpayer},
+          {"USSchK1.Interest", "5000.00"}});
+    auto transfer = Transfer(K1DataLocal::kRead);
+    ASSERT_TRUE(transfer->LoadK1List(&individual.host, 5));
+    individual.host.SetRefundSnapshot(new RefundSnapshot(&individual.host));
+    ASSERT_TRUE(transfer->ImportSelected(&individual.host, "0,")) << transfer->GetErrorText();
+    ASSERT_NE(individual.host.GetRefundSnapshot(), nullptr);
+    const std::vector<RefundChangeRecord>& history = individual.host.GetRefundSnapshot()->GetHistory();
+    std::vector<RefundChangeRecord> imports;
+    std::copy_if(history.begin(), history.end(), std::back_inserter(imports),
+                 [](const RefundChangeRecord& each) { return each.type == RefundChangeK1Import; });
+    ASSERT_EQ(1u, imports.size());
+    const RefundChangeRecord& event = imports.front();
+    EXPECT_EQ(history.back().type, RefundChangeK1Import) << "the import's is the newest event";
+    EXPECT_EQ(0, std::string(event.description).rfind("K-1 Import - ", 0)) << std::string(event.description);
+    EXPECT_GT(event.description.size(), std::string("K-1 Import - ").size()) << "the copy is named";
+    EXPECT_EQ("USDPARTK1", std::string(event.formName));
+    EXPECT_EQ(1, event.formCopyID);
 }
 
 TEST_F(K1ImportTest, ImportingAgainRefreshesAndKeepsTheKeptFields)

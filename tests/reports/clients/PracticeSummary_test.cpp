@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "modules/host/CTaxModuleManager.h"
+#include "practice/records/PreferenceRecords.h"
 #include "practice/services/ClientList.h"
+#include "prepdata/prefs/LocalDataFactory.h"
 #include "reports/clients/ClientLists.h"
 #include "reports/core/ReportEntries.h"
+#include "tests/prepdata/support/SignedInFolder.h"
 
 namespace {
 
@@ -157,6 +160,49 @@ TEST(PracticeSummary, TheReportReadsTheInstalledClientList)
     EXPECT_NE(summary.find(Item("Total Number of Returns", 2)), std::string::npos) << summary;
     EXPECT_NE(agi.find("<TR><TD>A Abel"), std::string::npos) << agi;
     EXPECT_NE(agi.find("<TR><TD>A Moe"), std::string::npos) << agi;
+}
+
+// The client manager narrowed to one preparer, or to one return type: the
+// summary reports count and list only the clients it shows.
+class FilteredPractice : public PrepDataTest::SignedInFolder {
+protected:
+    static void Filter(int preparer, const char* type)
+    {
+        Tax::ClientMgrPrefsRec prefs;
+        prefs.NonEFSelectedPreparerID = preparer;
+        prefs.SelectedType = type;
+        ASSERT_TRUE(Tax::CreateLocalDataMan(2, "FilteredPractice", false)->SaveClientMgrPrefs(prefs));
+    }
+};
+
+TEST_F(FilteredPractice, TheReportsKeepToTheClientManagersFilter)
+{
+    ClientRec company = Individual("Corp", 7);
+    company.setReturnType(4);
+    RecordedClients practice;
+    practice.clients = {Individual("Abel", 7), Individual("Moe", 9), Individual("Zed", 7), company};
+    Tax::IClientList* before = Tax::SetClientList(&practice);
+    CTaxModuleManager host;
+    struct Case {
+        int preparer;
+        const char* type;
+        int total;
+        std::vector<const char*> listed, left;
+    };
+    for (const Case& each : {Case{-1, "", 3, {"Abel", "Moe", "Zed", "Corp"}, {}},
+                             Case{7, "", 2, {"Abel", "Zed", "Corp"}, {"Moe"}},
+                             Case{-1, "1065", 0, {"Corp"}, {"Abel", "Moe", "Zed"}}}) {
+        Filter(each.preparer, each.type);
+        const std::string contacts = Reports::BuildClientSummaryReport(host, 11, 1);
+        const std::string summary = Reports::BuildClientSummaryReport(host, 15, 1);
+        for (const char* name : each.listed)
+            EXPECT_NE(contacts.find("<TR><TD>A " + std::string(name)), std::string::npos) << name << " " << each.preparer;
+        for (const char* name : each.left)
+            EXPECT_EQ(contacts.find("<TR><TD>A " + std::string(name)), std::string::npos) << name << " " << each.preparer;
+        EXPECT_NE(summary.find(Item("Total Number of Returns", each.total)), std::string::npos)
+            << each.preparer << each.type;
+    }
+    Tax::SetClientList(before);
 }
 
 }  // namespace
