@@ -8,7 +8,9 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "modules/product/QuorinProductInfo.h"
 
@@ -204,11 +206,25 @@ void RecordFirstBankAccountInput(CTaxModuleManager* host, const char* form, cons
                                  const char* accountField, std::time_t now)
 {
     const FormLocator copy(host, form, 1);
-    if (copy.GetForm() == nullptr)
+    RecordFirstBankAccountInput(host, copy.GetForm(), routingField, accountField, now);
+}
+
+void RecordFirstBankAccountInput(CTaxModuleManager* host, ICalcForm* copy, const char* routingField,
+                                 const char* accountField, std::time_t now)
+{
+    IFormManager* manager = copy != nullptr ? copy->GetFormManager() : nullptr;
+    if (manager == nullptr)
         return;
-    const std::string routing = copy.GetText(routingField, 0).c_str();
-    const std::string account = copy.GetText(accountField, 0).c_str();
-    RecordFirstInput(host, routing.substr(0, 64), account.substr(0, 64), now);
+    const auto text = [&](const char* name) {
+        const std::uint16_t id = manager->GetFieldId(copy->GetFormId(), name, 0);
+        ICalcField* field = id != 0 ? copy->GetField(id) : nullptr;
+        char buffer[65] = {};
+        if (field != nullptr)
+            field->GetText(buffer, sizeof buffer);
+        buffer[sizeof buffer - 1] = '\0';
+        return std::string(buffer);
+    };
+    RecordFirstInput(host, text(routingField), text(accountField), now);
 }
 
 void UpdateSubmissionHistory(CTaxModuleManager* host, const Quorin::TransactionManager& record, std::time_t now)

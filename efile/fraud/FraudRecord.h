@@ -9,6 +9,7 @@
 #include <string>
 
 class CTaxModuleManager;
+class ICalcForm;
 
 namespace Quorin {
 class TransactionManager;
@@ -48,6 +49,10 @@ void RecordFirstInput(CTaxModuleManager* host, const std::string& routing, const
                       std::time_t now);
 // RecordFirstInput from copy 1 of a federal form's two fields.
 void RecordFirstBankAccountInput(CTaxModuleManager* host, const char* form, const char* routingField,
+                                 const char* accountField, std::time_t now);
+// The same from the copy being edited (its routing and account texts, at
+// most 64 characters each): the page's or form's "Verified" box calls it.
+void RecordFirstBankAccountInput(CTaxModuleManager* host, ICalcForm* copy, const char* routingField,
                                  const char* accountField, std::time_t now);
 // After a submission went out: one "name;ReturnType;qualifier;date|" entry
 // per item selected for filing in "EFSubmissionHistory" (date "%m/%d/%Y");

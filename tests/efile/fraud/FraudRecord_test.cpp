@@ -147,6 +147,30 @@ TEST_F(FraudRecord, TheFirstBankAccountTyped)
     EXPECT_EQ(Named("FirstInputAcctNum"), "9876543210") << "written once";
 }
 
+// The account being edited is read from its own copy, the second one too;
+// the first account with its time stays.
+TEST_F(FraudRecord, TheBankAccountOfTheCopyBeingEdited)
+{
+    ASSERT_EQ(1, real.AddFederalCopy("USWBANKACCT"));
+    ASSERT_EQ(2, real.AddFederalCopy("USWBANKACCT"));
+    FormLocator second(&real.host, "USWBANKACCT", 2, true);
+    ASSERT_NE(second.GetForm(), nullptr);
+    second.SetText("RTN", 0, "011000015");
+    second.SetText("AcctNum", 0, "55501234");
+    Misc::RecordFirstBankAccountInput(&real.host, second.GetForm(), "RTN", "AcctNum", kNow);
+    EXPECT_EQ(Named("FirstInputRTN"), "011000015");
+    EXPECT_EQ(Named("FirstInputAcctNum"), "55501234");
+    EXPECT_EQ(Named("FirstInputTimeStamp"), Misc::FormatIsoTime(kNow));
+
+    FormLocator first(&real.host, "USWBANKACCT", 1, true);
+    first.SetText("RTN", 0, "021000021");
+    first.SetText("AcctNum", 0, "777");
+    Misc::RecordFirstBankAccountInput(&real.host, first.GetForm(), "RTN", "AcctNum", kNow + 600);
+    EXPECT_EQ(Named("FirstInputAcctNum"), "55501234");
+    EXPECT_EQ(Named("FirstInputTimeStamp"), Misc::FormatIsoTime(kNow));
+    Misc::RecordFirstBankAccountInput(&real.host, static_cast<ICalcForm*>(nullptr), "RTN", "AcctNum", kNow);  // no copy
+}
+
 TEST_F(FraudRecord, TheSubmissionHistoryHasOneEntryPerItem)
 {
     Quorin::TransactionManager record;
