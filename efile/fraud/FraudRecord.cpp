@@ -60,16 +60,6 @@ std::string OverflowFlag(const std::string& base)
     return "MoreThan20" + base;
 }
 
-// The first slot empty or holding the value; 21 when none.
-int FindSlot(const FormLocator& form, const char* base, const std::string& value)
-{
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const std::string held = form.GetText(Slot(base, slot).c_str(), 0).c_str();
-        if (held.empty() || held == value)
-            return slot;
-    }
-    return kSlots + 1;
-}
 
 void WriteSlot(FormLocator& form, const char* base, int slot, const std::string& value)
 {
@@ -108,6 +98,16 @@ bool IsReservedIpAddressRecorded(CTaxModuleManager* host, const std::string& add
 {
     SetNamedText(host, submit ? "SubmitReturnIPAddressTest" : "CreateIPAddressTest", address);
     return IsReservedIpAddress(address);
+}
+
+int FindNumberedFieldSlot(const FormLocator& form, const char* prefix, const std::string& value)
+{
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const std::string held = form.GetText(Slot(prefix, slot).c_str(), 0).c_str();
+        if (held.empty() || held == value)
+            return slot;
+    }
+    return kSlots + 1;
 }
 
 void RecordFraudData(CTaxModuleManager* host, const IpInfo& ip, const std::string& deviceId, std::time_t now)
@@ -150,7 +150,7 @@ void RecordIpAddress(CTaxModuleManager* host, const IpInfo& ip, std::time_t now)
     FormLocator form(host, kFraudForm, 1);
     if (form.GetForm() == nullptr || IsReservedIpAddressRecorded(host, ip.address, false))
         return;
-    const int slot = FindSlot(form, "IPAdd", ip.address);
+    const int slot = FindNumberedFieldSlot(form, "IPAdd", ip.address);
     WriteSlot(form, "IPAdd", slot, ip.address);
     WriteSlot(form, "CreateIPPort", slot, ip.port);
     WriteSlot(form, "CreateIPTimeStamp", slot, FormatIsoTime(now));
@@ -177,7 +177,7 @@ void RecordSubmitAddress(CTaxModuleManager* host, const IpInfo& ip, std::time_t 
         if (form.GetForm() != nullptr) {
             if (form.GetText("IPAdd1", 0).IsEmpty())
                 RecordIpAddress(host, ip, now);
-            const int slot = FindSlot(form, "SubmitIPPort", ip.port);
+            const int slot = FindNumberedFieldSlot(form, "SubmitIPPort", ip.port);
             WriteSlot(form, "SubmitIPPort", slot, ip.port);
             WriteSlot(form, "SubmitIPTimeStamp", slot, FormatIsoTime(now));
         }

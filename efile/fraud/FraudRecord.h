@@ -9,6 +9,7 @@
 #include <string>
 
 class CTaxModuleManager;
+class FormLocator;
 class ICalcForm;
 
 namespace Quorin {
@@ -27,6 +28,10 @@ struct IpInfo {
 // IsReservedIpAddress, after writing the raw text into the federal
 // "SubmitReturnIPAddressTest" (submit) or "CreateIPAddressTest".
 bool IsReservedIpAddressRecorded(CTaxModuleManager* host, const std::string& address, bool submit);
+
+// The first of the form's fields prefix1 to prefix20 that is empty or holds
+// the value; 21 when all hold others.
+int FindNumberedFieldSlot(const FormLocator& form, const char* prefix, const std::string& value);
 
 // When a return is opened: on a 1040 the address (when present) and the
 // device identifier; on every return the creation address. The copies it

@@ -102,6 +102,20 @@ TEST_F(FraudRecord, TwentyDevicesAreKeptAndTheRestFlagged)
 
 }
 
+// The slot search: the first empty field or the one already holding the
+// value; 21 when twenty others fill them.
+TEST_F(FraudRecord, TheNumberedFieldSlotOfAValue)
+{
+    FormLocator form(&real.host, "USWFRAUD", 1);
+    EXPECT_EQ(Misc::FindNumberedFieldSlot(form, "IPAdd", "8.8.8.8"), 1);
+    for (int i = 1; i <= 20; ++i)
+        form.SetText(("IPAdd" + std::to_string(i)).c_str(), 0, ("10.0.0." + std::to_string(i)).c_str());
+    EXPECT_EQ(Misc::FindNumberedFieldSlot(form, "IPAdd", "10.0.0.3"), 3);
+    EXPECT_EQ(Misc::FindNumberedFieldSlot(form, "IPAdd", "8.8.8.8"), 21);
+    form.SetText("IPAdd7", 0, "");
+    EXPECT_EQ(Misc::FindNumberedFieldSlot(form, "IPAdd", "8.8.8.8"), 7);
+}
+
 TEST_F(FraudRecord, ARecordedDeviceChangesNothing)
 {
     Misc::RecordDeviceId(&real.host, "device-a", kNow);
