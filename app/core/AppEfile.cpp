@@ -133,17 +133,6 @@ void AppEfile::OnFileElectronically()
 
 namespace {
 
-// The return has state modules besides the federal one; else the user is
-// told there is no state return.
-bool HasStateModules()
-{
-    if (theModuleManager.GetModuleCount() > 1)
-        return true;
-    platform::MessageBox("This return has no state return. Add a state return before you file one.", "Quorin",
-                         platform::MB_OK | platform::MB_ICONINFORMATION);
-    return false;
-}
-
 // The e-file bookkeeping a return takes on its own leaves its modified
 // state as it was: an untouched return is not offered for saving.
 class UnchangedReturn {
@@ -171,8 +160,15 @@ void AppEfile::OnFileStateElectronically()
 {
     if (!app_.Program().MainWindow().MayLeaveActiveView(0, 1))
         return;
-    if (!HasStateModules())
+    // Only the federal module loaded: the no-state notice, whatever the
+    // client's state, with its Install State and release-dates offers.
+    if (theModuleManager.GetModuleCount() <= 1) {
+        app_.States().DisplayNoStateDlg(0, 1);
         return;
+    }
+    // Filing saves the return itself from here on: no automatic save for
+    // the rest of the run.
+    app_.Settings().autoSave = 0;
     app_.Views().GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
 }
 
@@ -238,8 +234,11 @@ void AppEfile::OnClientEfileStatuses()
 
 void AppEfile::OnStateEfileLink()
 {
-    if (!HasStateModules())
+    // Only the federal module loaded: the no-state notice with its offers.
+    if (theModuleManager.GetModuleCount() <= 1) {
+        app_.States().DisplayNoStateDlg(0, 1);
         return;
+    }
     OpenWebLink(4, "");
 }
 

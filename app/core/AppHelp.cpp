@@ -193,7 +193,7 @@ public:
     }
     std::string SystemInformationPage() override
     {
-        return SysInfo::BuildSystemInformationPage(theModuleManager.GetProductInfo());
+        return SysInfo::BuildSystemInformationPage(theModuleManager.GetProductInfo(), &theModuleManager);
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "foundation/constants/WindowMessages.h"
 #include "efile/bankapp/RepBankAppTracker.h"
 #include "foundation/constants/CommandIds.h"
+#include "efile/misc/ProgramFolders.h"
 #include "foundation/misc/Misc.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "modules/callback/CTaxAppObject.h"
@@ -70,17 +71,13 @@ constexpr ClientReportCommand kClientReportCommands[] = {
     {ProgramCommand::RefundChangedReport, false},
 };
 
-// The folder PDF output goes to: the one last chosen, else "PDF" in the
-// client data folder.
+// The folder PDF output goes to: the preparer's PDF folder (Preferences >
+// Directories), else "PDF" in the client data folder.
 std::string PdfFolder()
 {
-    std::string folder = PrintCenter::GetPrintPdfDir();
-    if (folder.empty()) {
-        Misc::GetClientDataPath(folder);
-        if (!folder.empty() && folder.back() != '/')
-            folder += '/';
-        folder += "PDF/";
-    }
+    std::string folder = Misc::GetPDFFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
     return folder;
 }
 

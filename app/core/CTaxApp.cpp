@@ -36,6 +36,7 @@
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/log/ProgramLogs.h"
+#include "efile/misc/ProgramFolders.h"
 #include "foundation/misc/ClientDataLocation.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
@@ -453,7 +454,8 @@ bool CTaxApp::RunStartup()
         LoadRemainingDisabledFeatures();
         if (!roles->help.GetPageStyleSheets()) roles->help.WritePageStyleSheets();
     }
-    const bool opened = !programArguments.file.empty() && OpenDocumentFile(programArguments.file) != nullptr;
+    const bool opened = Misc::IsCommandLineFileAccepted(programArguments.file) &&
+                        OpenDocumentFile(programArguments.file) != nullptr;
     if (!programArguments.file.empty() && !opened)
         Tax::Log(2, ("CTaxApp::InitInstance unable to open " + programArguments.file).c_str());
     // A return is open: the main frame's start-up tasks run once the message
@@ -724,13 +726,14 @@ bool CTaxApp::HasGuidance() const
 
 namespace {
 
-// The application title and the return type's name, the firm-wide
-// edition named after them.
+// The application title and the return type's name ("Preparer" between
+// them in the preparer edition), the firm-wide edition named after them.
 std::string BuiltProductTitle(int returnType)
 {
     const char* name = Tax::ReturnTypeName(returnType);
-    std::string title = name ? std::string(CTaxApp::AppTitle) + " " + name : std::string(CTaxApp::AppTitle);
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    const std::string edition = product != nullptr && product->isPreparer() ? " Preparer " : " ";
+    std::string title = name ? std::string(CTaxApp::AppTitle) + edition + name : std::string(CTaxApp::AppTitle);
     if (product != nullptr && product->isEdition(6)) title += " - Firmwide Edition";
     return title;
 }

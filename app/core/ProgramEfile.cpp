@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <ctime>
 #include <thread>
 
@@ -22,9 +24,12 @@
 #include "efile/attachments/MefAttachments.h"
 #include "efile/device/DeviceIdentifier.h"
 #include "efile/fraud/FraudRecord.h"
+#include "efile/submit/StateTests.h"
 #include "efile/submit/TempEfile.h"
 #include "efile/transfer/EfileLog.h"
+#include "efile/validation/EFValidationClient.h"
 #include "efileui/batch/CSendEFilesDlg.h"
+#include "efileui/batch/CStartupDlg.h"
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/DesktopFiles.h"
@@ -43,6 +48,7 @@
 #include "interview/qrml/ReturnSubmission.h"
 #include "prepdata/clients/PrepClientMarks.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/AuditManager.h"
 #include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "modules/access/FormLocator.h"
@@ -50,6 +56,8 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/QuorinApiClient.h"
 #include "online/http/ServerBuilder.h"
@@ -142,6 +150,19 @@ bool IsExtensionQuestion()
     return form.rfind("USF4868", 0) == 0 || form.rfind("USF7004", 0) == 0;
 }
 
+}  // namespace
+
+bool IsInExtensionInterview(CTaxApp& app)
+{
+    const stQuestion* question = theInterviewManager.GetCurrentQuestion();
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    return question != nullptr && product != nullptr &&
+           Misc::IsInExtensionInterview(app.Views().IsInterviewViewActive(), question->m_strScript,
+                                        product->getReturnType());
+}
+
+namespace {
+
 // The steps every submit button takes first: the status fields reset, the
 // device, the first bank account typed and (for a submission now) the
 // preparation time and the returning-customer code recorded.
@@ -217,6 +238,8 @@ void SubmitLater(CTaxApp& app, CTaxView& view)
     request.fileName = road.EFileName();
     std::string path;
     if (Misc::CreateTempEFile(request, path) == 1) {
+        if (theModuleManager.GetDisabledFeatures()->isFeatureEnabled("EFILE"))
+            road.StampSentStateItems();
         if (road.Record().HasSelectedFederalModule()) {
             ModuleAccess::SetFieldAmount(federal, "OriginalAGI", federal->GetNamedAmount("AGI"), 0, true);
             SetText("OriginalTPPin", NamedText("eftpsspin"));
@@ -273,7 +296,7 @@ void Submit(CTaxApp& app, CTaxView& view)
     RecordPreSubmission(theModuleManager, true);
     Efile::AddEFLogEntry("Clicked the 'Submit' Button.");
     ProgramSubmissionHost road(app, theModuleManager);
-    const bool extension = IsExtensionQuestion();
+    const bool extension = IsExtensionQuestion() || IsInExtensionInterview(app);
     if (extension)
         SetInt("EFileExtension", 1);
     if (!MayFile(theModuleManager, road.Record(), extension)) {
@@ -449,20 +472,12 @@ std::string ProgramSubmissionHost::ReturnPath()
 }
 
 // The kinds of state returns that went out, by each state item's
-// submission type, with today's date.
+// submission type, with today's date (none from the extension interview);
+// the submission history follows in every case.
 void ProgramSubmissionHost::StampSentStateItems()
 {
-    Quorin::TransactionManager& record = Record();
-    if (!record.HasSelectedStateModule()) return;
-    const std::string today = Today();
-    for (int i = 0; i < record.GetModuleCount(); ++i) {
-        const Quorin::TransactionModule* item = record.GetModuleAt(i);
-        CTaxModule* state = item != nullptr && item->GetKind() == 2 ? item->GetCalcModule() : nullptr;
-        const char* field = state != nullptr ? PrepMarks::SentStateField(item->GetReturnType()) : nullptr;
-        if (field == nullptr) continue;
-        ModuleAccess::SetFieldValue(state, field, 1, 0);
-        ModuleAccess::SetFieldText(state, (std::string(field) + "Date").c_str(), today.c_str(), 0);
-    }
+    Misc::StampSentStateReturns(Record(), IsInExtensionInterview(app_), Today());
+    AppendSubmissionHistory();
 }
 
 // The practice's list shows the return filed (the preparer edition's).
@@ -478,6 +493,13 @@ void ProgramSubmissionHost::MarkClientEFiled(const std::string& returnPath)
     filed.today = Today();
     if (!PrepMarks::SetPrepClientEFiled(returnPath, filed))
         Tax::Log(2, "ProgramSubmissionHost::MarkClientEFiled the client list could not be marked");
+}
+
+Efile::IWaitIndicator* ProgramSubmissionHost::TransferWait()
+{
+    if (!wait_)
+        wait_ = std::make_unique<EfileBatch::StartupWait>(app_.GetMainWnd());
+    return wait_.get();
 }
 
 bool ProgramSubmissionHost::AskRetry(const std::string& question)
@@ -652,10 +674,101 @@ bool RefreshStatuses(CTaxModuleManager& host, std::optional<Quorin::EfileStatusR
     return true;
 }
 
+// ----- the rules behind earlier rejections, in the review alerts -----
+
+namespace {
+
+// The field an alert question asks for: its page's first
+// form-field="FORM.FIELD", on the form's first copy of the federal module.
+bool AlertField(const stQuestion& question, ReviewAlertTarget& target)
+{
+    const std::string marker = "form-field=\"";
+    const std::size_t at = question.m_strText.find(marker);
+    if (at == std::string::npos)
+        return false;
+    const std::size_t start = at + marker.size();
+    const std::size_t end = question.m_strText.find('"', start);
+    const std::string reference = question.m_strText.substr(start, end == std::string::npos ? 0 : end - start);
+    const std::size_t dot = reference.find('.');
+    if (dot == std::string::npos)
+        return false;
+    target.formName = reference.substr(0, dot);
+    target.fieldName = reference.substr(dot + 1);
+    FormLocator copy(&theModuleManager, target.formName.c_str(), 1, true);
+    ICalcField* field = copy.GetField(target.fieldName.c_str(), 0);
+    if (field == nullptr)
+        return false;
+    target.kind = ReviewAlertKind::EfileRejection;
+    target.field.moduleIndex = 1;
+    target.field.formId = copy.GetForm()->GetFormId();
+    target.field.copyNumber = copy.GetForm()->GetCopyNumber();
+    target.field.fieldId = field->GetFieldId();
+    target.moduleName = "FEDERAL";
+    target.row = field->GetRow();
+    // The alert page's title names the rule.
+    const std::size_t title = question.m_strText.find("<qr-title>");
+    const std::size_t titleEnd = question.m_strText.find("</qr-title>");
+    target.label = title != std::string::npos && titleEnd != std::string::npos && titleEnd > title
+                       ? question.m_strText.substr(title + 10, titleEnd - title - 10)
+                       : std::string();
+    return true;
+}
+
+// The program's review alerts: the generator's own, then one alert for
+// every rule behind an earlier rejection that the return still breaks, as
+// the validation service answers (nothing when it cannot be asked).
+class ProgramReviewAlerts final : public AuditManager {
+public:
+    void Initialize(CTaxModuleManager* host, const std::array<int, 6>& switches) override
+    {
+        AuditManager::Initialize(host, switches);
+        // Only a return that went out can have been rejected; the service
+        // knows the taxpayer by number.
+        CTaxModule* federal = host != nullptr ? host->GetFederalModule() : nullptr;
+        if (federal == nullptr || federal->GetNamedTextString("TaxpayerSSN").IsEmpty() ||
+            (federal->GetNamedInt("EFiledFinal") == 0 && federal->GetNamedInt("FedEFStatus") == 0))
+            return;
+        Quorin::EFValidationClient client(host);
+        Json::Value rules = client.GetEfRejections();
+        if (!rules.isObject() || !rules.isMember("Rules"))
+            return;
+        Quorin::FillRejectionRuleValues(rules, federal);
+        for (const std::string& name : Quorin::FailingRuleQuestions(client.ValidateEfRejectionFields(rules)))
+            AddRejectionAlert(name);
+    }
+
+private:
+    // The alert question the service names ("AD_USEFAlerts_IND524"), read as
+    // it stands: the service, not the alert's own conditions, decides it.
+    void AddRejectionAlert(const std::string& fullName)
+    {
+        const std::size_t split = fullName.rfind('_');
+        const std::string script = split != std::string::npos ? fullName.substr(0, split) : std::string();
+        const std::string name = split != std::string::npos ? fullName.substr(split + 1) : std::string();
+        CTaxModule* module = StrStartsWithNoCase(script, "AD_US") || script.size() < 5
+                                 ? theModuleManager.GetFederalModule()
+                                 : theModuleManager.FindModule(script.substr(3, 2).c_str());
+        stQuestion question;
+        if (name.empty() || !theInterviewManager.ReadCompiledQuestion(module, script, name, question)) {
+            Tax::Log(2, ("The review alerts have no question " + fullName + " for a rejection rule").c_str());
+            return;
+        }
+        question.m_strScript = script;
+        question.m_strName = name;
+        ReviewAlertTarget target;
+        if (!AlertField(question, target))
+            Tax::Log(2, ("The rejection rule's alert " + fullName + " names no field of the return").c_str());
+        AddAlert(std::move(question), std::move(target));
+    }
+};
+
+}  // namespace
+
 void Install()
 {
     Quorin::SetSubmissionEnvironment(&SubmissionEnvironment());
     Quorin::SetMefAttachmentQuery(&AskMefAttachments);
+    theInterviewManager.SetAuditManagerFactory([] { return std::make_unique<ProgramReviewAlerts>(); });
 }
 
 }  // namespace ProgramEfile

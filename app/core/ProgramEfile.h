@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,11 +48,14 @@ public:
     int RunUpload(const std::string& localPath, const std::string& remotePath,
                   const Misc::EFUploadSettings& settings) override;
     void Pause(int milliseconds) override;
+    // "Please wait while Quorin submits your efile..." over the main window.
+    Efile::IWaitIndicator* TransferWait() override;
 
 private:
     CTaxApp& app_;
     CTaxModuleManager& host_;
     Quorin::QuorinTransactionManager* record_ = nullptr;
+    std::unique_ptr<Efile::IWaitIndicator> wait_;
 };
 
 // The program's answers to the submission record, installed by Install: this
@@ -126,5 +130,7 @@ void Install();
 // The message of a function whose part of the program is not there yet: the
 // user is told, never left with nothing.
 void NotAvailableYet(const std::string& what);
+// The user is in the return type's extension interview on the interview view.
+bool IsInExtensionInterview(CTaxApp& app);
 
 }  // namespace ProgramEfile

@@ -29,6 +29,7 @@
 #include "help/center/HelpCenter.h"
 #include "help/context/HelpContext.h"
 #include "html/browser/BrowserDlgServices.h"
+#include "efile/manager/QuorinTransactionManager.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/browser/CTaxBrowserDlg.h"
@@ -281,6 +282,17 @@ public:
             Tax::Log(2, ("A page set a field of the unknown module " + module).c_str());
     }
     void HandleHelpLink(const std::string& link) override { OpenHelpLink(link); }
+    // A filing page tells the federal item being filed its processing
+    // status; the return's submission record keeps it.
+    void SetFederalProcessingStatus(int status) override
+    {
+        Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(&theModuleManager);
+        const Quorin::TransactionModule* item = record != nullptr ? record->GetFirstSelectedFederalModule() : nullptr;
+        if (item == nullptr)
+            return;
+        record->SetModuleEfStatus(item->GetName(), item->GetReturnType(), status);
+        record->Save();
+    }
     // A page's print request and its blank-form request take the direct
     // print commands, as every other print does: the print dialog, the
     // modules' queue, one exit of the output.

@@ -17,6 +17,7 @@
 
 #include "app/dialogs/CBrowserDlg.h"
 #include "foundation/constants/CommandIds.h"
+#include "efile/misc/ProgramFolders.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
@@ -24,24 +25,14 @@
 
 namespace OptionsText {
 
-namespace {
-
-constexpr const char* kPlaceholder = "%MY DOCUMENTS%";
-constexpr const char* kShownPlaceholder = "MY DOCUMENTS";
-
-}  // namespace
-
 std::string DisplayDataDirectory(const std::string& stored)
 {
-    std::string shown = StrTrimmed(stored);
-    if (shown.rfind(kPlaceholder, 0) == 0) shown = kShownPlaceholder + shown.substr(std::string(kPlaceholder).size());
-    return shown;
+    return Misc::GetDisplayDataPath(StrTrimmed(stored));
 }
 
 std::string StoredDataDirectory(const std::string& shown)
 {
-    if (shown.rfind(kShownPlaceholder, 0) == 0) return kPlaceholder + shown.substr(std::string(kShownPlaceholder).size());
-    return shown;
+    return Misc::MakeDocumentsRelative(shown);
 }
 
 }  // namespace OptionsText

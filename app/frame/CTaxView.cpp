@@ -250,8 +250,8 @@ bool CTaxView::Continue()
     // answered, signed and dated.
     if (const stQuestion* question = manager_->GetCurrentQuestion();
         question != nullptr && host_ != nullptr && !shownQuestion_.empty()) {
-        const std::string message = LeaveChecks::LeaveQuestionMessage(
-            *host_, *question, LeaveChecks::IsJointReturn(*host_), &services_.partnerConsent);
+        const std::string message =
+            LeaveChecks::LeaveQuestionMessage(*host_, *question, &services_.partnerConsent);
         if (!message.empty()) {
             platform::MessageBox(message, "Quorin", platform::MB_OK);
             return false;

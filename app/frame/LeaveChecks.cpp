@@ -1,5 +1,7 @@
 #include "app/frame/LeaveChecks.h"
 
+#include "efile/consent/ConsentSignature.h"
+
 #include <array>
 
 #include "foundation/log/ILogger.h"
@@ -85,55 +87,25 @@ bool Matches(const ConsentPage& page, const std::string& script, const std::stri
     return false;
 }
 
-ICalcField* FieldOf(IFormManager& forms, ICalcForm& copy, std::uint16_t formId, const char* name)
-{
-    if (name == nullptr || *name == '\0') return nullptr;
-    const std::uint16_t id = forms.GetFieldId(formId, name, 0);
-    return id != 0 ? copy.GetField(id) : nullptr;
-}
-
-bool Chosen(ICalcField* field)
-{
-    return field != nullptr && field->GetInt() != 0;
-}
-
-bool Empty(ICalcField* field)
-{
-    return field == nullptr || field->HasValue() == 0;
-}
-
 }  // namespace
 
 std::string CheckConsentBoxes(CTaxModuleManager& host, int moduleIndex, const std::string& form,
-                              const ConsentFields& fields, bool jointReturn)
+                              const ConsentFields& fields)
 {
     CTaxModule* module = host.GetModuleAt(moduleIndex);
-    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-    const std::uint16_t formId = forms != nullptr ? forms->GetFormId(form.c_str()) : 0;
-    ICalcForm* copy = formId != 0 ? forms->GetFormCopyAt(formId, 1) : nullptr;
-    if (copy == nullptr) return {};
-    const bool yes = Chosen(FieldOf(*forms, *copy, formId, fields.yes));
-    const bool no = Chosen(FieldOf(*forms, *copy, formId, fields.no));
-    const bool spouse = jointReturn && fields.secondSignature != nullptr && *fields.secondSignature != '\0';
-    if (yes && (Empty(FieldOf(*forms, *copy, formId, fields.signature)) ||
-                (spouse && Empty(FieldOf(*forms, *copy, formId, fields.secondSignature)))))
-        return "You must enter your name(s) into the signature box before continuing.";
-    const bool spouseDate = jointReturn && fields.secondDate != nullptr && *fields.secondDate != '\0';
-    if (yes && (Empty(FieldOf(*forms, *copy, formId, fields.date)) ||
-                (spouseDate && Empty(FieldOf(*forms, *copy, formId, fields.secondDate)))))
-        return "You must enter today's date into the date box(es) before continuing.";
-    if (!yes && !no) return "You must select one of the consent options provided before continuing.";
-    return {};
+    const auto name = [](const char* field) { return std::string(field != nullptr ? field : ""); };
+    return Efile::CheckConsentSignature(module != nullptr ? module->GetFormManager() : nullptr,
+                                        {form, name(fields.yes), name(fields.signature), name(fields.date),
+                                         name(fields.no), name(fields.secondSignature), name(fields.secondDate)});
 }
 
-std::string LeaveQuestionMessage(CTaxModuleManager& host, const stQuestion& question, bool jointReturn,
-                                 IPartnerConsentCheck* partner)
+std::string LeaveQuestionMessage(CTaxModuleManager& host, const stQuestion& question, IPartnerConsentCheck* partner)
 {
     for (const ConsentPage& page : kConsentPages) {
         if (!Matches(page, question.m_strScript, question.m_strName)) continue;
         // The consent forms are the federal module's.
         const int moduleIndex = question.m_formRec.moduleIndex != 0 ? question.m_formRec.moduleIndex : 1;
-        return CheckConsentBoxes(host, moduleIndex, page.form, page.fields, jointReturn);
+        return CheckConsentBoxes(host, moduleIndex, page.form, page.fields);
     }
     if (AsciiUpper(question.m_strScript) == kPartnerOfferScript &&
         AsciiUpper(question.m_strName) == kPartnerOfferQuestion) {
@@ -141,18 +113,6 @@ std::string LeaveQuestionMessage(CTaxModuleManager& host, const stQuestion& ques
         Tax::Log(2, "LeaveChecks::LeaveQuestionMessage has no partner service to check the partner offer's consent");
     }
     return {};
-}
-
-bool IsJointReturn(CTaxModuleManager& host)
-{
-    CTaxModule* federal = host.GetFederalModule();
-    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
-    const std::uint16_t formId = forms != nullptr ? forms->GetFormId("USWTPINFO") : 0;
-    ICalcForm* copy = formId != 0 ? forms->GetFormCopyAt(formId, 1) : nullptr;
-    ICalcField* status = copy != nullptr ? FieldOf(*forms, *copy, formId, "FilingStatus") : nullptr;
-    char text[8] = {};
-    if (status != nullptr) status->GetText(text, sizeof text);
-    return std::string(text) == "2";
 }
 
 }  // namespace LeaveChecks

@@ -33,18 +33,14 @@ public:
 };
 
 // What keeps the user on a consent page (empty: nothing): Yes without
-// signature(s) or date(s), or neither choice made. A form or copy that does
-// not exist passes.
+// signature(s) or date(s) (the spouse's too on a joint return), or neither
+// choice made. A form or copy that does not exist passes.
 std::string CheckConsentBoxes(CTaxModuleManager& host, int moduleIndex, const std::string& form,
-                              const ConsentFields& fields, bool jointReturn);
+                              const ConsentFields& fields);
 
 // The message of the consent page the question is (empty: none, or
 // passed). The partner offer's page asks `partner`; without one it passes
 // with a log line.
-std::string LeaveQuestionMessage(CTaxModuleManager& host, const stQuestion& question, bool jointReturn,
-                                 IPartnerConsentCheck* partner);
-
-// The filing status of the open return is married filing jointly.
-bool IsJointReturn(CTaxModuleManager& host);
+std::string LeaveQuestionMessage(CTaxModuleManager& host, const stQuestion& question, IPartnerConsentCheck* partner);
 
 }  // namespace LeaveChecks

@@ -26,6 +26,7 @@
 #include "attachments/manager/DocumentManager.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/strings/StrHelpers.h"
@@ -85,11 +86,6 @@ void SetNode(QTreeWidgetItem& item, const DocTreeModel::Node& node)
     item.setData(0, CDocManagerWnd::kImageRole, node.image);
     item.setData(0, CDocManagerWnd::kSelectedImageRole, node.selectedImage);
     item.setIcon(0, TreeIcon(node.image, node.selectedImage));
-}
-
-bool EndsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::string ReadBytes(const std::string& path)
@@ -490,7 +486,7 @@ void CDocManagerWnd::OnShowAttachment(int mode, bool redisplay)
 void CDocManagerWnd::ShowFile(const std::string& path, const AttachmentItem& item, int mode)
 {
     const std::string fileName = GetFileNameFromPath(path.c_str(), true);
-    const bool pdf = EndsWith(path, ".pdf");
+    const bool pdf = MiscDesktop::IsPdfFile(path);
     const bool picture = MiscDesktop::IsImageFile(path);
     if (pdf || picture) {
         // The pane reads the copy as a page file of its own: the program's

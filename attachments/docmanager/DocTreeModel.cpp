@@ -1,5 +1,6 @@
 #include "attachments/docmanager/DocTreeModel.h"
 
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
@@ -23,7 +24,7 @@ std::string AttachmentItem::ItemString() const
 int AttachmentImage(const std::string& extension)
 {
     const std::string name = "." + extension;
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
+    if (MiscDesktop::IsPdfFile(name))
         return kImagePdf;
     if (MiscDesktop::IsImageFile(name))
         return kImagePicture;

@@ -14,6 +14,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/ResourceReferences.h"
@@ -257,10 +258,7 @@ void DocumentManager::WriteRecord(const std::string& key)
 
 std::string DocumentManager::MakeKey(const std::string& name, bool replace) const
 {
-    std::string base = kKeyPrefix;
-    for (char c : name)
-        if (AsciiIsLetterOrDigit(c))
-            base += c;
+    std::string base = kKeyPrefix + Misc::KeepAlphanumeric(name);
     // A name with no letter or digit ("(~).pdf") would leave the key bare
     // and its stored file nameless, so the document could not be shown.
     if (base.size() == std::string(kKeyPrefix).size())

@@ -24,7 +24,6 @@ namespace MasterPrefs {
 namespace {
 
 constexpr const char* kSection = "MASTERFORM";
-constexpr const char* kDisplayDocuments = "MY DOCUMENTS";
 constexpr const char* kEinBookFileName = "pr16db.dat";
 
 enum Folder { kClientData, kPdf, kLogs, kBackup, kEFiles, kTemp, kFolderCount };
@@ -86,18 +85,12 @@ bool Exists(const std::string& path)
 
 std::string MasterPrefsDirectoriesController::ToDisplayPath(const std::string& path)
 {
-    if (StrStartsWithNoCase(path, Tax::MyDocumentsPlaceholder))
-        return kDisplayDocuments + path.substr(Tax::MyDocumentsPlaceholder.size());
-    return path;
+    return Misc::GetDisplayDataPath(path);
 }
 
 std::string MasterPrefsDirectoriesController::FromDisplayPath(const std::string& path)
 {
-    const std::string display = kDisplayDocuments;
-    if (StrStartsWithNoCase(path, display) &&
-        (path.size() == display.size() || path[display.size()] == '/' || path[display.size()] == '\\'))
-        return Tax::MyDocumentsPlaceholder + path.substr(display.size());
-    return path;
+    return Misc::MakeDocumentsRelative(path);
 }
 
 bool MasterPrefsDirectoriesController::isFileInBoth(const std::string& oldFolder, const std::string& newFolder,

@@ -330,8 +330,10 @@ int MefDesktopAttachmentsMgr::AddFromBytes(const std::string& module, const std:
                                            const std::vector<unsigned char>& bytes, std::string& key, bool replace)
 {
     key.clear();
+    // Without the return's store or the module nothing can be kept: no
+    // success the caller would report as an attachment stored.
     if (!store_ || !host_ || !host_->FindModule(module.c_str()))
-        return Success;
+        return GeneralError;
     const AttachmentDescriptor descriptor{module, specialIndex, definition, irsName};
     if (!descriptor.Fits() || bytes.empty())
         return GeneralError;

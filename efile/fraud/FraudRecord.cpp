@@ -8,7 +8,9 @@
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "modules/product/QuorinProductInfo.h"
 
@@ -58,16 +60,6 @@ std::string OverflowFlag(const std::string& base)
     return "MoreThan20" + base;
 }
 
-// The first slot empty or holding the value; 21 when none.
-int FindSlot(const FormLocator& form, const char* base, const std::string& value)
-{
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const std::string held = form.GetText(Slot(base, slot).c_str(), 0).c_str();
-        if (held.empty() || held == value)
-            return slot;
-    }
-    return kSlots + 1;
-}
 
 void WriteSlot(FormLocator& form, const char* base, int slot, const std::string& value)
 {
@@ -106,6 +98,16 @@ bool IsReservedIpAddressRecorded(CTaxModuleManager* host, const std::string& add
 {
     SetNamedText(host, submit ? "SubmitReturnIPAddressTest" : "CreateIPAddressTest", address);
     return IsReservedIpAddress(address);
+}
+
+int FindNumberedFieldSlot(const FormLocator& form, const char* prefix, const std::string& value)
+{
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const std::string held = form.GetText(Slot(prefix, slot).c_str(), 0).c_str();
+        if (held.empty() || held == value)
+            return slot;
+    }
+    return kSlots + 1;
 }
 
 void RecordFraudData(CTaxModuleManager* host, const IpInfo& ip, const std::string& deviceId, std::time_t now)
@@ -148,7 +150,7 @@ void RecordIpAddress(CTaxModuleManager* host, const IpInfo& ip, std::time_t now)
     FormLocator form(host, kFraudForm, 1);
     if (form.GetForm() == nullptr || IsReservedIpAddressRecorded(host, ip.address, false))
         return;
-    const int slot = FindSlot(form, "IPAdd", ip.address);
+    const int slot = FindNumberedFieldSlot(form, "IPAdd", ip.address);
     WriteSlot(form, "IPAdd", slot, ip.address);
     WriteSlot(form, "CreateIPPort", slot, ip.port);
     WriteSlot(form, "CreateIPTimeStamp", slot, FormatIsoTime(now));
@@ -175,7 +177,7 @@ void RecordSubmitAddress(CTaxModuleManager* host, const IpInfo& ip, std::time_t 
         if (form.GetForm() != nullptr) {
             if (form.GetText("IPAdd1", 0).IsEmpty())
                 RecordIpAddress(host, ip, now);
-            const int slot = FindSlot(form, "SubmitIPPort", ip.port);
+            const int slot = FindNumberedFieldSlot(form, "SubmitIPPort", ip.port);
             WriteSlot(form, "SubmitIPPort", slot, ip.port);
             WriteSlot(form, "SubmitIPTimeStamp", slot, FormatIsoTime(now));
         }
@@ -204,11 +206,25 @@ void RecordFirstBankAccountInput(CTaxModuleManager* host, const char* form, cons
                                  const char* accountField, std::time_t now)
 {
     const FormLocator copy(host, form, 1);
-    if (copy.GetForm() == nullptr)
+    RecordFirstBankAccountInput(host, copy.GetForm(), routingField, accountField, now);
+}
+
+void RecordFirstBankAccountInput(CTaxModuleManager* host, ICalcForm* copy, const char* routingField,
+                                 const char* accountField, std::time_t now)
+{
+    IFormManager* manager = copy != nullptr ? copy->GetFormManager() : nullptr;
+    if (manager == nullptr)
         return;
-    const std::string routing = copy.GetText(routingField, 0).c_str();
-    const std::string account = copy.GetText(accountField, 0).c_str();
-    RecordFirstInput(host, routing.substr(0, 64), account.substr(0, 64), now);
+    const auto text = [&](const char* name) {
+        const std::uint16_t id = manager->GetFieldId(copy->GetFormId(), name, 0);
+        ICalcField* field = id != 0 ? copy->GetField(id) : nullptr;
+        char buffer[65] = {};
+        if (field != nullptr)
+            field->GetText(buffer, sizeof buffer);
+        buffer[sizeof buffer - 1] = '\0';
+        return std::string(buffer);
+    };
+    RecordFirstInput(host, text(routingField), text(accountField), now);
 }
 
 void UpdateSubmissionHistory(CTaxModuleManager* host, const Quorin::TransactionManager& record, std::time_t now)

@@ -9,6 +9,8 @@
 #include <string>
 
 class CTaxModuleManager;
+class FormLocator;
+class ICalcForm;
 
 namespace Quorin {
 class TransactionManager;
@@ -26,6 +28,10 @@ struct IpInfo {
 // IsReservedIpAddress, after writing the raw text into the federal
 // "SubmitReturnIPAddressTest" (submit) or "CreateIPAddressTest".
 bool IsReservedIpAddressRecorded(CTaxModuleManager* host, const std::string& address, bool submit);
+
+// The first of the form's fields prefix1 to prefix20 that is empty or holds
+// the value; 21 when all hold others.
+int FindNumberedFieldSlot(const FormLocator& form, const char* prefix, const std::string& value);
 
 // When a return is opened: on a 1040 the address (when present) and the
 // device identifier; on every return the creation address. The copies it
@@ -48,6 +54,10 @@ void RecordFirstInput(CTaxModuleManager* host, const std::string& routing, const
                       std::time_t now);
 // RecordFirstInput from copy 1 of a federal form's two fields.
 void RecordFirstBankAccountInput(CTaxModuleManager* host, const char* form, const char* routingField,
+                                 const char* accountField, std::time_t now);
+// The same from the copy being edited (its routing and account texts, at
+// most 64 characters each): the page's or form's "Verified" box calls it.
+void RecordFirstBankAccountInput(CTaxModuleManager* host, ICalcForm* copy, const char* routingField,
                                  const char* accountField, std::time_t now);
 // After a submission went out: one "name;ReturnType;qualifier;date|" entry
 // per item selected for filing in "EFSubmissionHistory" (date "%m/%d/%Y");

@@ -82,11 +82,26 @@ std::string GetDataDirectory()
 
 std::string GetDisplayDataPath(const std::string& path)
 {
-    std::string upper = AsciiUpper(path);
-    if (upper.rfind(Tax::MyDocumentsPlaceholder, 0) == 0)
-        upper.replace(0, Tax::MyDocumentsPlaceholder.size(), "MY DOCUMENTS");
-    return upper;
+    if (StrStartsWithNoCase(path, Tax::MyDocumentsPlaceholder))
+        return Tax::MyDocumentsWord + path.substr(Tax::MyDocumentsPlaceholder.size());
+    return path;
 }
+
+std::string MakeDocumentsRelative(const std::string& path)
+{
+    const std::string& word = Tax::MyDocumentsWord;
+    if (StrStartsWithNoCase(path, word) &&
+        (path.size() == word.size() || path[word.size()] == '/' || path[word.size()] == '\\'))
+        return Tax::MyDocumentsPlaceholder + path.substr(word.size());
+    return path;
+}
+
+bool IsCommandLineFileAccepted(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 
 std::string GetOverrideScriptPath(CTaxModule* module)
 {

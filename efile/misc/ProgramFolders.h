@@ -23,8 +23,18 @@ std::string GetDataDirectory();
 // set, even when it does not exist.
 std::string GetPDFFolder(bool defaultOnly = false);
 
-// Upper-cased, a leading "%MY DOCUMENTS%" shown as "MY DOCUMENTS".
+// A path as the user is shown it: a leading "%MY DOCUMENTS%" (any case)
+// reads "MY DOCUMENTS"; the rest keeps its case (file names are
+// case-sensitive here).
 std::string GetDisplayDataPath(const std::string& path);
+// The reverse: a leading "MY DOCUMENTS" (any case, the whole word) becomes
+// the stored "%MY DOCUMENTS%"; any other path comes back as it is.
+std::string MakeDocumentsRelative(const std::string& path);
+
+// A return named on the program's command line is opened at start-up: only
+// a regular file that exists (a folder, device or pipe would hang or fail
+// the open).
+bool IsCommandLineFileAccepted(const std::string& path);
 
 // The module's interview override script in the temporary folder:
 // "AD_USOverrides.ivs" for the federal module, "AD_<name>Overrides.ivs"

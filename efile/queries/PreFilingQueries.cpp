@@ -20,7 +20,6 @@ namespace Quorin {
 
 namespace {
 
-constexpr const char* kXmlHeader = "Content-Type: text/xml; charset=utf-8\r\n";
 constexpr const char* kBreak = "<qr-break></qr-break><qr-break></qr-break>";
 
 const Tax::QuorinProductInfo* Product(const QuorinTransactionManager& record)
@@ -85,7 +84,8 @@ void EnsureItems(QuorinTransactionManager& record)
 
 Efile::QueryReply Ask(int service, const std::string& body, std::uint32_t timeoutMs)
 {
-    return Efile::PostTaxpayerQuery(service, "", body, kXmlHeader, timeoutMs);
+    // The services take the XML text as it comes: no header of its own.
+    return Efile::PostTaxpayerQuery(service, "", body, "", timeoutMs);
 }
 
 // "1" at the path of the reply; a missing path reads as empty.

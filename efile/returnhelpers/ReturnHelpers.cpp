@@ -1,5 +1,6 @@
 #include "efile/returnhelpers/ReturnHelpers.h"
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 
@@ -165,6 +166,32 @@ void BuildStatePlannerSummary(CTaxModuleManager* host, std::string& out)
 int IsSSNSuppressed(const CTaxModule* module)
 {
     return module != nullptr ? module->GetNamedInt("SuppressSSN") : 0;
+}
+
+std::string ExtensionInterviewScript(int returnType)
+{
+    switch (returnType) {
+    case 1: return "IV_USExtension";
+    case 2:
+    case 3:
+    case 4:
+    case 5: return "IV_USF7004";
+    case 6: return "IV_USF8868";
+    default: return {};
+    }
+}
+
+bool IsInExtensionInterview(bool interviewViewCurrent, const std::string& questionScript, int returnType)
+{
+    const std::string script = ExtensionInterviewScript(returnType);
+    if (!interviewViewCurrent || script.empty() || questionScript.empty())
+        return false;
+    const auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    return upper(questionScript).find(upper(script)) != std::string::npos;
 }
 
 }  // namespace Misc

@@ -30,6 +30,15 @@ void GetPreparationMinutesText(std::string& out, std::time_t start, std::time_t 
 // result when the reset ran; 0 when nothing applies.
 int RestartInterviewOnce(CTaxModuleManager* host);
 
+// The script that holds a return type's extension interview (1040 the
+// federal extension, 990 Form 8868, business returns Form 7004); empty for
+// an unknown type.
+std::string ExtensionInterviewScript(int returnType);
+// The user is in the extension interview: the interview view is the main
+// view and its current question's script names the return type's extension
+// interview (any case).
+bool IsInExtensionInterview(bool interviewViewCurrent, const std::string& questionScript, int returnType);
+
 // The state planner's summary table of an interview page.
 void BuildStatePlannerSummary(CTaxModuleManager* host, std::string& out);
 

@@ -5,6 +5,7 @@
 
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/FormLocator.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -148,6 +149,35 @@ void StorePrintStamp(CTaxModuleManager* host, Tax::DynamicDataManager& store, co
     if (FeatureOff(host, "PREVIEWFORMPRINTING"))
         return;
     store.SetData("MODPRINT_" + moduleName, Tax::xstring(StampTime(when)));
+}
+
+int StampSentStateReturns(Quorin::TransactionManager& record, bool inExtensionInterview, const std::string& today)
+{
+    if (inExtensionInterview || !record.HasSelectedStateModule())
+        return 0;
+    int stamped = 0;
+    for (int i = 0; i < record.GetModuleCount(); ++i) {
+        const Quorin::TransactionModule* item = record.GetModuleAt(i);
+        CTaxModule* state = item != nullptr && item->GetKind() == 2 ? item->GetCalcModule() : nullptr;
+        if (state == nullptr)
+            continue;
+        const std::int32_t type = item->GetReturnType();
+        const char* field = nullptr;
+        if (Quorin::TransactionModule::InReturnTypeSetA(type))
+            field = "SentExtensionState";
+        else if (type == 2 || type == 12)
+            field = "SentAmendedState";
+        else if (type == 3 || type == 4 || type == 8)
+            field = "SentSpecialState1";
+        else if (type == 6)
+            field = "SentSpecialState2";
+        if (field == nullptr)
+            continue;
+        ModuleAccess::SetFieldValue(state, field, 1, 0);
+        ModuleAccess::SetFieldText(state, (std::string(field) + "Date").c_str(), today.c_str(), 0);
+        ++stamped;
+    }
+    return stamped;
 }
 
 bool IsDebitCardInfoMissing(CTaxModuleManager* host)

@@ -44,6 +44,15 @@ void StoreEFileStamps(CTaxModuleManager* host, Tax::DynamicDataManager& store, c
 void StorePrintStamp(CTaxModuleManager* host, Tax::DynamicDataManager& store, const std::string& moduleName,
                      std::time_t when);
 
+// The kinds of state returns sent, by each state item's submission type,
+// as "Sent..." flags and their dates (today, "%m/%d/%Y") in the state's
+// module: extensions "SentExtensionState", amended returns
+// "SentAmendedState", types 3, 4 and 8 "SentSpecialState1", type 6
+// "SentSpecialState2". Nothing while no state item is selected, nor from
+// inside the extension interview (an extension is no state return sent).
+// Answers how many states were stamped.
+int StampSentStateReturns(Quorin::TransactionManager& record, bool inExtensionInterview, const std::string& today);
+
 // Any of the bank card application's flags on the federal form
 // "USWDebitCard" has a value.
 bool IsDebitCardInfoMissing(CTaxModuleManager* host);

@@ -178,7 +178,7 @@ Efile::EFileSubmitResult DoSubmitEFile(CTaxModuleManager* host, Tax::DesktopData
         const Tax::QuorinProductInfo* product = host->GetProductInfo();
         std::string reply;
         if (Misc::BuildTransferPacket(header, packet, path, product ? product->getReturnType() : 0) == 1)
-            Misc::EFTransferFile(packet, reply, nullptr);
+            Misc::EFTransferFile(packet, reply, road.TransferWait());
         const Efile::TransferOutcome outcome = Efile::ParseTransferReply(reply, SelectedNames(record));
         if (outcome.kind == Efile::TransferOutcome::Kind::Unusable) {
             // The service took the file but its answer says nothing sound:

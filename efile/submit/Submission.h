@@ -57,6 +57,9 @@ public:
     virtual int RunUpload(const std::string& localPath, const std::string& remotePath,
                           const Misc::EFUploadSettings& settings) = 0;
     virtual void Pause(int milliseconds) = 0;
+    // The window shown over the program while the transfer request blocks
+    // it; none by default.
+    virtual Efile::IWaitIndicator* TransferWait() { return nullptr; }
 };
 
 // The texts the road shows.

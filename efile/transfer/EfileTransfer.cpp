@@ -36,13 +36,7 @@ std::string TransferReturnTypeText(int returnType)
 std::vector<unsigned char> SerializeTransferHeader(const EFTransferHeader& header)
 {
     Tax::BinaryOutArchive archive;
-    archive.saveInt(1);
-    archive.saveByte(header.Flags);
-    for (const std::string* text : {&header.Text1, &header.FilePath, &header.Text3, &header.Text4, &header.Command,
-                                    &header.Text6, &header.ReturnType})
-        archive.saveString(*text);
-    archive.saveInt(header.Value);
-    archive.saveInt64(header.Time);
+    MiscDesktop::WriteValidationHeader(archive, header);
     return std::vector<unsigned char>(archive.begin(), archive.end());
 }
 
@@ -240,3 +234,18 @@ EFUploadSettings GetEFUploadSettings()
 }
 
 }  // namespace Misc
+
+namespace MiscDesktop {
+
+void WriteValidationHeader(Tax::BinaryOutArchive& archive, const Efile::EFTransferHeader& header)
+{
+    archive.saveInt(1);
+    archive.saveByte(header.Flags);
+    for (const std::string* text : {&header.Text1, &header.FilePath, &header.Text3, &header.Text4, &header.Command,
+                                    &header.Text6, &header.ReturnType})
+        archive.saveString(*text);
+    archive.saveInt(header.Value);
+    archive.saveInt64(header.Time);
+}
+
+}  // namespace MiscDesktop

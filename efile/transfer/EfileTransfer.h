@@ -119,3 +119,15 @@ struct EFUploadSettings {
 EFUploadSettings GetEFUploadSettings();
 
 }  // namespace Misc
+
+namespace Tax {
+class BinaryOutArchive;
+}
+
+namespace MiscDesktop {
+
+// The validation request's header record into the archive: unsigned 1, the
+// flags byte, the seven texts in member order, Value and Time.
+void WriteValidationHeader(Tax::BinaryOutArchive& archive, const Efile::EFTransferHeader& header);
+
+}  // namespace MiscDesktop

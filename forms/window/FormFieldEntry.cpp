@@ -6,8 +6,10 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <strings.h>
 
+#include "efile/fraud/FraudRecord.h"
 #include "forms/details/CDetailsDlg.h"
 #include "forms/edit/CFormCombo.h"
 #include "forms/edit/CMaskedEdit.h"
@@ -25,6 +27,7 @@
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -665,6 +668,21 @@ void FormFieldEntry::ToggleChoice(const Record& record, ICalcField* field)
     RecordEditChange();
 }
 
+// The bank account's "Verified" box just set: its numbers are the return's
+// first bank input, unless one was kept before.
+void FormFieldEntry::RecordBankAccountVerified(ICalcField* field)
+{
+    ICalcForm* copy = window_.GetFormCopy();
+    IFormManager* manager = copy != nullptr ? copy->GetFormManager() : nullptr;
+    if (manager == nullptr || field->HasValue() <= 0 || !StrEqualNoCase(window_.GetLayoutName(), "USWBANKACCT"))
+        return;
+    char name[64] = {};
+    manager->GetFieldName(name, sizeof name, copy->GetFormId(), field->GetFieldId());
+    name[sizeof name - 1] = '\0';
+    if (StrEqualNoCase(name, "Verified"))
+        Misc::RecordFirstBankAccountInput(window_.GetModuleHost(), copy, "RTN", "AcctNum", std::time(nullptr));
+}
+
 void FormFieldEntry::OnFormClick(const QPoint& point)
 {
     services_->SetHost(window_.GetModuleHost());
@@ -710,6 +728,7 @@ void FormFieldEntry::OnFormClick(const QPoint& point)
                     return;
             }
             ToggleChoice(record, field);
+            RecordBankAccountVerified(field);
             return;
         }
         case RecordType::ComboField:

@@ -100,6 +100,7 @@ private:
     void FillPayerFromEinBook(ICalcField* field);
     bool StoreChoice(ICalcField* field);
     void ToggleChoice(const FormLayout::Record& record, ICalcField* field);
+    void RecordBankAccountVerified(ICalcField* field);
     void Stored();
     void RecordEditChange();
     // The details dialog for the current field; the field shows the saved total.

@@ -63,4 +63,13 @@ void MakeElementId(Tax::xstring& out, const Tax::xstring& text)
     out = std::move(result);
 }
 
+std::string KeepAlphanumeric(std::string_view text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (AsciiIsLetterOrDigit(c))
+            kept += c;
+    return kept;
+}
+
 }  // namespace Misc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "foundation/strings/xstring.h"
 
@@ -27,5 +28,8 @@ void EscapeHtml(std::string& out, const char* text);
 // Lower-case id from ASCII letters, digits and white space, blanks as "_":
 // "My Taxes: 2016!" -> "my_taxes_2016".
 void MakeElementId(Tax::xstring& out, const Tax::xstring& text);
+
+// Only the ASCII letters and digits of the text, in their order.
+std::string KeepAlphanumeric(std::string_view text);
 
 }  // namespace Misc

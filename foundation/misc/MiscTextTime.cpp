@@ -108,4 +108,14 @@ void ParseDateTimeText(std::int64_t& out, const char* text)
                     ToNumber(secondText));
 }
 
+int MonthFromName(std::string_view name)
+{
+    static constexpr const char* kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
+                                              "july",    "august",   "september", "october", "november", "december"};
+    for (int n = 0; n < 12; ++n)
+        if (StrEqualNoCase(name, kMonths[n]))
+            return n + 1;
+    return 0;
+}
+
 }  // namespace Misc

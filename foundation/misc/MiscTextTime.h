@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Times are seconds since 1 January 1970, built from local calendar fields;
 // 0 stands for a missing time.
@@ -16,5 +17,9 @@ void ParseDateTime(std::int64_t& out, const char* text, const char* format);
 // parts make no calendar time (year before 1900, month 13, 31 April, hour 25),
 // gives 0.
 void ParseDateTimeText(std::int64_t& out, const char* text);
+
+// 1 to 12 for the English month name in any case ("JANUARY", "january"),
+// 0 for anything else (no abbreviations).
+int MonthFromName(std::string_view name);
 
 }  // namespace Misc

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "efile/misc/ProgramVersions.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/misc/OperatingSystemName.h"
@@ -59,9 +61,14 @@ std::vector<FileEntry> ProgramFiles(const std::string& folder)
 
 }  // namespace
 
-SystemFacts GatherSystemFacts(const Tax::ProductInfo* running)
+SystemFacts GatherSystemFacts(const Tax::ProductInfo* running, CTaxModuleManager* host)
 {
     SystemFacts facts;
+    Misc::ModuleVersions versions;
+    Misc::GetModuleVersions(versions, host);
+    facts.programVersion = host != nullptr ? versions.program : Misc::ProgramVersion();
+    facts.federalCalcVersion = versions.federalCalc;
+    facts.federalPrintVersion = versions.federalPrint;
     const bool firmwide = running != nullptr && running->isEdition(kFirmwideEdition);
     for (std::size_t i = 0; i < std::size(kProductTypes); ++i) {
         if (ModuleDesktop::IsCalcModuleInstalled("FED", kProductReturnTypes[i]))
@@ -81,6 +88,9 @@ SystemFacts GatherSystemFacts(const Tax::ProductInfo* running)
         facts.screenHeight = size.height();
     }
     facts.installationDirectory = platform::ProgramDirectory();
+    // Each component as the file system names it.
+    if (std::string named; MiscDesktop::GetLongPathName(facts.installationDirectory, named))
+        facts.installationDirectory = named;
     facts.browserVersion = WebEngineVersion();
     facts.secureConnection = Misc::TestSecureConnection();
     if (!facts.secureConnection)
@@ -92,10 +102,10 @@ SystemFacts GatherSystemFacts(const Tax::ProductInfo* running)
     return facts;
 }
 
-std::string BuildSystemInformationPage(const Tax::ProductInfo* running)
+std::string BuildSystemInformationPage(const Tax::ProductInfo* running, CTaxModuleManager* host)
 {
     const Controls::WaitCursor wait;
-    return BuildSystemInformationPage(GatherSystemFacts(running));
+    return BuildSystemInformationPage(GatherSystemFacts(running, host));
 }
 
 }  // namespace SysInfo

@@ -1,5 +1,7 @@
 #include "help/sysinfo/SystemInformation.h"
 
+#include <utility>
+
 #include <cstdio>
 
 #include "foundation/misc/MiscTextStates.h"
@@ -113,6 +115,15 @@ std::string BuildSystemInformationPage(const SystemFacts& facts)
     }
     const std::string federalDate = ShortDate(facts.lastFederalUpdate);
     if (!federalDate.empty()) AppendRow(page, "Last Federal Update:", federalDate);
+    for (const auto& [label, version] : {std::pair{"Program Version:", facts.programVersion},
+                                         std::pair{"Federal Calculation Module:", facts.federalCalcVersion},
+                                         std::pair{"Federal Print Module:", facts.federalPrintVersion}}) {
+        if (version == 0) continue;
+        char number[16];
+        std::snprintf(number, sizeof number, "%hu.%hu", static_cast<unsigned short>(version >> 16),
+                      static_cast<unsigned short>(version & 0xFFFFu));
+        AppendRow(page, label, number);
+    }
 
     if (facts.operatingSystem)
         AppendRow(page, "Operating System:", *facts.operatingSystem);

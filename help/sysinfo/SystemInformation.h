@@ -42,6 +42,12 @@ struct SystemFacts {
     // By product type text ("1040", "1065", ...); the page orders them.
     std::map<std::string, ProductFacts> products;
     std::string lastFederalUpdate;
+    // The running program's version and the open return's federal
+    // calculation and print modules' (major in the high 16 bits, minor in
+    // the low); 0 when unknown, and then no row.
+    std::uint32_t programVersion = 0;
+    std::uint32_t federalCalcVersion = 0;
+    std::uint32_t federalPrintVersion = 0;
     std::optional<std::string> operatingSystem;
     std::uint64_t totalMemoryBytes = 0;
     std::uint64_t freeMemoryBytes = 0;

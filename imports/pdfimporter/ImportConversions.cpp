@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/dates/TaxDate.h"
+#include "foundation/misc/MiscTextTime.h"
 #include "foundation/strings/StrHelpers.h"
 #include "foundation/strings/xstring.h"
 
@@ -58,18 +59,7 @@ std::string FormatPhoneText(const std::string& text)
 
 std::string MakeDateText(const std::string& day, const std::string& month, const std::string& year)
 {
-    static constexpr std::array<const char*, 12> months = {"january", "february", "march",     "april",
-                                                           "may",     "june",     "july",      "august",
-                                                           "september", "october", "november", "december"};
-    int monthNumber = 0;
-    if (StrAllDigits(month)) {
-        monthNumber = LeadingInt(month);
-    } else {
-        for (std::size_t n = 0; n < months.size(); ++n) {
-            if (StrEqualNoCase(month, months[n]))
-                monthNumber = static_cast<int>(n) + 1;
-        }
-    }
+    const int monthNumber = StrAllDigits(month) ? LeadingInt(month) : Misc::MonthFromName(month);
     const int dayNumber = LeadingInt(day);
     const int yearNumber = LeadingInt(year);
     if (!TaxDate::IsValid(dayNumber, monthNumber, yearNumber))

@@ -340,6 +340,7 @@ private:
             alert.m_strControls = "ID_CONTINUE";
             break;
         case ReviewAlertKind::EfileDetails:
+        case ReviewAlertKind::EfileRejection:  // never made here: the validation service's
             alert.m_strNav = "IDB_OVERRIDE";
             alert.m_strControls = "ID_CONTINUE";
             break;
@@ -407,6 +408,7 @@ const char* AuditManager::TitleOf(ReviewAlertKind kind)
     case ReviewAlertKind::Estimated: return "Yellow Alert - Estimated Field";
     case ReviewAlertKind::DetailsInconsistent: return "Yellow Alert - Field Details Inconsistency";
     case ReviewAlertKind::EfileDetails: return "Red Alert - Required Field Details for E-File";
+    case ReviewAlertKind::EfileRejection: return "Red Alert - Rejected in an Earlier E-File";
     }
     return "";
 }
@@ -429,6 +431,12 @@ void AuditManager::AddQuestion(stQuestion question)
 {
     questions.push_back(std::move(question));
     targets.emplace_back();
+}
+
+void AuditManager::AddAlert(stQuestion question, ReviewAlertTarget target)
+{
+    questions.push_back(std::move(question));
+    targets.push_back(std::move(target));
 }
 
 const stQuestion* AuditManager::GetQuestion(const std::string& script, const std::string& name) const

@@ -27,7 +27,9 @@ struct ReviewAlertSwitches {
     bool efileDetails = false;
 };
 
-enum class ReviewAlertKind { Overridden, Estimated, DetailsInconsistent, EfileDetails };
+// EfileRejection: a rule behind an earlier rejection of the e-filed return
+// that the return still breaks (the validation service says which).
+enum class ReviewAlertKind { Overridden, Estimated, DetailsInconsistent, EfileDetails, EfileRejection };
 
 // Where an alert points and what it says, for lists of the alerts.
 struct ReviewAlertTarget {
@@ -62,6 +64,8 @@ public:
         return GetQuestion(script, name);
     }
     void AddQuestion(stQuestion question);
+    // An alert question with the field it leads to.
+    void AddAlert(stQuestion question, ReviewAlertTarget target);
     const std::array<int, 6>& Options() const { return options; }
 
     // The alerts in the order they were made, and the field of each.

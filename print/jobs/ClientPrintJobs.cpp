@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "efile/returnhelpers/ReturnHelpers.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -69,7 +70,7 @@ void QueueOrganizers(CTaxModuleManager& host, const PrintCenter::PrintPrepOrgani
                 std::find(settings.items.begin(), settings.items.end(), key) == settings.items.end())
                 continue;
             const std::int32_t before = print->GetItemCount();
-            print->SetMaskIdNumbers(federal->GetNamedInt("SuppressSSN"));
+            print->SetMaskIdNumbers(Misc::IsSSNSuppressed(federal));
             print->RunPrintCommand(key.c_str(), kCommandArgument);
             if (!settings.applicableOnly && print->GetItemCount() == before)
                 print->RunPrintCommand((key + "Blank").c_str(), kCommandArgument);

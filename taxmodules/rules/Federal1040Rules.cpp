@@ -511,6 +511,7 @@ void Federal1040Rules::Recalculate(Module& module)
     }
 
     // Which form prints, and which state the return asks to attach.
+    module.SetNamedInt("HaveMFJReturn", status == FilingStatus::MarriedJointly ? 1 : 0);
     module.SetNamedInt("Print1040NR", module.Checked("USWRESIDENCY", "F1040NR") ? 1 : 0);
     module.SetNamedInt("Print1040NREZ", module.Checked("USWRESIDENCY", "F1040NREZ") ? 1 : 0);
     module.SetNamedInt("Print1040EZ", 0);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "forms/validation/FieldEntry.h"
 #include "forms/validation/FieldValidation.h"
+#include "efile/fraud/FraudRecord.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
@@ -412,7 +414,23 @@ void PageAnswers::Check(const std::string& id, const ResolvedField& target, bool
 {
     // Those boxes only mark copies for deletion.
     if (id.rfind("DELETEFRM:", 0) == 0) return;
-    if (MayWrite(id, target, caller)) EnterCheck(id, target, checked, caller);
+    if (MayWrite(id, target, caller) && EnterCheck(id, target, checked, caller) && checked)
+        RecordBankAccountVerified(target);
+}
+
+// Ticking the bank account's "Verified" box is when its numbers count as
+// first typed: the fraud-prevention data keeps that moment.
+void PageAnswers::RecordBankAccountVerified(const ResolvedField& target)
+{
+    char form[64] = {};
+    char field[64] = {};
+    target.copy->GetFormName(form, sizeof form);
+    IFormManager* manager = target.copy->GetFormManager();
+    if (manager != nullptr)
+        manager->GetFieldName(field, sizeof field, target.copy->GetFormId(), target.field->GetFieldId());
+    form[sizeof form - 1] = field[sizeof field - 1] = '\0';
+    if (StrEqualNoCase(form, "USWBankAcct") && StrEqualNoCase(field, "Verified"))
+        Misc::RecordFirstBankAccountInput(&host_, target.copy, "RTN", "AcctNum", std::time(nullptr));
 }
 
 void PageAnswers::Choose(const std::string& id, const ResolvedField& target, int index, const char* caller)

@@ -132,6 +132,9 @@ public:
     // set); over a field of another kind "1" or "0" is an entry of that
     // kind. False when refused (logged).
     bool EnterCheck(const std::string& id, const ResolvedField& target, bool checked, const char* caller);
+    // The bank account's "Verified" box just ticked: its numbers are the
+    // return's first bank input, unless one was kept before.
+    void RecordBankAccountVerified(const ResolvedField& target);
     // A pick list's choice by index, -1 none (no user entry). The same
     // choice again stores nothing; one outside the list is refused.
     bool EnterChoice(const std::string& id, const ResolvedField& target, int index, const char* caller);

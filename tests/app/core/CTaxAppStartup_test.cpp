@@ -202,7 +202,7 @@ TEST_F(CTaxAppStartup, OnlyThe1120SModulesInstalledStartsA1120SReturn)
     ASSERT_NE(app->GetMainWnd(), nullptr);
     ASSERT_NE(app->GetActiveDocument(), nullptr);
     EXPECT_TRUE(app->GetActiveDocument()->GetPathName().empty()) << "a new, empty return";
-    EXPECT_EQ(FrameTitle(), "Untitled - Quorin 2016 1120S");
+    EXPECT_EQ(FrameTitle(), "Untitled - Quorin 2016 Preparer 1120S");
     EXPECT_TRUE(app->Views().IsClientManagerActive());
 
     // Only the installed type's folder key, with the trailing separator.
@@ -245,7 +245,7 @@ TEST_F(CTaxAppStartup, AReturnNamedOnTheCommandLineOpensInItsOwnType)
     Tax::xstring name;
     ASSERT_EQ(theDataManager.GetString("CLIENTNAME", name), 1);
     EXPECT_STREQ(name.c_str(), "Smith");
-    EXPECT_EQ(FrameTitle(), "Smith.qs6 - Quorin 2016 1120S");
+    EXPECT_EQ(FrameTitle(), "Smith.qs6 - Quorin 2016 Preparer 1120S");
     EXPECT_NE(app->Help().GetPageStyleSheets(), nullptr) << "its pages may show before the first paint";
 }
 
@@ -305,7 +305,7 @@ TEST_F(CTaxAppStartup, SwitchingReloadsEvenTheSameType)
 
     ASSERT_TRUE(app->SwitchProduct(2));
     EXPECT_TRUE(app->IsReturnType(CTaxApp::k1120S));
-    EXPECT_EQ(FrameTitle(), "Untitled - Quorin 2016 1120S");
+    EXPECT_EQ(FrameTitle(), "Untitled - Quorin 2016 Preparer 1120S");
 
     const CTaxModule* before = theModuleManager.GetFederalModule();
     ASSERT_TRUE(app->SwitchProduct(2));

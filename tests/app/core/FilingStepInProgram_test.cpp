@@ -11,12 +11,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <string>
 
 #include "app/frame/CTaxView.h"
+#include "efile/manager/QuorinTransactionManager.h"
 #include "efile/submit/StateTests.h"
+#include "efileui/batch/CStartupDlg.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/access/FormLocator.h"
@@ -427,6 +431,100 @@ TEST_F(FilingStepInProgram, TheSubmissionTextReachesThePage)
     ASSERT_EQ(transfer.RequestCount(), 1u);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("window.handedSubmission||''") == "SUB12345678"; }))
         << PageScript("String(window.handedSubmission)");
+}
+
+// The refund's bank account typed on its page and ticked Verified on the
+// next: the first bank input is kept from that tick, and the submission
+// (through the fake transfer service) leaves it as it was.
+TEST_F(FilingStepInProgram, TheFirstBankInputIsKeptWhenTheAccountIsVerifiedNotWhenSubmitted)
+{
+    FakeServer transfer{FakeServer::Https};
+    FakeServer availability{FakeServer::Https};
+    FakeServer status{FakeServer::Https};
+    app->WriteProfileString("SERVICEADDRESS", "22", transfer.BaseUrl());
+    app->WriteProfileString("SERVICEADDRESS", "21", availability.BaseUrl());
+    app->WriteProfileString("SERVICEADDRESS", "34", status.BaseUrl());
+    availability.SetFallback(FakeReply::Text("Online"));
+    status.SetFallback(FakeReply::Status(500));
+    server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo",
+                  FakeReply::Json(R"({"IpAddress":"8.8.4.4","IpPort":"6100"})"));
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1\r\n"));
+    const fs::path folder = TestSupport::MakeTempDir("efiles");
+    app->WriteProfileString("MASTERFORM", "PrepEFilePath", (folder / "efiles").string() + "/");
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    ASSERT_TRUE(app->GetActiveDocument()->DoSave((folder / "Filer.qa6").string()));
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP6_REFUND"));
+    ASSERT_NO_FATAL_FAILURE(TickOnPage("USWREFUNDOPT", "DirectDeposit"));
+    ASSERT_TRUE(ContinueOnPage());
+    ASSERT_EQ(Shown(), "IV_USSTEP6_BANKACCOUNT") << PageText();
+
+    // The numbers typed with the keys; Continue stores them.
+    for (const auto& [field, text] : {std::pair{"RTN", "011000015"}, std::pair{"AcctNum", "55501234"}}) {
+        const std::string id = "FTXT_" + PageField("USWBANKACCT", field);
+        ASSERT_EQ(PageScript("(function(){var e=document.getElementById('" + id +
+                             "');if(!e)return '';e.focus();return document.activeElement===e?'focused':'';})()"),
+                  "focused")
+            << id << ": " << PageText();
+        QWidget* keys = PageInput();
+        ASSERT_NE(keys, nullptr);
+        QTest::keyClicks(keys, text);
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] { return PageScript("document.getElementById('" + id + "').value") == text; }))
+            << id;
+    }
+    ASSERT_TRUE(ContinueOnPage());
+    ASSERT_EQ(Shown(), "IV_USSTEP6_BANKVERIFY") << PageText();
+    const auto named = [](const char* name) {
+        return std::string(theModuleManager.GetFederalModule()->GetNamedTextString(name).c_str());
+    };
+    EXPECT_EQ(named("FirstInputTimeStamp"), "") << "nothing is kept before the account is verified";
+    ASSERT_NO_FATAL_FAILURE(TickOnPage("USWBANKACCT", "Verified"));
+    const std::string stamp = named("FirstInputTimeStamp");
+    EXPECT_FALSE(stamp.empty()) << "the tick keeps the first bank input";
+    EXPECT_EQ(named("FirstInputRTN"), "011000015");
+    EXPECT_EQ(named("FirstInputAcctNum"), "55501234");
+
+    ASSERT_TRUE(ContinueTo("IV_USSTEP7_SUBMIT")) << Shown();
+    // While the transfer blocks the program its wait window shows over it
+    // (looked at from the service's thread: the program's is in the request).
+    std::atomic<bool> waitShown{false};
+    std::string waitText;
+    transfer.SetHandler([&](const TestSupport::ReceivedRequest&) -> std::optional<FakeReply> {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* wait = qobject_cast<EfileBatch::CStartupDlg*>(widget); wait != nullptr && wait->isVisible()) {
+                waitText = wait->Text();
+                waitShown = true;
+            }
+        return std::nullopt;
+    });
+    Click(Interview()->SubmitButton());
+    ASSERT_EQ(transfer.RequestCount(), 1u);
+    EXPECT_TRUE(waitShown.load()) << "no wait window during the transfer";
+    EXPECT_EQ(waitText, EfileBatch::CStartupDlg::kWaitText);
+    for (QWidget* widget : QApplication::allWidgets())
+        EXPECT_FALSE(qobject_cast<EfileBatch::CStartupDlg*>(widget) != nullptr && widget->isVisible())
+            << "the wait window stays after the transfer";
+    EXPECT_EQ(named("FirstInputTimeStamp"), stamp) << "the submission keeps the moment of the tick";
+    EXPECT_EQ(named("FirstInputAcctNum"), "55501234");
+}
+
+// A filing page's call of the processing status reaches the federal item
+// being filed in the return's submission record; other modules' calls and a
+// record without a federal item change nothing.
+TEST_F(FilingStepInProgram, APagesProcessingStatusReachesTheFederalItemBeingFiled)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP7_READYTOFILE"));
+    const auto federalStatus = [] {
+        Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(&theModuleManager);
+        const Quorin::TransactionModule* item = record != nullptr ? record->GetFirstSelectedFederalModule() : nullptr;
+        return item != nullptr ? item->GetEfStatus() : -100;
+    };
+    ASSERT_NE(federalStatus(), -100) << "the federal return is chosen for filing";
+    PageScript("window.external.CTB_SetEfProcessingStatus('NY', 5);'';");
+    PageScript("window.external.CTB_SetEfProcessingStatus('fed', 7);'';");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return federalStatus() == 7; })) << federalStatus();
 }
 
 // The ready-to-file page's signature authorization button prints Form 8879

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "forms/edit/CMaskedEdit.h"
@@ -105,6 +107,41 @@ TEST_F(FormEntryInProgram, WagesTypedOnTheW2ChangeTheTaxAndRefundAndSurviveSaveA
 
 // What is typed and not yet tabbed out of goes into the saved file: the
 // frame's commit reaches the forms view's window.
+// The bank account's "Verified" box clicked on the form: the numbers typed
+// on that copy are kept as the return's first bank input.
+TEST_F(FormEntryInProgram, VerifyingTheBankAccountOnTheFormKeepsTheFirstBankInput)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWBANKACCT", 0, false}));
+    Pump();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_TRUE(TabTo("RTN"));
+    Type("011000015");
+    ASSERT_TRUE(TabTo("AcctNum"));
+    Type("55501234");  // and tabbed out of
+    const auto named = [](const char* name) {
+        return std::string(theModuleManager.GetFederalModule()->GetNamedTextString(name).c_str());
+    };
+    EXPECT_EQ(named("FirstInputTimeStamp"), "") << "typing alone keeps nothing";
+
+    const FormLayout::Record* verified = nullptr;
+    for (const FormLayout::Record& record : Window()->GetLayout().records)
+        if (record.type == FormLayout::RecordType::CheckBoxField && record.fieldName == "Verified") verified = &record;
+    ASSERT_NE(verified, nullptr) << "the form shows its Verified box";
+    Window()->verticalScrollBar()->setValue(std::min(Window()->verticalScrollBar()->maximum(), verified->top));
+    Pump();
+    const QRect box = Window()->DeviceBox(*verified);
+    ASSERT_TRUE(Window()->viewport()->rect().contains(box.center()));
+    QTest::mouseClick(Window()->viewport(), Qt::LeftButton, {}, box.center());
+    Pump();
+    EXPECT_FALSE(named("FirstInputTimeStamp").empty());
+    EXPECT_EQ(named("FirstInputRTN"), "011000015");
+    EXPECT_EQ(named("FirstInputAcctNum"), "55501234");
+}
+
 TEST_F(FormEntryInProgram, SaveAsKeepsTheFieldBeingTyped)
 {
     app->Views().SwitchView(ViewKind::Forms);

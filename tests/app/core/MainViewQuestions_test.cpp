@@ -181,11 +181,14 @@ TEST_F(MainViewQuestions, ConsentPagesKeepTheUserUntilAnsweredSignedAndDated)
     const std::string sign = "You must enter your name(s) into the signature box before continuing.";
     const std::string date = "You must enter today's date into the date box(es) before continuing.";
     const std::string choose = "You must select one of the consent options provided before continuing.";
+    // A joint return is one whose filing status is married filing jointly.
     const auto message = [](const char* script, const char* name, bool joint) {
+        Enter("USWTPINFO", "FilingStatus", joint ? "Married filing jointly" : "Single");
+        theModuleManager.GetFederalModule()->GetFormManager()->RecalculateAll();
         stQuestion question;
         question.m_strScript = script;
         question.m_strName = name;
-        return LeaveChecks::LeaveQuestionMessage(theModuleManager, question, joint, nullptr);
+        return LeaveChecks::LeaveQuestionMessage(theModuleManager, question, nullptr);
     };
     EXPECT_EQ(message("IV_USEF", "BANKCONSENTUSE", false), "") << "no consent form in the return yet";
 

@@ -563,7 +563,7 @@ TEST_F(NavigationInTheProgram, ThePartnerOfferConsentIsCheckedByThePartnerServic
     const stQuestion offer = MakeQuestionRequest("iv_usstep5", "Consent");
     {
         TestSupport::LogCapture log;
-        EXPECT_EQ(LeaveChecks::LeaveQuestionMessage(theModuleManager, offer, false, nullptr), "");
+        EXPECT_EQ(LeaveChecks::LeaveQuestionMessage(theModuleManager, offer, nullptr), "");
         EXPECT_TRUE(log.Contains("no partner service")) << log.Dump();
     }
     struct RecordingCheck : LeaveChecks::IPartnerConsentCheck {
@@ -574,10 +574,9 @@ TEST_F(NavigationInTheProgram, ThePartnerOfferConsentIsCheckedByThePartnerServic
             return "You must enter your name into the signature box before continuing.";
         }
     } check;
-    EXPECT_EQ(LeaveChecks::LeaveQuestionMessage(theModuleManager, offer, false, &check),
+    EXPECT_EQ(LeaveChecks::LeaveQuestionMessage(theModuleManager, offer, &check),
               "You must enter your name into the signature box before continuing.");
-    EXPECT_EQ(LeaveChecks::LeaveQuestionMessage(theModuleManager, MakeQuestionRequest("IV_USSTEP1", "CONSENT"), false,
-                                                &check),
+    EXPECT_EQ(LeaveChecks::LeaveQuestionMessage(theModuleManager, MakeQuestionRequest("IV_USSTEP1", "CONSENT"), &check),
               "")
         << "only the offer's own script";
     EXPECT_EQ(check.asked, std::vector<std::string>{"iv_usstep5_Consent"});

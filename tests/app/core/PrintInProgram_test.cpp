@@ -33,6 +33,7 @@
 #include "modules/interface/FieldKinds.h"
 #include "modules/interface/ModuleConstants.h"
 #include "print/center/PrintCenterLists.h"
+#include "print/center/PrintSettingsSerializer.h"
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "taxmodules/engine/ElementPages.h"
@@ -207,6 +208,35 @@ TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTa
     EXPECT_TRUE(text.find("31,000") != std::string::npos || text.find("31000") != std::string::npos) << text;
     EXPECT_TRUE(text.find("2,638") != std::string::npos || text.find("2638") != std::string::npos) << text;
     EXPECT_EQ(theAppObject.GetPrintItemCount(), 0);
+}
+
+// The preparer's PDF folder (Preferences > Directories) is where Save Return
+// As PDF proposes and writes, not the folder a print dialog last chose.
+TEST_F(PrintInProgram, SaveReturnAsPdfWritesIntoThePreparersPdfFolder)
+{
+    TypeW2();
+    const fs::path preparers = TestSupport::MakeTempDir("preppdf");
+    const fs::path lastChosen = TestSupport::MakeTempDir("lastpdf");
+    app->WriteProfileString("MASTERFORM", "PrepPDFPath", preparers.string() + "/");
+    PrintCenter::SetPrintPdfDir(lastChosen.string() + "/");
+    std::string proposed;
+    {
+        TestSupport::DialogScript dialogs;
+        PrintCenterTest::PageSeen center;
+        PrintCenterTest::ExpectFirstButtonPressed(dialogs, &center);
+        const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            proposed = dialog.findChild<QLineEdit*>("pdfPath")->text().toStdString();
+            dialog.accept();  // as proposed
+        });
+        MenuCommand(ProgramCommand::PrintToPdf)->trigger();
+        Pump();
+        ASSERT_TRUE(printed.Answered());
+        EXPECT_EQ(center.activeTab, "Save Return As PDF");
+    }
+    EXPECT_EQ(proposed, preparers.string() + "/");
+    const fs::path file = preparers / PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return");
+    EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_TRUE(fs::is_empty(lastChosen));
 }
 
 TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturnsFigures)

@@ -293,6 +293,45 @@ TEST_F(ReturnStates, ReturnWithoutStateModulesGetsTheNoStateNotice)
     EXPECT_EQ(dialogs.Pending(), 0u);
 }
 
+// State > File State Return > File Electronically on a return without state
+// modules: the no-state notice with its offers, and no filing page. With
+// states it goes to the filing step and switches auto-save off for the run.
+TEST_F(ReturnStates, FileStateElectronicallyWithoutStateModulesGetsTheNoStateNotice)
+{
+    AppTest::StageType(QUORIN_MODULE_DIR, program, "1120");
+    ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1120));
+    NewReturn();
+    ASSERT_EQ(theModuleManager.GetModuleCount(), 1);
+    QAction* file = MenuCommand(ProgramCommand::FileStateElectronically);
+    ASSERT_NE(file, nullptr) << "Return > State > File State Return > File Electronically";
+    const std::string before = Shown();
+    bool offersInstall = false;
+    TestSupport::PromptScript noBox;  // the command's own box would show here
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CNoStateDlg>(platform::IDCANCEL, [&](CNoStateDlg& notice) {
+        offersInstall = notice.ActionId() == CNoStateDlg::kInstallState;
+    });
+    file->trigger();
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u) << "no no-state notice";
+    EXPECT_TRUE(offersInstall);
+    EXPECT_TRUE(noBox.Prompts().empty());
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(app->Settings().autoSave, 1) << "nothing is filed";
+}
+
+TEST_F(ReturnStates, FileStateElectronicallyWithStatesGoesToFilingWithoutAutoSave)
+{
+    NewReturn();
+    State("NY")->SetActive(1);
+    app->Settings().autoSave = 1;
+    TestSupport::DialogScript none;
+    MenuCommand(ProgramCommand::FileStateElectronically)->trigger();
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP6PREP");
+    EXPECT_EQ(app->Settings().autoSave, 0);
+}
+
 // The state step's tab in a return whose states are loaded but none chosen:
 // the loaded states are offered, and the state chosen there is what the step
 // then shows; once a state is active the tab goes straight to it.

@@ -12,10 +12,14 @@
 
 #include "app/dialogs/CReviewAlertsDlg.h"
 #include "foundation/constants/CommandIds.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/callback/LineItemDetails.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/interface/ModuleConstants.h"
 #include "tests/app/core/FormsProgramFixture.h"
+#include "online/http/ServerMode.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/FakeServer.h"
 #include "tests/support/PromptScript.h"
 
 namespace {
@@ -118,6 +122,83 @@ TEST_F(ReviewAlertsInProgram, EachAlertOfTheListOpensItsField)
     Alerts();
     EXPECT_EQ(closing.Pending(), 0u);
     EXPECT_EQ(FormsView(), nullptr);
+}
+
+// An earlier filing was rejected for the taxpayer's date of birth: the
+// validation service (a fake on 127.0.0.1) is given the rule's field value
+// and names the rule's alert, which the list shows and which opens the date.
+TEST_F(ReviewAlertsInProgram, ARuleBehindAnEarlierRejectionIsAnAlertThatOpensItsField)
+{
+    TestSupport::TrustFakeServers trust;
+    TestSupport::FakeServer service{TestSupport::FakeServer::Https};
+    app->WriteProfileString("SERVICEADDRESS", "45", service.BaseUrl());
+    ServerMode::instance().readAgain();
+    service.Answer("POST", "/quorinapi/EFValidation/GetEfRejections",
+                   TestSupport::FakeReply::Json(
+                       R"({"Rules":[{"RuleNumber":"IND-524-01","FormFields":[{"Form":"USWTPINFO","Field":"TaxpayerDOB"}]}]})"));
+    service.Answer("POST", "/quorinapi/EFValidation/ValidateEfRejectionFields",
+                   TestSupport::FakeReply::Json(R"([{"RuleNumber":"IND-524-01","QrmlQuestion":"AD_USEFAlerts_IND524"}])"));
+    // A return e-filed before.
+    for (const auto& [name, text] : {std::pair{"TaxpayerSSN", "400-00-1234"}, std::pair{"TaxpayerDOB", "04/01/1980"}}) {
+        ICalcField* field = Field("USWTPINFO", name);
+        ASSERT_NE(field, nullptr) << name;
+        field->SetText(text);
+        field->Commit();
+    }
+    ModuleAccess::SetFieldValue(theModuleManager.GetFederalModule(), "EFiledFinal", 1, 0);
+    ASSERT_NO_FATAL_FAILURE(ShowReturn());
+    app->Views().SwitchView(TaxApp::ViewKind::Interview);
+    Pump();
+
+    std::vector<std::string> listed;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CReviewAlertsDlg>(platform::IDOK, [&](CReviewAlertsDlg& dialog) {
+        for (int i = 0; i < dialog.List()->count(); ++i)
+            listed.push_back(dialog.List()->item(i)->text().toStdString());
+        dialog.Select(dialog.List()->count() - 1);
+    });
+    Alerts();
+    ServerMode::instance().readAgain();
+    std::string asked;
+    for (const TestSupport::ReceivedRequest& request : service.Requests()) asked += request.path + " ";
+    ASSERT_EQ(dialogs.Pending(), 0u) << "asked: " << asked;
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.back().rfind("Red Alert - Rejected in an Earlier E-File", 0), 0u) << listed.back();
+    EXPECT_NE(listed.back().find("date of birth"), std::string::npos) << listed.back();
+    // The service was sent the rule with the field's value in place of its name.
+    std::string sent;
+    for (const TestSupport::ReceivedRequest& request : service.Requests())
+        if (request.path == "/quorinapi/EFValidation/ValidateEfRejectionFields") sent = request.body;
+    EXPECT_NE(sent.find("\"Value\":\"04/01/1980\""), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("\"Form\""), std::string::npos) << sent;
+    ASSERT_NE(Window(), nullptr) << "the forms view shows the form";
+    EXPECT_EQ(Window()->GetFormRec().formId, Federal()->GetFormId("USWTPINFO"));
+    EXPECT_EQ(CurrentFieldName(), "TaxpayerDOB");
+}
+
+// A validation service that knows no rejection adds no alert.
+TEST_F(ReviewAlertsInProgram, NoRejectionNoAlert)
+{
+    TestSupport::TrustFakeServers trust;
+    TestSupport::FakeServer service{TestSupport::FakeServer::Https};
+    app->WriteProfileString("SERVICEADDRESS", "45", service.BaseUrl());
+    ServerMode::instance().readAgain();
+    service.Answer("POST", "/quorinapi/EFValidation/GetEfRejections", TestSupport::FakeReply::Status(204));
+    Enter("USDW2", "Wages", 300000);
+    ICalcField* ssn = Field("USWTPINFO", "TaxpayerSSN");
+    ASSERT_NE(ssn, nullptr);
+    ssn->SetText("400-00-1234");
+    ssn->Commit();
+    ModuleAccess::SetFieldValue(theModuleManager.GetFederalModule(), "EFiledFinal", 1, 0);
+    ASSERT_NO_FATAL_FAILURE(ShowReturn());
+    app->Views().SwitchView(TaxApp::ViewKind::Interview);
+    Pump();
+    TestSupport::PromptScript prompts;
+    prompts.Expect("The review found no alerts in this return.", platform::IDOK);
+    Alerts();
+    ServerMode::instance().readAgain();
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(service.RequestCount(), 1u) << "nothing to validate";
 }
 
 TEST_F(ReviewAlertsInProgram, AReturnWithNothingToReportSaysSo)

@@ -102,6 +102,20 @@ TEST_F(FraudRecord, TwentyDevicesAreKeptAndTheRestFlagged)
 
 }
 
+// The slot search: the first empty field or the one already holding the
+// value; 21 when twenty others fill them.
+TEST_F(FraudRecord, TheNumberedFieldSlotOfAValue)
+{
+    FormLocator form(&real.host, "USWFRAUD", 1);
+    EXPECT_EQ(Misc::FindNumberedFieldSlot(form, "IPAdd", "8.8.8.8"), 1);
+    for (int i = 1; i <= 20; ++i)
+        form.SetText(("IPAdd" + std::to_string(i)).c_str(), 0, ("10.0.0." + std::to_string(i)).c_str());
+    EXPECT_EQ(Misc::FindNumberedFieldSlot(form, "IPAdd", "10.0.0.3"), 3);
+    EXPECT_EQ(Misc::FindNumberedFieldSlot(form, "IPAdd", "8.8.8.8"), 21);
+    form.SetText("IPAdd7", 0, "");
+    EXPECT_EQ(Misc::FindNumberedFieldSlot(form, "IPAdd", "8.8.8.8"), 7);
+}
+
 TEST_F(FraudRecord, ARecordedDeviceChangesNothing)
 {
     Misc::RecordDeviceId(&real.host, "device-a", kNow);
@@ -145,6 +159,30 @@ TEST_F(FraudRecord, TheFirstBankAccountTyped)
     Misc::RecordFirstInput(&real.host, "021000021", "1111", kNow + 60);
     EXPECT_EQ(Named("FirstInputRTN"), "011000015") << "a valid stored number stays";
     EXPECT_EQ(Named("FirstInputAcctNum"), "9876543210") << "written once";
+}
+
+// The account being edited is read from its own copy, the second one too;
+// the first account with its time stays.
+TEST_F(FraudRecord, TheBankAccountOfTheCopyBeingEdited)
+{
+    ASSERT_EQ(1, real.AddFederalCopy("USWBANKACCT"));
+    ASSERT_EQ(2, real.AddFederalCopy("USWBANKACCT"));
+    FormLocator second(&real.host, "USWBANKACCT", 2, true);
+    ASSERT_NE(second.GetForm(), nullptr);
+    second.SetText("RTN", 0, "011000015");
+    second.SetText("AcctNum", 0, "55501234");
+    Misc::RecordFirstBankAccountInput(&real.host, second.GetForm(), "RTN", "AcctNum", kNow);
+    EXPECT_EQ(Named("FirstInputRTN"), "011000015");
+    EXPECT_EQ(Named("FirstInputAcctNum"), "55501234");
+    EXPECT_EQ(Named("FirstInputTimeStamp"), Misc::FormatIsoTime(kNow));
+
+    FormLocator first(&real.host, "USWBANKACCT", 1, true);
+    first.SetText("RTN", 0, "021000021");
+    first.SetText("AcctNum", 0, "777");
+    Misc::RecordFirstBankAccountInput(&real.host, first.GetForm(), "RTN", "AcctNum", kNow + 600);
+    EXPECT_EQ(Named("FirstInputAcctNum"), "55501234");
+    EXPECT_EQ(Named("FirstInputTimeStamp"), Misc::FormatIsoTime(kNow));
+    Misc::RecordFirstBankAccountInput(&real.host, static_cast<ICalcForm*>(nullptr), "RTN", "AcctNum", kNow);  // no copy
 }
 
 TEST_F(FraudRecord, TheSubmissionHistoryHasOneEntryPerItem)

@@ -103,9 +103,36 @@ TEST_F(ProgramFolders, DataFolderAndDisplayPaths)
     EXPECT_TRUE(fs::is_directory(expanded)) << expanded;
     EXPECT_EQ(0700u, Mode(expanded));
 
-    EXPECT_EQ("MY DOCUMENTS/QUORIN 2016/", Misc::GetDisplayDataPath("%my documents%/Quorin 2016/"));
-    EXPECT_EQ("/HOME/ANN/RETURNS/", Misc::GetDisplayDataPath("/home/ann/returns/"));
+    // Shown and stored again: only the documents word changes; file names
+    // keep their case.
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"%MY DOCUMENTS%/Quorin 2016/", "MY DOCUMENTS/Quorin 2016/"},
+                          Case{"/home/ann/returns/", "/home/ann/returns/"},
+                          Case{"/home/ann/My Documents/", "/home/ann/My Documents/"},
+                          Case{"%MY DOCUMENTS%", "MY DOCUMENTS"}}) {
+        EXPECT_EQ(c.shown, Misc::GetDisplayDataPath(c.stored));
+        EXPECT_EQ(c.stored, Misc::MakeDocumentsRelative(c.shown));
+    }
+    EXPECT_EQ("MY DOCUMENTS/Quorin 2016/", Misc::GetDisplayDataPath("%my documents%/Quorin 2016/"));
+    EXPECT_EQ("%MY DOCUMENTS%/PDF/", Misc::MakeDocumentsRelative("my documents/PDF/"));
+    EXPECT_EQ("MY DOCUMENTSX/", Misc::MakeDocumentsRelative("MY DOCUMENTSX/")) << "only the whole word";
     EXPECT_EQ("", Misc::GetOverrideScriptPath(nullptr));
+}
+
+// Only a regular file named on the command line is opened.
+TEST_F(ProgramFolders, ACommandLineFileMustBeARegularFile)
+{
+    const fs::path folder = TestSupport::MakeTempDir("cmdline");
+    const fs::path file = folder / "Smith.q16";
+    std::ofstream(file) << "x";
+    EXPECT_TRUE(Misc::IsCommandLineFileAccepted(file.string()));
+    EXPECT_FALSE(Misc::IsCommandLineFileAccepted((folder / "missing.q16").string()));
+    EXPECT_FALSE(Misc::IsCommandLineFileAccepted(folder.string())) << "a folder";
+    EXPECT_FALSE(Misc::IsCommandLineFileAccepted("/dev/null")) << "a device";
+    EXPECT_FALSE(Misc::IsCommandLineFileAccepted(""));
 }
 
 // The default PDF folder is the client data folder's and is made private

@@ -38,6 +38,7 @@ TEST_F(PreFiling, RequestBodiesNameTheSelectedItems)
     EXPECT_EQ("POST", all.method);
     EXPECT_TRUE(all.secure);
     EXPECT_EQ(kAllAcceptedPath, all.path);
+    EXPECT_FALSE(all.HasHeader("Content-Type")) << all.Header("Content-Type");
     EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Request><productType>1</productType><tin>123456789</tin>"
               "<year>2016</year><modules><FED><name>FED</name><ReturnType>0</ReturnType></FED>"
               "<NY><name>NY</name><ReturnType>0</ReturnType></NY><CA><name>CA</name><ReturnType>0</ReturnType></CA>"
@@ -48,6 +49,7 @@ TEST_F(PreFiling, RequestBodiesNameTheSelectedItems)
     const TestSupport::ReceivedRequest pre = server.LastRequest();
     const std::string isPrep = real.host.GetProductInfo()->isPreparer() ? "1" : "0";
     EXPECT_EQ(kPreFilingPath, pre.path);
+    EXPECT_FALSE(pre.HasHeader("Content-Type")) << pre.Header("Content-Type");
     EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Request><productType>1</productType><tin>123456789</tin>"
               "<year>2016</year><isPrep>" +
                   isPrep +

@@ -92,4 +92,25 @@ TEST_F(ReturnHelpersTest, ThePlannerSummaryWithoutAStateHasItsHeaderAndRuleOnly)
     EXPECT_EQ(Misc::IsSSNSuppressed(nullptr), 0);
 }
 
+// The extension interview is the return type's extension script on the
+// interview view, in any case; other scripts, views and types are not.
+TEST(ExtensionInterview, TheReturnTypesExtensionScriptOnTheInterviewView)
+{
+    struct Case {
+        bool interviewView;
+        const char* script;
+        int returnType;
+        bool inside;
+    };
+    const Case cases[] = {
+        {true, "IV_USExtension", 1, true},   {true, "iv_usextension", 1, true}, {false, "IV_USExtension", 1, false},
+        {true, "IV_USInterview", 1, false},  {true, "IV_USF7004", 1, false},    {true, "IV_USF7004", 3, true},
+        {true, "IV_USF7004", 5, true},       {true, "IV_USF8868", 6, true},     {true, "IV_USExtension", 6, false},
+        {true, "", 1, false},                {true, "IV_USExtension", 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Misc::IsInExtensionInterview(c.interviewView, c.script, c.returnType), c.inside)
+            << c.script << " type " << c.returnType << (c.interviewView ? "" : " off the interview view");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "efile/attachments/MefAttachments.h"
+#include "efile/manager/QuorinTransactionManager.h"
 #include "efile/submit/StateTests.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -69,6 +70,43 @@ TEST(StateTests, StampsOfTheSubmittedItems)
     store.SetData("MODPRINT_CA", std::vector<unsigned char>{});
     EXPECT_FALSE(Misc::HasFiledStamp(&store, "CA")) << "an empty stamp counts as none";
     EXPECT_FALSE(Misc::HasFiledStamp(nullptr, "US"));
+}
+
+// The "Sent..." flag of each state item's submission type with its date;
+// nothing from inside the extension interview, nor without a state chosen.
+TEST(StateTests, SentStateReturnsByTheirSubmissionType)
+{
+    struct Case {
+        std::int32_t type;
+        const char* field;
+    };
+    const Case cases[] = {{1, "SentExtensionState"}, {18, "SentExtensionState"}, {2, "SentAmendedState"},
+                          {12, "SentAmendedState"},  {3, "SentSpecialState1"},   {8, "SentSpecialState1"},
+                          {6, "SentSpecialState2"},  {9, nullptr}};
+    const char* const all[] = {"SentExtensionState", "SentAmendedState", "SentSpecialState1", "SentSpecialState2"};
+    for (const Case& c : cases) {
+        for (const bool inExtension : {true, false}) {
+            EfileTest::SavedReturn r;
+            CTaxModule* ny = r.ret->host.FindModule("NY");
+            Quorin::TransactionManager record;
+            record.AddModule(std::make_unique<Quorin::QuorinTransactionModule>(&r.ret->host, "NY", c.type, 0, 0, "", 0));
+            const int stamped = Misc::StampSentStateReturns(record, inExtension, "04/15/2017");
+            const bool expected = c.field != nullptr && !inExtension;
+            EXPECT_EQ(stamped, expected ? 1 : 0) << c.type << (inExtension ? " in the extension interview" : "");
+            for (const char* field : all) {
+                const bool set = expected && std::string(field) == c.field;
+                EXPECT_EQ(ny->GetNamedInt(field), set ? 1 : 0) << c.type << " " << field;
+                EXPECT_EQ(std::string(ny->GetNamedTextString((std::string(field) + "Date").c_str()).c_str()),
+                          set ? "04/15/2017" : "")
+                    << c.type << " " << field;
+            }
+        }
+    }
+    // A federal item alone sends no state return.
+    EfileTest::SavedReturn r;
+    Quorin::TransactionManager record;
+    record.AddModule(std::make_unique<Quorin::QuorinTransactionModule>(&r.ret->host, "FED", 1, 0, 0, "", 0));
+    EXPECT_EQ(Misc::StampSentStateReturns(record, false, "04/15/2017"), 0);
 }
 
 class AttachmentsTest : public ::testing::Test {
@@ -158,6 +196,31 @@ TEST_F(AttachmentsTest, FilesAreCheckedBeforeTheyAreKept)
               "again.");
     EXPECT_EQ(MefAttachments::ErrorText(0), "");
     EXPECT_EQ(MefAttachments::ErrorText(7), "");
+}
+
+// A document that has nowhere to go is a failure, never a stored attachment:
+// a module the return has not loaded, or a manager without the return.
+TEST_F(AttachmentsTest, NothingStoredIsNoSuccess)
+{
+    const std::string pdf = Pdf("a.pdf", 500);
+    MefDesktopAttachmentsMgr manager(&r.ret->host, &r.ret->store, ModuleSource::SubmissionItems, &r.road.record,
+                                     [this] { ++saves; });
+    MefDesktopAttachmentsMgr noStore(&r.ret->host, nullptr, ModuleSource::SubmissionItems, &r.road.record);
+    MefDesktopAttachmentsMgr noHost(nullptr, &r.ret->store, ModuleSource::SubmissionItems, &r.road.record);
+    struct Case {
+        MefDesktopAttachmentsMgr* manager;
+        const char* module;
+    };
+    for (const Case& c : {Case{&manager, "ZZ"}, Case{&noStore, "FEDERAL"}, Case{&noHost, "FEDERAL"}}) {
+        std::string key = "old";
+        EXPECT_EQ(c.manager->AddFromFile(c.module, "D1", "0", "Form8332", pdf, key, false),
+                  MefAttachments::GeneralError)
+            << c.module;
+        EXPECT_EQ(key, "") << c.module;
+    }
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(Current("FEDERAL"), "");
+    EXPECT_FALSE(r.ret->store.KeyExists("EFATTACH_FEDERAL_0_FORM8332"));
 }
 
 TEST_F(AttachmentsTest, KeysCountUpUnlessReplacedAndTheModulesListFollows)

@@ -159,4 +159,11 @@ TEST(MakeElementIdTest, KeepsLettersDigitsAndWhiteSpace)
     }
 }
 
+TEST(KeepAlphanumeric, OnlyAsciiLettersAndDigitsInTheirOrder)
+{
+    EXPECT_EQ(Misc::KeepAlphanumeric("W-2 (Acme, Inc.) #2"), "W2AcmeInc2");
+    EXPECT_EQ(Misc::KeepAlphanumeric("caf\xC3\xA9 \xE2\x82\xAC" "9"), "caf9") << "bytes of other scripts go";
+    EXPECT_EQ(Misc::KeepAlphanumeric("--"), "");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "tests/support/LocalTime.h"
 
@@ -71,6 +72,14 @@ TEST(ParseDateTimeTest, ReadsWithTheGivenFormat)
         Misc::ParseDateTime(out, c.text, c.format);
         EXPECT_EQ(c.expected, out);
     }
+}
+
+TEST(MonthFromName, FullEnglishNamesInAnyCase)
+{
+    const std::pair<const char*, int> cases[] = {{"January", 1}, {"JANUARY", 1}, {"may", 5}, {"December", 12},
+                                                 {"Jan", 0},     {"", 0},        {"13", 0}, {"Decembers", 0}};
+    for (const auto& [name, month] : cases)
+        EXPECT_EQ(Misc::MonthFromName(name), month) << name;
 }
 
 }  // namespace

@@ -86,6 +86,27 @@ TEST(SystemInformationPage, HoldsEveryRowInOrder)
     EXPECT_EQ(page.find("Keystone"), std::string::npos);
 }
 
+// The program's and the federal modules' versions as major.minor, after the
+// products; an unknown one has no row.
+TEST(SystemInformationPage, VersionsOfTheProgramAndTheFederalModules)
+{
+    SystemFacts facts = Facts();
+    facts.programVersion = (16u << 16) | 3u;
+    facts.federalCalcVersion = (1u << 16) | 65535u;
+    const std::string page = BuildSystemInformationPage(facts);
+    const std::size_t federal = page.find(Row("Federal Version:", "16.1.1040"));
+    const std::size_t program = page.find(Row("Program Version:", "16.3"));
+    const std::size_t calc = page.find(Row("Federal Calculation Module:", "1.65535"));
+    const std::size_t system = page.find("Operating System:");
+    ASSERT_NE(program, std::string::npos) << page;
+    ASSERT_NE(calc, std::string::npos) << page;
+    EXPECT_LT(federal, program);
+    EXPECT_LT(program, calc);
+    EXPECT_LT(calc, system);
+    EXPECT_EQ(page.find("Federal Print Module:"), std::string::npos);
+    EXPECT_EQ(BuildSystemInformationPage(Facts()).find("Program Version:"), std::string::npos);
+}
+
 TEST(SystemInformationPage, ProductsInPageOrderOnlyWhenInstalled)
 {
     SystemFacts facts = Facts();
