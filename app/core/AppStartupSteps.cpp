@@ -31,6 +31,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ModuleResources.h"
+#include "html/browser/PageFile.h"
 #include "html/browser/PageEnvironment.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/host/CTaxModule.h"
@@ -328,7 +329,7 @@ bool AppStartupSteps::HasNetworkInterfaceUp()
     return up;
 }
 
-void AppStartupSteps::DeleteAttachmentTempFiles()
+void AppStartupSteps::DeleteAttachmentTempFiles(const FileRemoval& removeFile)
 {
     namespace fs = std::filesystem;
     for (int slot = 0; slot < kAttachmentFileSlots; ++slot) {
@@ -342,7 +343,10 @@ void AppStartupSteps::DeleteAttachmentTempFiles()
             Tax::Log(2, ("AppStartupSteps::DeleteAttachmentTempFiles " + key + " names a folder; left").c_str());
             continue;
         }
-        fs::remove(path, error);
+        if (removeFile)
+            removeFile(path);
+        else
+            fs::remove(path, error);
         // A file that could not go now is tried again at the next start.
         if (!fs::exists(fs::symlink_status(path, error))) app_.DeleteProfileValue("ATTACHMENTS", key);
     }
@@ -372,6 +376,9 @@ void AppStartupSteps::RemoveStaleTemporaries()
                                    platform::WindowsDirectory()};
     for (const std::string& folder : folders)
         ReturnFiles::RemoveStaleTemporaries(folder, "AppStartupSteps::RemoveStaleTemporaries");
+    // The page folders of runs that crashed, where the pages are made.
+    Html::PageFile::RemoveStaleFolders(temp);
+    if (const std::string base = platform::TempDirectoryBase(); base != temp) Html::PageFile::RemoveStaleFolders(base);
 }
 
 // --- display check ---

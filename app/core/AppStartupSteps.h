@@ -6,6 +6,9 @@
 // order; each step also stands alone for the frame and the tests.
 #pragma once
 
+#include <functional>
+#include <string>
+
 class CTaxApp;
 
 class AppStartupSteps {
@@ -86,8 +89,12 @@ public:
     // Removes the attachment temporary files listed under ATTACHMENTS
     // DELETEFILES_0 to DELETEFILES_49 (a value goes once its file is gone)
     // and the Document Manager's viewer folders programs left behind.
-    void DeleteAttachmentTempFiles();
-    // Temporaries of saves killed in an earlier run, in the program's folders.
+    // `removeFile` stands in for the file system's removal (a test's file
+    // layer that refuses); empty: the real one.
+    using FileRemoval = std::function<void(const std::string& path)>;
+    void DeleteAttachmentTempFiles(const FileRemoval& removeFile = {});
+    // Temporaries of saves killed in an earlier run, in the program's
+    // folders, and the page folders of runs that crashed.
     void RemoveStaleTemporaries();
     // Shutdown: the state modules' override scripts in the temporary folder.
     static void DeleteOverrideScripts();

@@ -1,4 +1,5 @@
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramCrashReport.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -322,6 +323,9 @@ bool CTaxApp::RunStartup()
 
     // The Logs folder and the five named logs.
     Tax::StartProgramLogs();
+    // A crash report of the last run is asked about first, before any
+    // window or start-up dialog (the tip of the day) could stand over it.
+    ProgramCrashReport::OfferWaitingReports(platform::CrashReportFolder());
     ReadModulesAhead();
     AppStartupSteps steps(*this);
     // Wide screen: the primary screen is at least 1600 pixels wide.

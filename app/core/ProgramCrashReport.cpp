@@ -156,7 +156,7 @@ int CTaxApp::Run()
         platform::MessageBox(error, ProgramCrashReport::kInstallErrorCaption, platform::MB_OK | platform::MB_ICONSTOP);
         return 1;
     }
-    ProgramCrashReport::OfferWaitingReports(platform::CrashReportFolder());
+    // The reports waiting were offered at the start of InitInstance.
     const int code = RunMessageLoop();
     platform::UninstallCrashRecorder();
     return code;

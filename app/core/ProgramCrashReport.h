@@ -1,6 +1,6 @@
 // The crash recorder of the running program: installed around the message
 // loop with the run's facts, and the report a crash left offered for sending
-// to support at the next start.
+// to support at the next start, as its first question.
 #pragma once
 
 #include <cstddef>

@@ -91,6 +91,19 @@ int ComprehensiveLogger::RegisterLogger(int loggerType, int routingMode, const s
     return registrations.count(key) ? 1 : 0;
 }
 
+bool ComprehensiveLogger::SetFileName(const std::string& key, const std::string& fileName)
+{
+    std::lock_guard<std::mutex> guard(registrationMutex);
+    auto found = registrations.find(key);
+    if (found == registrations.end())
+        return false;
+    LoggerConfig& config = *found->second;
+    if (config.fileName != fileName)
+        config.Close();
+    config.fileName = fileName;
+    return true;
+}
+
 bool ComprehensiveLogger::SetFileNameProvider(const std::string& key, FileNameProvider provider, bool useProvider)
 {
     std::lock_guard<std::mutex> guard(registrationMutex);
@@ -146,6 +159,27 @@ void ComprehensiveLogger::Shutdown()
     std::lock_guard<std::mutex> guard(registrationMutex);
     for (auto& [key, config] : registrations)
         config->Close();
+}
+
+void ComprehensiveLogger::Restart()
+{
+    std::lock_guard<std::mutex> once(shutdownMutex);
+    {
+        std::lock_guard<std::mutex> guard(queueMutex);
+        if (!stopping)
+            return;
+    }
+    // A worker that ended its own logger is left to end.
+    if (worker.joinable()) {
+        if (worker.get_id() == std::this_thread::get_id())
+            return;
+        worker.join();
+    }
+    {
+        std::lock_guard<std::mutex> guard(queueMutex);
+        stopping = false;
+    }
+    worker = std::thread([this] { WorkerLoop(); });
 }
 
 std::optional<int> ComprehensiveLogger::GetRoutingMode(const std::string& key) const

@@ -52,6 +52,11 @@ public:
     int RegisterLogger(int loggerType, int routingMode, const std::string& key, const std::string& fileName,
                        ArgumentListFormatter formatter);
 
+    // The log writes to `fileName` from its next entry on (the program
+    // started again in the same process, on other folders). False when the
+    // key is not registered.
+    bool SetFileName(const std::string& key, const std::string& fileName);
+
     // Gives the log a file-name provider; with useProvider set (and a
     // provider given) the name is asked before every write and the file is
     // closed after each write. False when the key is not registered.
@@ -67,6 +72,10 @@ public:
     // closes the files. Safe to call more than once and from any thread but
     // the worker.
     void Shutdown();
+
+    // Takes entries again after Shutdown, with a new worker (the program
+    // started again in the same process); nothing when running.
+    void Restart();
 
     // What a log was registered with; empty when the key is not registered.
     std::optional<int> GetRoutingMode(const std::string& key) const;

@@ -74,14 +74,21 @@ void StartProgramLogs(ComprehensiveLogger& logger, ProgramLogClock clock)
         clock = [] { return std::time(nullptr); };
 
     CreateLogsFolder();
+    // Stopped by an earlier run of the program in this process.
+    logger.Restart();
 
     const int route = ComprehensiveLogger::RouteFileOnly;
-    logger.RegisterLogger(ActivityLoggerType, route, ActivityLoggerKey, GetActivityLogPath(), FormatArgumentList);
-    logger.RegisterLogger(EFLoggerType, route, EFLoggerKey, GetEFLogPath(), FormatArgumentList);
+    // A later start in the same process (on other settings) writes where
+    // this start's folders say, not where the first start's did.
+    const auto start = [&logger, route](int type, const std::string& key, const std::string& fileName) {
+        if (logger.RegisterLogger(type, route, key, fileName, FormatArgumentList) < 0)
+            logger.SetFileName(key, fileName);
+    };
+    start(ActivityLoggerType, ActivityLoggerKey, GetActivityLogPath());
+    start(EFLoggerType, EFLoggerKey, GetEFLogPath());
 
     const std::time_t startup = clock();
-    logger.RegisterLogger(ClientDataLoggerType, route, ClientDataLoggerKey,
-                          GetDatedDataLogPath("ClientData.log", startup), FormatArgumentList);
+    start(ClientDataLoggerType, ClientDataLoggerKey, GetDatedDataLogPath("ClientData.log", startup));
 
     // The master and local data logs follow the date of each write.
     struct DatedLog {
@@ -91,8 +98,7 @@ void StartProgramLogs(ComprehensiveLogger& logger, ProgramLogClock clock)
     };
     for (const DatedLog& log : {DatedLog{MasterDataLoggerKey, MasterDataLoggerType, "MasterData.log"},
                                 DatedLog{LocalDataLoggerKey, LocalDataLoggerType, "LocalData.log"}}) {
-        logger.RegisterLogger(log.type, route, log.key, GetDatedDataLogPath(log.baseName, startup),
-                              FormatArgumentList);
+        start(log.type, log.key, GetDatedDataLogPath(log.baseName, startup));
         std::string baseName = log.baseName;
         logger.SetFileNameProvider(
             log.key, [clock, baseName] { return GetDatedDataLogPath(baseName, clock()); }, true);

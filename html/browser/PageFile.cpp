@@ -1,8 +1,11 @@
 #include "html/browser/PageFile.h"
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <stdlib.h>
 #include <sys/random.h>
@@ -59,13 +62,16 @@ PageFolderState& FolderState()
     return state;
 }
 
+constexpr std::string_view kFolderPrefix = "pages-";
+
 std::string MakeFolderUnder(std::string base)
 {
     if (base.empty())
         return {};
     if (base.back() != '/')
         base += '/';
-    std::string pattern = base + "pages-XXXXXX";
+    // The process in the name lets a later start tell a crashed run's folder.
+    std::string pattern = base + std::string(kFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         return {};
     return pattern + "/";
@@ -246,6 +252,59 @@ void PageFile::SetFolderBase(const std::string& base)
         ::rmdir(state.folder.c_str());
     state.folder.clear();
     state.base = base;
+}
+
+long PageFile::FolderProcess(std::string_view name)
+{
+    if (name.substr(0, kFolderPrefix.size()) != kFolderPrefix)
+        return 0;
+    name.remove_prefix(kFolderPrefix.size());
+    const std::size_t dash = name.find('-');
+    // At most nine digits, then mkdtemp's six letters and digits.
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 || name.size() != dash + 7)
+        return 0;
+    long process = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        process = process * 10 + (name[i] - '0');
+    }
+    for (char c : name.substr(dash + 1))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return 0;
+    return process;
+}
+
+int PageFile::RemoveStaleFolders(const std::string& base)
+{
+    namespace fs = std::filesystem;
+    if (base.empty())
+        return 0;
+    std::vector<fs::path> stale;
+    std::error_code error;
+    for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
+        const long process = FolderProcess(it->path().filename().string());
+        if (process <= 0 || process == static_cast<long>(::getpid()))
+            continue;
+        // A real folder of this user: never a link, never someone else's.
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        // Running, or not ours to ask about.
+        if (::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH)
+            continue;
+        stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const fs::path& folder : stale) {
+        std::error_code removeError;
+        fs::remove_all(folder, removeError);
+        if (removeError)
+            Tax::Log(2, ("PageFile::RemoveStaleFolders could not remove " + folder.string()).c_str());
+        else
+            ++removed;
+    }
+    return removed;
 }
 
 std::optional<PageBytes> FindPageFile(std::string_view name)

@@ -12,8 +12,8 @@
 
 namespace Html {
 
-// The page folder is made once a run with `mkdtemp` ("pages-XXXXXX", mode
-// 0700) inside the program's temporary folder. Each file gets an
+// The page folder is made once a run with `mkdtemp` ("pages-<process>-XXXXXX",
+// mode 0700) inside the program's temporary folder. Each file gets an
 // unpredictable name of its own (16 random hex digits, '-', the page name),
 // is written whole and linked into place by platform::ReplaceFile (0600,
 // never over an existing file), and is kept open for reading while the
@@ -48,6 +48,14 @@ public:
     // The run's page folder (with a trailing '/'), made on first use; empty
     // when none can be made.
     static std::string Folder();
+    // The process whose page folder the name is ("pages-", the process
+    // number, '-', six letters or digits); 0 for any other name.
+    static long FolderProcess(std::string_view name);
+    // Removes from `base` the page folders of runs that ended without
+    // removing theirs (a crash, a kill): real folders of this user whose
+    // process is gone. This run's, a running program's and anything else
+    // stay. The number removed.
+    static int RemoveStaleFolders(const std::string& base);
     // Tests: page files go under `base` (a folder of the test's own) from now on.
     static void SetFolderBase(const std::string& base);
     // A name a page file may have: not empty, not "." or "..", no '/', '\'

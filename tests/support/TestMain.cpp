@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "tests/support/LocalNetworkGuard.h"
 #include "tests/support/PromptScript.h"
@@ -31,6 +32,16 @@ public:
     }
 };
 
+// Before every test: a home of its own (see StartCaseEnvironment), so no
+// test sees the client list, data folder or settings an earlier one left.
+class CaseEnvironment : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        TestSupport::StartCaseEnvironment(std::string(test.test_suite_name()) + "." + test.name());
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -39,6 +50,7 @@ int main(int argc, char** argv)
     TestSupport::PinTimeZone();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new IsolatedEnvironment);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CaseEnvironment);
     // A prompt no test scripted fails that test instead of waiting for a user.
     ::testing::AddGlobalTestEnvironment(TestSupport::NewStrictPromptEnvironment());
     // A request to any host but this machine fails the test that made it.

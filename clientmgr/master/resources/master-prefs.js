@@ -6,6 +6,8 @@ var MasterPrefs = (function () {
     var current = '';
     var started = false;
     var pending = [];
+    // The program's answers about the user's permissions so far.
+    var permissionAnswers = 0;
 
     function el(id) { return document.getElementById(id); }
 
@@ -59,6 +61,7 @@ var MasterPrefs = (function () {
             var sections = document.querySelectorAll('[data-permissions]');
             for (var j = 0; j < sections.length; ++j)
                 setSection(sections[j], granted.indexOf(sections[j].getAttribute('data-permissions')) >= 0);
+            ++permissionAnswers;
         }
     }
 
@@ -100,6 +103,7 @@ var MasterPrefs = (function () {
         // A tab changed what the user may do (the Security tab's users).
         updatePermissions: function () { el('doUpdatePermissions').submit(); },
         onHelp: function () { window.external.CTB_LoadHelpUrl('topic:Program Help/Preparer Master Information'); },
-        current: function () { return current; }
+        current: function () { return current; },
+        permissionAnswers: function () { return permissionAnswers; }
     };
 })();

@@ -28,6 +28,7 @@
 #include "tests/document/passwords/PasswordsTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -705,18 +706,82 @@ TEST(CTaxAppAttachmentFiles, ListedFilesGoAndTheirValuesWithThem)
 
 TEST(CTaxAppAttachmentFiles, AFileThatCannotGoStaysListedForTheNextStart)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root removes files from read-only folders";
+    // A file layer that refuses, as a folder closed to the user would (the
+    // superuser is refused nothing by permissions).
     platform::SetSettingsRoot(TestSupport::MakeTempDir("attachsettings"));
     const fs::path folder = TestSupport::MakeTempDir("locked");
-    const fs::path file = folder / "scan3.pdf";
-    std::ofstream(file) << "scan";
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path kept = folder / "scan3.pdf";
+    const fs::path gone = folder / "scan4.pdf";
+    std::ofstream(kept) << "scan";
+    std::ofstream(gone) << "scan";
     CTaxApp app;
-    app.WriteProfileString("ATTACHMENTS", "DELETEFILES_3", file.string());
-    AppStartupSteps(app).DeleteAttachmentTempFiles();
-    fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_TRUE(fs::exists(file));
-    EXPECT_EQ(app.GetProfileString("ATTACHMENTS", "DELETEFILES_3", ""), file.string());
+    app.WriteProfileString("ATTACHMENTS", "DELETEFILES_3", kept.string());
+    app.WriteProfileString("ATTACHMENTS", "DELETEFILES_4", gone.string());
+    std::vector<std::string> asked;
+    AppStartupSteps(app).DeleteAttachmentTempFiles([&](const std::string& path) {
+        asked.push_back(path);
+        if (path != kept.string()) fs::remove(path);
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{kept.string(), gone.string()}));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(app.GetProfileString("ATTACHMENTS", "DELETEFILES_3", ""), kept.string()) << "tried again next start";
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ(app.GetProfileString("ATTACHMENTS", "DELETEFILES_4", "none"), "none") << "a file that went is forgotten";
+    platform::SetSettingsRoot({});
+}
+
+// The page folders of runs that crashed go at the next start, from the
+// program's temporary folder; a running program's, this one's, links and
+// other names stay.
+TEST(CTaxAppStartupCleanUp, PageFoldersOfCrashedRunsGoAtStartUp)
+{
+    platform::SetSettingsRoot(TestSupport::MakeTempDir("pagesettings"));
+    const fs::path temp = TestSupport::MakeTempDir("pagetemp");
+    const fs::path outside = TestSupport::MakeTempDir("pagetarget");
+    std::ofstream(outside / "page.htm") << "page";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string ended = std::to_string(child);
+    const std::string running = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());
+
+    CTaxApp app;
+    app.WriteProfileString("MASTERFORM", "PrepTempPath", temp.string());
+    struct Case {
+        std::string name;
+        bool folder;
+        bool goes;
+    };
+    const Case cases[] = {
+        {"pages-" + ended + "-a1B2c3", true, true},
+        {"pages-" + running + "-a1B2c3", true, false},
+        {"pages-" + parent + "-a1B2c3", true, false},
+        {"pages-" + ended + "-a1B2c", true, false},
+        {"pages-" + ended + "-a1.2c3", true, false},
+        {"pages-a1B2c3", true, false},
+        {"pages--a1B2c3", true, false},
+        {"qr-pages-" + ended + "-a1B2c3", true, false},
+        {"pages-" + ended + "-zzzzzz", false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.folder) {
+            fs::create_directories(temp / c.name);
+            std::ofstream(temp / c.name / "0123456789abcdef-page.htm") << "page";
+        } else {
+            std::ofstream(temp / c.name) << "not a folder";
+        }
+    }
+    const fs::path link = temp / ("pages-" + ended + "-linked");
+    fs::create_directory_symlink(outside, link);
+
+    AppStartupSteps(app).RemoveStaleTemporaries();
+
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(temp / c.name)), !c.goes) << c.name;
+    EXPECT_TRUE(fs::is_symlink(link)) << "a link is never a page folder";
+    EXPECT_TRUE(fs::exists(outside / "page.htm")) << "nothing behind a link is touched";
     platform::SetSettingsRoot({});
 }
 

@@ -316,11 +316,28 @@ TEST_F(ClientManagerInProgram, ARowClickedDuringAReadStaysSelected)
     const std::string last = manager->Controller()->getRowKey(3);
     ASSERT_EQ(manager->GetSelectedClientKeys(), std::vector<std::string>{first});
 
-    // The read begins; its rows come in only once events run again.
+    // The read begins; its rows come in only once events run again. Its
+    // order is installed (every row emptied at once), then the rows' keys
+    // come back: the read is over when both were seen.
+    ClientMgr::ClientListModel& model = *manager->Model();
+    bool installed = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+            if (from.row() == 0 && to.row() == model.rowCount() - 1 && model.rowCount() > 1 && model.keyAt(0).empty())
+                installed = true;
+        });
+    const auto read = [&] {
+        if (!installed || model.rowCount() != 4) return false;
+        for (int row = 0; row < 4; ++row)
+            if (model.keyAt(row).empty()) return false;
+        return true;
+    };
     manager->Controller()->reload(false);
     click(3);
     ASSERT_EQ(manager->GetSelectedClientKeys(), std::vector<std::string>{last});
-    for (int i = 0; i < 50; ++i) QTest::qWait(10);
+    for (int i = 0; i < 1000 && !read(); ++i) QTest::qWait(10);
+    QObject::disconnect(watch);
+    ASSERT_TRUE(read()) << "the read did not end";
     EXPECT_EQ(manager->GetSelectedClientKeys(), std::vector<std::string>{last});
 }
 

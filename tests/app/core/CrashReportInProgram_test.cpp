@@ -8,6 +8,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +19,10 @@
 #include "platform/core/CrashRecorder.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialog.h"
+#include "practice/services/PreparerData.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
@@ -76,9 +80,20 @@ protected:
         ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         ASSERT_EQ(WTERMSIG(status), SIGSEGV);
     }
-    // The next start: its message loop ends at once, after the offer.
-    int StartAgain()
+    // The next start on the same settings, which asks about the waiting
+    // reports first; its message loop then ends at once. `beforeStart`
+    // changes settings before it.
+    int StartAgain(const std::function<void()>& beforeStart = {})
     {
+        StopProgram();
+        app = std::make_unique<CTaxApp>();
+        AppTest::InstallProgram(*app);
+        ProgramClasses::Install(*app, MakeServices());
+        // A later start: no update check.
+        app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
+        if (beforeStart) beforeStart();
+        EXPECT_TRUE(app->InitInstance());
+        Pump();
         platform::ui::Application::PostQuitMessage(0);
         return app->Run();
     }
@@ -168,6 +183,23 @@ TEST_F(CrashReportInProgram, AnUnreachableServiceKeepsTheReportAndSaysSo)
     prompts.Expect(ProgramCrashReport::kQuestion, platform::IDYES);
     EXPECT_EQ(StartAgain(), 0);
     EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_TRUE(Reports().empty());
+}
+
+// The question is the start's first: a preparer's tip of the day comes
+// after it is answered, never over it.
+TEST_F(CrashReportInProgram, TheQuestionComesBeforeTheTipOfTheDay)
+{
+    CrashARun();
+    TestSupport::PromptScript prompts;
+    prompts.Expect(ProgramCrashReport::kQuestion, platform::IDNO);
+    std::size_t askedBeforeTheTip = 0;
+    TestSupport::DialogScript tip;
+    tip.Expect("CPrepTipDlg", platform::IDCANCEL,
+               [&](platform::ui::Dialog&) { askedBeforeTheTip = prompts.Prompts().size(); });
+    EXPECT_EQ(StartAgain([&] { app->WriteProfileInt(Tax::LocalPreparerData::kPreparerSection, "ShowTips", 1); }), 0);
+    EXPECT_EQ(tip.Pending(), 0u) << "the tip of the day showed";
+    EXPECT_EQ(askedBeforeTheTip, 1u) << "the question was asked before the tip showed";
     EXPECT_TRUE(Reports().empty());
 }
 

@@ -86,12 +86,11 @@ protected:
                 dialog.setWindowModality(Qt::ApplicationModal);
                 dialog.show();
                 CTaxBrowser& page = *dialog.GetBrowser();
-                ASSERT_TRUE(WaitFor([&] {
-                    return Script(page, "typeof MasterPrefs !== 'undefined' && document.readyState === 'complete' ? "
-                                        "MasterPrefs.current() : ''") != "";
-                }));
                 // The permissions reach the page after its first answers.
-                QTest::qWait(50);
+                ASSERT_TRUE(WaitFor([&] {
+                    return Script(page, "typeof MasterPrefs !== 'undefined' && document.readyState === 'complete' && "
+                                        "MasterPrefs.permissionAnswers() > 0 ? MasterPrefs.current() : ''") != "";
+                }));
                 onPage(page);
                 // Close: the tab is checked and every tab saved.
                 Script(page, "document.getElementById('mpClose').click(); ''");
@@ -397,6 +396,9 @@ TEST_F(MasterInformationInProgram, DirectoriesMovesTheDataToAnEmptyFolder)
     ASSERT_TRUE(platform::WriteFileAtomically((oldFolder / "pr16local.dat").string(), "offline"));
     ASSERT_TRUE(platform::WriteFileAtomically((oldFolder / "pr16db.dat").string(), "ein book"));
     ASSERT_TRUE(fs::exists(oldFolder / "pr16master.dat"));
+    // The client manager makes the practice's list as it first reads it, on
+    // its own thread; the bound only guards against a list never made.
+    for (int i = 0; i < 1000 && !fs::exists(oldFolder / "pr16client.dat"); ++i) QTest::qWait(10);
     ASSERT_TRUE(fs::exists(oldFolder / "pr16client.dat"));
     const fs::path target = TestSupport::MakeTempDir("new-client-data") / "Tax Data";
     fs::create_directory(target);

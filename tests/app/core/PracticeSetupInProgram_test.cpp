@@ -69,7 +69,6 @@ CTaxBrowser& ShowPage(Dialog& dialog, const std::string& ready)
     CTaxBrowser& page = *dialog.GetBrowser();
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, ready + " ? 'yes' : ''") == "yes"; }))
         << "the page did not start";
-    QTest::qWait(50);
     return page;
 }
 
@@ -92,12 +91,14 @@ protected:
         dialogs.ExpectType<Setup::PrepStorageBrowserDlg>(platform::IDCANCEL, [&](Setup::PrepStorageBrowserDlg& dialog) {
             CTaxBrowser& page = ShowPage(dialog, "typeof PrepStorage !== 'undefined' && document.readyState === 'complete'");
             storageHeader = PageShown(page, "header_FirstStartup") && !PageShown(page, "header_Normal");
-            // Continue before a choice posts nothing.
+            // Continue before a choice posts nothing: once the page has
+            // answered the next script, a post the click made has reached
+            // the dialog.
             PageClick(page, "btnContinue");
-            QTest::qWait(50);
-            continueStayedDisabled =
-                dialog.isVisible() && PageScript(page, "document.getElementById('btnContinue').className").find("disabled") !=
-                                          std::string::npos;
+            const bool stillDisabled =
+                PageScript(page, "document.getElementById('btnContinue').className").find("disabled") != std::string::npos;
+            QCoreApplication::processEvents();
+            continueStayedDisabled = dialog.isVisible() && stillDisabled;
             PageClick(page, "btnStorageLocal");
             PageClick(page, "btnContinue");
             EXPECT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); })) << "the storage page stayed";
@@ -111,9 +112,13 @@ protected:
             PageClick(page, "btnToPreparers");
             EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript(page, "PrepStartup.current()") == "framePreparers"; }));
             wizardSteps.push_back(PageScript(page, "PrepStartup.current()"));
-            // Without a preparer the step cannot be left.
+            // Without a preparer the step cannot be left, and the user is told.
             PageClick(page, "btnToMasterInfo");
-            QTest::qWait(50);
+            EXPECT_TRUE(BrowserTest::WaitFor([&] {
+                for (const TestSupport::RecordedPrompt& prompt : prompts.Prompts())
+                    if (prompt.text.find("You must select a default preparer") != std::string::npos) return true;
+                return false;
+            })) << "the refusal was not said";
             EXPECT_EQ(PageScript(page, "PrepStartup.current()"), "framePreparers");
             PageClick(page, "List_Preparers_Add");
             EXPECT_TRUE(BrowserTest::WaitFor(
@@ -143,8 +148,8 @@ protected:
             });
         dialogs.ExpectType<MasterPrefs::MasterPrefsBrowserDlg>(
             platform::IDCANCEL, [&](MasterPrefs::MasterPrefsBrowserDlg& dialog) {
-                CTaxBrowser& page = ShowPage(
-                    dialog, "typeof MasterPrefs !== 'undefined' && document.readyState === 'complete' && MasterPrefs.current() !== ''");
+                CTaxBrowser& page = ShowPage(dialog, "typeof MasterPrefs !== 'undefined' && document.readyState === 'complete' && "
+                                                     "MasterPrefs.current() !== '' && MasterPrefs.permissionAnswers() > 0");
                 masterInfoShown = true;
                 masterInfoTab = PageScript(page, "MasterPrefs.current()");
                 practiceTabHidden = !PageShown(page, "show_frameOrganization") && !PageShown(page, "show_framePreparers");

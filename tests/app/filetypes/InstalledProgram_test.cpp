@@ -13,6 +13,8 @@
 #include <iterator>
 #include <spawn.h>
 #include <string>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -75,9 +77,15 @@ public:
     ~Started()
     {
         if (pid <= 0) return;
+        // The process's own descriptor says when it ends; five seconds only
+        // bound the wait before it is killed.
+        const int ends = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         ::kill(-pid, SIGTERM);
-        for (int i = 0; i < 50 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (ends >= 0) {
+            pollfd ended{ends, POLLIN, 0};
+            ::poll(&ended, 1, 5000);
+            ::close(ends);
+        }
         ::kill(-pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
@@ -209,13 +217,11 @@ TEST_F(InstalledProgram, AReturnOpenedFromTheDesktopOpensInTheProgram)
     const Started opener({"xdg-open", returnFile.string()}, environment);
     ASSERT_GT(opener.Pid(), 0);
 
-    // The main window names the opened return in its title.
-    bool shown = false;
+    // The main window names the opened return in its title: xdotool waits
+    // for that window, a minute only bounding the wait.
     std::string titles;
-    for (int i = 0; i < 120 && !shown; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        shown = Shell("DISPLAY=:" + display + " xdotool search --name 'Smith\\.qa6'", &titles) == 0;
-    }
+    const bool shown =
+        Shell("DISPLAY=:" + display + " timeout 60 xdotool search --sync --name 'Smith\\.qa6'", &titles) == 0;
     std::string all;
     Shell("DISPLAY=:" + display + " xdotool search --name '.' getwindowname %@", &all);
     EXPECT_TRUE(shown) << "windows: " << all;

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "clientmgr/commands/RebuildClientList.h"
@@ -74,6 +77,12 @@ protected:
     void Write(const std::string& name, const std::string& text)
     {
         std::ofstream(dir / name) << text << "\n";
+    }
+    // The list file's bytes as they are on disk.
+    std::string ListBytes() const
+    {
+        std::ifstream in(dir / Tax::ClientListDataLocal::kListFileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::vector<std::string> ListedNames()
     {
@@ -198,6 +207,33 @@ TEST_F(RebuildClientList, AReturnIsSavedOnlyWhenSomethingWasCopiedIntoIt)
     EXPECT_EQ(returns.saved, (std::vector<std::string>{"A.qa6"})) << "the invoice number always saves";
 }
 
+// For the object's life no file may grow past `bytes`: a disk that takes no
+// more, which refuses the superuser as well. SIGXFSZ is ignored, so the
+// write that would pass the limit fails with EFBIG instead.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old_.rlim_max};
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+
 TEST_F(RebuildClientList, AListThatCannotBeWrittenIsKeptAndTheUserIsToldSo)
 {
     Write("Amy.qa6", "222-22-2222");
@@ -211,15 +247,25 @@ TEST_F(RebuildClientList, AListThatCannotBeWrittenIsKeptAndTheUserIsToldSo)
     FolderReturns returns;
     ClientMgr::ClientListRebuild rebuild(dir.string() + "/", {}, returns);
     while (!rebuild.Done()) rebuild.Step();
-    // The folder cannot take the new file beside the list.
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    Tax::ClientListDataLocal store;
-    const bool written = rebuild.Finish(store);
-    fs::permissions(dir, fs::perms::owner_all);
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes anyway";
+    const std::string before = ListBytes();
+    bool written = true;
+    {
+        // The new file beside the list cannot be written whole.
+        const FileSizeLimit full(64);
+        ASSERT_TRUE(full.Set());
+        Tax::ClientListDataLocal store;
+        written = rebuild.Finish(store);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(rebuild.SummaryText(written), ClientMgr::ClientListRebuild::kNotWrittenText);
+    EXPECT_EQ(ListBytes(), before) << "the old list is untouched";
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Old"}));
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().find("pr16client") != std::string::npos)
+            left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"pr16client.dat"})) << "no half-written file is left";
 }
 
 }  // namespace

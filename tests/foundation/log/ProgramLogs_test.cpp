@@ -136,6 +136,25 @@ TEST_F(ProgramLogsTest, PrepLogPathSettingRoutesTheActivityLog)
     EXPECT_FALSE(fs::exists(Logs("Activity.log")));
 }
 
+// The program started again in the same process on another client data
+// folder (another practice): its logs are written there, not into the
+// folder of the first start.
+TEST_F(ProgramLogsTest, AStartOnAnotherFolderMovesTheLogsThere)
+{
+    Tax::StartProgramLogs(logger, clock.Function());
+    const fs::path other = TestSupport::MakeTempDir("otherdata");
+    services.SetClientDataFolder(other);
+    Tax::StartProgramLogs(logger, clock.Function());
+    for (const std::string* key : {&Tax::ActivityLoggerKey, &Tax::EFLoggerKey, &Tax::ClientDataLoggerKey})
+        logger.AddEntry(key->c_str(), "second\n");
+    logger.Shutdown();
+    EXPECT_EQ("second\r\n", LogTest::ReadFile(other / "Logs" / "EF.log"));
+    EXPECT_EQ("second\r\n", LogTest::ReadFile(other / "Logs" / "Activity.log"));
+    EXPECT_EQ("second\r\n", LogTest::ReadFile(other / "Logs" / "2016-12-31 ClientData.log"));
+    EXPECT_FALSE(fs::exists(Logs("EF.log"))) << "nothing of this start in the first one's folder";
+    EXPECT_EQ((other / "Logs" / "EF.log").string(), logger.GetFileName(Tax::EFLoggerKey));
+}
+
 TEST_F(ProgramLogsTest, DatedDataLogPath)
 {
     EXPECT_EQ(Logs("2016-02-29 MasterData.log"),
@@ -158,6 +177,12 @@ TEST_F(ProgramLogsTest, StopShutsDownAndReleasesTheProgramLogger)
     Tax::Log(2, "after shutdown");
     // Stopping twice is harmless as well.
     Tax::StopProgramLogs(logger);
+
+    // The program started again in the same process logs again.
+    Tax::StartProgramLogs(logger, clock.Function());
+    EXPECT_TRUE(logger.AddEntry(Tax::ClientDataLoggerKey.c_str(), "again\n"));
+    Tax::StopProgramLogs(logger);
+    EXPECT_EQ("written\r\nagain\r\n", LogTest::ReadFile(Logs("2016-12-31 ClientData.log")));
     Tax::SetDesktopLogger(previous);
 }
 

@@ -117,10 +117,13 @@ TEST_F(HelpNavPane, ClickedLinksReachTheirActionsAndThePageStays)
     EXPECT_EQ(shown, pane_->Browser()->Url().toString());
     EXPECT_EQ(1, RunScript(*pane_->Browser(), "document.getElementById('side_navigation') ? 1 : 0").toInt());
 
-    // A page that tries to leave for another scheme stays where it is.
+    // A page that tries to leave for another scheme stays where it is: once
+    // the page has answered a script after the attempt, the browser has had
+    // the request to leave, and the marked page is still the one shown.
     actions_.done.clear();
-    RunScript(*pane_->Browser(), "window.location.href = 'file:///etc/passwd'; 1");
-    QTest::qWait(300);
+    RunScript(*pane_->Browser(), "window.stays = 1; window.location.href = 'file:///etc/passwd'; 1");
+    EXPECT_EQ(1, RunScript(*pane_->Browser(), "window.stays").toInt());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(actions_.done.empty());
     EXPECT_EQ(shown, pane_->Browser()->Url().toString());
 }
@@ -261,7 +264,9 @@ TEST_F(HelpNavPane, ThePagesAttachmentCallsReachTheOpenReturnInAnyCaseAndAnswerE
             .toStdString();
     EXPECT_EQ("|||", answers);
     ASSERT_TRUE(WaitFor([&] { return !actions_.done.empty() && !host.panes.empty(); }, 5000));
-    QTest::qWait(50);
+    // A round trip through the page: whatever else the calls sent has arrived.
+    RunScript(*pane_->Browser(), "1");
+    QCoreApplication::processEvents();
     // The thumbnail's copy is written from the return.
     std::ifstream written(temp, std::ios::binary);
     EXPECT_EQ(OpenReturnAttachments::kBytes, std::string(std::istreambuf_iterator<char>(written), {}));
@@ -285,8 +290,9 @@ TEST_F(HelpNavPane, ImportIntoAReturnWithoutItsFileAsksToSaveItFirst)
         TestSupport::PromptScript prompts;
         prompts.Expect("You must save your return before you can add attachments.", platform::IDOK);
         RunScript(*pane_->Browser(), "window.external.CTB_DoAttachmentFunction('DoImport', ''); 1");
-        EXPECT_TRUE(WaitFor([&] { return host.saves == 1; }, 5000));
-        QTest::qWait(50);
+        EXPECT_TRUE(WaitFor([&] { return host.saves == 1 && prompts.Pending() == 0; }, 5000));
+        RunScript(*pane_->Browser(), "1");
+        QCoreApplication::processEvents();
     }
     Attachments::SetOpenReturnManager(previous);
     EXPECT_EQ(1, host.saves);
@@ -311,7 +317,10 @@ TEST_F(HelpNavPane, TheActivePanelStartsOpenAndATabOpensAndClosesItsPanel)
     EXPECT_EQ("true", RunScript(*pane_->Browser(), "document.getElementById('tools_tab').getAttribute('aria-expanded')")
                           .toString()
                           .toStdString());
-    QTest::qWait(100);
+    // The clicks' effects were seen through the page: a link they followed
+    // would have reached the actions before this round trip's answer.
+    RunScript(*pane_->Browser(), "1");
+    QCoreApplication::processEvents();
     EXPECT_TRUE(actions_.done.empty()) << "a tab is no link of the pane";
 }
 
@@ -358,8 +367,13 @@ TEST_F(HelpNavPane, ARightClickOnTheSearchBoxOffersTheEditMenuAndItsItemsActOnTh
     };
     const auto menu = [&] { return pane_->Browser()->findChild<QMenu*>("EditMenu"); };
 
+    // The page counts the right clicks it has handled; the menu request of
+    // one reaches the browser before the page answers the next script.
+    RunScript(*pane_->Browser(), "document.addEventListener('contextmenu', function () {"
+                                 " window.menus = (window.menus || 0) + 1; }, true); 1");
     QTest::mouseClick(engine, Qt::RightButton, Qt::NoModifier, centre("#help_tab"));
-    QTest::qWait(300);
+    ASSERT_TRUE(WaitFor([&] { return RunScript(*pane_->Browser(), "window.menus || 0").toInt() == 1; }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(menu(), nullptr) << "a menu over a tab";
 
     QTest::mouseClick(engine, Qt::RightButton, Qt::NoModifier, centre("#txtSearchInput"));
@@ -368,7 +382,7 @@ TEST_F(HelpNavPane, ARightClickOnTheSearchBoxOffersTheEditMenuAndItsItemsActOnTh
     EXPECT_FALSE(menu()->actions()[0]->isEnabled()) << "Cut with nothing selected";
     EXPECT_FALSE(menu()->actions()[1]->isEnabled()) << "Copy with nothing selected";
     menu()->close();
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitFor([&] { return menu() == nullptr || !menu()->isVisible(); }));
 
     // Copy and Paste through the pane's commands, as the menu sends them.
     QGuiApplication::clipboard()->setText("before");

@@ -154,7 +154,10 @@ TEST_F(BrowserHost, FramesCompletingSendNothing)
                                   " && window.frames.length === 2 && document.readyState === 'complete'")
             .toBool();
     }));
-    QTest::qWait(200);
+    // A round trip through the page after both frames completed: what their
+    // loads sent the browser has arrived before the script's answer.
+    ASSERT_EQ(RunScript(browser, "2 + 2"), QVariant(4));
+    QCoreApplication::processEvents();
     EXPECT_EQ(parent_->Count(WindowMessage::PageLoaded), 1u);
 }
 
@@ -251,6 +254,7 @@ TEST_F(BrowserHost, WindowsFromClicksAreSwallowedAndScriptWindowsOpenWithALogLin
     TestSupport::LogCapture log;
     CTaxBrowser& browser = MakeBrowser();
     Load("<html><body style='margin:0'><a id='w' href='about:blank' target='_blank'"
+         " onclick='window.clicks = (window.clicks || 0) + 1'"
          " style='display:block;width:200px;height:40px'>new</a></body></html>");
     auto engineWindows = [] {
         int count = 0;
@@ -261,7 +265,10 @@ TEST_F(BrowserHost, WindowsFromClicksAreSwallowedAndScriptWindowsOpenWithALogLin
     const int windowsBefore = engineWindows();
     ASSERT_TRUE(WaitFor([&] { return browser.View()->focusProxy() != nullptr; }));
     QTest::mouseClick(browser.View()->focusProxy(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
-    QTest::qWait(500);
+    // The page has handled the click, and with it asked for the window
+    // (the page waits for the browser's answer to that request).
+    ASSERT_TRUE(WaitFor([&] { return RunScript(browser, "window.clicks === 1").toBool(); }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(engineWindows(), windowsBefore);
 
     RunScript(browser, "window.open('about:blank', '_blank'); 1");

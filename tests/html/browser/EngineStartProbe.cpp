@@ -57,15 +57,29 @@ int main(int argc, char* argv[])
                           "<div style='width:100px;height:50px;background:#0000ff'></div>");
         loop.exec();
         watch.stop();
-        // The engine ended the process a few seconds in when it refused to
-        // start: the probe stays on past that.
-        QTimer::singleShot(4000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QImage shown = parent.grab().toImage();
-        long drawn = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != qRgb(255, 255, 255)) ++drawn;
+        // A loaded page is drawn once the engine's renderer has painted a
+        // frame: the probe waits for that (the page's blue block alone is
+        // 100 by 50 pixels), the bound only a guard against a frame that
+        // never comes.
+        const auto drawnPixels = [&parent] {
+            const QImage shown = parent.grab().toImage();
+            long pixels = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != qRgb(255, 255, 255)) ++pixels;
+            return pixels;
+        };
+        long drawn = drawnPixels();
+        if (loaded && drawn < 5000) {
+            QTimer frames;
+            QObject::connect(&frames, &QTimer::timeout, &loop, [&] {
+                drawn = drawnPixels();
+                if (drawn >= 5000) loop.quit();
+            });
+            frames.start(20);
+            QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         std::printf("loaded=%d title=%s message=%s drawn=%ld\n", loaded ? 1 : 0, browser->Title().toStdString().c_str(),
                     browser->EngineMessage().toStdString().c_str(), drawn);
         std::fflush(stdout);

@@ -2,7 +2,10 @@
 #include "html/browser/PageFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include <filesystem>
 #include <set>
@@ -40,6 +43,34 @@ TEST_F(PageFileNames, LiveFilesAreKnownByNameAndPathUntilReleased)
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(file.Path(), "");
     EXPECT_EQ(file.Name(), "");
+}
+
+// The run's folder is named for its process, so a later start can tell
+// the folder of a run that crashed: the sweep takes that one and leaves the
+// live run's folder and its files.
+TEST_F(PageFileNames, TheFolderNamesItsRunAndOnlyAnEndedRunsFolderIsSwept)
+{
+    Html::PageFile file;
+    ASSERT_TRUE(file.Write("page.html", "<p>a</p>"));
+    const std::filesystem::path folder = std::filesystem::path(Html::PageFile::Folder()).parent_path();
+    EXPECT_EQ(folder.parent_path(), base_);
+    EXPECT_EQ(Html::PageFile::FolderProcess(folder.filename().string()), static_cast<long>(::getpid()));
+
+    // A page folder left by a process no longer running.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::filesystem::path crashed = base_ / ("pages-" + std::to_string(child) + "-Ab12Cd");
+    std::filesystem::create_directories(crashed);
+    std::ofstream(crashed / "0123456789abcdef-page.html") << "<p>old</p>";
+
+    EXPECT_EQ(Html::PageFile::RemoveStaleFolders(base_.string()), 1);
+    EXPECT_FALSE(std::filesystem::exists(crashed));
+    EXPECT_TRUE(std::filesystem::exists(file.Path())) << "this run's page stays";
+    EXPECT_EQ(Html::FindPageFile("page.html")->bytes, "<p>a</p>");
+    EXPECT_EQ(Html::PageFile::RemoveStaleFolders(base_.string()), 0);
+    EXPECT_EQ(Html::PageFile::RemoveStaleFolders(""), 0);
 }
 
 // A page held in memory is served by its name like a written one, leaves no

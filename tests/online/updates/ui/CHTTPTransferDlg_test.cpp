@@ -189,27 +189,22 @@ TEST_F(TransferTest, CancelStopsBeforeTheNextBlock)
     EXPECT_EQ(dialog.m_result, 0);
 }
 
-// A server that takes the connection and then says nothing: each exchange
-// ends at its deadline, or at once when the caller stops waiting.
+// A server that takes the connection and then says nothing for far longer
+// than any test runs (it answers 201 only at its stop): an exchange that
+// ends with status 0 was ended by its deadline or its stop, never by the
+// server, whatever the machine's load.
 class StalledUploadTest : public TransferTest {
 protected:
     void SetUp() override
     {
         TransferTest::SetUp();
         TestSupport::FakeReply stall = TestSupport::FakeReply::Status(201);
-        stall.delay = std::chrono::milliseconds(20000);
+        stall.delay = std::chrono::minutes(30);
         server.Answer("PUT", "/efile/return.xml", stall);
         target.secure = true;
         target.server = TestSupport::FakeServer::kHost;
         target.port = static_cast<std::uint16_t>(server.Port());
         target.object = "efile/return.xml";
-    }
-    // The server answers after 20 s: an exchange over well before that was
-    // ended by its deadline or its stop, whatever the machine's load.
-    static constexpr double kWellBeforeTheStallEnds = 10.0;
-    static double SecondsSince(std::chrono::steady_clock::time_point start)
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     Updates::UploadTarget target;
 };
@@ -219,15 +214,11 @@ TEST_F(StalledUploadTest, EachExchangeEndsAtItsDeadline)
     auto transport = Updates::MakeUploadTransport();
     target.deadlineMs = 400;
     TestSupport::LogCapture log;
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(transport->Probe(target, [] { return true; }), 0);
-    EXPECT_LT(SecondsSince(start), kWellBeforeTheStallEnds);
     EXPECT_TRUE(log.Contains(2, "Updates::HttpUpload the upload failed: Timeout")) << log.Dump();
 
     std::istringstream in(content);
-    start = std::chrono::steady_clock::now();
     EXPECT_EQ(transport->Put(target, in, content.size(), [](std::uint64_t) { return true; }), 0);
-    EXPECT_LT(SecondsSince(start), kWellBeforeTheStallEnds);
     EXPECT_EQ(server.LastRequest().target, "/efile/return.xml") << "the leading '/' put in front";
 }
 
@@ -270,9 +261,7 @@ TEST_F(StalledUploadTest, TheDialogsCancelEndsAStalledProbe)
     });
     CHTTPTransferDlg dialog;
     Fill(dialog);
-    const auto start = std::chrono::steady_clock::now();
     dialog.DoModal();
-    EXPECT_LT(SecondsSince(start), kWellBeforeTheStallEnds);
     EXPECT_TRUE(dialog.CancelRequested());
     EXPECT_EQ(dialog.m_result, 0);
     EXPECT_EQ(server.RequestCount(), 1u) << "nothing after the probe";
