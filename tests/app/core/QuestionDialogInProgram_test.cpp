@@ -144,6 +144,35 @@ TEST_F(QuestionDialogInProgram, TheItemizedPagesDonationLinkOpensTheWorksheetQue
     EXPECT_NE(Interview()->RefundBox()->FederalButton()->GetValueText(), refundBefore) << "the refund box follows";
 }
 
+// A page's request for a page of a help book shows the book's page in a
+// basic browser dialog, rendered: its heading is an element, no mark-up
+// shows as text.
+TEST_F(QuestionDialogInProgram, APagesHelpTopicShowsTheBooksPageRendered)
+{
+    Frame()->show();
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    std::string heading;
+    std::string text;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CTaxBasicBrowserDlg>(1000, [&](CTaxBasicBrowserDlg& dialog) {
+        CTaxBrowser* browser = dialog.GetBrowser();
+        ASSERT_NE(browser, nullptr);
+        dialog.show();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            return Run(*browser, "document.readyState") == "complete" &&
+                   Run(*browser, "document.body ? document.body.innerText : ''") != "";
+        }));
+        heading = Run(*browser, "(function(){var h=document.querySelector('h1');return h?h.textContent:'';})()");
+        text = Run(*browser, "document.body.innerText");
+    });
+    EXPECT_EQ(1, Interview()->OnPageNavigation("javascript:OnHelp('help_topic=x,'Program Help/accuracy.htm'')", false));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }));
+    EXPECT_EQ(heading, "The Accuracy Guarantee");
+    EXPECT_EQ(text.find("<H1>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<HTML>"), std::string::npos) << text;
+}
+
 // A link naming a question that does not load says so and opens nothing.
 TEST_F(QuestionDialogInProgram, ALinkToAQuestionThatDoesNotLoadOpensNoDialog)
 {
