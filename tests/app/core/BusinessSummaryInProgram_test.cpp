@@ -114,8 +114,8 @@ TEST_F(BusinessSummary, ToolsTaxSummaryShowsThePartnershipsFiguresAndReviewsItsT
 
 // An S corporation with California: Ctrl+U shows the federal summary as a
 // classic page, the drop-down switches to the California page, whose review
-// button ends the dialog on its way to California's topics; the Close button
-// on the page ends the dialog and moves nothing.
+// button takes the interview to California's topics; the Close button on
+// the page ends the dialog and moves nothing.
 TEST_F(BusinessSummary, CtrlUOnAnSCorporationSwitchesToTheStateAndItsButtonsCloseOrReview)
 {
     ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1120S));
@@ -165,6 +165,7 @@ TEST_F(BusinessSummary, CtrlUOnAnSCorporationSwitchesToTheStateAndItsButtonsClos
     EXPECT_NE(californiaPage.find("The California figures of this return."), std::string::npos);
     EXPECT_NE(californiaIncome, "<no input>");
     EXPECT_EQ(ended, platform::IDOK) << "the review button ends the dialog";
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_CACALIFORNIA_TOPICS"; })) << Shown();
 
     const std::string before = Shown();
     dialogs.ExpectType<Reports::CTaxSummary>(kSeen, [&](Reports::CTaxSummary& dialog) {
