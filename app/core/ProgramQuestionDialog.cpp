@@ -89,13 +89,15 @@ bool Show(CTaxView& view, const std::string& script, const std::string& question
     std::unique_ptr<stQuestion> loaded;
     if (federal != nullptr) {
         // A script file beside the program first, as the interview reads it.
-        loaded = loader.ScriptFileExists(script + ".IVS") ? loader.LoadQuestionFromFile(script + ".IVS", question, federal)
-                                                          : loader.LoadQuestionFromRes(script, question, federal);
+        const std::string file = script + ".IVS";
+        loaded = loader.ScriptFileExists(file) ? loader.LoadQuestionFromFile(file, question, federal)
+                                               : loader.LoadQuestionFromRes(script, question, federal);
     }
     const FormRec record = loaded ? PageCopy(host, *federal, *loaded, copy) : FormRec{};
     if (!loaded || record.formId == 0) {
         Tax::Log(2, ("The question " + script + "_" + question + " has no page to show in a dialog").c_str());
-        platform::MessageBox("This question cannot be shown.", "Quorin", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::MessageBox("This question cannot be shown.", "Quorin",
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
 
@@ -111,7 +113,8 @@ bool Show(CTaxView& view, const std::string& script, const std::string& question
     filter.m_pFormCopy = filter.m_pFormManager->GetFormCopy(record.formId, record.copyNumber);
     std::string body;
     filter.Filter(body, loaded->m_strText);
-    const Classic::PageQuestion asked{AsciiUpper(loaded->m_strScript), AsciiUpper(loaded->m_strName), loaded->m_strControls, {}};
+    const Classic::PageQuestion asked{AsciiUpper(loaded->m_strScript), AsciiUpper(loaded->m_strName),
+                                      loaded->m_strControls, {}};
     Classic::PageSettings settings;
     settings.dialogPage = true;
     settings.copy = filter.m_pFormCopy;

@@ -131,12 +131,9 @@ TEST_F(TaxSummaryFigures, EveryLineOfTheFederalSummaryIsTheModulesFigure)
             SCOPED_TRACE(line.field);
             // The input of the field on the form's first copy.
             const std::string id = std::string(c.form) + "." + line.field + ",1";
-            const std::string value =
-                BrowserTest::RunScript(*dialog.Browser(), QString::fromStdString("(function(){var e=document."
-                                                                                 "getElementById('" + id +
-                                                                                 "');return e?e.value:'<no input>';})()"))
-                    .toString()
-                    .toStdString();
+            const QString script = QString::fromStdString("(function(){var e=document.getElementById('" + id +
+                                                          "');return e?e.value:'<no input>';})()");
+            const std::string value = BrowserTest::RunScript(*dialog.Browser(), script).toString().toStdString();
             EXPECT_NE(value, "<no input>");
             EXPECT_EQ(Dollars(value), Dollars(ret.Read(c.form, 1, line.field))) << value;
             EXPECT_EQ(Dollars(value), line.dollars) << value;
