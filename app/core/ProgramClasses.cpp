@@ -202,10 +202,9 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         if (app.Settings().suppressFormInit == 0) ProgramClientManager::TransferPrepInvoiceNumber(host);
     });
     // The interview-style HTML dialogs bind their pages' inputs to the return.
-    CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* {
-        static Forms::ProgramEntryServices entry(&theModuleManager);
-        return new CTaxIVBrowser(theModuleManager, &theInterviewManager, &entry);
-    });
+    static Forms::ProgramEntryServices classicEntry(&theModuleManager);
+    CTaxIVBrowser::SetProgramServices(&theInterviewManager, &classicEntry);
+    CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* { return new CTaxIVBrowser(theModuleManager); });
     app.InstallTaxTemplate();
     // The documents kept in the return reach the document, the views and
     // the panes through the program.

@@ -15,6 +15,7 @@
 #include "app/core/ProgramLearnMore.h"
 #include "app/core/ProgramPageForms.h"
 #include "app/core/ProgramPageSteps.h"
+#include "app/core/ProgramQuestionDialog.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxView.h"
@@ -194,6 +195,7 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::EfileStatus: app.PostCommand(ProgramCommand::CheckEfileStatus); break;
         case LinkAction::PrintForm: ProgramPageForms::PrintLinkedForm(app, view, step.formId, step.copy); break;
         case LinkAction::ProgramHelp: OpenHelpLink("topic:program help/default"); break;
+        case LinkAction::QuestionDialog: ProgramQuestionDialog::Show(view, step.script, step.question, step.copy); break;
         case LinkAction::LearnMore: ProgramLearnMore::ShowForPage(view, step.text); break;
         case LinkAction::EfilePrintCenter:
             // The e-file copy of the federal return.

@@ -77,6 +77,22 @@ LinkDecision DecidePageLink(const std::string& link)
         decision.result = 1;
         return decision;
     }
+    // "QNADIALOG:<script>_<question>[:NEW|:<position>]": an interview question
+    // shown over the page in a dialog of its own.
+    if (upper.rfind("QNADIALOG:", 0) == 0) {
+        LinkStep step{LinkAction::QuestionDialog, {}};
+        const std::string q = Field(upper, 2, ':');
+        const std::size_t cut = q.rfind('_');
+        if (cut == std::string::npos || cut == 0 || cut + 1 == q.size()) return decision;
+        step.script = q.substr(0, cut);
+        step.question = q.substr(cut + 1);
+        const std::string copy = Field(upper, 3, ':');
+        step.copy = copy == "NEW" ? -1 : Number(copy);
+        if (step.copy < -1) return decision;
+        decision.steps.push_back(step);
+        decision.result = 1;
+        return decision;
+    }
     if (LeadsKeyword(link, "PAYLOCITYHELP", false)) {
         decision.steps.push_back({LinkAction::Message,
                                   "If you experience any issues importing your Paylocity W2, please contact your "

@@ -24,6 +24,8 @@ enum class LinkAction {
     EfilePrintCenter,    // the e-file copy through the print center
     ContinueCheck,       // form, field, selector (may be empty): checked, then next question
     HelpLink,            // text: the shared help link handling (glossary counted)
+    QuestionDialog,      // script, question, copy: the question in a dialog of its own (copy: a position of
+                         // the question's form, 0 the first or a new one when none, -1 a new one)
 };
 
 struct LinkStep {

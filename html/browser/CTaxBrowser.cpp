@@ -568,10 +568,10 @@ void CTaxBrowser::OnLoadFinished(bool ok)
     if (m_loads.Finished()) return;
     if (m_navigation && ok) m_navigation.reset();
     if (m_navigation && !ok && RetryNavigation()) return;
-    if (Handles(kDocumentComplete)) {
-        if (m_bElementValuesPending) OnPageLoaded();
-        if (!url.isEmpty()) PostToParent(WindowMessage::PageLoaded, 0, 0);
-    }
+    // An interview page takes its values after every load, also in a
+    // browser whose parent hears of no completed document.
+    if (m_bElementValuesPending && (Handles(kDocumentComplete) || CTB_IsInterview())) OnPageLoaded();
+    if (Handles(kDocumentComplete) && !url.isEmpty()) PostToParent(WindowMessage::PageLoaded, 0, 0);
     emit documentCompleted(url.toString());
 }
 

@@ -8,14 +8,14 @@
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/strings/StrHelpers.h"
-#include "html/browser/ResourceReferences.h"
-#include "interview/pages/qrml/QRMLInterview.h"
-#include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "interview/pages/classic/CTaxIVBrowser.h"
+#include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
 #include "platform/core/Prompt.h"
 #include "reports/core/ReportDispatch.h"
 #include "reports/snapshot/SummaryQuestion.h"
@@ -24,8 +24,7 @@
 namespace Reports {
 
 CTaxSummary::CTaxSummary(IReportHost& host, Review review, QWidget* parent)
-    : Dialog(parent, kTemplateId), host_(host), review_(std::move(review)),
-      model_(std::make_unique<QRMLInterview>(host.Modules(), nullptr))
+    : Dialog(parent, kTemplateId), host_(host), review_(std::move(review))
 {
     setObjectName(QStringLiteral("CTaxSummary"));
     setWindowTitle(QStringLiteral("Tax Summary"));
@@ -42,7 +41,6 @@ CTaxSummary::CTaxSummary(IReportHost& host, Review review, QWidget* parent)
 
 CTaxSummary::~CTaxSummary()
 {
-    if (browser_ != nullptr) browser_->SetPageModel(nullptr);
     delete browser_;
 }
 
@@ -67,9 +65,8 @@ bool CTaxSummary::OnInitDialog()
         if (!entries.empty()) returns_->setCurrentIndex(TaxSummarySelection(entries, selectFirst_, state_));
     }
 
-    browser_ = new QRMLInterviewBrowser;
+    browser_ = new CTaxIVBrowser(modules);
     browser_->setObjectName(QStringLiteral("Tax Summary"));
-    browser_->SetPageModel(model_.get());
     if (!browser_->Create(this, kBrowserId)) {
         EndDialog(0);
         return false;
@@ -90,13 +87,27 @@ void CTaxSummary::OnSelectReturn()
     const std::unique_ptr<stQuestion> question = LoadSummaryQuestion(loader, *module, SummaryScriptFor(name), true);
     // A module without its summary leaves the page shown before.
     if (!question) return;
+    IFormManager* forms = module->GetFormManager();
+    if (forms == nullptr || browser_ == nullptr) return;
+    // The page's inputs name their forms; the question's form, when it
+    // gives one, is the page's own, on its first copy.
     FormRec page{};
     page.moduleIndex = static_cast<std::uint8_t>(modules.GetModuleIndex(module->GetName().c_str()));
-    std::string text = model_->ShowQuestion(question->m_strText.c_str(), &page, question.get());
+    const std::string formName = StrTrimmed(question->m_strForm.substr(0, question->m_strForm.find(',')));
+    if (!formName.empty()) page.formId = static_cast<std::uint16_t>(forms->GetFormId(formName.c_str()));
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = &modules;
+    filter.m_pFormManager = forms;
+    std::string body;
+    filter.Filter(body, question->m_strText);
+    const Classic::PageQuestion asked{question->m_strScript, question->m_strName, question->m_strControls, {}};
+    Classic::PageSettings settings;
+    settings.dialogPage = true;
+    std::string text = browser_->BuildPageHtml(body, page, &asked, settings);
     if (text.empty()) return;
     HideFirstBookmark(text);
-    page_ = Html::ResolveResourceReferences(text);
-    if (browser_ != nullptr) browser_->LoadHTML(page_);
+    page_ = std::move(text);
+    browser_->LoadHTML(page_);
     update();
 }
 

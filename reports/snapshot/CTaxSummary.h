@@ -1,12 +1,11 @@
 // "Tax Summary": for every return type but 1040, the chosen module's summary
-// question as an interview page, chosen in a drop-down of the federal module
+// question as a classic page (its inputs bound to the module's fields), chosen in a drop-down of the federal module
 // and the states the return type lists; Print, and the page's own buttons
 // to close or to review the module's topics. Modal; while it runs the
 // interview's alert titles carry no alert icon.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +16,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QRMLInterview;
-class QRMLInterviewBrowser;
+class CTaxIVBrowser;
 
 namespace Reports {
 
@@ -59,7 +57,7 @@ public:
 
     QComboBox* Returns() const { return returns_; }
     QPushButton* PrintButton() const { return print_; }
-    QRMLInterviewBrowser* Browser() const { return browser_; }
+    CTaxIVBrowser* Browser() const { return browser_; }
     // The page last loaded (empty before one was).
     const std::string& PageText() const { return page_; }
 
@@ -76,12 +74,11 @@ private:
     std::string state_;
     bool selectFirst_ = true;
     std::optional<Quorin::TaxSummaryOpenScope> open_;
-    std::unique_ptr<QRMLInterview> model_;
     std::string page_;
     QLabel* label_ = nullptr;
     QComboBox* returns_ = nullptr;
     QPushButton* print_ = nullptr;
-    QRMLInterviewBrowser* browser_ = nullptr;
+    CTaxIVBrowser* browser_ = nullptr;
 };
 
 }  // namespace Reports

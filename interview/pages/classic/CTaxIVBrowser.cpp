@@ -12,6 +12,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PageFileText.h"
 #include "html/browser/PageEnvironment.h"
 #include "interview/pages/qrml/PageAnswers.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -89,6 +90,31 @@ CTaxIVBrowser::CTaxIVBrowser(CTaxModuleManager& host, InterviewManager* intervie
     page_.SetHost(pageHost_.get());
 }
 
+namespace {
+
+struct ProgramServices {
+    InterviewManager* interview = nullptr;
+    Forms::IEntryServices* entry = nullptr;
+};
+
+ProgramServices& Program()
+{
+    static ProgramServices services;
+    return services;
+}
+
+}  // namespace
+
+CTaxIVBrowser::CTaxIVBrowser(CTaxModuleManager& host)
+    : CTaxIVBrowser(host, Program().interview, Program().entry)
+{
+}
+
+void CTaxIVBrowser::SetProgramServices(InterviewManager* interview, Forms::IEntryServices* entry)
+{
+    Program() = {interview, entry};
+}
+
 CTaxIVBrowser::~CTaxIVBrowser()
 {
     page_.SetHost(nullptr);
@@ -99,6 +125,7 @@ std::string CTaxIVBrowser::BuildPageHtml(std::string_view body, const FormRec& f
 {
     Classic::PageSettings used = settings;
     if (used.hostHeight == 0) used.hostHeight = height();
+    page_.SetInterview(question != nullptr);
     const Classic::BuiltPage built = page_.Build(body, formRec, question, used);
     SetFieldRef(&formRec);
     m_elementValues = page_.PendingValues();
@@ -112,7 +139,6 @@ std::string CTaxIVBrowser::BuildPageHtml(std::string_view body, const FormRec& f
 void CTaxIVBrowser::LoadClassicPage(std::string_view body, const FormRec& formRec,
                                     const Classic::PageQuestion* question, const Classic::PageSettings& settings)
 {
-    page_.SetInterview(question != nullptr);
     LoadHTML(BuildPageHtml(body, formRec, question, settings));
 }
 
@@ -141,6 +167,28 @@ QRect CTaxIVBrowser::GetActiveElementRect() const
     const HtmlBrowser::PageElement& element = GetPageState().focused;
     if (element.tagName.empty()) return {};
     return QRect(element.left, element.top, element.width, element.height);
+}
+
+void CTaxIVBrowser::GetElementRect(const std::string& elementId, std::function<void(const QRect&)> done)
+{
+    if (Url().isEmpty()) {
+        done({});
+        return;
+    }
+    ExecScript("window.classicElementRect ? classicElementRect(" + HtmlBrowser::JsStringLiteral(elementId) + ") : []",
+               [done = std::move(done)](const QVariant& answer) {
+                   const QVariantList values = answer.toList();
+                   if (values.size() != 4) {
+                       done({});
+                       return;
+                   }
+                   done(QRect(values[0].toInt(), values[1].toInt(), values[2].toInt(), values[3].toInt()));
+               });
+}
+
+void CTaxIVBrowser::ScrollToTop()
+{
+    ExecScript("if(window.classicScrollToTop){classicScrollToTop();}");
 }
 
 void CTaxIVBrowser::OnPostForm(HtmlBrowser::PostedFields fields)

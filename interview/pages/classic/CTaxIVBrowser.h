@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ public:
 
     // `entry`: what storing an entry asks of the program; null: nothing.
     CTaxIVBrowser(CTaxModuleManager& host, InterviewManager* interview, Forms::IEntryServices* entry = nullptr);
+    // A browser over the program's interview and entry services (none
+    // installed: a page that stores entries without telling anyone).
+    explicit CTaxIVBrowser(CTaxModuleManager& host);
+    // What the program's classic pages use; installed once at start-up.
+    static void SetProgramServices(InterviewManager* interview, Forms::IEntryServices* entry);
     ~CTaxIVBrowser() override;
 
     Classic::ClassicPage& ClassicPageModel() { return page_; }
@@ -49,6 +55,12 @@ public:
     bool FocusPageEdge(int which);
     // The active element's rectangle in the browser (empty without one).
     QRect GetActiveElementRect() const;
+    // The rectangle of the page's element of that id in the browser's client
+    // area, scrolling taken off; handed to `done` once the page answered
+    // (empty for no such element or no page).
+    void GetElementRect(const std::string& elementId, std::function<void(const QRect&)> done);
+    // The page scrolled back to its top.
+    void ScrollToTop();
     // The field menu last shown (or refused).
     const Classic::ClassicMenuState& LastFieldMenu() const { return lastMenu_; }
 

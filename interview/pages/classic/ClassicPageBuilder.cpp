@@ -355,6 +355,14 @@ private:
         bool linked = false;
         int cell = -1;
         std::string cls = "default";
+        // A nested list has its own class and row state; when it ends, the
+        // outer list's cell goes on where it was.
+        struct Outer {
+            std::string cls;
+            bool header, noChild, linked;
+            int cell;
+        };
+        std::vector<Outer> outer;
         const auto unit = [](int d) {
             std::int64_t u = 1;
             for (int i = 1; i < d; ++i) u *= 100;
@@ -363,6 +371,9 @@ private:
         const auto digit = [&](int d) { return static_cast<int>((numbers / unit(d)) % 100); };
         while (pos_ < text_.size()) {
             if (StrStartsWithNoCase(text_, pos_, "<CL") && depth < kMaxDepth) {
+                outer.push_back({cls, header, noChild, linked, cell});
+                header = noChild = linked = false;
+                cell = -1;
                 cls = Attribute(Tag(), "TYPE");
                 if (cls.empty()) cls = "default";
                 cls = AttributeText(cls);
@@ -372,13 +383,22 @@ private:
             } else if (StrStartsWithNoCase(text_, pos_, "</CL")) {
                 out_ += "</tbody>\r\n</table>\r\n";
                 SkipTag();
-                open -= unit(depth);
+                // A list without a header opened no group; the outer list's open group stays counted.
+                if (open / unit(depth) % 100 > 0) open -= unit(depth);
                 if (depth <= 2)
                     for (std::string& entry : table[depth - 1]) {
                         if (entry.empty()) break;
                         entry.clear();
                     }
                 numbers %= unit(depth);
+                if (!outer.empty()) {
+                    cls = outer.back().cls;
+                    header = outer.back().header;
+                    noChild = outer.back().noChild;
+                    linked = outer.back().linked;
+                    cell = outer.back().cell;
+                    outer.pop_back();
+                }
                 if (--depth == 0) return;
             } else if (StrStartsWithNoCase(text_, pos_, "<CH")) {
                 header = true;

@@ -1,24 +1,31 @@
-// Tools > Tax Summary on a partnership's return in the running program: the
-// menu item opens the summary of the federal return with the figures the
-// module calculated from what was typed, and the page's review button takes
-// the interview to the return's topics.
+// Tools > Tax Summary on the business returns in the running program: the
+// menu item and Ctrl+U open the summary of the federal return as a classic
+// page whose inputs show the figures the module calculated from what was
+// typed; the drop-down switches to a state's page, and the page's own
+// buttons close the dialog or take the interview to the chosen module's
+// topics.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "foundation/constants/CommandIds.h"
+#include "interview/pages/classic/CTaxIVBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "modules/states/CAddStates.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/ui/MenuResources.h"
 #include "reports/snapshot/CTaxSummary.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
-#include "tests/reports/support/SummaryLines.h"
 #include "tests/support/DialogScript.h"
 
 namespace {
@@ -26,7 +33,11 @@ namespace {
 class BusinessSummary : public InterviewProgramTest::InterviewProgram {
 protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
-    void BeforeStart() override { AppTest::StageType(QUORIN_MODULE_DIR, program, "1065"); }
+    void BeforeStart() override
+    {
+        AppTest::StageType(QUORIN_MODULE_DIR, program, "1065");
+        AppTest::StageType(QUORIN_MODULE_DIR, program, "1120S");
+    }
 
     void ChooseTaxSummary()
     {
@@ -42,6 +53,21 @@ protected:
     }
 };
 
+// What the page's input of a field on its form's first copy shows once the
+// page's values went in; "<no input>" when the page has none.
+std::string InputValue(CTaxIVBrowser& browser, const std::string& formField)
+{
+    const QString script = QString::fromStdString("(function(){var e=document.getElementById('" + formField +
+                                                  ",1');return e?e.value:'<no input>';})()");
+    return BrowserTest::RunScript(browser, script).toString().toStdString();
+}
+
+// Waits until the summary's current page has loaded and its values went in.
+bool PageShown(QSignalSpy& applied, int loads)
+{
+    return BrowserTest::WaitFor([&] { return applied.count() >= loads; });
+}
+
 TEST_F(BusinessSummary, ToolsTaxSummaryShowsThePartnershipsFiguresAndReviewsItsTopics)
 {
     ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1065));
@@ -55,32 +81,107 @@ TEST_F(BusinessSummary, ToolsTaxSummaryShowsThePartnershipsFiguresAndReviewsItsT
 
     constexpr int kSeen = 1000;
     std::vector<std::string> entries;
-    std::string page;
+    std::map<std::string, std::string> shown;
     bool openWhileShown = false;
+    const char* const lines[] = {"TotalInc", "TotalDed", "OrdIncome", "KIncome"};
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<Reports::CTaxSummary>(kSeen, [&](Reports::CTaxSummary& dialog) {
         for (int i = 0; i < dialog.Returns()->count(); ++i) entries.push_back(dialog.Returns()->itemText(i).toStdString());
-        page = dialog.PageText();
         openWhileShown = theInterviewManager.TaxSummaryOpen();
+        ASSERT_NE(dialog.Browser(), nullptr);
+        QSignalSpy applied(dialog.Browser(), &CTaxIVBrowser::valuesApplied);
+        ASSERT_TRUE(PageShown(applied, 1));
+        for (const char* line : lines) shown[line] = InputValue(*dialog.Browser(), std::string("USF1065.") + line);
     });
     ASSERT_NO_FATAL_FAILURE(ChooseTaxSummary());
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_EQ(entries, std::vector<std::string>{"Federal Return"});
     EXPECT_TRUE(openWhileShown);
     EXPECT_FALSE(theInterviewManager.TaxSummaryOpen()) << "closing ends the flag";
-    const struct {
-        const char* field;
-        const char* dollars;
-    } lines[] = {{"TotalInc", "120,000"}, {"TotalDed", "30,000"}, {"OrdIncome", "90,000"}, {"KIncome", "91,000"}};
-    for (const auto& line : lines) {
-        SCOPED_TRACE(line.field);
-        const std::string shown = ReportsTest::ShownValue(page, std::string("USF1065.") + line.field);
+    const std::map<std::string, std::string> expected = {
+        {"TotalInc", "120,000"}, {"TotalDed", "30,000"}, {"OrdIncome", "90,000"}, {"KIncome", "91,000"}};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
         std::string digits;
-        for (char c : shown)
-            if (c != '$' && c != ',') digits += c;
-        EXPECT_EQ(digits, Federal(line.field)) << "the module's own figure, in the display form";
-        EXPECT_NE(shown.find(line.dollars), std::string::npos) << shown;
+        for (char c : shown[line]) {
+            if (c == '.') break;
+            if (c != ',') digits += c;
+        }
+        EXPECT_EQ(digits, Federal(line)) << "the module's own figure, in the display form";
+        EXPECT_EQ(shown[line].rfind(expected.at(line), 0), 0u) << shown[line];
     }
+}
+
+// An S corporation with California: Ctrl+U shows the federal summary as a
+// classic page, the drop-down switches to the California page, whose review
+// button takes the interview to California's topics; the Close button on
+// the page ends the dialog and moves nothing.
+TEST_F(BusinessSummary, CtrlUOnAnSCorporationSwitchesToTheStateAndItsButtonsCloseOrReview)
+{
+    ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1120S));
+    Frame()->show();
+    NewReturn();
+    {
+        TestSupport::DialogScript states;
+        states.ExpectType<CAddStates>(platform::IDOK, [](CAddStates& dialog) {
+            const QList<QListWidgetItem*> found = dialog.StateList()->findItems("California", Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            found.front()->setCheckState(Qt::Checked);
+        });
+        QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::SelectState);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        Pump();
+        ASSERT_EQ(states.Pending(), 0u);
+    }
+    Enter("USF1120S", "GrossReceipts", "80000");
+    Enter("USF1120S", "Salaries", "15000");
+
+    constexpr int kSeen = 1000;
+    std::string federalIncome;
+    std::string californiaPage;
+    std::string californiaIncome;
+    int ended = 0;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<Reports::CTaxSummary>(kSeen, [&](Reports::CTaxSummary& dialog) {
+        ASSERT_NE(dialog.Browser(), nullptr);
+        dialog.show();
+        QSignalSpy applied(dialog.Browser(), &CTaxIVBrowser::valuesApplied);
+        ASSERT_TRUE(PageShown(applied, 1));
+        federalIncome = InputValue(*dialog.Browser(), "USF1120S.TotalInc");
+        ASSERT_EQ(dialog.Returns()->count(), 2);
+        dialog.Returns()->setCurrentIndex(1);
+        ASSERT_TRUE(PageShown(applied, 2));
+        californiaPage = dialog.PageText();
+        californiaIncome = InputValue(*dialog.Browser(), "CA100S.NetIncome");
+        ASSERT_TRUE(BrowserTest::ClickElementByName(*dialog.Browser(), "IDC_QNAREVIEW"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
+        ended = dialog.Result();
+    });
+    QTest::keyClick(Frame(), Qt::Key_U, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(federalIncome.rfind("80,000", 0), 0u) << federalIncome;
+    EXPECT_NE(californiaPage.find("The California figures of this return."), std::string::npos);
+    EXPECT_NE(californiaIncome, "<no input>");
+    EXPECT_EQ(ended, platform::IDOK) << "the review button ends the dialog";
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_CACALIFORNIA_TOPICS"; })) << Shown();
+
+    const std::string before = Shown();
+    dialogs.ExpectType<Reports::CTaxSummary>(kSeen, [&](Reports::CTaxSummary& dialog) {
+        dialog.show();
+        QSignalSpy applied(dialog.Browser(), &CTaxIVBrowser::valuesApplied);
+        ASSERT_TRUE(PageShown(applied, 1));
+        ASSERT_TRUE(BrowserTest::ClickElementByName(*dialog.Browser(), "IDC_CLOSE"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
+        ended = dialog.Result();
+    });
+    ended = 0;
+    QTest::keyClick(Frame(), Qt::Key_U, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(ended, platform::IDOK);
+    EXPECT_EQ(Shown(), before) << "Close moves the interview nowhere";
 }
 
 }  // namespace

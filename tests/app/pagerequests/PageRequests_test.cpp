@@ -482,6 +482,11 @@ TEST(PageLinks, EachLinkRunsItsSteps)
              {"printfrm:12:2", 1, {L::PrintForm}},
              {"ReviewFrm:12:2:IV_USDW2_Wages", 1, {L::ReviewForm}},
              {"NEWFRM:12:2:QUICKENTRY", 1, {L::ReviewForm}},
+             {"QnaDialog:IV_USW8283Wks_Q1:new", 1, {L::QuestionDialog}},
+             {"QNADIALOG:IV_USW8283WKS_Q1", 1, {L::QuestionDialog}},
+             {"QNADIALOG:Q1", 1, {}},
+             {"QNADIALOG:IV_USW8283WKS_", 1, {}},
+             {"QNADIALOG:IV_USW8283WKS_Q1:-4", 1, {}},
              {"PAYLOCITY", 0, {L::Message}},
              {"paylocityhelp", 0, {L::HelpLink}},
              {"Help", 1, {L::ProgramHelp}},
@@ -510,6 +515,18 @@ TEST(PageLinks, FieldsOfALinkAreRead)
     EXPECT_EQ("IV_USDW2", review.script);
     EXPECT_EQ("WAGES", review.question);
     EXPECT_TRUE(DecidePageLink("NEWFRM:12:2:QUICKENTRY").steps.at(0).quickEntry);
+
+    const struct {
+        const char* link;
+        int copy;
+    } dialogs[] = {{"qnadialog:iv_usw8283wks_q1", 0}, {"QNADIALOG:IV_USW8283WKS_Q1:NEW", -1},
+                   {"QNADIALOG:IV_USW8283WKS_Q1:3", 3}};
+    for (const auto& c : dialogs) {
+        const LinkStep question = DecidePageLink(c.link).steps.at(0);
+        EXPECT_EQ("IV_USW8283WKS", question.script) << c.link;
+        EXPECT_EQ("Q1", question.question) << c.link;
+        EXPECT_EQ(c.copy, question.copy) << c.link;
+    }
 
     LinkStep check = DecidePageLink("Continue Field=USWTPINFO.HasW2,CurrentCopy").steps.at(0);
     EXPECT_EQ("USWTPINFO", check.form);

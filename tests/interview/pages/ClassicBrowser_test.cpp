@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "forms/validation/FieldValidation.h"
@@ -222,6 +223,40 @@ TEST_F(ClassicBrowserInEngine, TheTopicListOpensAndReportsTheTopicsChosen)
     EXPECT_EQ("X", real.Read("USNamedValues", 1, "TopicWages"));
     EXPECT_EQ("X", real.Read("USNamedValues", 1, "TopicIncome"));
     ASSERT_TRUE(WaitFor([&] { return parent.Count(WindowMessage::PageContinue) == 1; }));
+}
+
+// The hosts place their windows by an element's rectangle: it follows the
+// page's scrolling, and the page goes back to its top when asked.
+TEST_F(ClassicBrowserInEngine, AnElementsRectangleFollowsTheScrollingAndThePageScrollsBackToItsTop)
+{
+    real.AddFederalCopy("USDW2");
+    ShowPage();
+    const std::string id = "USDW2.Wages,1";
+    auto rect = [&](const std::string& element) {
+        std::optional<QRect> answer;
+        browser->GetElementRect(element, [&](const QRect& r) { answer = r; });
+        EXPECT_TRUE(WaitFor([&] { return answer.has_value(); }));
+        return answer.value_or(QRect(-1, -1, -1, -1));
+    };
+    auto engineTop = [&] {
+        return std::stoi(Js("String(Math.round(document.getElementById('" + id + "').getBoundingClientRect().top))"));
+    };
+    Js("document.body.style.paddingBottom='3000px';''");
+    const QRect atTop = rect(id);
+    EXPECT_GT(atTop.width(), 0);
+    EXPECT_NEAR(atTop.top(), engineTop(), 3) << "the engine's own measure of the input";
+
+    Js("document.documentElement.scrollTop=120;''");
+    ASSERT_EQ("120", Js("String(document.documentElement.scrollTop)"));
+    const QRect scrolled = rect(id);
+    EXPECT_EQ(scrolled.top(), atTop.top() - 120);
+    EXPECT_EQ(scrolled.left(), atTop.left());
+    EXPECT_EQ(scrolled.size(), atTop.size());
+
+    browser->ScrollToTop();
+    ASSERT_TRUE(WaitFor([&] { return Js("String(document.documentElement.scrollTop)") == "0"; }));
+    EXPECT_EQ(rect(id), atTop);
+    EXPECT_TRUE(rect("USDW2.NoSuchField").isNull()) << "no such element: an empty rectangle";
 }
 
 TEST_F(ClassicBrowserInEngine, ABadElementIdIsIgnoredWithALogLine)

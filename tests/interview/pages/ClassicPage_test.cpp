@@ -239,10 +239,35 @@ TEST(ClassicPage, CollapsibleListsOpenGroupsAndHandTheirAnswerChainToTheClick)
         "<div class='close_button' id='close3'>\r\n<a onclick='hideRow(3);'><span >Head D</span></a>\r\n</div>\r\n"
         "</th>\r\n</tr>\r\n</thead>\r\n<tbody id='body3'>\r\n<tr>\r\n<td class='default_indent'><a href=\"#\" "
         "onclick=\"OnCLClicked('D|A');\">Cell</a></td>\r\n</tr>\r\n</tbody>\r\n</table>\r\n</td>\r\n</tr>\r\n"
-        "</tbody>\r\n<thead>\r\n<tr>\r\n<th class='default nochild'>\r\n<a onclick=\"OnCLClicked('A');\">"
+        "</tbody>\r\n<thead>\r\n<tr>\r\n<th class='t nochild'>\r\n<a onclick=\"OnCLClicked('A');\">"
         "<span  taxtip=\"topic:Learn More/x\">Alone</span></a>\r\n</th>\r\n</tr>\r\n</thead>\r\n<tbody id='body4'>\r\n"
-        "<tr>\r\n<td class='default'><b>plain</b></td>\r\n</tr>\r\n</tbody>\r\n</table>\r\nafter\r\n";
+        "<tr>\r\n<td class='t'><b>plain</b></td>\r\n</tr>\r\n</tbody>\r\n</table>\r\nafter\r\n";
     EXPECT_EQ(expected, html);
+}
+
+// A list without a header inside a group opens no group of its own: the
+// outer list's next header still closes the group it is in. The nested
+// list's first row begins at its first cell, and the outer cell that holds
+// a linked caption closes its link after the nested list.
+TEST(ClassicPage, AHeaderlessNestedListLeavesTheOuterGroupOpen)
+{
+    FakePage page;
+    const std::string html = FakePage::Body(
+        page.Build("<CL TYPE=t><CH><CD>One</CD></CH><CR><CD><CL><CR><CD>in</CD></CR></CL></CD></CR>"
+                   "<CH><CD>Two</CD></CH><CR><CD>x</CD></CR>"
+                   "<CR><CD FIELD=E>Pick<CL><CR><CD>under</CD></CR></CL></CD></CR></CL>")
+            .html);
+    const std::string nested =
+        "<tr>\r\n<td class='default_indent'>in</td>\r\n</tr>\r\n</tbody>\r\n</table>\r\n</td>\r\n</tr>\r\n";
+    const std::size_t at = html.find(nested);
+    ASSERT_NE(std::string::npos, at) << html;
+    EXPECT_EQ(0u, html.compare(at + nested.size(), 25, "</tbody>\r\n<thead>\r\n<tr>\r\n"))
+        << "group 1 is closed before the second header: " << html;
+    EXPECT_NE(std::string::npos, html.find("<td class='t_indent'>x</td>")) << html;
+    EXPECT_NE(std::string::npos,
+              html.find("onclick=\"OnCLClicked('E');\">Pick\r\n<table id='collapsible'>\r\n<tr>\r\n"
+                        "<td class='default_indent'>under</td>\r\n</tr>\r\n</tbody>\r\n</table>\r\n</a></td>"))
+        << html;
 }
 
 // A page over the real 1040: the bound input carries the value the return

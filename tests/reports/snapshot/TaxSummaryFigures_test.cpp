@@ -1,20 +1,21 @@
 // The Tax Summary over a small return of each business, estate and exempt
-// type, from the built stand-in modules: every line of the federal summary
-// page shows the figure the module calculated, and those figures are the
-// 2016 arithmetic of the typed amounts.
+// type, from the built stand-in modules: every input of the federal summary
+// page, once it has loaded, shows the figure the module calculated, and those
+// figures are the 2016 arithmetic of the typed amounts.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <string>
 #include <vector>
 
 #include "interview/qrml/InterviewPageText.h"
+#include "interview/pages/classic/CTaxIVBrowser.h"
 #include "modules/host/CTaxModule.h"
 #include "reports/snapshot/CTaxSummary.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 #include "tests/reports/snapshot/SummaryReportHost.h"
-#include "tests/reports/support/SummaryLines.h"
 
 namespace {
 
@@ -119,28 +120,32 @@ TEST_F(TaxSummaryFigures, EveryLineOfTheFederalSummaryIsTheModulesFigure)
         CurrentInterview interview;
         Reports::CTaxSummary dialog(host, {});
         ASSERT_TRUE(dialog.Create());
+        ASSERT_NE(dialog.Browser(), nullptr);
+        QSignalSpy applied(dialog.Browser(), &CTaxIVBrowser::valuesApplied);
         ASSERT_EQ(dialog.Returns()->count(), 1);
         EXPECT_EQ(dialog.Returns()->itemText(0).toStdString(), "Federal Return");
         const std::string& page = dialog.PageText();
         EXPECT_NE(page.find("The federal figures of this return."), std::string::npos) << page;
-        std::size_t shown = 0;
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return applied.count() > 0; }));
         for (const Line& line : c.lines) {
             SCOPED_TRACE(line.field);
-            const std::string formField = std::string(c.form) + "." + line.field;
-            const std::string value = ReportsTest::ShownValue(page, formField);
+            // The input of the field on the form's first copy.
+            const std::string id = std::string(c.form) + "." + line.field + ",1";
+            const QString script = QString::fromStdString("(function(){var e=document.getElementById('" + id +
+                                                          "');return e?e.value:'<no input>';})()");
+            const std::string value = BrowserTest::RunScript(*dialog.Browser(), script).toString().toStdString();
+            EXPECT_NE(value, "<no input>");
             EXPECT_EQ(Dollars(value), Dollars(ret.Read(c.form, 1, line.field))) << value;
             EXPECT_EQ(Dollars(value), line.dollars) << value;
-            if (line.dollars != 0) {
-                EXPECT_EQ(value.substr(0, 1), "$") << "the display form";
+            if (line.dollars == 0) {
+                EXPECT_EQ(value, "") << "a zero amount shows empty";
             }
-            shown += page.find("form-field=\"" + formField + "\"") != std::string::npos ? 1 : 0;
         }
-        // No line of the page is left out of the table.
-        std::size_t lines = 0;
-        for (std::size_t at = page.find("<qr-show-field"); at != std::string::npos;
-             at = page.find("<qr-show-field", at + 1))
-            ++lines;
-        EXPECT_EQ(lines, shown);
+        // No bound input of the page is left out of the table.
+        const QString bound = QString::fromStdString("String(document.querySelectorAll(\"input[id^='" +
+                                                     std::string(c.form) + ".']\").length)");
+        EXPECT_EQ(BrowserTest::RunScript(*dialog.Browser(), bound).toString().toStdString(),
+                  std::to_string(c.lines.size()));
         dialog.EndDialog(platform::IDOK);
     }
 }

@@ -247,7 +247,27 @@ function classicFocusPageEdge(which) {
         if (target.tagName === 'INPUT' && (target.type || '').toLowerCase() === 'text' && target.select) target.select();
         if (target.tagName === 'INPUT' && (target.type || '').toLowerCase() === 'hidden') onFocus(target);
     }
+    classicScrollToTop();
+    return target ? 1 : 0;
+}
+
+function classicScrollToTop() {
     if (document.compatMode === 'BackCompat') document.body.scrollTop = 0;
     else document.documentElement.scrollTop = 0;
-    return target ? 1 : 0;
+}
+
+// The element's rectangle in the browser's client area: its offsets summed up
+// its chain of offset parents, less the document's scroll ([] without one).
+function classicElementRect(id) {
+    var e = document.getElementById(id);
+    if (!e) return [];
+    var left = 0, top = 0;
+    for (var p = e; p; p = p.offsetParent) {
+        left += p.offsetLeft;
+        top += p.offsetTop;
+    }
+    var scroller = document.compatMode === 'BackCompat' ? document.body : document.documentElement;
+    left -= scroller.scrollLeft;
+    top -= scroller.scrollTop;
+    return [left, top, e.offsetWidth, e.offsetHeight];
 }
