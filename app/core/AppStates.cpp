@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "forms/window/CFormWnd.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/AppReturnMenu.h"
 #include "app/core/StartupObjects.h"
@@ -164,7 +165,10 @@ int AppStates::RunAddStatesDialog(bool newState)
 {
     CAddStates dialog(theModuleManager, StateDialogHost(), app_.GetMainWnd());
     dialog.m_bNewState = newState ? 1 : 0;
+    // Form windows closed while states are added keep their copies.
+    CFormWnd::SetAddingStates(true);
     const int result = dialog.DoModal();
+    CFormWnd::SetAddingStates(false);
     if (result == platform::IDOK) {
         app_.Views().RefreshFormsTree();
         UpdateViewsForStates();

@@ -1,6 +1,7 @@
 #include "app/core/ProgramAppServices.h"
 
 #include <fstream>
+#include <optional>
 #include "app/core/ProgramBackupWizard.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,10 @@
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/constants/CommandIds.h"
+#include "practice/records/PreparerRecords.h"
+#include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/master/MasterDataMan.h"
 #include "app/dialogs/CSplashDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "app/frame/CFormsSplitterView.h"
@@ -55,6 +60,24 @@ ProgramAppServices::ProgramAppServices(CTaxApp& application)
     previousPrinter = Forms::SetFormPrinter(this);
     // The form toolbar's calculator is the one of Tools > Calculator.
     previousCalculator_ = Forms::SetCalculatorStarter([this] { reports_.RunDesktopCalculator(); });
+    // The preparer who signs is one of the practice's preparers; choosing
+    // one copies that preparer's data into the return.
+    previousSignature_ = Forms::SetPreparerSignatureServices(
+        {[]() -> std::optional<std::vector<std::string>> {
+             std::vector<Tax::PreparerRec> preparers;
+             if (!Tax::CreateMasterDataMan(1, "CFormWnd::TabTo", false)->GetPreparerList(preparers))
+                 return std::nullopt;
+             std::vector<std::string> names;
+             for (const Tax::PreparerRec& preparer : preparers)
+                 if (!preparer.FullName.empty()) names.push_back(preparer.FullName);
+             return names;
+         },
+         [this](const std::string& name) {
+             const int key = PrepHelpers::GetPrepKey(name);
+             if (key < 0) return;
+             app.Prep().TransferPrepData(key, false);
+             if (platform::ui::Document* document = app.GetActiveDocument()) document->UpdateAllViews(nullptr, 16);
+         }});
     // A module that asks to show a copy has the forms explorer list it.
     theAppObject.SetFormsViewHandler([](ICalcForm* copy) -> std::int32_t {
         auto* forms = dynamic_cast<CFormsSplitterView*>(CMainFrame::GetCurrentView());
@@ -75,6 +98,7 @@ ProgramAppServices::~ProgramAppServices()
     if (mine != this)
         Forms::SetFormPrinter(mine);
     Forms::SetCalculatorStarter(std::move(previousCalculator_));
+    Forms::SetPreparerSignatureServices(std::move(previousSignature_));
     theAppObject.SetFormsViewHandler({});
 }
 
@@ -119,14 +143,26 @@ bool ProgramAppServices::OpenForm(const FormRec& form)
 
 // A Q&A entry names one question of a script as "<script>_<question>"; the
 // explorer hands it over cut at its first '_', the script name holds one
-// too, so the question is what follows the last '_'.
-bool ProgramAppServices::StartQna(const FormRec&, const std::string& script, const std::string& question)
+// too, so the question is what follows the last '_'. The question opens on
+// the copy the explorer chose: a form reviewed from its window, or for a
+// W-2C the question itself.
+bool ProgramAppServices::StartQna(const FormRec& form, const std::string& script, const std::string& question,
+                                  bool w2c)
 {
     const std::string whole = question + "_" + script;
     const std::size_t cut = whole.rfind('_');
     if (cut == 0 || cut + 1 >= whole.size())
         return false;
-    return app.Views().GotoInterviewQuestion(whole.substr(0, cut), whole.substr(cut + 1));
+    stQuestion request = MakeQuestionRequest(whole.substr(0, cut), whole.substr(cut + 1));
+    request.m_bCompiled = 1;
+    request.m_bDone = 1;
+    request.m_formRec = form;
+    request.m_formRec.fieldId = 0;
+    if (w2c)
+        app.Views().NavigateInterview(request, 1);
+    else
+        app.Views().ReviewFormFromForm(request);
+    return true;
 }
 
 bool ProgramAppServices::DeleteForms(const std::vector<FormRec>& copies)

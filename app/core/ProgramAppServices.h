@@ -13,6 +13,7 @@
 #include "app/core/ProgramViewServices.h"
 #include "app/core/TaxAppRoles.h"
 #include "app/frame/FormsViewServices.h"
+#include "forms/edit/PreparerSignature.h"
 #include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/toolbar/FormBarCommands.h"
 
@@ -47,7 +48,7 @@ public:
     // --- the forms view's explorer and toolbar: copies open through the
     // application's OpenForm, a form's Q&A through the interview ---
     bool OpenForm(const FormRec& form) override;
-    bool StartQna(const FormRec& form, const std::string& script, const std::string& question) override;
+    bool StartQna(const FormRec& form, const std::string& script, const std::string& question, bool w2c) override;
     // Through the one deletion of form copies, which asks the user.
     bool DeleteForms(const std::vector<FormRec>& copies) override;
     void LeaveForms() override;
@@ -146,4 +147,5 @@ private:
     Forms::IFormOpener* previousOpener = nullptr;
     Forms::IFormPrinter* previousPrinter = nullptr;
     Forms::CalculatorStarter previousCalculator_;
+    Forms::PreparerSignatureServices previousSignature_;
 };

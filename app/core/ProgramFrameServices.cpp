@@ -107,6 +107,11 @@ CCalendarWnd* ProgramFrameServices::GetPopupCalendar()
     return &app_.Views().GetCalendar();
 }
 
+bool ProgramFrameServices::ShowRefundIndicator()
+{
+    return PrepHelpers::ShowRefundOweIndicator() != 0;
+}
+
 bool ProgramFrameServices::IsFirmwideEdition()
 {
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();

@@ -38,6 +38,7 @@ public:
     void OpenForm(const FormRec& form, bool addToHistory, int createFlags, bool showTree) override;
     void CheckDisplay() override;
     CCalendarWnd* GetPopupCalendar() override;
+    bool ShowRefundIndicator() override;
     bool IsFirmwideEdition() override;
     void MarkShutdownRequested() override;
 

@@ -13,6 +13,7 @@
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramImports.h"
 #include "app/core/ProgramLearnMore.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "app/core/ProgramPageForms.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/ProgramQuestionDialog.h"
@@ -382,6 +383,8 @@ public:
     }
     bool ShowLearnMore(QWidget& dialog, const QRect& anchor, const std::string& topic) override
     {
+        // The return counts the Learn More links followed in its dialogs.
+        InterfaceStats::Increment(&theDataManager, InterfaceStats::LearnMoreLinks);
         ProgramLearnMore::Show(dialog, anchor, topic);
         return true;
     }

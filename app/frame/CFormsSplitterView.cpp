@@ -157,9 +157,9 @@ void CFormsSplitterView::OpenForm(const FormRec& form)
     formsView_->OpenForm(form);
 }
 
-void CFormsSplitterView::StartQna(const FormRec& form, const Explorer::QnaEntry& entry, bool)
+void CFormsSplitterView::StartQna(const FormRec& form, const Explorer::QnaEntry& entry, bool w2c)
 {
-    formsView_->StartQna(form, entry.script, entry.question);
+    formsView_->StartQna(form, entry.script, entry.question, w2c);
 }
 
 bool CFormsSplitterView::DeleteCopies(const std::vector<FormRec>& copies)

@@ -223,6 +223,8 @@ bool CFormsView::OnFieldEditCommand(platform::ui::CommandId id, platform::ui::Cm
         if (code == platform::ui::CmdCode::UpdateUI && ui != nullptr) {
             ui->Enable(action->isEnabled());
             if (action->isCheckable()) ui->SetCheck(action->isChecked() ? 1 : 0);
+            // Show Calendar reads Hide Calendar while the calendar is open.
+            if (id == CMaskedEdit::kShowCalendar) ui->SetText(action->text().toStdString());
         }
         if (code == platform::ui::CmdCode::Command && action->isEnabled()) action->trigger();
         return true;
@@ -350,9 +352,9 @@ void CFormsView::OpenForm(const FormRec& form)
     ShowForm({module->GetName().c_str(), name, form.copyNumber, false});
 }
 
-void CFormsView::StartQna(const FormRec& form, const std::string& script, const std::string& question)
+void CFormsView::StartQna(const FormRec& form, const std::string& script, const std::string& question, bool w2c)
 {
-    if (services_ == nullptr || !services_->StartQna(form, script, question))
+    if (services_ == nullptr || !services_->StartQna(form, script, question, w2c))
         platform::MessageBox(kNotAvailableText, "Quorin 2016", platform::MB_OK);
 }
 

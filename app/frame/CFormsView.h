@@ -77,7 +77,7 @@ public:
     FormRec ShownForm();
     bool CommitPendingEntry();
     void OpenForm(const FormRec& form);
-    void StartQna(const FormRec& form, const std::string& script, const std::string& question);
+    void StartQna(const FormRec& form, const std::string& script, const std::string& question, bool w2c);
     bool DeleteCopies(const std::vector<FormRec>& copies);
     void CopiesDeleted();
     // Quick entry of the copy over the pane; it then shows what was stored.

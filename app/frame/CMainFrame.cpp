@@ -715,6 +715,7 @@ void CMainFrame::UpdateTaxBar()
     state.interviewCurrent = dynamic_cast<CTaxView*>(current) != nullptr;
     state.returnType = Tax::AppServices().GetReturnType();
     state.host = modules_.ModuleHost();
+    state.preferenceOn = application_.ShowRefundIndicator();
     if (forms != nullptr) state.currentModuleIndex = forms->ShownForm().moduleIndex;
     taxBar_->OnIdleUpdate(state, *this);
 }

@@ -59,6 +59,9 @@ bool CRefundBox::Apply(const Refund::Readings& readings)
     if (federal_ != nullptr) Write(*federal_, box_.Federal());
     if (state_ != nullptr) Write(*state_, box_.State());
     FitText();
+    // Without the preparer's wish for the indicator the box is not shown.
+    for (CDIBButton* button : {federal_, state_})
+        if (button != nullptr) button->setVisible(readings.preferenceOn);
     return changed;
 }
 

@@ -28,11 +28,13 @@ void CTaxView::ReadRefundBox()
     if (const stQuestion* question = manager_ != nullptr ? manager_->GetCurrentQuestion() : nullptr)
         key.currentModuleIndex = question->m_formRec.moduleIndex;
     key.clientManagerCurrent = dynamic_cast<CClientManager*>(CMainFrame::GetCurrentView()) != nullptr;
+    if (const CMainFrame* frame = CMainFrame::GetMainFrame()) key.preferenceOn = frame->FrameApplication().ShowRefundIndicator();
     if (!refundBox_->ReadingDue(key)) return;
     std::string current;
     if (const CTaxModule* module = host_->GetModuleAt(key.currentModuleIndex)) current = Refund::ModuleName(*module);
     Refund::Readings readings = Refund::ReadModules(*host_, key.returnType, current);
     readings.clientManagerCurrent = key.clientManagerCurrent;
+    readings.preferenceOn = key.preferenceOn;
     const int width = refundBox_->ColumnWidth();
     refundBox_->Apply(readings);
     // An amount that widened (or narrowed) the boxes moves them and what stands beside them.

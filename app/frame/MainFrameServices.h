@@ -53,6 +53,9 @@ public:
     virtual CCalendarWnd* GetPopupCalendar() = 0;
     // Edition code 6, which has the appointment reminders.
     virtual bool IsFirmwideEdition() = 0;
+    // The preparer's preference for the refund-or-owe indicator (the bar's
+    // meter and the interview view's box); on by default.
+    virtual bool ShowRefundIndicator() { return true; }
     // The frame's forced shutdown began: the application marks its run as
     // ending, so a start-up under way stops on it.
     virtual void MarkShutdownRequested() = 0;

@@ -113,6 +113,14 @@ std::string AmountText(std::int64_t cents)
 
 bool RefundBox::Update(const Readings& in)
 {
+    if (!in.preferenceOn) {
+        // The preparer wants no indicator: both buttons empty, and the next
+        // pass with it wanted again writes both anew.
+        const bool wasShown = federal_.enabled || state_.enabled || !federal_.caption.empty();
+        *this = RefundBox{};
+        federal_ = state_ = ButtonText{{}, {}, false};
+        return wasShown;
+    }
     const bool business = in.IsBusiness();
     bool shown = in.preferenceOn && !in.clientManagerCurrent;
     if (business && !in.showFederalRefund && !in.Is1041()) shown = false;

@@ -14,6 +14,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
 
+#include "forms/details/DonationValueCheck.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "foundation/constants/CommandIds.h"
@@ -227,6 +228,12 @@ void CDetailsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
     }
     Forms::FieldDetails details(host_, dialog_.FieldRef());
     if (details.Field() == nullptr)
+        return;
+    // Details saved over the donation assistant's value overwrite it: the
+    // user says so first, or the page stays as typed.
+    if (Forms::DonationValueCheck(host_, *details.Field()) &&
+        platform::MessageBox(Forms::kDonationOverwriteQuestion, "Quorin",
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
     // Details tied to attachments stay when every line and the note go.
     const bool deleteWhenEmpty = post.attachmentCount <= 0;

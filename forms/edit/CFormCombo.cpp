@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "forms/edit/EntryServices.h"
+#include "forms/edit/PreparerSignature.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/overrides/OverrideRules.h"
 #include "forms/validation/FieldEntry.h"
@@ -58,6 +59,10 @@ void CFormCombo::OnSelectionChange(int index)
     }
     if (field_ == nullptr || Forms::EntryModifiesReturn(*field_, field_->GetForm()))
         services_.SetReturnModified();
+    // The preparer who signs: no preparer, or that preparer's data copied
+    // into the return.
+    if (field_ != nullptr && Forms::IsPreparerSignature(*field_))
+        Forms::PreparerChosen(services_.Host(), *field_, index < 0 ? std::string() : itemText(index).toStdString());
 }
 
 void CFormCombo::ClearOverride()

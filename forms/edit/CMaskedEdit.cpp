@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <vector>
 
+#include "forms/details/DonationValueCheck.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/overrides/OverrideRules.h"
 #include "forms/validation/FieldValidation.h"
+#include "modules/access/FormFlags.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
@@ -66,6 +68,8 @@ CMaskedEdit::CMaskedEdit(Forms::IEditOwner& owner, Forms::ProgramEntryServices& 
 
 void CMaskedEdit::SetField(ICalcField* field, int kind, const std::string& mask, int limit)
 {
+    if (field != field_)
+        donationWarningGiven_ = false;
     field_ = field;
     kind_ = kind;
     mask_ = mask;
@@ -177,6 +181,14 @@ void CMaskedEdit::keyPressEvent(QKeyEvent* e)
             if (!DecideOverride(true))
                 return;
             setFocus();
+        } else if (!donationWarningGiven_ && services_.Host() != nullptr &&
+                   Forms::DonationValueCheck(*services_.Host(), *field_)) {
+            if (platform::MessageBox(Forms::kDonationOverwriteQuestion, "Quorin",
+                                     platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+                setFocus();
+                return;
+            }
+            donationWarningGiven_ = true;
         } else if (field_->HasFlag(FieldFlag::Protected) != 0) {
             RefuseProtected();
             return;
@@ -322,12 +334,19 @@ QMenu* CMaskedEdit::BuildContextMenu()
                                        [this] { owner_.PassCommand(kAddLineItemDetails); });
     QAction* instructions =
         menu->addAction(QStringLiteral("Form &Instructions"), this, [this] { owner_.PassCommand(kFormInstructions); });
+    QAction* calendar = menu->addAction(
+        owner_.IsCalendarOpen() ? QStringLiteral("&Hide Calendar") : QStringLiteral("&Show Calendar"), this,
+        [this] { owner_.ToggleCalendar(); });
+    // A date the user may type, neither protected nor calculated.
+    calendar->setEnabled(field_ != nullptr && kind_ == CalcModule::FieldKind::Date &&
+                         field_->HasFlag(FieldFlag::Protected | FieldFlag::Calculated) == 0);
     // Each item carries its Edit menu command, so the main menu can run it.
     const std::pair<QAction*, int> ids[] = {{cutItem, kCut},           {copyItem, kCopy},
                                             {pasteItem, kPaste},       {override, kOverrideField},
                                             {clear, kClearOverride},   {estimate, kMarkAsEstimate},
                                             {supporting, kOpenSupportingForm}, {details, kAddLineItemDetails},
-                                            {instructions, kFormInstructions}, {clearAll, kClearAllEstimates}};
+                                            {instructions, kFormInstructions}, {clearAll, kClearAllEstimates},
+                                            {calendar, kShowCalendar}};
     for (const auto& [action, id] : ids) action->setData(id);
     estimate->setCheckable(true);
     override->setEnabled(false);
@@ -339,7 +358,12 @@ QMenu* CMaskedEdit::BuildContextMenu()
         const bool calculatedState = field_->HasFlag(FieldFlag::Calculated | FieldFlag::Protected |
                                                      FieldFlag::Overridden) != 0 &&
                                      field_->HasFlag(FieldFlag::DefaultCalc) == 0;
-        supporting->setEnabled(field_->HasFlag(FieldFlag::HasSupportingForms) != 0);
+        // Quick entry opens only the supporting forms its copy and the
+        // linked form both allow there.
+        const QWidget* top = window();
+        const bool inQuickEntry = top != nullptr && top->inherits("CQuickEntry");
+        supporting->setEnabled(ModuleAccess::IsLinkedToFlaggedForm(
+            field_, inQuickEntry, field_->HasFlag(FieldFlag::HasSupportingForms) != 0));
         if (calculatedState) {
             const bool locked =
                 field_->HasFlag(FieldFlag::Protected | FieldFlag::PreparerOnly | FieldFlag::PreparerInfo) != 0;

@@ -87,6 +87,9 @@ private:
     std::string mask_;
     bool rewritePending_ = false;
     bool skipFilter_ = false;
+    // The user said Yes to overwriting the donation assistant's value of
+    // this field.
+    bool donationWarningGiven_ = false;
     std::string startingText_;
     std::string lastTypedText_;
 };

@@ -30,6 +30,10 @@ public:
     // The window is shown beside the interview (its host is the interview
     // view or the quick-entry window): overriding asks a plain Yes/No.
     virtual bool IsBesideInterview() { return false; }
+    // The popup calendar of the edit's date field: whether it is open, and
+    // Show Calendar's toggle (opens it even with the calendar setting off).
+    virtual bool IsCalendarOpen() { return false; }
+    virtual void ToggleCalendar() {}
 };
 
 }  // namespace Forms

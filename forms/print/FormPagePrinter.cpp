@@ -65,6 +65,7 @@ FormPagePrinter::FormPagePrinter(CTaxModuleManager& host, const FormRec& copy) :
     window_->Settings().notifyTitle = false;
     // Printing borrows the copy: an empty one the forms view shows stays.
     window_->Settings().ownsCopy = false;
+    window_->Settings().masterForms = false;
     window_->SetModuleHost(&host);
     window_->SetFormRec(copy);
     loaded_ = window_->LoadFormLayout() && !window_->GetLayout().records.empty();

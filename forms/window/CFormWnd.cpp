@@ -40,6 +40,7 @@ constexpr int kMaxDeviceExtent = 1 << 24;
 
 int g_zoomLevel = 1;
 std::uint32_t g_background = 0xFFFFFF;
+bool g_addingStates = false;
 
 QColor ColorOf(std::uint32_t value)
 {
@@ -79,6 +80,16 @@ void CFormWnd::SetApplicationZoomLevel(int level)
 int CFormWnd::GetApplicationZoomLevel()
 {
     return g_zoomLevel;
+}
+
+void CFormWnd::SetAddingStates(bool on)
+{
+    g_addingStates = on;
+}
+
+bool CFormWnd::IsAddingStates()
+{
+    return g_addingStates;
 }
 
 void CFormWnd::SetApplicationBackground(std::uint32_t color)
@@ -122,7 +133,10 @@ bool CFormWnd::LoadFormLayout()
     formManager_ = manager;
     layoutName_ = name;
     // A practice's master form takes the return's copy's place while shown.
-    masterForm_ = settings_.masterForms && host_ != nullptr &&
+    // Only the window that shows a copy swaps a master form in (and out on
+    // closing): a window that borrows the copy, the printer's, never does,
+    // or it would take away the copy the other window shows.
+    masterForm_ = settings_.ownsCopy && settings_.masterForms && host_ != nullptr &&
                   PrepMasterForms::LoadPrepMasterFormIfMaster(*host_, *module, formRec_.formId);
     ICalcForm* copy = manager->GetFormCopy(formRec_.formId, formRec_.copyNumber);
     if (!copy)
@@ -299,7 +313,7 @@ void CFormWnd::ForgetCopy()
         closed_ = true;
         return;
     }
-    if (settings_.ownsCopy) {
+    if (settings_.ownsCopy && !g_addingStates) {
         copy_->SetFlags(CopyFlag::Shown, 0);
         // A copy that holds nothing goes with its window; a copy the return
         // must keep never does, whether the copy or its form says so.

@@ -79,6 +79,10 @@ public:
     // The application's form background (a Windows colour value; FORMSTREE
     // FORMBGCOLOR).
     static void SetApplicationBackground(std::uint32_t color);
+    // Set while the application adds state modules (its Add States dialog):
+    // a window that closes then neither unmarks nor deletes its copy.
+    static void SetAddingStates(bool on);
+    static bool IsAddingStates();
 
     // --- loading ---
     void SetFormRec(const FormRec& rec);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <strings.h>
 
 #include "efile/fraud/FraudRecord.h"
@@ -22,6 +23,8 @@
 #include "forms/validation/FieldEntry.h"
 #include "forms/window/CDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
+#include "forms/window/DoneeAddress.h"
+#include "forms/edit/PreparerSignature.h"
 #include "forms/window/FormHelp.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/ReturnTypeTexts.h"
@@ -212,19 +215,33 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
                 passedOver = true;
                 break;
             }
+            // The preparer who signs is chosen among the practice's
+            // preparers; without their list the choice is not offered.
+            std::optional<Forms::PreparerChoice> preparers;
+            if (Forms::IsPreparerSignature(*field)) {
+                preparers = Forms::PreparerSignatureChoice(window_.GetModuleHost(), *field);
+                if (!preparers)
+                    break;
+            }
             taken = true;
             SetCurrentField(field);
             edit_->hide();
             editItem_ = 0;
             detailsButtons_->hide();
             combo_->clear();
-            char label[256];
-            for (int i = 0; i < field->GetListCount(); ++i) {
-                label[0] = '\0';
-                field->GetListLabel(i, label, sizeof label);
-                combo_->addItem(QString::fromUtf8(label));
+            if (preparers) {
+                for (const std::string& name : preparers->entries)
+                    combo_->addItem(QString::fromStdString(name));
+                combo_->setCurrentIndex(preparers->chosen);
+            } else {
+                char label[256];
+                for (int i = 0; i < field->GetListCount(); ++i) {
+                    label[0] = '\0';
+                    field->GetListLabel(i, label, sizeof label);
+                    combo_->addItem(QString::fromUtf8(label));
+                }
+                combo_->setCurrentIndex(field->GetListIndex());
             }
-            combo_->setCurrentIndex(field->GetListIndex());
             combo_->SetField(field);
             combo_->SetChanged(false);
             comboItem_ = item;
@@ -266,6 +283,8 @@ void FormFieldEntry::ScrollIntoView(const QRect& box)
         bar->setValue(box.top() + bar->value() < 50 ? 0 : bar->value() + box.top() - 15);
     // Across: an amount's details buttons come into view with its edit,
     // as far as the edit's left edge stays in view.
+    if (keepLeftEdge_)
+        return;
     QScrollBar* across = window_.horizontalScrollBar();
     const int width = window_.viewport()->width();
     const int right = detailsButtons_->isHidden() ? box.right() : box.right() + 2 + detailsButtons_->width();
@@ -306,6 +325,16 @@ bool FormFieldEntry::StoreChoice(ICalcField* field)
     if (!combo_->IsChanged() || field == nullptr)
         return true;
     const QString text = combo_->currentText();
+    if (Forms::IsPreparerSignature(*field)) {
+        // The preparer is kept by name; "None" names nobody.
+        const std::string name = combo_->currentIndex() < 0 || text == Forms::kNoPreparerEntry ? std::string()
+                                                                                               : text.toStdString();
+        field->SetText(name.c_str());
+        Forms::MarkUserEntry(*field, window_.GetFormCopy(), *services_);
+        combo_->SetChanged(false);
+        Stored();
+        return true;
+    }
     int index = -1;
     for (int i = 0; i < combo_->count() && index < 0; ++i)
         if (combo_->itemText(i) == text)
@@ -361,6 +390,8 @@ bool FormFieldEntry::LeaveItem(CFormWnd&, int item, bool commit)
             accepted = LeaveDataField(field, commit, message);
             if (accepted && commit)
                 FillPayerFromEinBook(field);
+            if (accepted && commit)
+                FillDonee(field);
         }
         window_.viewport()->update(edit_->geometry().adjusted(-1, -1, 1, 1));
         break;
@@ -498,6 +529,19 @@ void FormFieldEntry::ScrollPage(bool down)
 bool FormFieldEntry::IsBesideInterview()
 {
     return window_.Settings().besideInterview;
+}
+
+bool FormFieldEntry::IsCalendarOpen()
+{
+    return calendar_->IsOpen() && calendar_->GetMode() == CCalendarWnd::Mode::Edit;
+}
+
+void FormFieldEntry::ToggleCalendar()
+{
+    if (calendar_->IsOpen())
+        calendar_->Dismiss();
+    else if (edit_ != nullptr && edit_->isVisible())
+        calendar_->ShowForEdit(&window_, edit_, true);
 }
 
 void FormFieldEntry::PassCommand(int command)
@@ -639,7 +683,11 @@ void FormFieldEntry::GoToField(std::uint16_t fieldId, std::uint16_t formId)
             }
         }
     }
+    // A copy opened at its start shows the page's left edge, its captions,
+    // even when its first item lies further right than the pane is wide.
+    keepLeftEdge_ = fieldId == 0;
     TabToItem(item, formId != 0, false);
+    keepLeftEdge_ = false;
 }
 
 void FormFieldEntry::ShowChange(const ChangeRecord* change)
@@ -841,6 +889,19 @@ void FormFieldEntry::FillPayerFromEinBook(ICalcField* field)
     // The stored text, not the editor's: a masked number is no EIN.
     if (CPrepEinInfo::FillFormFromEinBook(*host, window_.GetFormCopy(), field, ""))
         Stored();
+}
+
+void FormFieldEntry::FillDonee(ICalcField* field)
+{
+    ICalcForm* copy = window_.GetFormCopy();
+    IFormManager* forms = window_.GetFormManager();
+    if (field == nullptr || copy == nullptr || forms == nullptr ||
+        field->GetFieldId() != forms->GetFieldId(copy->GetFormId(), "Name", 0))
+        return;
+    if (Forms::FillDoneeFromOtherCopy(*copy)) {
+        services_->SetReturnModified();
+        Stored();
+    }
 }
 
 void FormFieldEntry::OnCloseCopy(CFormWnd&)

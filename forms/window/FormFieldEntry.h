@@ -71,6 +71,8 @@ public:
     // 148 the form's instructions; others go to the host window.
     void PassCommand(int command) override;
     bool IsBesideInterview() override;
+    bool IsCalendarOpen() override;
+    void ToggleCalendar() override;
 
     // Makes the item current, leaving (with commit: storing) the old one.
     bool TabToItem(int item, bool scroll, bool commit);
@@ -98,6 +100,9 @@ private:
     bool KeepsEinBook() const;
     // A payer id field left: its payer's name and address from the book.
     void FillPayerFromEinBook(ICalcField* field);
+    // The donee's name left on a noncash donation worksheet: the address
+    // another copy holds for that donee.
+    void FillDonee(ICalcField* field);
     bool StoreChoice(ICalcField* field);
     void ToggleChoice(const FormLayout::Record& record, ICalcField* field);
     void RecordBankAccountVerified(ICalcField* field);
@@ -128,4 +133,6 @@ private:
     int comboItem_ = 0;
     // A load's field is being reached and the keyboard stays where it is.
     bool keyboardStays_ = false;
+    // The item being reached is the copy's start: no scrolling across.
+    bool keepLeftEdge_ = false;
 };

@@ -247,9 +247,9 @@ void CFormWnd::DrawArrowGlyph(QPainter& p, const Record& r, const QRectF& box)
     else if ((faceA && c == 't') || (!faceA && (c == 'i' || c == '2')))
         dir = LeftArrow;
     else if (c == 'p' || (!faceA && c == '4'))
-        dir = DownArrow;
-    else if ((faceA && c == 'q') || (!faceA && (c == '3' || c == 'o')))
         dir = UpArrow;
+    else if ((faceA && c == 'q') || (!faceA && (c == '3' || c == 'o')))
+        dir = DownArrow;
     if (dir == None)
         return;
     const double size = PointsToUnits(r.font.points);

@@ -38,6 +38,16 @@ std::string ShortText(ICalcField& field)
     return std::string(buffer);
 }
 
+// Nine bare digits of a social security or employer number with their
+// dashes, as the paper form and the edit show them; any other text as it is.
+std::string UsualForm(std::uint16_t kind, std::string text)
+{
+    if (text.size() != 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return text;
+    return kind == FieldKind::Ssn ? text.substr(0, 3) + "-" + text.substr(3, 2) + "-" + text.substr(5)
+                                  : text.substr(0, 2) + "-" + text.substr(2);
+}
+
 // A taxpayer number shows only its last four digits when maskDigits is set.
 std::string Shown(ICalcField& field, std::string text, bool maskDigits)
 {
@@ -77,7 +87,7 @@ Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigit
     switch (field.GetKind()) {
     case FieldKind::Ssn:
     case FieldKind::Ein:
-        value.text = Shown(field, ShortText(field), maskDigits);
+        value.text = Shown(field, UsualForm(field.GetKind(), ShortText(field)), maskDigits);
         value.flags = recordFlags | NoPrefix | WordBreak;
         break;
     case FieldKind::Phone:

@@ -104,7 +104,13 @@ CHelpDialog* EnsureDialog()
 void OpenTopicInCenter(const std::string& book, const std::string& topic, bool orDefault = false)
 {
     std::string shown = topic;
-    const std::string address = HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, shown);
+    std::string address = HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, shown);
+    // A guidance entry names its topic and then, after a '/', the title the
+    // interview's help pane shows for it.
+    if (address.empty() && StrEqualNoCase(book, HelpBooks::kGuidance) && topic.find('/') != std::string::npos) {
+        shown = topic.substr(0, topic.find('/'));
+        address = HelpBooks::ResolveHelpTopic(HelpCenterActions::ModulePrefix(), book, shown);
+    }
     // Switched-off program help offers the update without opening the center.
     if (HelpLinks::WithheldWhenProgramHelpIsOff(address) && HelpCenterActions::ProgramHelpSwitchedOff()) {
         HelpCenterActions::OfferProgramUpdate();

@@ -90,9 +90,19 @@ std::vector<std::string> ListOrder(std::vector<std::string> texts)
 
 std::vector<std::string> IndexNames(const TopicTable& topics)
 {
+    // A page named twice (a title, and a short name links use) is listed
+    // once, under the name written for a reader: one with a blank.
+    const auto readable = [](const std::string& name) { return name.find(' ') != std::string::npos; };
     std::vector<std::string> names;
-    for (const Topic& topic : topics)
-        if (!IsDefault(topic.name)) names.push_back(topic.name);
+    for (const Topic& topic : topics) {
+        if (IsDefault(topic.name)) continue;
+        bool shadowed = false;
+        for (const Topic& other : topics)
+            if (&other != &topic && other.target == topic.target && !IsDefault(other.name) && !readable(topic.name) &&
+                readable(other.name))
+                shadowed = true;
+        if (!shadowed) names.push_back(topic.name);
+    }
     return ListOrder(std::move(names));
 }
 

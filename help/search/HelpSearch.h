@@ -47,8 +47,9 @@ struct SearchState {
 // The order of a sorted list box: without regard to case, then as given.
 std::vector<std::string> ListOrder(std::vector<std::string> texts);
 
-// The names the index lists: every topic but "default" (any case), in the
-// list's order (without regard to case, then as stored).
+// The names the index lists: every topic but "default" (any case) and but a
+// short name of a page that also has a title with a blank, in the list's
+// order (without regard to case, then as stored).
 std::vector<std::string> IndexNames(const TopicTable& topics);
 
 // Type-ahead: the first of `names` (in list order) that begins, without

@@ -3,6 +3,7 @@
 #include "foundation/log/ILogger.h"
 #include "html/browser/PageEnvironment.h"
 #include "modules/product/ProductInfo.h"
+#include "platform/core/Prompt.h"
 
 namespace Html {
 
@@ -12,11 +13,15 @@ IBrowserDlgServices* g_services = nullptr;
 
 }  // namespace
 
-std::string DefaultBrowserDlgServices::BuildWebUrl(int /*service*/, const std::string& page, bool /*openInBrowser*/,
+std::string DefaultBrowserDlgServices::BuildWebUrl(int /*service*/, const std::string& page, bool openInBrowser,
                                                    bool /*secure*/)
 {
-    if (page.rfind("http://", 0) == 0 || page.rfind("https://", 0) == 0)
+    if (page.rfind("http://", 0) == 0 || page.rfind("https://", 0) == 0) {
+        // Only a web address goes to the user's browser, never a local file.
+        if (openInBrowser)
+            platform::ShellOpen(page);
         return page;
+    }
     return std::string(kMarkOfTheWebAddress) + page;
 }
 

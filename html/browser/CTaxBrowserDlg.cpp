@@ -420,7 +420,9 @@ int CTaxBrowserDlg::OnBeforeNavigate(const std::string& address, int /*frame*/)
         break;
     }
     case Action::LaunchBrowser:
-        OpenOnDesktop(Html::BrowserDlgServices().BuildWebUrl(4, decision.argument, true, false));
+        // Building a service-4 address with the open flag opens it in the
+        // user's browser: opening it here as well would open it twice.
+        Html::BrowserDlgServices().BuildWebUrl(4, decision.argument, true, false);
         break;
     default:
         break;

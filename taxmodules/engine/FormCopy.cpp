@@ -271,7 +271,9 @@ std::int32_t FormCopy::SetParentForm(ICalcForm* parentCopy, std::int32_t link)
 
 std::int32_t FormCopy::HasFlag(std::uint32_t bits)
 {
-    return (flags & bits) != 0 ? 1 : 0;
+    // A copy of a form the interview asks about qualifies for Q&A.
+    const std::uint32_t all = flags | (form.qnaEntry.empty() ? 0u : CopyFlag::QnaA);
+    return (all & bits) != 0 ? 1 : 0;
 }
 
 void FormCopy::SetFlags(std::uint32_t bits, std::int32_t on)

@@ -224,7 +224,9 @@ void PlaceField(LayoutBlob& blob, const Engine::CatalogField& field, std::int16_
         // The button sits left of the item; the item is the label area.
         blob.OptionField({box.left + box.height + 4, box.top, std::max(box.width - box.height - 4, 1), box.height},
                          field.name, row, ++item, "", font);
-    } else if (IsList(field.kind)) {
+    } else if (IsList(field.kind) || field.name == "cmbPrepSign") {
+        // The preparer who signs is a text the program chooses from the
+        // practice's preparers.
         // A choice has no frame of its own: an empty framed block gives it one.
         blob.TextBlock(box, "", font, 0, true);
         blob.ComboField(box, field.name, row, ++item);

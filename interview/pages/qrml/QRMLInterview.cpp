@@ -160,27 +160,33 @@ std::string QRMLInterview::BuildPage(const std::string& content)
 void QRMLInterview::RecordShownFields(const std::string& markup)
 {
     answers_.ClearShown();
-    static const std::string kModule = "\"modulestring\":\"";
+    static const std::string kModule = "\"modulestring\"";
+    // The text value of a member of the flat object [from, to); blanks may
+    // stand around the colon (the consent's data is indented).
+    const auto member = [&markup](std::size_t from, std::size_t to, const std::string& name, std::string& value) {
+        const std::size_t key = markup.find("\"" + name + "\"", from);
+        if (key == std::string::npos || key >= to) return false;
+        const std::size_t colon = markup.find_first_not_of(" \t\r\n", key + name.size() + 2);
+        if (colon == std::string::npos || markup[colon] != ':') return false;
+        const std::size_t open = markup.find_first_not_of(" \t\r\n", colon + 1);
+        if (open == std::string::npos || markup[open] != '"') return false;
+        const std::size_t close = markup.find('"', open + 1);
+        if (close == std::string::npos || close >= to) return false;
+        value = markup.substr(open + 1, close - open - 1);
+        return true;
+    };
     for (std::size_t at = markup.find(kModule); at != std::string::npos; at = markup.find(kModule, at + 1)) {
-        // "modulestring":"M","formid":"F","copyid":"C","formfieldid":"D"
+        // "modulestring":"M","formid":"F","copyid":"C","formfieldid":"D", in
+        // any order within the field's object.
+        const std::size_t open = markup.rfind('{', at);
+        const std::size_t close = markup.find('}', at);
+        if (open == std::string::npos || close == std::string::npos) continue;
         std::string parts[4];
-        std::size_t pos = at;
+        const char* const names[] = {"modulestring", "formid", "copyid", "formfieldid"};
         bool complete = true;
-        for (std::string& part : parts) {
-            const std::size_t colon = markup.find(":\"", pos);
-            if (colon == std::string::npos) {
-                complete = false;
-                break;
-            }
-            const std::size_t close = markup.find('"', colon + 2);
-            if (close == std::string::npos) {
-                complete = false;
-                break;
-            }
-            part = markup.substr(colon + 2, close - colon - 2);
-            pos = close + 1;
-        }
-        if (!complete) break;
+        for (int i = 0; i < 4 && complete; ++i)
+            complete = member(open, close, names[i], parts[i]);
+        if (!complete) continue;
         answers_.Show({AsciiUpper(parts[0]), static_cast<std::uint16_t>(Number(parts[1])),
                        static_cast<std::uint16_t>(Number(parts[2])), static_cast<std::uint16_t>(Number(parts[3]))});
     }

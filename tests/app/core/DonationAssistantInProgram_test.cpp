@@ -16,7 +16,11 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "assistants/donationui/DonationBrowserDlg.h"
+#include "forms/edit/CMaskedEdit.h"
 #include "forms/explorer/CFormsTreeView.h"
+#include "forms/window/CFormWnd.h"
+#include "forms/window/FormFieldEntry.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/constants/CommandIds.h"
 #include "imports/donations/DonationImportBrowserDlg.h"
 #include "modules/donations/Donations.h"
@@ -251,6 +255,63 @@ TEST_F(DonationAssistantInProgram, OwnItemsAreValuedAsTypedAndTheSearchFindsCata
     EXPECT_EQ(donations->getEvent(0).getItem(0).otherDesc, "Floor <lamp>");
     EXPECT_EQ(donations->getEvent(0).getItem(0).otherQty, 2u);
     EXPECT_EQ(donations->getEvent(0).getItem(0).otherValue, 1250);
+}
+
+// The value the assistant set on a worksheet is the assistant's: typing over
+// it in the forms view asks first; No keeps it, Yes lets the typing go on.
+TEST_F(DonationAssistantInProgram, TypingOverTheAssistantsValueAsksFirst)
+{
+    NewReturn();
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<DonationBrowserDlg>(DonationBrowserDlg::kSavedAndClosed, [&](DonationBrowserDlg& dialog) {
+        Show(dialog);
+        CTaxBrowser& page = *dialog.GetBrowser();
+        ASSERT_TRUE(Ready(page));
+        Click(page, "addFirstEventButton");
+        ASSERT_NO_FATAL_FAILURE(Type(page, "doneeName", "Red Cross"));
+        Click(page, "detailsCustomButton");
+        ASSERT_NO_FATAL_FAILURE(Type(page, "customDesc0", "Floor lamp"));
+        ASSERT_NO_FATAL_FAILURE(Type(page, "customValue0", "25"));
+        ASSERT_NO_FATAL_FAILURE(Type(page, "customQty0", "1"));
+        Click(page, "saveCustomButton");
+        Click(page, "itemsDoneButton");
+        Click(page, "saveCloseButton");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() == DonationBrowserDlg::kSavedAndClosed; }, 30000));
+        dialog.hide();
+    });
+    ChooseDonationAssistant();
+    ASSERT_EQ(dialogs.Pending(), 0u);
+    ASSERT_EQ(Worksheets(), 1);
+    ASSERT_EQ(Worksheet(1).GetField("FMV", 0)->GetAmount(), 2500);
+
+    ICalcForm* copy = Worksheet(1).GetField("FMV", 0)->GetForm();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USW8283Wks", copy->GetCopyNumber(), false}));
+    Pump();
+    auto* window = app->Views().GetActiveView()->findChild<CFormWnd*>();
+    ASSERT_NE(window, nullptr);
+    auto* entry = dynamic_cast<FormFieldEntry*>(window->GetEntry());
+    ASSERT_NE(entry, nullptr);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    entry->GoToField(forms->GetFieldId(copy->GetFormId(), "FMV", 0), copy->GetFormId());
+    Pump();
+    ASSERT_EQ(entry->Edit().GetField(), Worksheet(1).GetField("FMV", 0));
+    const QString before = entry->Edit().text();
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("this will overwrite the Dudivozi Rodizozid value", platform::IDNO);
+        QTest::keyClicks(&entry->Edit(), "9");
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    EXPECT_EQ(entry->Edit().text(), before) << "No keeps the assistant's value";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("this will overwrite the Dudivozi Rodizozid value", platform::IDYES);
+        entry->Edit().selectAll();
+        QTest::keyClicks(&entry->Edit(), "40");
+        EXPECT_EQ(prompts.Pending(), 0u) << "asked once, not for each character";
+    }
+    window->SendMessage(WindowMessage::CommitEntry, 0, 0);
+    EXPECT_EQ(Worksheet(1).GetField("FMV", 0)->GetAmount(), 4000);
 }
 
 // Regression: the interview's button sent a command no window handled.

@@ -15,6 +15,10 @@
 #include "forms/explorer/CFormsTreeCtrl.h"
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/toolbar/CFormBar.h"
+#include "app/frame/CTaxView.h"
+#include "foundation/strings/StrHelpers.h"
+#include "modules/access/FormLocator.h"
+#include "modules/copypolicy/FormCopyPolicy.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/support/PromptScript.h"
 
@@ -118,6 +122,88 @@ TEST_F(FormEntryInProgram, TheExplorerAndToolbarAddW2sThatTheReturnSums)
     EXPECT_EQ(topTexts(), (std::vector<std::string>{"Federal", "California", "Attachments"}));
     explorer->GetExplorerBar()->ModuleCombo()->Popup().Choose("Federal");
     EXPECT_EQ(topTexts(), (std::vector<std::string>{"Federal", "Attachments"}));
+}
+
+// Open Q&A on the second of two noncash-donation copies opens the worksheet's
+// question on that copy, not the first.
+TEST_F(FormEntryInProgram, OpenQnaFromTheExplorerOpensTheQuestionOnTheChosenCopy)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    IFormManager* forms = Federal();
+    const std::uint16_t formId = forms->GetFormId("USW8283Wks");
+    ASSERT_NE(formId, 0);
+    for (const char* donee : {"Goodwill", "Food Bank"}) {
+        ICalcForm* copy = AddNewFormCopy(&theModuleManager, forms, formId);
+        ASSERT_NE(copy, nullptr);
+        FormLocator(&theModuleManager, "USW8283Wks", copy->GetCopyNumber()).SetText("Name", 0, donee);
+    }
+    ASSERT_EQ(forms->GetCopyCount(formId), 2);
+    CFormsSplitterView* view = FormsView();
+    ASSERT_NE(view, nullptr);
+    view->RefreshTree();
+    CFormsTreeView* explorer = view->GetTreeView();
+    CFormsTreeCtrl* tree = explorer->GetTreeCtrl();
+    FormRec second;
+    second.moduleIndex = 1;
+    second.formId = formId;
+    second.copyNumber = forms->GetFormCopyAt(formId, 2)->GetCopyNumber();
+    QTreeWidgetItem* item = explorer->FindItem(second);
+    ASSERT_NE(item, nullptr);
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    Pump();
+    ASSERT_TRUE(explorer->GetExplorerBar()->OpenQnaButton()->isEnabled());
+    QTest::mouseClick(explorer->GetExplorerBar()->OpenQnaButton(), Qt::LeftButton);
+    Pump();
+    auto* interview = dynamic_cast<CTaxView*>(app->Views().GetActiveView());
+    ASSERT_NE(interview, nullptr) << "Open Q&A leaves the forms for the interview";
+    EXPECT_EQ(AsciiUpper(interview->GetShownQuestion()), "IV_USW8283WKS_Q1");
+    EXPECT_EQ(interview->ViewFormRec().formId, formId);
+    EXPECT_EQ(interview->ViewFormRec().copyNumber, second.copyNumber) << "the copy chosen, not the first";
+}
+
+// A W-2 is copied column by column: the employer's id, name and address down
+// the left, then box 1 and box 2; each value typed and tabbed over lands in
+// its own box.
+TEST_F(FormEntryInProgram, TheW2TabsDownTheEmployerColumnThenAcrossTheBoxes)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
+    ASSERT_TRUE(TabTo("EIN"));
+    const struct {
+        const char* field;
+        const char* typed;  // null: a check box, tabbed over
+        const char* kept;
+    } entries[] = {{"EIN", "12-3456789", "12-3456789"}, {"EmpName", "Acme Tools", "Acme Tools"},
+                   {"EmpAdd", "1 Main St", "1 Main St"},  {"EmpCity", "Springfield", "Springfield"},
+                   {"EmpState", "IL", "IL"},              {"EmpZip", "62701", "62701"},
+                   {"Spouse", nullptr, nullptr},          {"Wages", "52000", nullptr},
+                   {"FedWH", "6100", nullptr},            {"sswages", nullptr, nullptr}};
+    for (const auto& e : entries) {
+        ASSERT_EQ(CurrentFieldName(), e.field);
+        if (std::string(e.field) == "sswages")
+            break;  // box 3 comes after box 2
+        if (e.typed != nullptr)
+            Type(e.typed);
+        else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Pump();
+        }
+    }
+    FormLocator w2(&theModuleManager, "USDW2", Window()->GetFormRec().copyNumber);
+    for (const auto& e : entries) {
+        if (e.kept != nullptr) {
+            EXPECT_EQ(std::string(w2.GetText(e.field, 0).c_str()), e.kept) << e.field;
+        }
+    }
+    EXPECT_EQ(Amount("USDW2", "Wages"), 5200000);
+    EXPECT_EQ(Amount("USDW2", "FedWH"), 610000);
 }
 
 }  // namespace

@@ -237,6 +237,49 @@ TEST_F(FormsViewCommands, TheEditMenuActsOnTheFieldBeingEdited)
     EXPECT_EQ(prompts.Prompts().size(), 1u);
 }
 
+// Edit > Show Calendar opens the calendar on a date field of the forms view
+// and, named Hide Calendar then, closes it; it is offered on dates only.
+TEST_F(FormsViewCommands, ShowCalendarInTheEditMenuTogglesTheCalendarOnADate)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenNewForm("USW8283Wks"));
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    struct Shown {
+        bool enabled;
+        std::string text;
+    };
+    // The item's state and the text the menu would show.
+    class TextUI : public platform::ui::CmdUI {
+    public:
+        using CmdUI::CmdUI;
+        void SetText(const std::string& text) override { shown = text; }
+        std::string shown;
+    };
+    const auto state = [&] {
+        TextUI ui(ProgramCommand::ShowCalendar);
+        frame->OnCmdMsg(ProgramCommand::ShowCalendar, platform::ui::CmdCode::UpdateUI, &ui);
+        return Shown{ui.IsEnabled(), ui.shown};
+    };
+    ASSERT_TRUE(TabTo("Dategave"));
+    if (Entry()->IsCalendarOpen())
+        Entry()->ToggleCalendar();
+    ASSERT_FALSE(Entry()->IsCalendarOpen());
+    EXPECT_TRUE(state().enabled);
+    EXPECT_EQ(state().text, "&Show Calendar");
+    frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ShowCalendar);
+    Pump();
+    EXPECT_TRUE(Entry()->IsCalendarOpen());
+    EXPECT_EQ(state().text, "&Hide Calendar");
+    frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ShowCalendar);
+    Pump();
+    EXPECT_FALSE(Entry()->IsCalendarOpen());
+    const std::uint16_t formId = Window()->GetFormRec().formId;
+    Entry()->GoToField(Federal()->GetFieldId(formId, "Basis", 0), formId);
+    Pump();
+    ASSERT_EQ(CurrentFieldName(), "Basis");
+    EXPECT_FALSE(state().enabled) << "an amount has no calendar";
+}
+
 // The toolbar's calculator starts the calculator of Tools > Calculator;
 // Instructions goes to the same help as the edit's menu: the help center on
 // the form's instructions.
@@ -550,6 +593,29 @@ TEST_F(FormsViewCommands, TheDetailsButtonsComeIntoViewInANarrowFormPane)
                                                    << buttons.geometry().y() << " width "
                                                    << buttons.geometry().width() << " in " << area.width();
     EXPECT_GE(Entry()->Edit().geometry().left(), 0);
+}
+
+// A report the Reports menu opens as a form shows the page's left edge, its
+// captions, even in a pane narrower than the way to its first field.
+TEST_F(FormsViewCommands, AReportFormOpensAtThePagesLeftEdgeInANarrowPane)
+{
+    OpenNewW2();
+    app->GetMainWnd()->resize(1400, 900);
+    Pump();
+    QSplitter* splitter = FormsView()->GetSplitter();
+    const int total = splitter->width();
+    splitter->setSizes({total - 420, 420});
+    Pump();
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ReportWithholdingSummary);
+    Pump();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_EQ(Window()->GetLayoutName(), "USWPrepSumm");
+    ASSERT_GT(Window()->horizontalScrollBar()->maximum(), 0) << "the page is wider than the pane";
+    EXPECT_EQ(Window()->horizontalScrollBar()->value(), 0) << "the captions are in view";
+    // Moving on by the keys still brings a field across into view.
+    ASSERT_NE(Window()->GetCurrentItem(), 0);
 }
 
 // What the frame passes on (the explorer bar's words, the form's title,

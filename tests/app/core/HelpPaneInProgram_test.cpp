@@ -87,9 +87,10 @@ TEST_F(HelpPaneInTheProgram, TheFirstQuestionsLinksShowInThePaneWhichFollowsTheI
               PaneScript("document.querySelector('a[href=\"topic:PROGRAM HELP/1201\"]').textContent"));
     EXPECT_EQ("DO I NEED MY SPOUSE'S SOCIAL SECURITY NUMBER?",
               PaneScript("document.querySelector('a[href=\"topic:PROGRAM HELP/1202\"]').textContent"));
+    // The guidance reads as its title, never as the topic's id.
     EXPECT_EQ("PERSONAL INFORMATION/YOUR NAME",
               PaneScript("Array.from(document.querySelectorAll('a[href=\"topic:GUIDANCE/Default\"]'))"
-                         ".map(function(a){return a.textContent;}).join('|').split('|')[1]"));
+                         ".map(function(a){return a.textContent;}).join('|')"));
     // Each FAQ link reads as a question, never as its address.
     EXPECT_EQ("", PaneScript("Array.from(document.querySelectorAll('a[href^=\"topic:PROGRAM HELP/\"]'))"
                              ".map(function(a){return a.textContent;}).filter(function(t){return t.indexOf('/') >= 0;})"

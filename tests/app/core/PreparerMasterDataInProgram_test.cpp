@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -37,6 +39,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "practice/records/PreferenceRecords.h"
+#include "print/view/CTaxPrinterDlg.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
 #include "prepdata/masterforms/MasterFormsFlags.h"
 #include "prepdata/masterforms/MasterFormsMan.h"
@@ -44,6 +47,8 @@
 #include "tests/app/core/SeededPractice.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -222,6 +227,45 @@ TEST_F(PreparerMasterDataInProgram, TheMasterLetterReachesANewReturnAndACancelle
     EXPECT_EQ(shownBefore, "Thank you for letting us prepare your return.") << "the sheet shows the stored letter";
     NewReturn();
     EXPECT_EQ(ClientLetter(), "Thank you for letting us prepare your return.");
+}
+
+// Print on the sheet's letter prints the letter shown without taking it from
+// the sheet: the copy stays the one on screen, typing goes on into it and the
+// letter typed after the print is the one kept.
+TEST_F(PreparerMasterDataInProgram, PrintingTheMasterLetterLeavesTheShownCopyToTyping)
+{
+    const std::string pdf = (TestSupport::MakeTempDir("masterprint") / "Letter.pdf").string();
+    OpenSheet(platform::IDOK, [&](MasterPrefs::CMasterFormPropSheet& sheet) {
+        TypeLetter(sheet, "Before the print.");
+        CFormWnd* window = sheet.FormWindow(2);
+        ASSERT_NE(window, nullptr);
+        IFormManager* forms = window->GetFormManager();
+        const std::uint16_t formId = window->GetFormRec().formId;
+        ICalcForm* shown = window->GetFormCopy();
+        ASSERT_EQ(forms->GetCopyCount(formId), 1);
+        QPushButton* print = nullptr;
+        for (QPushButton* button : window->parentWidget()->findChildren<QPushButton*>()) {
+            if (button->text() == "&Print") print = button;
+        }
+        ASSERT_NE(print, nullptr);
+        const auto answer = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+            dialog.findChild<QRadioButton*>("toPdf")->click();
+            dialog.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(pdf));
+            dialog.accept();
+        });
+        QTest::mouseClick(print, Qt::LeftButton);
+        Pump();
+        ASSERT_TRUE(answer.Answered());
+        EXPECT_EQ(forms->GetCopyCount(formId), 1) << "the print left the letter in the return";
+        EXPECT_EQ(forms->GetFormCopyAt(formId, 1), shown) << "the letter shown is the same copy";
+        EXPECT_EQ(window->GetFormCopy(), shown);
+        if (TestSupport::HavePopplerTools()) {
+            EXPECT_NE(TestSupport::PdfText(pdf).find("Before the print."), std::string::npos);
+        }
+        TypeLetter(sheet, "After the print.");
+    });
+    NewReturn();
+    EXPECT_EQ(ClientLetter(), "After the print.");
 }
 
 // On the sheet's form the keys move between the letter's fields (salutation,

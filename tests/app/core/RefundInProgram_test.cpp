@@ -19,6 +19,8 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "practice/records/PreferenceRecords.h"
+#include "prepdata/prefs/LocalDataFactory.h"
 #include "reports/tools/CToolsCenterDlg.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -91,6 +93,44 @@ TEST_F(RefundInTheProgram, AW2ChangesTheRefundBoxAndTheMeterFollows)
     EXPECT_NE(after, result);
     EXPECT_NE(bar->MeterPage().find(Refund::AmountText(after < 0 ? -after : after)), std::string::npos)
         << bar->MeterPage();
+}
+
+// The preparer's preference for the refund indicator: switched off, the
+// interview view's box and the navigation bar's meter are not shown;
+// switched on again, both show the return's figure.
+TEST_F(RefundInTheProgram, ThePreparersRefundIndicatorPreferenceShowsOrHidesBoth)
+{
+    NewReturn();
+    CTaxBar* bar = Frame()->GetTaxBar();
+    ASSERT_NE(bar, nullptr);
+    const auto setPreference = [](bool on) {
+        const std::unique_ptr<Tax::LocalDataMan> store = Tax::CreateLocalDataMan(2, "RefundInTheProgram", false);
+        Tax::PrepPrefsRec prefs;
+        store->GetPrepPrefs(prefs);
+        prefs.RefundOweIndicator = on ? 1 : 0;
+        ASSERT_TRUE(store->SavePrepPrefs(prefs));
+    };
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        setPreference(on);
+        ASSERT_NE(Interview(), nullptr);
+        CRefundBox* box = Interview()->RefundBox();
+        ASSERT_NE(box, nullptr);
+        Idle();
+        EXPECT_EQ(box->FederalButton()->isVisibleTo(box), on);
+        EXPECT_EQ(box->StateButton()->isVisibleTo(box), on);
+        if (on) {
+            EXPECT_EQ(box->FederalButton()->GetCaption(), "Federal Refund:");
+            EXPECT_EQ(box->FederalButton()->GetValueText(), "$0");
+        }
+        QTest::mouseClick(bar->Button(103), Qt::LeftButton);
+        Pump();
+        ASSERT_NE(dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView()), nullptr);
+        Idle();
+        EXPECT_EQ(bar->Meter()->isVisible(), on);
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::QuestionsAndAnswers);
+        Pump();
+    }
 }
 
 TEST_F(RefundInTheProgram, TheNavigationBarCarriesItsButtonsAndStates)

@@ -184,7 +184,8 @@ TEST_F(ExplorerTreeTest, CommandStateFollowsTheCaretEntry)
         {"an entry with children offers nothing", EntryKind::Form, &w2Form, true, false, false},
         {"Add Copy of a form with a Q&A entry", EntryKind::AddCopy, &w2Form, false, true, false},
         {"a worksheet without a Q&A entry", EntryKind::AddCopy, &otherIncome, false, false, false},
-        {"a copy that may go", EntryKind::Copy, &w2Copy, false, false, true},
+        // The W-2's copies qualify for Q&A: the interview asks about them.
+        {"a copy that may go", EntryKind::Copy, &w2Copy, false, true, true},
         {"the required 1040", EntryKind::Copy, &main, false, false, false},
         {"the attachments root", EntryKind::AttachmentsRoot, nullptr, false, false, false},
         {"New Attachment (refused later, with its message)", EntryKind::NewAttachment, nullptr, false, false, true},
@@ -197,6 +198,11 @@ TEST_F(ExplorerTreeTest, CommandStateFollowsTheCaretEntry)
     // A copy marked for the Q&A review offers its review questions.
     copy->SetFlags(CalcModule::CopyFlag::QnaA, 1);
     EXPECT_TRUE(ComputeCommandState(r.host, EntryKind::Copy, &w2Copy, false).qna);
+    // A copy of a form without a Q&A entry does not, whatever its marks.
+    ICalcForm* other = federal->AddFormCopy(otherIncome.formId, CalcModule::AddCopyMode::New, nullptr);
+    ASSERT_NE(other, nullptr);
+    const FormRec otherCopy = FormAddress("USWOTHINC", other->GetCopyNumber());
+    EXPECT_FALSE(ComputeCommandState(r.host, EntryKind::Copy, &otherCopy, false).qna);
     EXPECT_FALSE(tree.entries.empty());
 }
 

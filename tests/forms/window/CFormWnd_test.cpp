@@ -404,6 +404,24 @@ TEST_F(FormWindowTest, ABorrowingWindowNeverUnmarksOrDeletesItsCopy)
     }
 }
 
+// While the application adds states a window that closes keeps its empty
+// copy shown and in the return; afterwards a close deletes it as usual.
+TEST_F(FormWindowTest, AnEmptyCopyClosedWhileStatesAreAddedStays)
+{
+    const FormRec w2 = modules.Copy("FEDERAL", "USDW2");
+    IFormManager* forms = modules.host.GetFederalModule()->GetFormManager();
+    ASSERT_TRUE(Show("FEDERAL", "USDW2"));
+    ICalcForm* copy = window.GetFormCopy();
+    CFormWnd::SetAddingStates(true);
+    window.SendMessage(WindowMessage::CloseCopy, 1, 0);
+    CFormWnd::SetAddingStates(false);
+    EXPECT_EQ(forms->GetFormCopy(w2.formId, w2.copyNumber), copy) << "kept while states were added";
+    EXPECT_TRUE(copy->HasFlag(CalcModule::CopyFlag::Shown)) << "neither let go of";
+    ASSERT_TRUE(Show("FEDERAL", "USDW2"));
+    window.SendMessage(WindowMessage::CloseCopy, 1, 0);
+    EXPECT_EQ(forms->GetCopyCount(w2.formId), 0) << "an empty copy goes with its window again";
+}
+
 TEST_F(FormWindowTest, LoadingStopsWithoutAModuleOrCopy)
 {
     FormRec rec;
@@ -469,6 +487,54 @@ TEST_F(FormWindowTest, PaintersDrawTheirRecordsAndNothingElse)
     }
 }
 
+
+// An arrow glyph points the way its letter says, on both arrow faces: the
+// narrow end of the painted triangle is its point.
+TEST_F(FormWindowTest, ArrowGlyphsPointTheWayTheirLettersSay)
+{
+    using TaxModulesGen::LayoutBlob;
+    enum Way { Up, Down, Left, Right };
+    const struct {
+        int face;
+        const char* letter;
+        Way way;
+    } cases[] = {{2, "p", Up},   {4, "p", Up},   {4, "4", Up},    {2, "q", Down}, {4, "3", Down},
+                 {4, "o", Down}, {2, "u", Right}, {4, "1", Right}, {2, "t", Left}, {4, "2", Left}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.face) + " " + c.letter);
+        LayoutBlob blob;
+        blob.PageHeader(LayoutBlob::Font(0, 8), 200, 300, 0xFFFFFF, 0);
+        blob.TextBlock({20, 20, 100, 60}, c.letter, LayoutBlob::Font(c.face, 30), 1, false);
+        window.LoadLayoutBlob(blob.Bytes(), "TEST");
+        const QImage image = Paint();
+        // The ink of each row and each column about the box.
+        std::vector<int> rows(120, 0), columns(160, 0);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (image.pixelColor(x, y).lightness() < 100) {
+                    ++rows[y];
+                    ++columns[x];
+                }
+        const auto ends = [](const std::vector<int>& ink) {
+            int first = -1, last = -1;
+            for (int i = 0; i < static_cast<int>(ink.size()); ++i)
+                if (ink[i] > 0) {
+                    if (first < 0) first = i;
+                    last = i;
+                }
+            return first < 0 ? std::pair<int, int>(0, 0) : std::pair<int, int>(ink[first], ink[last]);
+        };
+        const auto [top, bottom] = ends(rows);
+        const auto [left, right] = ends(columns);
+        ASSERT_GT(top + bottom, 0) << "nothing drawn";
+        switch (c.way) {
+        case Up: EXPECT_LT(top, bottom); break;
+        case Down: EXPECT_GT(top, bottom); break;
+        case Left: EXPECT_LT(left, right); break;
+        case Right: EXPECT_GT(left, right); break;
+        }
+    }
+}
 
 // A layout may claim any coordinates: ends and boxes at the limits of 32 bits
 // and a caption box taller than any page paint without overflow or a line

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/edit/IEditOwner.h"
+#include "forms/edit/PreparerSignature.h"
 #include "forms/overrides/CInterviewOverrideDlg.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/supporting/SupportingFormDialogs.h"
@@ -169,6 +172,104 @@ TEST_F(FieldEntryTest, TypedWagesAreStoredOnTabAndTheReturnRecalculates)
     EXPECT_EQ(last.type, 2);
     EXPECT_EQ(std::string(last.description), "Edit Form - Federal Form W-2 - Untitled copy");
     EXPECT_NE(last.changeAmounts.count("FEDERAL"), 0u);
+}
+
+// A donee typed on a new noncash donation worksheet that another copy names
+// already (in other letters' case) takes that copy's address; a copy with an
+// address of its own, or a donee no copy names, keeps what it has.
+TEST_F(FieldEntryTest, ADoneeNamedOnAnotherCopyBringsItsAddress)
+{
+    const std::uint16_t formId = federal->GetFormId("USW8283Wks");
+    ICalcForm* first = federal->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+    ASSERT_NE(first, nullptr);
+    const auto text = [&](ICalcForm* copy, const char* name) {
+        char buffer[65] = {};
+        copy->GetField(federal->GetFieldId(formId, name, 0))->GetText(buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    const auto set = [&](ICalcForm* copy, const char* name, const char* value) {
+        ICalcField* field = copy->GetField(federal->GetFieldId(formId, name, 0));
+        field->SetText(value);
+        field->Commit();
+    };
+    set(first, "Name", "Food Bank of Springfield");
+    set(first, "Address", "12 Elm Street");
+    set(first, "City", "Springfield");
+    set(first, "Zip", "62704");
+    const struct {
+        const char* what;
+        const char* typed;
+        const char* ownAddress;  // already on the copy, or null
+        const char* addressAfter;
+    } cases[] = {{"the same donee", "food bank of springfield", nullptr, "12 Elm Street"},
+                 {"an address of its own", "Food Bank of Springfield", "9 Oak Lane", "9 Oak Lane"},
+                 {"another donee", "Goodwill", nullptr, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ICalcForm* copy = federal->AddFormCopy(formId, CalcModule::AddCopyMode::New, nullptr);
+        ASSERT_NE(copy, nullptr);
+        if (c.ownAddress != nullptr)
+            set(copy, "Address", c.ownAddress);
+        Show("USW8283Wks", "Name", federal->GetCopyCount(formId));
+        ASSERT_EQ(window->GetFormCopy(), copy);
+        Type(c.typed);
+        Tab();
+        EXPECT_EQ(text(copy, "Address"), c.addressAfter);
+        if (std::string(c.addressAfter) == "12 Elm Street") {
+            EXPECT_EQ(text(copy, "City"), "Springfield");
+            EXPECT_EQ(text(copy, "Zip"), "62704");
+            EXPECT_NE(copy->GetField(federal->GetFieldId(formId, "City", 0))->HasFlag(FieldFlag::UserEntry), 0);
+        }
+        EXPECT_EQ(text(first, "Address"), "12 Elm Street") << "the other copy keeps its own";
+    }
+}
+
+// The preparer who signs is chosen among the practice's preparers on the
+// preparer information worksheet: the name is kept, the preparer's data is
+// asked for; "None" (a practice without preparers) keeps no name and says no
+// preparer signs; without the practice's list the choice is not offered.
+TEST_F(FieldEntryTest, ThePreparerWhoSignsIsChosenAmongThePractices)
+{
+    std::vector<std::string> transferred;
+    std::optional<std::vector<std::string>> practice = std::vector<std::string>{"Pat Lee", "Sam Roe"};
+    const Forms::PreparerSignatureServices before = Forms::SetPreparerSignatureServices(
+        {[&] { return practice; }, [&](const std::string& name) { transferred.push_back(name); }});
+    const std::uint16_t formId = federal->GetFormId("USWPREPINFO");
+    const auto noPrep = [&] { return modules.host.GetFederalModule()->GetNamedInt("NoPrep"); };
+    const auto signer = [&] {
+        char text[64] = {};
+        Field("USWPREPINFO", "cmbPrepSign")->GetText(text, sizeof text);
+        return std::string(text);
+    };
+    const auto choose = [&](const char* shown) {
+        Show("USWPREPINFO", "cmbPrepSign");
+        ASSERT_TRUE(entry->Combo().isVisible()) << shown;
+        const int index = entry->Combo().findText(shown);
+        ASSERT_GE(index, 0) << shown;
+        emit entry->Combo().activated(index);
+        window->SendMessage(WindowMessage::CommitEntry, 0, 0);
+    };
+    ASSERT_NE(federal->GetFieldId(formId, "cmbPrepSign", 0), 0);
+
+    choose("Sam Roe");
+    EXPECT_EQ(signer(), "Sam Roe");
+    EXPECT_EQ(noPrep(), 0);
+    EXPECT_EQ(transferred, std::vector<std::string>{"Sam Roe"});
+    Show("USWPREPINFO", "cmbPrepSign");
+    EXPECT_EQ(entry->Combo().count(), 2);
+    EXPECT_EQ(entry->Combo().currentText().toStdString(), "Sam Roe") << "the name kept is the one chosen";
+
+    practice = std::vector<std::string>{};
+    choose("None");
+    EXPECT_EQ(signer(), "");
+    EXPECT_EQ(noPrep(), 1);
+    EXPECT_EQ(transferred.size(), 1u) << "no preparer's data for nobody";
+
+    practice.reset();
+    window->SendMessage(WindowMessage::CloseCopy, 1, 0);
+    Show("USWPREPINFO", "cmbPrepSign");
+    EXPECT_FALSE(entry->Combo().isVisible()) << "no list, no choice";
+    Forms::SetPreparerSignatureServices(before);
 }
 
 TEST_F(FieldEntryTest, ARefusedEntryKeepsTheValueAndTheItemAndSaysWhy)

@@ -154,6 +154,31 @@ TEST(DataFieldText, IdentifyingNumbersMaskedWhenAsked)
     EXPECT_EQ(FormValueText::DataFieldText(plain, 0, true).text, "Acme 12345");
 }
 
+// A number kept as bare digits (typed on an interview page) is drawn, on the
+// screen and on paper, in its usual form; anything else as it is kept.
+TEST(DataFieldText, BareIdentifyingNumbersAreDrawnInTheirUsualForm)
+{
+    const struct {
+        std::uint16_t kind;
+        const char* kept;
+        const char* shown;
+        const char* masked;
+    } cases[] = {{FieldKind::Ssn, "400001234", "400-00-1234", "***-**-1234"},
+                 {FieldKind::Ein, "123456789", "12-3456789", "**-***6789"},
+                 {FieldKind::Ssn, "40000123", "40000123", nullptr},
+                 {FieldKind::Ssn, "DIED", "DIED", nullptr},
+                 {FieldKind::Ssn, "", "", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        Field field(c.kind, 0);
+        field.Text(c.kept);
+        EXPECT_EQ(FormValueText::DataFieldText(field, 0, false).text, c.shown);
+        if (c.masked != nullptr) {
+            EXPECT_EQ(FormValueText::DataFieldText(field, 0, true).text, c.masked);
+        }
+    }
+}
+
 TEST(DataFieldText, LinkedTextShowsThePartBeforeSevenBlanks)
 {
     Field linked(FieldKind::Text, FieldFlag::SpawnLink);

@@ -71,6 +71,19 @@ TEST(HelpIndex, TypeAheadTakesTheLongestPrefixThatExists)
     for (const Case& c : cases) EXPECT_EQ(TypeAhead(names, c.typed), c.selected) << c.typed;
 }
 
+// A page under a title and a short name for links is listed once, by its
+// title; a short name alone, or two titles of one page, stay.
+TEST(HelpIndex, APageNamedTwiceIsListedByItsTitle)
+{
+    const std::vector<std::string> names =
+        IndexNames({{"accuracy", "accuracy.htm"},           {"Accuracy Guarantee", "accuracy.htm"},
+                    {"ContactUs", "ContactUs.htm"},          {"Contact Us", "ContactUs.htm"},
+                    {"CSVImport", "CSVImport.htm"},          {"Print Center", "printcenter.htm"},
+                    {"Print Options", "printcenter.htm"},    {"license", "license.htm"}});
+    EXPECT_EQ(names, (std::vector<std::string>{"Accuracy Guarantee", "Contact Us", "CSVImport", "license",
+                                               "Print Center", "Print Options"}));
+}
+
 TEST(HelpIndex, ChoiceTakesTheFirstExactNameAndFormsItsAddress)
 {
     const TopicTable topics{{"Wages", "W2.HTM#box1"}, {"wages", "OTHER.HTM"}, {"Wages", "LATER.HTM"}};

@@ -30,6 +30,7 @@
 #include "html/browser/PageResources.h"
 #include "html/browser/ResourceReferences.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "online/http/UrlBuilder.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -318,6 +319,39 @@ TEST_F(BrowserDialogs, ScriptLinksAreDecidedByTheDialogBeforeTheyRun)
     Script(dialog, "document.getElementById('close').click()");
     EXPECT_EQ(dialog.Result(), 0);
     EXPECT_TRUE(WaitFor([&] { return Script(dialog, "document.title").toString() == "closed by script"; }, 5000));
+}
+
+// With the program's address service, which opens a service-4 address in
+// the user's browser as it builds it, a launchbrowser: link reaches the
+// desktop once: the opener records every open.
+TEST_F(BrowserDialogs, ALaunchBrowserLinkOpensTheUsersBrowserOnce)
+{
+    class OpeningServices : public LocalServices {
+    public:
+        std::string BuildWebUrl(int service, const std::string& page, bool openInBrowser, bool secure) override
+        {
+            return UrlBuilder(service, page, openInBrowser, secure).url;
+        }
+    } opening;
+    Html::SetBrowserDlgServices(&opening);
+    CTaxBrowserDlg dialog;
+    dialog.m_strHtml = "<html><head><title>Guide link</title></head><body>"
+                       "<a id=\"launch\" href=\"launchbrowser:https://www.quorin.example/professional/resources/setupguide?yr=2016\">Guide</a>"
+                       "</body></html>";
+    ASSERT_TRUE(dialog.Create());
+    WaitForPage(dialog, "Guide link");
+    TestSupport::PromptScript prompts;
+    prompts.ExpectOpen("professional/resources/setupguide?yr=2016");
+    Script(dialog, "document.getElementById('launch').click()");
+    EXPECT_TRUE(WaitFor([&] { return prompts.Pending() == 0; }, 5000));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::size_t opens = 0;
+    for (const TestSupport::RecordedPrompt& prompt : prompts.Prompts())
+        opens += prompt.kind == TestSupport::RecordedPrompt::Kind::Open ? 1 : 0;
+    EXPECT_EQ(opens, 1u);
+    EXPECT_EQ(dialog.Result(), -1) << "the dialog stays";
+    Html::SetBrowserDlgServices(&services_);
 }
 
 TEST_F(BrowserDialogs, ABasicDialogSendsWebLinksOutAndNeverRunsAProgram)

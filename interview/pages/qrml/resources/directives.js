@@ -133,9 +133,83 @@ function qrRenderButton(element) {
     element.appendChild(button);
 }
 
+// A link of the question: its content, going where its destination says
+// (the program decides what a click on it does).
+function qrRenderLink(element) {
+    if (element.getAttribute('data-qr-done')) return;
+    element.setAttribute('data-qr-done', '1');
+    var link = document.createElement('a');
+    link.className = 'qr-link';
+    link.href = element.getAttribute('destination') || '#';
+    while (element.firstChild) link.appendChild(element.firstChild);
+    element.appendChild(link);
+}
+
+// The consent: the question itself, then the yes and no boxes, the signature
+// and the date, each the control of its field as a qr-input makes it, and
+// the name the signature must match.
+function qrRenderConsent(element) {
+    if (element.getAttribute('data-qr-done')) return;
+    element.setAttribute('data-qr-done', '1');
+    var attrs = qrDecodeAttrs(element.getAttribute('priv-attrs')) || {};
+    var parts = [['yes-field', 'yes-label'], ['optional-yes-field', 'optional-yes-label'], ['no-field', 'no-label'],
+        ['sign-field', 'sign-label'], ['date-field', null], ['spouse-sign-field', 'spouse-sign-label'],
+        ['spouse-date-field', null]];
+    var box = document.createElement('div');
+    box.className = 'qr-consent';
+    var name = element.getAttribute('name-field');
+    if (name && typeof attrs[name] === 'string' && attrs[name]) {
+        var shown = document.createElement('p');
+        shown.className = 'qr-consent-name';
+        shown.textContent = 'Taxpayer: ' + attrs[name];
+        box.appendChild(shown);
+    }
+    for (var i = 0; i < parts.length; ++i) {
+        var reference = element.getAttribute(parts[i][0]);
+        if (!reference || !attrs[reference] || typeof attrs[reference] !== 'object') continue;
+        var input = document.createElement('qr-input');
+        input.setAttribute('priv-attrs', JSON.stringify(attrs[reference]));
+        input.setAttribute('label-text', (parts[i][1] && element.getAttribute(parts[i][1])) || 'Date');
+        box.appendChild(input);
+        qrRenderInput(input);
+    }
+    element.appendChild(box);
+}
+
+// A table of field values: each item's own text beside its value.
+function qrRenderValueTable(element, itemTag, valueOf, className) {
+    if (element.getAttribute('data-qr-done')) return;
+    element.setAttribute('data-qr-done', '1');
+    var items = element.getElementsByTagName(itemTag);
+    var html = '';
+    var header = element.getAttribute('header');
+    if (header) html += '<h4>' + qrEscape(header) + '</h4>';
+    html += '<table class="table ' + className + '">';
+    for (var i = 0; i < items.length; ++i) {
+        var attrs = qrDecodeAttrs(items[i].getAttribute('priv-attrs')) || {};
+        html += '<tr data-direction="' + qrEscape(items[i].getAttribute('direction') || '') + '"><td>' +
+            qrEscape(items[i].textContent) + '</td><td class="qr-value">' + qrEscape(valueOf(attrs)) + '</td></tr>';
+    }
+    var last = element.getAttribute('last-row-text');
+    if (last) html += '<tr><td colspan="2">' + qrEscape(last) + '</td></tr>';
+    element.innerHTML = html + '</table>';
+}
+
 function qrRenderPage(root) {
     var inputs = (root || document).getElementsByTagName('qr-input');
     for (var i = 0; i < inputs.length; ++i) qrRenderInput(inputs[i]);
+    var links = (root || document).getElementsByTagName('qr-link');
+    for (var l = 0; l < links.length; ++l) qrRenderLink(links[l]);
+    var consents = (root || document).getElementsByTagName('qr-consent-layout');
+    for (var c = 0; c < consents.length; ++c) qrRenderConsent(consents[c]);
+    var trackers = (root || document).getElementsByTagName('qr-refund-tracker-layout');
+    for (var t = 0; t < trackers.length; ++t)
+        qrRenderValueTable(trackers[t], 'qr-refund-tracker-item', function (a) { return a.fieldval || ''; },
+            'qr-refund-tracker');
+    var summaries = (root || document).getElementsByTagName('qr-summary-layout');
+    for (var s = 0; s < summaries.length; ++s)
+        qrRenderValueTable(summaries[s], 'qr-summary-item', function (a) { return a.formfieldval || ''; },
+            'qr-summary');
     var buttons = (root || document).getElementsByTagName('qr-button');
     for (var b = 0; b < buttons.length; ++b) qrRenderButton(buttons[b]);
     var lists = (root || document).getElementsByTagName('qr-copylist');
