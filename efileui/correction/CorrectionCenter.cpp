@@ -1,10 +1,12 @@
 #include "efileui/correction/CorrectionCenter.h"
 
+#include <memory>
+
 #include "efile/correction/CorrectionErrors.h"
 #include "foundation/log/ILogger.h"
-#include "html/browser/CTaxBrowser.h"
 #include "foundation/strings/StrHelpers.h"
-#include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/pages/classic/CTaxIVBrowser.h"
+#include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
@@ -13,6 +15,28 @@
 #include "modules/interface/IFormManager.h"
 
 namespace {
+
+// The Welcome page: the rejections, each a link to its description.
+std::string WelcomeText(const Efile::CorrectionPages& pages)
+{
+    std::string text = "<p><b>Welcome</b></p>\r\n"
+                       "<p>The IRS has rejected this federal tax return due to the following error(s):</p>\r\n<ul>\r\n";
+    for (std::size_t i = 1; i + 1 < pages.Count(); ++i)
+        text += "<li>" + pages.Page(i).title + "</li>\r\n";
+    text += "</ul>\r\n<p>We'll walk you through the steps necessary to correct and resubmit your tax return. After "
+            "all errors have been corrected, we'll help you resubmit your return to the IRS.</p>\r\n";
+    return text;
+}
+
+constexpr const char* kCompleteText =
+    "<p><b>Complete</b></p>\r\n"
+    "<p>You have successfully completed the process of reviewing the errors on your federal return. Please choose "
+    "an option below.</p>\r\n"
+    "<p><input type=\"button\" name=\"IDC_RESUBMIT\" id=\"submit_button\" text=\"Resubmit now\" src=\"IDB_MLTBTN\"> "
+    "I have corrected the rejections. I want to resubmit this return to the IRS now.</p>\r\n"
+    "<p><input type=\"button\" name=\"IDC_RESUBMITLATER\" id=\"nosubmit_button\" text=\"Resubmit later\" "
+    "src=\"IDB_MLTBTN\"> I have not corrected the rejections. I want to close Fix My Return and resubmit this "
+    "return to the IRS later.</p>\r\n";
 
 std::string FormNameOf(const stQuestion& question)
 {
@@ -23,21 +47,11 @@ std::string FormNameOf(const stQuestion& question)
 
 }  // namespace
 
-void CorrectionPageHost::ExecScript(const std::string& script)
+CorrectionCenter::CorrectionCenter(CTaxModuleManager& host, InterviewManager& interview, const std::string& errorText)
+    : host_(host), interview_(interview)
 {
-    if (browser_ != nullptr)
-        browser_->ExecScript(script);
-}
-
-CorrectionCenter::CorrectionCenter(CTaxModuleManager& host, InterviewManager& interview,
-                                   IInterviewPageHost& pageHost, const std::string& errorText)
-    : host_(host), interview_(interview), page_(std::make_unique<QRMLInterview>(host, &interview))
-{
-    page_->SetHost(&pageHost);
     LoadErrors(errorText);
 }
-
-CorrectionCenter::~CorrectionCenter() = default;
 
 FormRec CorrectionCenter::FindCopy(CTaxModule& federal, const stQuestion& question, std::uint16_t copyNumber) const
 {
@@ -81,48 +95,52 @@ void CorrectionCenter::LoadErrors(const std::string& errorText)
     }
 }
 
-std::string CorrectionCenter::GetPageHtml()
+std::string CorrectionCenter::Framed(const std::string& body) const
+{
+    return "<p id=\"currentStep\"><b>Step " + std::to_string(pages_.Current() + 1) + " of " +
+           std::to_string(pages_.Count()) + "</b></p>\r\n" + body +
+           "\r\n<div id=\"cc-description\"><p id=\"cc-description-text\"></p></div>\r\n";
+}
+
+std::string CorrectionCenter::GetPageHtml(CTaxIVBrowser& browser)
 {
     CTaxModule* federal = host_.FindModule("FEDERAL");
-    if (federal == nullptr)
+    if (federal == nullptr || pages_.Count() == 0)
         return {};
     FormRec record;
     record.moduleIndex = static_cast<std::uint8_t>(host_.GetModuleIndex("FEDERAL"));
-    if (pages_.OnWelcome() || pages_.OnComplete()) {
-        stQuestion question;
-        question.m_strScript = Efile::CorrectionPages::kScript;
-        question.m_strName = pages_.OnWelcome() ? "Welcome" : "Complete";
-        question.m_strControls = "ID_CONTINUE";
-        question.m_strWindows = "ID_HTMLWND,ID_FORMWND,ID_HELPWND,ID_HISTORYWND,ID_FEDHELPWND";
-        question.m_strText = pages_.OnWelcome() ? pages_.WelcomeMarkup() : Efile::CorrectionPages::CompleteMarkup();
-        return page_->ShowQuestion(question.m_strText.c_str(), &record, &question);
+    Classic::PageSettings settings;
+    std::string body;
+    Classic::PageQuestion asked{Efile::CorrectionPages::kScript, {}, {}, {}};
+    if (pages_.OnWelcome()) {
+        asked.name = "FirstQuestion";
+        asked.controls = "+ID_CONTINUE -ID_BACK";
+        body = WelcomeText(pages_);
+    } else if (pages_.OnComplete()) {
+        // The choice is the page's own two buttons; Continue has nothing to do.
+        asked.name = "LastQuestion";
+        asked.controls = "-ID_CONTINUE +ID_BACK";
+        body = kCompleteText;
+    } else {
+        const Efile::CorrectionPage& page = pages_.CurrentPage();
+        std::unique_ptr<stQuestion> question = interview_.LoadQuestionFromRes(page.script, page.question, federal);
+        if (!question)
+            return {};
+        record = FindCopy(*federal, *question, page.copyNumber);
+        if (record.formId == 0)
+            return {};
+        HTMLTextFilter filter;
+        filter.m_pModuleManager = &host_;
+        filter.m_pFormManager = federal->GetFormManager();
+        filter.m_pFormCopy = filter.m_pFormManager->GetFormCopy(record.formId, record.copyNumber);
+        filter.Filter(body, question->m_strText);
+        settings.copy = filter.m_pFormCopy;
+        asked = {AsciiUpper(question->m_strScript), AsciiUpper(question->m_strName), question->m_strControls, {}};
     }
-    const Efile::CorrectionPage& page = pages_.CurrentPage();
-    std::unique_ptr<stQuestion> question = interview_.LoadQuestionFromRes(page.script, page.question, federal);
-    if (!question)
-        return {};
-    record = FindCopy(*federal, *question, page.copyNumber);
-    if (record.formId == 0)
-        return {};
-    return page_->ShowQuestion(question->m_strText.c_str(), &record, question.get());
-}
-
-bool CorrectionCenter::Render()
-{
-    dataFrame_.Clear();
-    dataFrame_.Append(GetPageHtml() + pages_.PageState());
-    dataFrame_.PrepareTemplate();
-    return dataFrame_.WriteToTempFile(kDataFrame);
-}
-
-void CorrectionCenter::Next()
-{
-    pages_.Next();
-    Render();
-}
-
-void CorrectionCenter::Back()
-{
-    pages_.Back();
-    Render();
+    std::string html = browser.BuildPageHtml(Framed(body), record, &asked, settings);
+    // The page's step and question for whoever reads the page.
+    const std::size_t end = html.rfind("</form>");
+    if (end != std::string::npos)
+        html.insert(end, pages_.PageState());
+    return html;
 }
