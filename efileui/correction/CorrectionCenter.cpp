@@ -16,28 +16,6 @@
 
 namespace {
 
-// The Welcome page: the rejections, each a link to its description.
-std::string WelcomeText(const Efile::CorrectionPages& pages)
-{
-    std::string text = "<p><b>Welcome</b></p>\r\n"
-                       "<p>The IRS has rejected this federal tax return due to the following error(s):</p>\r\n<ul>\r\n";
-    for (std::size_t i = 1; i + 1 < pages.Count(); ++i)
-        text += "<li>" + pages.Page(i).title + "</li>\r\n";
-    text += "</ul>\r\n<p>We'll walk you through the steps necessary to correct and resubmit your tax return. After "
-            "all errors have been corrected, we'll help you resubmit your return to the IRS.</p>\r\n";
-    return text;
-}
-
-constexpr const char* kCompleteText =
-    "<p><b>Complete</b></p>\r\n"
-    "<p>You have successfully completed the process of reviewing the errors on your federal return. Please choose "
-    "an option below.</p>\r\n"
-    "<p><input type=\"button\" name=\"IDC_RESUBMIT\" id=\"submit_button\" text=\"Resubmit now\" src=\"IDB_MLTBTN\"> "
-    "I have corrected the rejections. I want to resubmit this return to the IRS now.</p>\r\n"
-    "<p><input type=\"button\" name=\"IDC_RESUBMITLATER\" id=\"nosubmit_button\" text=\"Resubmit later\" "
-    "src=\"IDB_MLTBTN\"> I have not corrected the rejections. I want to close Fix My Return and resubmit this "
-    "return to the IRS later.</p>\r\n";
-
 std::string FormNameOf(const stQuestion& question)
 {
     std::string name;
@@ -115,12 +93,12 @@ std::string CorrectionCenter::GetPageHtml(CTaxIVBrowser& browser)
     if (pages_.OnWelcome()) {
         asked.name = "FirstQuestion";
         asked.controls = "+ID_CONTINUE -ID_BACK";
-        body = WelcomeText(pages_);
+        body = pages_.WelcomeMarkup();
     } else if (pages_.OnComplete()) {
         // The choice is the page's own two buttons; Continue has nothing to do.
         asked.name = "LastQuestion";
         asked.controls = "-ID_CONTINUE +ID_BACK";
-        body = kCompleteText;
+        body = Efile::CorrectionPages::CompleteMarkup();
     } else {
         const Efile::CorrectionPage& page = pages_.CurrentPage();
         std::unique_ptr<stQuestion> question = interview_.LoadQuestionFromRes(page.script, page.question, federal);

@@ -85,9 +85,9 @@ platform::ui::LRESULT CorrectionCenterBrowserDlg::WindowProc(unsigned int messag
             center_.Back();
             ShowPage();
         }
-    } else if (StrEqualNoCase(*name, "IDC_RESUBMIT")) {
+    } else if (StrEqualNoCase(*name, Efile::CorrectionPages::kResubmitButton)) {
         Finish("submit");
-    } else if (StrEqualNoCase(*name, "IDC_RESUBMITLATER")) {
+    } else if (StrEqualNoCase(*name, Efile::CorrectionPages::kResubmitLaterButton)) {
         Finish("nosubmit");
     }
     return 1;
