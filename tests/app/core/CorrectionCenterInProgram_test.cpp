@@ -268,15 +268,19 @@ TEST_F(CorrectionCenterInProgram, ResubmittingLaterClosesTheCenter)
         dialog.show();
         CTaxBrowser& page = *dialog.GetBrowser();
         ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"));
-        // Back on Welcome stays there.
-        Script(page, "document.getElementById('Back').click();''");
-        Pump();
-        ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"));
-        EXPECT_EQ(dialog.Result(), -1);
-        for (const char* step : {"Step 2 of 4", "Step 3 of 4", "Step 4 of 4"}) {
-            ClickContinue(page);
-            ASSERT_TRUE(ShowsStep(page, step)) << Content(page);
+        // Back on Welcome is off; Back on a rejection's page goes to the one before.
+        EXPECT_EQ(Script(page, "String(document.getElementById('Back').onclick)"), "null");
+        struct Press {
+            const char* button;
+            const char* step;
+        };
+        for (const Press& press : {Press{"Continue", "Step 2 of 4"}, Press{"Continue", "Step 3 of 4"},
+                                   Press{"Back", "Step 2 of 4"}, Press{"Continue", "Step 3 of 4"},
+                                   Press{"Continue", "Step 4 of 4"}}) {
+            Script(page, std::string("document.getElementById('") + press.button + "').click();''");
+            ASSERT_TRUE(ShowsStep(page, press.step)) << press.button << " " << Content(page);
         }
+        EXPECT_EQ(dialog.Result(), -1) << "no page's button ended the center";
         Script(page, "document.getElementById('nosubmit_button').click();''");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() == 1; }, 30000)) << "the dialog ends";
         ended = true;
