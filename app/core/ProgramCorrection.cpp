@@ -16,15 +16,12 @@ namespace ProgramCorrection {
 
 bool ShowCorrectionCenter(CTaxApp& app, const std::string& errorText)
 {
-    CorrectionPageHost pageHost(theModuleManager);
-    CorrectionCenter center(theModuleManager, theInterviewManager, pageHost, errorText);
+    CorrectionCenter center(theModuleManager, theInterviewManager, errorText);
     bool resubmit = false;
     {
         CorrectionCenterBrowserDlg dialog(app.GetMainWnd(), center);
-        pageHost.SetBrowser(dialog.GetBrowser());
         dialog.DoModal();
         resubmit = dialog.ResubmitChosen();
-        pageHost.SetBrowser(nullptr);
     }
     if (resubmit)
         app.Views().GotoInterviewQuestion("IV_USEF", "EFCorrect", 1);

@@ -21,20 +21,11 @@ std::string HiddenInput(const char* name, const std::string& value)
            Tax::HtmlEscape(value) + "\" />\r\n";
 }
 
-void RadioRow(std::string& out, const char* id, const char* value, bool checked, const char* label)
+// One choice of the Complete page: a page button and what it means.
+void ChoiceRow(std::string& out, const char* name, const char* id, const char* text, const char* label)
 {
-    Line(out, "   <div class=\"row\">");
-    Line(out, "    <div class=\"col-lg-12 col-md-12 col-sm-12 col-xs-12\" data-responsive-styled=\"col-container\">");
-    Line(out, "     <div class=\"radio form-group ng-scope ng-isolate-scope\">");
-    Line(out, "      <div data-responsive-nostyle=\"radio-container\">");
-    out += std::string("       <input type=\"radio\" name=\"group1\" id=\"") + id + "\" value=\"" + value + "\"" +
-           (checked ? " checked=\"checked\"" : "") + " />\r\n";
-    out += std::string("       <label for=\"") + id + "\" style=\"height: 22px;\" data-eqht2=\"\">" + label +
-           "</label>\r\n";
-    Line(out, "      </div>");
-    Line(out, "     </div>");
-    Line(out, "    </div>");
-    Line(out, "   </div>");
+    out += std::string("<p><input type=\"button\" name=\"") + name + "\" id=\"" + id + "\" text=\"" + text +
+           "\" src=\"IDB_MLTBTN\"> " + label + "</p>\r\n";
 }
 
 }  // namespace
@@ -97,51 +88,35 @@ std::string CorrectionPages::PageState() const
 std::string CorrectionPages::ErrorListMarkup() const
 {
     std::string list;
-    Line(list, "<qr-list type=\"bullet\">");
-    for (std::size_t i = 1; i + 1 < pages_.size(); ++i) {
-        Line(list, "<qr-list-item>");
-        Line(list, pages_[i].title.c_str());
-        Line(list, "</qr-list-item>");
-    }
-    Line(list, "</qr-list>");
+    Line(list, "<ul>");
+    for (std::size_t i = 1; i + 1 < pages_.size(); ++i)
+        list += "<li>" + pages_[i].title + "</li>\r\n";
+    Line(list, "</ul>");
     return list;
 }
 
 std::string CorrectionPages::WelcomeMarkup() const
 {
     std::string text;
-    Line(text, "<qr-title>");
-    Line(text, "   Welcome");
-    Line(text, "</qr-title>");
-    Line(text, "<qr-main-text>");
-    Line(text, "    The IRS has rejected this federal tax return due to the following error(s):");
-    Line(text, "</qr-main-text>");
+    Line(text, "<p><b>Welcome</b></p>");
+    Line(text, "<p>The IRS has rejected this federal tax return due to the following error(s):</p>");
     text += ErrorListMarkup();
-    Line(text, "<qr-main-text>");
-    Line(text, "    We'll walk you through the steps necessary to correct and resubmit your tax return. After all "
-               "errors have been corrected, we'll help you resubmit your return to the IRS.");
-    Line(text, "</qr-main-text>");
+    Line(text, "<p>We'll walk you through the steps necessary to correct and resubmit your tax return. After all "
+               "errors have been corrected, we'll help you resubmit your return to the IRS.</p>");
     return text;
 }
 
 std::string CorrectionPages::CompleteMarkup()
 {
     std::string text;
-    Line(text, "<qr-title>");
-    Line(text, "   Complete");
-    Line(text, "</qr-title>");
-    Line(text, "<qr-main-text>");
-    Line(text, "   You have successfully completed the process of reviewing the errors on your federal return. "
-               "Please choose an option below.");
-    Line(text, "</qr-main-text>");
-    Line(text, "<qr-break>");
-    Line(text, "<qr-custom>");
-    RadioRow(text, "submit_radio", "submit", true,
-             "I have corrected the rejections. I want to resubmit this return to the IRS now.");
-    RadioRow(text, "nosubmit_radio", "nosubmit", false,
-             "I have not corrected the rejections. I want to close Fix My Return and resubmit this return to the "
-             "IRS later.");
-    Line(text, "</qr-custom>");
+    Line(text, "<p><b>Complete</b></p>");
+    Line(text, "<p>You have successfully completed the process of reviewing the errors on your federal return. "
+               "Please choose an option below.</p>");
+    ChoiceRow(text, kResubmitButton, "submit_button", "Resubmit now",
+              "I have corrected the rejections. I want to resubmit this return to the IRS now.");
+    ChoiceRow(text, kResubmitLaterButton, "nosubmit_button", "Resubmit later",
+              "I have not corrected the rejections. I want to close Fix My Return and resubmit this return to the "
+              "IRS later.");
     return text;
 }
 

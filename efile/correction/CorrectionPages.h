@@ -30,6 +30,8 @@ struct CorrectionPage {
 class CorrectionPages {
 public:
     static constexpr const char* kScript = "CorrectionCenter";
+    static constexpr const char* kResubmitButton = "IDC_RESUBMIT";
+    static constexpr const char* kResubmitLaterButton = "IDC_RESUBMITLATER";
 
     CorrectionPages();
 
@@ -55,7 +57,9 @@ public:
     // The page script's hidden inputs: page number (from 1), page count, the
     // page's script and question, and whether Back is off (on Welcome).
     std::string PageState() const;
-    // The bullet list of the rejections' links on the Welcome page.
+    // The classic page mark-up of the Welcome page with the bullet list of
+    // the rejections' links, and of the Complete page, whose choice is its
+    // two page buttons.
     std::string ErrorListMarkup() const;
     std::string WelcomeMarkup() const;
     static std::string CompleteMarkup();

@@ -1,10 +1,12 @@
 #include "efileui/correction/CorrectionCenter.h"
 
+#include <memory>
+
 #include "efile/correction/CorrectionErrors.h"
 #include "foundation/log/ILogger.h"
-#include "html/browser/CTaxBrowser.h"
 #include "foundation/strings/StrHelpers.h"
-#include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/pages/classic/CTaxIVBrowser.h"
+#include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
@@ -23,21 +25,11 @@ std::string FormNameOf(const stQuestion& question)
 
 }  // namespace
 
-void CorrectionPageHost::ExecScript(const std::string& script)
+CorrectionCenter::CorrectionCenter(CTaxModuleManager& host, InterviewManager& interview, const std::string& errorText)
+    : host_(host), interview_(interview)
 {
-    if (browser_ != nullptr)
-        browser_->ExecScript(script);
-}
-
-CorrectionCenter::CorrectionCenter(CTaxModuleManager& host, InterviewManager& interview,
-                                   IInterviewPageHost& pageHost, const std::string& errorText)
-    : host_(host), interview_(interview), page_(std::make_unique<QRMLInterview>(host, &interview))
-{
-    page_->SetHost(&pageHost);
     LoadErrors(errorText);
 }
-
-CorrectionCenter::~CorrectionCenter() = default;
 
 FormRec CorrectionCenter::FindCopy(CTaxModule& federal, const stQuestion& question, std::uint16_t copyNumber) const
 {
@@ -81,48 +73,52 @@ void CorrectionCenter::LoadErrors(const std::string& errorText)
     }
 }
 
-std::string CorrectionCenter::GetPageHtml()
+std::string CorrectionCenter::Framed(const std::string& body) const
+{
+    return "<p id=\"currentStep\"><b>Step " + std::to_string(pages_.Current() + 1) + " of " +
+           std::to_string(pages_.Count()) + "</b></p>\r\n" + body +
+           "\r\n<div id=\"cc-description\"><p id=\"cc-description-text\"></p></div>\r\n";
+}
+
+std::string CorrectionCenter::GetPageHtml(CTaxIVBrowser& browser)
 {
     CTaxModule* federal = host_.FindModule("FEDERAL");
-    if (federal == nullptr)
+    if (federal == nullptr || pages_.Count() == 0)
         return {};
     FormRec record;
     record.moduleIndex = static_cast<std::uint8_t>(host_.GetModuleIndex("FEDERAL"));
-    if (pages_.OnWelcome() || pages_.OnComplete()) {
-        stQuestion question;
-        question.m_strScript = Efile::CorrectionPages::kScript;
-        question.m_strName = pages_.OnWelcome() ? "Welcome" : "Complete";
-        question.m_strControls = "ID_CONTINUE";
-        question.m_strWindows = "ID_HTMLWND,ID_FORMWND,ID_HELPWND,ID_HISTORYWND,ID_FEDHELPWND";
-        question.m_strText = pages_.OnWelcome() ? pages_.WelcomeMarkup() : Efile::CorrectionPages::CompleteMarkup();
-        return page_->ShowQuestion(question.m_strText.c_str(), &record, &question);
+    Classic::PageSettings settings;
+    std::string body;
+    Classic::PageQuestion asked{Efile::CorrectionPages::kScript, {}, {}, {}};
+    if (pages_.OnWelcome()) {
+        asked.name = "FirstQuestion";
+        asked.controls = "+ID_CONTINUE -ID_BACK";
+        body = pages_.WelcomeMarkup();
+    } else if (pages_.OnComplete()) {
+        // The choice is the page's own two buttons; Continue has nothing to do.
+        asked.name = "LastQuestion";
+        asked.controls = "-ID_CONTINUE +ID_BACK";
+        body = Efile::CorrectionPages::CompleteMarkup();
+    } else {
+        const Efile::CorrectionPage& page = pages_.CurrentPage();
+        std::unique_ptr<stQuestion> question = interview_.LoadQuestionFromRes(page.script, page.question, federal);
+        if (!question)
+            return {};
+        record = FindCopy(*federal, *question, page.copyNumber);
+        if (record.formId == 0)
+            return {};
+        HTMLTextFilter filter;
+        filter.m_pModuleManager = &host_;
+        filter.m_pFormManager = federal->GetFormManager();
+        filter.m_pFormCopy = filter.m_pFormManager->GetFormCopy(record.formId, record.copyNumber);
+        filter.Filter(body, question->m_strText);
+        settings.copy = filter.m_pFormCopy;
+        asked = {AsciiUpper(question->m_strScript), AsciiUpper(question->m_strName), question->m_strControls, {}};
     }
-    const Efile::CorrectionPage& page = pages_.CurrentPage();
-    std::unique_ptr<stQuestion> question = interview_.LoadQuestionFromRes(page.script, page.question, federal);
-    if (!question)
-        return {};
-    record = FindCopy(*federal, *question, page.copyNumber);
-    if (record.formId == 0)
-        return {};
-    return page_->ShowQuestion(question->m_strText.c_str(), &record, question.get());
-}
-
-bool CorrectionCenter::Render()
-{
-    dataFrame_.Clear();
-    dataFrame_.Append(GetPageHtml() + pages_.PageState());
-    dataFrame_.PrepareTemplate();
-    return dataFrame_.WriteToTempFile(kDataFrame);
-}
-
-void CorrectionCenter::Next()
-{
-    pages_.Next();
-    Render();
-}
-
-void CorrectionCenter::Back()
-{
-    pages_.Back();
-    Render();
+    std::string html = browser.BuildPageHtml(Framed(body), record, &asked, settings);
+    // The page's step and question for whoever reads the page.
+    const std::size_t end = html.rfind("</form>");
+    if (end != std::string::npos)
+        html.insert(end, pages_.PageState());
+    return html;
 }

@@ -5,16 +5,17 @@
 
 #include "efile/correction/CorrectionPages.h"
 #include "efileui/correction/CorrectionCenter.h"
+#include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/BrowserServices.h"
-#include "html/browser/PageEnvironment.h"
 #include "html/browser/PageFileText.h"
+#include "interview/pages/classic/CTaxIVBrowser.h"
 
 namespace {
 
-constexpr const char* kFramePageName = "correction-center.htm";
+constexpr const char* kPageName = "correction-center.htm";
 
 // The value after the first occurrence of `mark`, up to the end.
 std::string After(const std::string& address, const std::string& mark)
@@ -24,49 +25,6 @@ std::string After(const std::string& address, const std::string& mark)
 }
 
 }  // namespace
-
-// ----- the browser -----
-
-CorrectionCenterBrowser::CorrectionCenterBrowser(CorrectionCenterBrowserDlg& dialog) : dialog_(dialog)
-{
-    SetPageModel(&dialog.Center().Interview());
-    SetPageFileName(kFramePageName);
-}
-
-void CorrectionCenterBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    std::string choice;
-    bool chosen = false;
-    for (const auto& [name, value] : fields) {
-        if (name == "cancel") {
-            dialog_.Finish({});
-            return;
-        }
-        if (name == "group1") {
-            choice = value;
-            chosen = true;
-        }
-    }
-    dialog_.Finish(chosen && StrEqualNoCase(choice, "submit") ? "submit" : std::string());
-}
-
-void CorrectionCenterBrowser::CTB_OnContinueBtn()
-{
-    dialog_.Center().Next();
-}
-
-void CorrectionCenterBrowser::CTB_OnBackBtn()
-{
-    dialog_.Center().Back();
-}
-
-void CorrectionCenterBrowser::CTB_OnIframeLoaded()
-{
-    // The frame page copies the data frame itself; nothing of the
-    // interview view's page bookkeeping applies.
-}
-
-// ----- the dialog -----
 
 CorrectionCenterBrowserDlg::CorrectionCenterBrowserDlg(QWidget* parent, CorrectionCenter& center)
     : CTaxBrowserDlg(parent), center_(center)
@@ -84,32 +42,55 @@ CorrectionCenterBrowserDlg::~CorrectionCenterBrowserDlg()
 
 CTaxBrowser* CorrectionCenterBrowserDlg::CreateBrowser()
 {
-    return new CorrectionCenterBrowser(*this);
+    return new CTaxIVBrowser(center_.Host());
 }
 
-std::string CorrectionCenterBrowserDlg::BuildFramePage()
+CTaxIVBrowser* CorrectionCenterBrowserDlg::Browser()
 {
-    center_.Render();
-    styles_.Clear();
-    styles_.LoadFromResource(kStyleSheet);
-    styles_.PrepareTemplate();
-    styles_.WriteToTempFile("correction.css");
-    Html::HtmlPageFile page;
-    page.LoadFromResource(kFramePage);
-    // jQuery, the interview pages' field events and controls, then the
-    // center's own script.
-    for (int script : {1811, 1714, 1742, 1945, kPageScript})
-        page.InsertScriptResource(script);
-    page.ReplaceNoCase("<%=AppName%>", Html::Environment().moduleName);
-    page.PrepareTemplate();
-    return page.GetText();
+    return static_cast<CTaxIVBrowser*>(GetBrowser());
+}
+
+void CorrectionCenterBrowserDlg::ShowPage()
+{
+    const std::string html = center_.GetPageHtml(*Browser());
+    if (html.empty())
+        Tax::Log(2, "CorrectionCenterBrowserDlg::ShowPage the page has no question");
+    Browser()->SetPageFileName(kPageName);
+    Browser()->LoadHTML(html);
 }
 
 bool CorrectionCenterBrowserDlg::OnInitDialog()
 {
     Efile::SetInCorrection(true);
-    m_strHtml = BuildFramePage();
+    m_strHtml = center_.GetPageHtml(*Browser());
+    Browser()->SetPageFileName(kPageName);
     return CTaxBrowserDlg::OnInitDialog();
+}
+
+platform::ui::LRESULT CorrectionCenterBrowserDlg::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
+                                                            platform::ui::LPARAM lParam)
+{
+    if (message != WindowMessage::PageButton)
+        return CTaxBrowserDlg::WindowProc(message, wParam, lParam);
+    const auto* name = reinterpret_cast<const std::string*>(wParam);
+    if (name == nullptr)
+        return 1;
+    if (StrEqualNoCase(*name, "IDC_CONTINUE")) {
+        if (!center_.Pages().OnComplete()) {
+            center_.Next();
+            ShowPage();
+        }
+    } else if (StrEqualNoCase(*name, "ID_BACK")) {
+        if (!center_.Pages().OnWelcome()) {
+            center_.Back();
+            ShowPage();
+        }
+    } else if (StrEqualNoCase(*name, Efile::CorrectionPages::kResubmitButton)) {
+        Finish("submit");
+    } else if (StrEqualNoCase(*name, Efile::CorrectionPages::kResubmitLaterButton)) {
+        Finish("nosubmit");
+    }
+    return 1;
 }
 
 void CorrectionCenterBrowserDlg::Finish(const std::string& choice)
@@ -142,8 +123,8 @@ void CorrectionCenterBrowserDlg::ShowDescription(const std::string& address)
     else
         index = static_cast<std::size_t>(std::strtoul(number.c_str(), nullptr, 10));
     if (CTaxBrowser* browser = GetBrowser())
-        browser->ExecScript("CorrectionCenter.ShowDescription(" +
-                            HtmlBrowser::JsStringLiteral(center_.Pages().DescriptionHtml(index)) + ");");
+        browser->ExecScript("(function(){var e=document.getElementById('cc-description-text');if(e)e.innerHTML=" +
+                            HtmlBrowser::JsStringLiteral(center_.Pages().DescriptionHtml(index)) + ";})();");
 }
 
 int CorrectionCenterBrowserDlg::OnBeforeNavigate(const std::string& target, int /*frame*/)
@@ -158,12 +139,6 @@ int CorrectionCenterBrowserDlg::OnBeforeNavigate(const std::string& target, int 
         ShowDescription(address);
         return 1;
     }
-    if (StrContains(address, "group1")) {
-        const std::string choice = After(address, "=");
-        if (choice == "submit" || choice == "nosubmit")
-            Finish(choice);
-        return 1;
-    }
     if (StrContains(address, "onCorrectionCenterOverview")) {
         HtmlBrowser::BrowserServices().HandleHelpLink(kOverviewTopic);
         return 1;
@@ -172,12 +147,12 @@ int CorrectionCenterBrowserDlg::OnBeforeNavigate(const std::string& target, int 
         HtmlBrowser::BrowserServices().HandleHelpLink(address);
         return 1;
     }
-    // The data frame and the frame page itself, from the program's pages.
+    // The center's page itself, from the program's pages.
     const std::string origin = HtmlBrowser::ProgramOrigin() + "/";
     if (address.rfind(origin, 0) == 0) {
         std::string name = address.substr(origin.size());
         name = name.substr(0, name.find_first_of("?#"));
-        if (name == CorrectionCenter::kDataFrame || name == kFramePageName)
+        if (name == kPageName)
             return 0;
     }
     if (address == "about:blank")

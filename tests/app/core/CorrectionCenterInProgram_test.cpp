@@ -7,6 +7,7 @@
 // receives it.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "efile/correction/CorrectionPages.h"
 #include "efileui/correction/CorrectionCenter.h"
 #include "efileui/correction/CorrectionCenterBrowserDlg.h"
+#include "interview/pages/classic/CTaxIVBrowser.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
@@ -128,22 +130,21 @@ protected:
         return BrowserTest::WaitFor(
             [&] { return Script(page, "document.getElementById('currentStep').innerText") == step; }, 30000);
     }
-    static std::string Content(CTaxBrowser& page)
-    {
-        return Script(page, "document.getElementById('question-content').innerText");
-    }
+    static std::string Content(CTaxBrowser& page) { return Script(page, "document.body.innerText"); }
     static void ClickContinue(CTaxBrowser& page)
     {
-        Script(page, "document.getElementById('CONTINUE').click();''");
+        Script(page, "document.getElementById('Continue').click();''");
     }
-    // The page's element id of a federal field of a form's copy at a
-    // position.
+    // The classic page's element id of a federal field of a form's copy at
+    // a position.
     static std::string FieldId(const char* form, const char* field, int position = 1)
     {
-        const std::uint16_t formId = Federal()->GetFormId(form);
-        ICalcForm* copy = Federal()->GetFormCopyAt(formId, position);
-        return "FEDERAL_" + std::to_string(formId) + "_" + std::to_string(copy->GetCopyNumber()) + "_" +
-               std::to_string(Federal()->GetFieldId(formId, field, 0));
+        ICalcForm* copy = Federal()->GetFormCopyAt(Federal()->GetFormId(form), position);
+        return std::string(form) + "." + field + "," + std::to_string(copy->GetCopyIndex());
+    }
+    static std::string Value(CTaxBrowser& page, const std::string& id)
+    {
+        return Script(page, "(function(){var e=document.getElementById('" + id + "');return e?e.value:'none';})()");
     }
 
     TestSupport::TrustFakeServers trust;
@@ -161,53 +162,69 @@ TEST_F(CorrectionCenterInProgram, ARejectedReturnIsCorrectedPageByPageAndSentAga
         << "the status page offers the correction center";
 
     TestSupport::DialogScript dialogs;
-    std::string welcome, backOnWelcome, links, wagesPage, backOnWages, complete;
+    std::string welcome, backOnWelcome, links, wagesPage, backOnWages, employerShown, wagesShown, nameShown, complete;
     bool inCorrection = false;
     dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
+        dialog.activateWindow();
         inCorrection = Efile::InCorrection();
-        CTaxBrowser& page = *dialog.GetBrowser();
+        CTaxIVBrowser& page = *dialog.Browser();
+        QSignalSpy applied(&page, &CTaxIVBrowser::valuesApplied);
         ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"))
             << Script(page, "document.getElementById('currentStep').innerText");
         welcome = Content(page);
-        backOnWelcome = Script(page, "String(document.getElementById('BACK').disabled)");
-        links = Script(page, "Array.prototype.map.call(document.querySelectorAll('#question-content "
-                             "a[href^=\"topic:description\"]'),function(a){return a.getAttribute('href');}).join(',')");
+        backOnWelcome = Script(page, "document.getElementById('Back').className");
+        links = Script(page, "Array.prototype.map.call(document.querySelectorAll('a[href^=\"topic:description\"]'),"
+                             "function(a){return a.getAttribute('href');}).join(',')");
 
-        // A description link shows the rejection's description beside the page.
-        Script(page, "document.querySelector('#question-content a[href=\"topic:description|2\"]').click();''");
+        // A description link shows the rejection's description on the page.
+        Script(page, "document.querySelector('a[href=\"topic:description|2\"]').click();''");
         EXPECT_TRUE(BrowserTest::WaitFor([&] {
             return Script(page, "document.getElementById('cc-description-text').innerText") ==
                    "The name & number <do not> match.";
         })) << Script(page, "document.getElementById('cc-description-text').innerHTML");
 
+        const int loaded = applied.count();
         ClickContinue(page);
         ASSERT_TRUE(ShowsStep(page, "Step 2 of 4")) << Content(page);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return applied.count() > loaded; }));
         wagesPage = Content(page);
-        backOnWages = Script(page, "String(document.getElementById('BACK').disabled)");
-        // The wages retyped in their box with the keys; Continue stores them.
-        const std::string wages = "FTXT_" + FieldId("USDW2", "Wages");
+        backOnWages = Script(page, "document.getElementById('Back').className");
+        // Each bound input shows its field's value once the page has loaded.
+        employerShown = Value(page, FieldId("USDW2", "EmpName"));
+        wagesShown = Value(page, FieldId("USDW2", "Wages"));
+        // The wages retyped in their box with the keys and the box left.
+        const std::string wages = FieldId("USDW2", "Wages");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         ASSERT_EQ(Script(page, "(function(){var e=document.getElementById('" + wages +
                                    "');if(!e)return '';e.focus();e.select();return 'focused';})()"),
                   "focused")
             << wagesPage;
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return page.GetPageState().focused.id == wages; })) << wages;
         QWidget* keys = nullptr;
         for (QWidget* child : page.findChildren<QWidget*>())
             if (child->focusProxy() != nullptr) keys = child->focusProxy();
         ASSERT_NE(keys, nullptr);
         QTest::keyClicks(keys, "21500");
-        ASSERT_TRUE(BrowserTest::WaitFor(
-            [&] { return Script(page, "document.getElementById('" + wages + "').value") == "21500"; }, 10000))
-            << Script(page, "document.getElementById('" + wages + "').value");
+        QTest::keyClick(keys, Qt::Key_Tab);
+        const auto w2Wages = [] {
+            return std::string(FormLocator(&theModuleManager, "USDW2", 1).GetText("Wages", 0).c_str());
+        };
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return w2Wages() == "21500.00"; }))
+            << "the value left reaches the W-2: " << w2Wages();
 
+        const int onWages = applied.count();
         ClickContinue(page);
         ASSERT_TRUE(ShowsStep(page, "Step 3 of 4")) << Content(page);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return applied.count() > onWages; }));
+        nameShown = Value(page, FieldId("USWTPINFO", "TaxpayerLName"));
         ClickContinue(page);
         ASSERT_TRUE(ShowsStep(page, "Step 4 of 4")) << Content(page);
         complete = Content(page);
-        // Continue on the last page posts the choice, resubmitting by default.
+        // Continue has nothing to do on the last page; its button resubmits.
         ClickContinue(page);
+        Script(page, "document.getElementById('submit_button').click();''");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.ResubmitChosen(); }, 30000));
         dialog.hide();
     });
@@ -221,10 +238,13 @@ TEST_F(CorrectionCenterInProgram, ARejectedReturnIsCorrectedPageByPageAndSentAga
     EXPECT_NE(welcome.find("Wages \"box 1\" <b>do not match"), std::string::npos)
         << "the service's mark-up is text: " << welcome;
     EXPECT_NE(welcome.find("Name|number"), std::string::npos) << welcome;
-    EXPECT_EQ(backOnWelcome, "true");
+    EXPECT_EQ(backOnWelcome, "buttonBack-d");
     EXPECT_EQ(links, "topic:description|1,topic:description|2");
     EXPECT_NE(wagesPage.find("Check the wages on your Form W-2"), std::string::npos) << wagesPage;
-    EXPECT_EQ(backOnWages, "false");
+    EXPECT_EQ(backOnWages, "buttonBack");
+    EXPECT_EQ(employerShown, "Acme Tools");
+    EXPECT_EQ(wagesShown, "20,000.00");
+    EXPECT_EQ(nameShown, "Example");
     EXPECT_NE(complete.find("I have corrected the rejections."), std::string::npos) << complete;
     EXPECT_EQ(FormLocator(&theModuleManager, "USDW2", 1).GetText("Wages", 0).c_str(), std::string("21500.00"));
 
@@ -248,21 +268,20 @@ TEST_F(CorrectionCenterInProgram, ResubmittingLaterClosesTheCenter)
         dialog.show();
         CTaxBrowser& page = *dialog.GetBrowser();
         ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"));
-        // Back on Welcome stays there. Continue pressed while the frame is
-        // still loading its page does nothing: it must not read as the last
-        // page's Continue and send the choice.
-        Script(page, "var f=document.getElementById('cciframe').contentWindow.document;f.open();f.close();"
-                     "window.external.CTB_OnBackBtn();CorrectionCenter.ReloadIFrame();"
-                     "document.getElementById('CONTINUE').click();"
-                     "document.getElementById('currentStep').textContent='';''");
-        ASSERT_TRUE(ShowsStep(page, "Step 1 of 4")) << "the page comes again";
-        EXPECT_EQ(dialog.Result(), -1) << "nothing was sent while the page loaded";
-        for (const char* step : {"Step 2 of 4", "Step 3 of 4", "Step 4 of 4"}) {
-            ClickContinue(page);
-            ASSERT_TRUE(ShowsStep(page, step)) << Content(page);
+        // Back on Welcome is off; Back on a rejection's page goes to the one before.
+        EXPECT_EQ(Script(page, "String(document.getElementById('Back').onclick)"), "null");
+        struct Press {
+            const char* button;
+            const char* step;
+        };
+        for (const Press& press : {Press{"Continue", "Step 2 of 4"}, Press{"Continue", "Step 3 of 4"},
+                                   Press{"Back", "Step 2 of 4"}, Press{"Continue", "Step 3 of 4"},
+                                   Press{"Continue", "Step 4 of 4"}}) {
+            Script(page, std::string("document.getElementById('") + press.button + "').click();''");
+            ASSERT_TRUE(ShowsStep(page, press.step)) << press.button << " " << Content(page);
         }
-        Script(page, "document.getElementById('nosubmit_radio').click();''");
-        ClickContinue(page);
+        EXPECT_EQ(dialog.Result(), -1) << "no page's button ended the center";
+        Script(page, "document.getElementById('nosubmit_button').click();''");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() == 1; }, 30000)) << "the dialog ends";
         ended = true;
         dialog.hide();
@@ -300,15 +319,15 @@ TEST_F(CorrectionCenterInProgram, ARejectedCopyIsCountedAmongTheCopiesTheEfileCa
         ASSERT_TRUE(ShowsStep(page, "Step 1 of 3")) << Content(page);
         ClickContinue(page);
         ASSERT_TRUE(ShowsStep(page, "Step 2 of 3")) << Content(page);
-        wagesPage = Script(page, "document.getElementById('question-content').innerHTML");
+        wagesPage = Script(page, "document.body.innerHTML");
         dialog.hide();
     });
     ASSERT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_CORRECTIONCENTER"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000)) << "no correction center opened";
 
-    EXPECT_NE(wagesPage.find("FTXT_" + FieldId("USDW2", "Wages", 3)), std::string::npos)
+    EXPECT_NE(wagesPage.find("\"" + FieldId("USDW2", "Wages", 3) + "\""), std::string::npos)
         << "the page shows Birch Mills' W-2: " << wagesPage;
-    EXPECT_EQ(wagesPage.find("FTXT_" + FieldId("USDW2", "Wages", 2)), std::string::npos) << wagesPage;
+    EXPECT_EQ(wagesPage.find("\"" + FieldId("USDW2", "Wages", 2) + "\""), std::string::npos) << wagesPage;
 }
 
 }  // namespace

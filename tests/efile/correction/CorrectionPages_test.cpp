@@ -87,21 +87,19 @@ TEST(CorrectionPages, TheServiceTextsAreEscapedInTheLinksAndThePopUp)
     EXPECT_EQ(pages.DescriptionHtml(7), "") << "a link past the pages shows nothing";
 
     const std::string welcome = pages.WelcomeMarkup();
-    EXPECT_EQ(welcome.rfind("<qr-title>\r\n   Welcome\r\n</qr-title>\r\n", 0), 0u) << welcome;
-    EXPECT_NE(welcome.find("<qr-list type=\"bullet\">\r\n<qr-list-item>\r\n<a href=\"topic:description|1\" > Wages "),
+    EXPECT_EQ(welcome.rfind("<p><b>Welcome</b></p>\r\n", 0), 0u) << welcome;
+    EXPECT_NE(welcome.find("<ul>\r\n<li><a href=\"topic:description|1\" > Wages &lt;b&gt;differ&lt;/b&gt; </a></li>\r\n"
+                           "<li><a href=\"topic:description|2\" > Name </a></li>\r\n</ul>\r\n"),
               std::string::npos)
-        << welcome;
-    EXPECT_NE(welcome.find("<qr-list-item>\r\n<a href=\"topic:description|2\" > Name </a>\r\n</qr-list-item>\r\n"
-                           "</qr-list>\r\n"),
-              std::string::npos)
-        << welcome;
+        << "each rejection once, in order, its title escaped: " << welcome;
 }
 
 TEST(CorrectionPages, CompleteOffersResubmittingFirst)
 {
     const std::string complete = Efile::CorrectionPages::CompleteMarkup();
-    const std::size_t submit = complete.find("id=\"submit_radio\" value=\"submit\" checked=\"checked\"");
-    const std::size_t later = complete.find("id=\"nosubmit_radio\" value=\"nosubmit\" />");
+    const auto button = [&](const char* name) { return complete.find(std::string("name=\"") + name + "\""); };
+    const std::size_t submit = button(Efile::CorrectionPages::kResubmitButton);
+    const std::size_t later = button(Efile::CorrectionPages::kResubmitLaterButton);
     ASSERT_NE(submit, std::string::npos) << complete;
     ASSERT_NE(later, std::string::npos) << complete;
     EXPECT_LT(submit, later);

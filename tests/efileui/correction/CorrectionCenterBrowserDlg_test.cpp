@@ -1,5 +1,5 @@
 // The correction center's dialog: which navigations load in it, which
-// links go to the help, and the Complete page's choices.
+// links go to the help, and the Complete page's choice buttons.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "efile/correction/CorrectionPages.h"
 #include "efileui/correction/CorrectionCenter.h"
 #include "efileui/correction/CorrectionCenterBrowserDlg.h"
+#include "foundation/constants/WindowMessages.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/BrowserServices.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -34,8 +35,7 @@ protected:
     // Without a federal module no rejection gets a page.
     CTaxModuleManager host;
     DesktopInterviewManager interview{&host};
-    NullInterviewPageHost pageHost;
-    CorrectionCenter center{host, interview, pageHost, "ErrorCount=1&ErrorQuestion=IV_USEF_W2Wages|"};
+    CorrectionCenter center{host, interview, "ErrorCount=1&ErrorQuestion=IV_USEF_W2Wages|"};
     RecordedHelp help;
 };
 
@@ -50,7 +50,7 @@ TEST_F(CorrectionCenterDialog, OnlyItsOwnPagesLoadAndItsLinksGoToTheHelp)
         std::string help;
     };
     const std::vector<Case> cases = {
-        {origin + "cc_dataframe.htm?p=12", 0, ""},
+        {origin + "cc_dataframe.htm?p=12", 1, ""},
         {origin + "correction-center.htm", 0, ""},
         {origin + "other.htm", 1, ""},
         {"file:///etc/passwd", 1, ""},
@@ -67,20 +67,31 @@ TEST_F(CorrectionCenterDialog, OnlyItsOwnPagesLoadAndItsLinksGoToTheHelp)
         EXPECT_EQ(help.links, c.help.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.help})
             << c.address;
     }
-    EXPECT_FALSE(dialog.ResubmitChosen()) << "an unknown choice does nothing";
+    EXPECT_FALSE(dialog.ResubmitChosen()) << "a choice in an address does nothing";
 }
 
+// The Complete page's two buttons end the dialog with the choice; other
+// buttons leave it open.
 TEST_F(CorrectionCenterDialog, TheChoiceToResubmitIsKeptAndTheCorrectionModeEnds)
 {
-    for (const auto& [address, resubmit] :
-         std::vector<std::pair<std::string, bool>>{{"quorin://app/?group1=submit", true},
-                                                   {"quorin://app/?group1=nosubmit", false}}) {
+    struct Case {
+        std::string button;
+        bool resubmit;
+        bool ends;
+    };
+    for (const Case& c : std::vector<Case>{{"IDC_RESUBMIT", true, true},
+                                           {"IDC_RESUBMITLATER", false, true},
+                                           {"IDC_QNAREVIEW", false, false}}) {
         CorrectionCenterBrowserDlg dialog(nullptr, center);
         Efile::SetInCorrection(true);
-        EXPECT_EQ(dialog.OnBeforeNavigate(address, 0), 1);
-        EXPECT_EQ(dialog.ResubmitChosen(), resubmit) << address;
-        EXPECT_FALSE(Efile::InCorrection()) << address;
+        std::string name = c.button;
+        std::string script;
+        dialog.SendMessage(WindowMessage::PageButton, reinterpret_cast<platform::ui::WPARAM>(&name),
+                           reinterpret_cast<platform::ui::LPARAM>(&script));
+        EXPECT_EQ(dialog.ResubmitChosen(), c.resubmit) << c.button;
+        EXPECT_EQ(Efile::InCorrection(), !c.ends) << c.button;
     }
+    Efile::SetInCorrection(false);
 }
 
 }  // namespace
