@@ -400,6 +400,10 @@ void ProgramReports::RunCalculator(Reports::CalculatorMode mode)
 
 void ProgramReports::RunDesktopCalculator()
 {
+    platform::ui::ITopLevelWindows& desktop =
+        desktopWindows_ != nullptr ? *desktopWindows_ : platform::ui::XTopLevelWindows();
+    if (const unsigned long tenKey = platform::ui::FindTenKeyWindow(desktop.List()); tenKey != 0 && desktop.Activate(tenKey))
+        return;
     const std::string setting = app_.GetProfileString(kCalculatorSection, kCalculatorKey, "");
     if (const auto program = Reports::FindDesktopCalculator(setting, findProgram_))
         if (StartProgram(*program)) return;

@@ -10,6 +10,7 @@
 
 #include "app/pagerequests/PageButtonOwner.h"
 #include "modules/interface/FormRec.h"
+#include "platform/ui/TopLevelWindows.h"
 #include "print/jobs/PrintJobs.h"
 #include "reports/tools/CCalculatorDlg.h"
 #include "reports/ui/ReportHost.h"
@@ -58,14 +59,18 @@ public:
     void RunToolsCenter();
     // The loan or savings calculator, modal.
     void RunCalculator(Reports::CalculatorMode mode);
-    // The desktop calculator: the setting's program, else one found on the
-    // path, else one the user picks (kept in the setting). Started with its
-    // name and no shell between.
+    // The desktop calculator: an open ten-key calculator window brought to
+    // the front, else the setting's program, else one found on the path,
+    // else one the user picks (kept in the setting). Started with its name
+    // and no shell between.
     void RunDesktopCalculator();
 
     // How a program is found on the path; tests put their own.
     using ProgramFinder = std::function<std::string(const std::string& name)>;
     void SetProgramFinder(ProgramFinder finder) { findProgram_ = std::move(finder); }
+    // The desktop whose ten-key calculator window is looked for; tests put
+    // their own (the X display's otherwise).
+    void SetDesktopWindows(platform::ui::ITopLevelWindows* windows) { desktopWindows_ = windows; }
 
     // Reports::ICalculatorHost
     bool HasReturn() override;
@@ -92,6 +97,7 @@ private:
 
     CTaxApp& app_;
     ProgramFinder findProgram_;
+    platform::ui::ITopLevelWindows* desktopWindows_ = nullptr;
     PrintJobs::IReportPages* previousPages_ = nullptr;
     // Set while a history entry is followed: the showing records none.
     bool followingHistory_ = false;

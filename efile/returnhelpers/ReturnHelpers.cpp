@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/misc/MiscTextMoney.h"
+#include "foundation/strings/HtmlEscape.h"
 #include "modules/access/ModuleAccess.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeatures.h"
@@ -147,9 +148,9 @@ void BuildStatePlannerSummary(CTaxModuleManager* host, std::string& out)
     out += rule;
     if (!stateName.empty()) {
         // The row names the state the planner is for (the label follows the
-        // planner's state rather than a fixed one).
+        // planner's state rather than a fixed one); the typed name is text.
         out += "<tr>\r\n";
-        out += "\t<td width=20% align=left valign=top><strong>" + stateName + "</strong></td>\r\n";
+        out += "\t<td width=20% align=left valign=top><strong>" + Tax::HtmlEscape(stateName) + "</strong></td>\r\n";
         out += "\t<td width=5%>&nbsp;</td>\r\n";
         out += "\t<td width=20% align=left valign=top>" + cell + "</td>\r\n";
         out += "\t<td width=5%>&nbsp;</td>\r\n";

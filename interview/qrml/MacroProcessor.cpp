@@ -12,7 +12,7 @@ using M = MacroProcessor;
 
 // Lookup order: a name that begins a longer one ("<!STATE") is never taken
 // for it, since a letter follows.
-const std::array<MacroProcessor::MacroEntry, 50> kMacroTable = {{
+const std::array<MacroProcessor::MacroEntry, 51> kMacroTable = {{
     {"<!FORMFIELD", &M::FormField},
     {"<!PRINTBLANKFORMLINK", &M::PrintBlankFormLink},
     {"<!LOADCONTENT", &M::LoadContent},
@@ -29,6 +29,7 @@ const std::array<MacroProcessor::MacroEntry, 50> kMacroTable = {{
     {"<!STATERELEASEDATE", &M::StateReleaseDate},
     {"<!STATE", &M::State},
     {"<!STATESUMMARYTEXT", &M::StateSummaryText},
+    {"<!STATEPLANNERSUMMARY", &M::StatePlannerSummary},
     {"<!STATEDIRECTDEPOSITTEXT", &M::StateDirectDepositText},
     {"<!EDITION", &M::Edition},
     {"<!PRODUCT", &M::Product},

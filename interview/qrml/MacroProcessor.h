@@ -26,6 +26,7 @@
     X(StateReleaseDate)                                                                                          \
     X(State)                                                                                                     \
     X(StateSummaryText)                                                                                          \
+    X(StatePlannerSummary)                                                                                       \
     X(StateDirectDepositText)                                                                                    \
     X(Edition)                                                                                                   \
     X(Product)                                                                                                   \

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "efile/returnhelpers/ReturnHelpers.h"
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/misc/MiscTextFields.h"
@@ -325,6 +326,16 @@ std::string ParseQuorinMacros::State()
     ICalcField* field = copy != nullptr && fieldId != 0 ? copy->GetField(fieldId) : nullptr;
     const std::string name = field != nullptr ? FieldText(field, 256) : std::string();
     return name.empty() ? kFallback : Tax::HtmlEscape(name);
+}
+
+// The state planner's table: the planned state with its refund or amount
+// owed, or the header alone when no state is planned.
+std::string ParseQuorinMacros::StatePlannerSummary()
+{
+    std::string html;
+    if (moduleManager != nullptr)
+        Misc::BuildStatePlannerSummary(moduleManager, html);
+    return html;
 }
 
 // The return's states, one row each: the state, its refund or amount owed

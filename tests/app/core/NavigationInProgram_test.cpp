@@ -687,4 +687,28 @@ TEST_F(NavigationInTheProgram, TheFormsViewShowsTheStatusBarAsTheSettingSays)
     EXPECT_FALSE(status->isVisible());
 }
 
+// The state returns page carries the state planner's table: the header alone
+// until a state is planned, then the state with its amount.
+TEST_F(NavigationInTheProgram, TheStateReturnsPageShowsTheStatePlanner)
+{
+    NewReturn();
+    Go("IV_USInterview", "StateQnA");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STATEQNA");
+    std::string page = Interview()->PageHost().Html();
+    EXPECT_NE(page.find("<strong>Tax Summary</strong>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Edit Planner"), std::string::npos) << "no state planned";
+    EXPECT_EQ(page.find("STATEPLANNERSUMMARY"), std::string::npos) << "the macro is replaced";
+
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USW1040SUPP"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USW1040SUPP", "STATENAME", "Iowa");
+    Enter("USFINTERVIEW", "StPlanRefOwe", "-250");
+    Go("IV_USInterview", "Step1");
+    Go("IV_USInterview", "StateQnA");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STATEQNA");
+    page = Interview()->PageHost().Html();
+    EXPECT_NE(page.find("<strong>Iowa</strong>"), std::string::npos) << page;
+    EXPECT_NE(page.find("$250 Owed"), std::string::npos) << page;
+}
+
 }  // namespace

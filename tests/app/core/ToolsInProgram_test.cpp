@@ -21,6 +21,7 @@
 #include "foundation/misc/Misc.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
+#include "platform/ui/TopLevelWindows.h"
 #include "reports/tools/CCalculatorDlg.h"
 #include "reports/tools/CToolsCenterDlg.h"
 #include "reports/ui/CReportDlg.h"
@@ -205,6 +206,62 @@ TEST_F(ToolsInProgram, TheCalculatorStartsTheSettingsProgramOrOneFoundOrOnePicke
         prompts.ExpectFiles("Select a calculator application file", {});
         Choose(ProgramCommand::Calculator);
     }
+}
+
+// The user's desktop as the calculator command sees it.
+class FakeDesktop : public platform::ui::ITopLevelWindows {
+public:
+    std::vector<platform::ui::TopLevelWindow> windows;
+    std::vector<unsigned long> activated;
+    bool activates = true;
+    std::vector<platform::ui::TopLevelWindow> List() override { return windows; }
+    bool Activate(unsigned long id) override
+    {
+        activated.push_back(id);
+        return activates;
+    }
+};
+
+// An open ten-key calculator is brought to the front and nothing is started;
+// without one (or when it cannot be raised) the calculator starts as before.
+TEST_F(ToolsInProgram, AnOpenTenKeyCalculatorIsBroughtToTheFront)
+{
+    NewReturn();
+    auto* services = dynamic_cast<ProgramAppServices*>(&app->Program().ReturnPages());
+    ASSERT_NE(services, nullptr);
+    FakeDesktop desktop;
+    services->Reports().SetDesktopWindows(&desktop);
+    services->Reports().SetProgramFinder([](const std::string& name) {
+        return name == "kcalc" ? std::string("/usr/bin/kcalc") : std::string();
+    });
+    app->WriteProfileString("SETTINGS", "CALCULATOR", "");
+
+    desktop.windows = {{11, "Calculator"}, {12, "Tape - 10-Key"}, {13, "10-KEY Tape Calculator"}, {14, "10-key"}};
+    {
+        TestSupport::PromptScript prompts;
+        Choose(ProgramCommand::Calculator);
+        EXPECT_TRUE(prompts.Prompts().empty()) << "nothing started";
+    }
+    EXPECT_EQ(desktop.activated, std::vector<unsigned long>{13}) << "the first title beginning 10-Key, any case";
+
+    desktop.activated.clear();
+    desktop.windows = {{21, "10-Ke"}, {22, "Notes 10-Key"}};
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectOpen("/usr/bin/kcalc");
+        Choose(ProgramCommand::CalculatorAlternate);
+    }
+    EXPECT_TRUE(desktop.activated.empty());
+
+    desktop.windows = {{31, "10-Key"}};
+    desktop.activates = false;
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectOpen("/usr/bin/kcalc");
+        Choose(ProgramCommand::Calculator);
+    }
+    EXPECT_EQ(desktop.activated, std::vector<unsigned long>{31});
+    services->Reports().SetDesktopWindows(nullptr);
 }
 
 }  // namespace

@@ -228,4 +228,35 @@ TEST_F(Macros, StateSummaryTableListsTheActiveStates)
         << "the empty returns owe nothing; Florida, not in the return, has no row";
 }
 
+// The planner's table follows the planned state and the sign of its amount;
+// without a planned state only the header and its rule are left.
+TEST_F(Macros, StatePlannerSummaryFollowsThePlannedStateAndItsAmount)
+{
+    const std::string empty = Page("<!STATEPLANNERSUMMARY>");
+    EXPECT_EQ(0u, empty.rfind("<p align=\"left\"><table", 0)) << empty;
+    EXPECT_EQ(std::string::npos, empty.find("Edit Planner")) << empty;
+    EXPECT_EQ(empty, Page("<!stateplannersummary>")) << "the macro name ignores case";
+    EXPECT_EQ("[<!STATEPLANNERSUMMARYX>]", Page("[<!STATEPLANNERSUMMARYX>]")) << "a longer name is no macro";
+
+    ASSERT_NE(nullptr, r.AddCopy("USW1040SUPP"));
+    r.Enter("USW1040SUPP", 1, "STATENAME", "Iowa & <b>");
+    const struct {
+        const char* amount;
+        const char* cell;
+    } cases[] = {
+        {"-1234.56", "<span class=\"negative\">$1,234 Owed</span>"},
+        {"987", "<span class=\"positive\">$987 Refund</span>"},
+        {"0", "<span class=\"positive\">$0 Refund</span>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        r.Enter("USFInterview", 1, "StPlanRefOwe", c.amount);
+        const std::string page = Page("<!STATEPLANNERSUMMARY>");
+        EXPECT_NE(std::string::npos, page.find("<strong>Iowa &amp; &lt;b&gt;</strong>")) << page;
+        EXPECT_NE(std::string::npos, page.find(c.cell)) << page;
+        EXPECT_NE(std::string::npos, page.find(">Edit Planner</a>")) << page;
+        EXPECT_TRUE(page.ends_with("</table>\r\n</p>\r\n")) << page;
+    }
+}
+
 }  // namespace
