@@ -101,6 +101,24 @@ void Seed(const std::string& target, const std::string& name, const Bytes& bytes
     }
 }
 
+// The ciphers draw their IV from the system's random source, so each run
+// would write the enciphered seeds anew. The seed writer alone, never the
+// program, pins it: the same writers give the same seeds, and a run changes
+// only what a writer changed.
+bool SeedIv(unsigned char* out, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<unsigned char>(0x5E + i);
+    return true;
+}
+
+void PinSeedIv()
+{
+    static Tax::AesPrimitives pinned = Tax::AesDefaultPrimitives();
+    pinned.randomBytes = &SeedIv;
+    Tax::AesSetPrimitives(&pinned);
+}
+
 Bytes WithSelector(unsigned char selector, const Bytes& bytes)
 {
     Bytes out(bytes.size() + 1);
@@ -1038,6 +1056,7 @@ int main(int argc, char** argv)
     }
     g_root = argv[1];
     FuzzSupport::PrivateFolder();
+    PinSeedIv();
     KeyedFiles();
     HelpBookSeeds();
     HelpSearchSeeds();
