@@ -48,6 +48,8 @@
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/returndata/ReturnData.h"
+#include "platform/ui/Document.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -200,6 +202,27 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         // return left behind a closed one (and the first one at start-up)
         // does not use one up.
         if (app.Settings().suppressFormInit == 0) ProgramClientManager::TransferPrepInvoiceNumber(host);
+    });
+    // Master forms saved by another module version are rewritten once, as a
+    // return opens or last year's come in.
+    ReturnData::SetMasterFormsRefresh([&app](CTaxModuleManager& host) {
+        const Tax::QuorinProductInfo* product = host.GetProductInfo();
+        if (product == nullptr || !product->isPreparer() || !Tax::MasterFormsMayBeStored()) return;
+        Tax::MasterFormsRemoteCache scope;
+        Tax::MasterFormsRemoteCache::CacheAllMasterFormsHint(product->getReturnType());
+        const std::unique_ptr<Tax::MasterFormsMan> practice =
+            Tax::CreateMasterFormsMan(2, "CTaxModuleManager::UpdatePrepMasterData", false);
+        if (!practice) return;
+        Tax::MasterFormStoreAdapter store(*practice);
+        // A practice that keeps no master forms of the type has none to
+        // bring up to date; the return opened is not changed by the refresh.
+        MasterBytes data;
+        MasterBytes map;
+        if (!store.ReadModuleData(product->getReturnType(), data, map)) return;
+        platform::ui::Document* document = app.GetActiveDocument();
+        const bool modified = document != nullptr && document->IsModified();
+        MasterForms(host).Update(store);
+        if (document != nullptr && !modified) app.SetModified(false);
     });
     // The interview-style HTML dialogs bind their pages' inputs to the return.
     CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* {
