@@ -1,6 +1,7 @@
 #include "app/core/ProgramClientManager.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClientExport.h"
@@ -34,6 +35,7 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/SingleDocTemplate.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
@@ -95,7 +97,12 @@ void Host::AddClientOfType(int returnType)
     if (editor.DoModal() != 1) return;
     // The application's New: the client manager is left for the new return,
     // which starts with the preparer's data.
-    app_.OnFileNew();
+    platform::ui::SingleDocTemplate* returns = app_.GetDocTemplate();
+    if (returns == nullptr || returns->OpenDocumentFile(std::nullopt) == nullptr) {
+        platform::MessageBox("Unable to create a new return, please verify there is enough room on your hard drive.",
+                             app_.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     editor.Editor().saveUserData(services, true);
     MarkMainFormEdited(returnType);
     app_.SetModified(true);

@@ -15,9 +15,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/core/ProgramClasses.h"
 #include "clientmgr/edit/CAddClientDlg.h"
@@ -601,6 +604,50 @@ TEST_F(ClientCommandsInProgram, EditClientInformationNeedsASelectionInTheClientM
 }  // namespace
 
 namespace {
+
+// A new client whose return cannot be made (the client data folder is a
+// file) is not made: the user is told why, and the editor's values go
+// nowhere.
+TEST_F(ClientCommandsInProgram, AddClientSaysWhenTheNewReturnCannotBeMade)
+{
+    ASSERT_NE(Manager(), nullptr);
+    const std::string kept = app->GetProfileString("MASTERFORM", "PREPDATAPATH", "");
+    const fs::path blocker = fs::temp_directory_path() / ("quorin-not-a-folder-" + std::to_string(::getpid()));
+    { std::ofstream(blocker) << "x"; }
+    app->SetModified(false);
+    bool edited = false;
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
+            add.ChooseType("1040 Client");
+        });
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(1, [&](ClientEdit::ClientEditBrowserDlg& editor) {
+            const std::string prepKey = editor.Editor().fields().at("PrepKey");
+            editor.OnPost({{"TaxpayerFName", "Nora"}, {"TaxpayerLName", "Nospace"}, {"PrepKey", prepKey}});
+            edited = true;
+            // The client data folder, where the new return is made, becomes
+            // a file once the editor has read the practice.
+            app->WriteProfileString("MASTERFORM", "PREPDATAPATH", blocker.string() + "/");
+        });
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Unable to create an untitled return.", platform::IDOK);
+        prompts.Expect("Unable to create a new return, please verify there is enough room on your hard drive.",
+                       platform::IDOK);
+        Command(platform::ui::ID_FILE_NEW);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(prompts.Pending(), 0u) << "the failed new return is reported";
+    }
+    EXPECT_TRUE(edited);
+    if (CTaxModule* federal = theModuleManager.GetFederalModule()) {
+        EXPECT_NE(std::string(federal->GetNamedTextString("TaxpayerLName").c_str()), "Nospace")
+            << "nothing of the editor reaches a return";
+    }
+    app->WriteProfileString("MASTERFORM", "PREPDATAPATH", kept);
+    std::error_code ignored;
+    fs::remove(blocker, ignored);
+    app->NewReturn();
+    app->SetModified(false);
+}
 
 // Last of the file: the preference it saves stays with the process's practice.
 // The preparer's "Auto Attach States" preference: a new individual client
