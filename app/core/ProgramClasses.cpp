@@ -10,6 +10,7 @@
 #include "app/core/ProgramBatchReturns.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramK1Import.h"
+#include "app/core/ProgramMasterData.h"
 #include "app/core/ProgramDocManager.h"
 #include "app/core/ProgramClientLists.h"
 #include "app/core/ProgramClientManager.h"
@@ -212,17 +213,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         Tax::MasterFormsRemoteCache::CacheAllMasterFormsHint(product->getReturnType());
         const std::unique_ptr<Tax::MasterFormsMan> practice =
             Tax::CreateMasterFormsMan(2, "CTaxModuleManager::UpdatePrepMasterData", false);
-        if (!practice) return;
-        Tax::MasterFormStoreAdapter store(*practice);
-        // A practice that keeps no master forms of the type has none to
-        // bring up to date; the return opened is not changed by the refresh.
-        MasterBytes data;
-        MasterBytes map;
-        if (!store.ReadModuleData(product->getReturnType(), data, map)) return;
-        platform::ui::Document* document = app.GetActiveDocument();
-        const bool modified = document != nullptr && document->IsModified();
-        MasterForms(host).Update(store);
-        if (document != nullptr && !modified) app.SetModified(false);
+        if (practice) ProgramMasterData::Refresh(app, host, *practice);
     });
     // The interview-style HTML dialogs bind their pages' inputs to the return.
     CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* {
