@@ -8,10 +8,12 @@
 
 #include "app/core/AppPractice.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramMasterData.h"
 #include "app/core/ProgramPracticeSetup.h"
 #include "clientmgr/prepimport/PriorYearPracticeStartup.h"
 #include "foundation/log/ILogger.h"
 #include "modules/access/ModuleDesktop.h"
+#include "modules/host/CTaxModuleManager.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/prep/PrepSignIn.h"
 #include "platform/core/Prompt.h"
@@ -19,6 +21,8 @@
 #include "prepdata/base/PriorYearSettings.h"
 #include "prepdata/online/ClientListDataRemote.h"
 #include "view/controls/ProgressBarThread.h"
+
+extern CTaxModuleManager theModuleManager;
 
 namespace {
 
@@ -72,9 +76,12 @@ int AppPriorYearImport::CurrentReturnType() { return app_.CurrentReturnType(); }
 
 bool AppPriorYearImport::SwitchProduct(int returnType) { return practice_.SwitchProductKeepingModules(returnType); }
 
-// The loaded modules read the master forms when a return is made; nothing
-// is held that the import would leave stale.
-void AppPriorYearImport::UpdatePrepMasterData() {}
+// Last year's master forms were saved by last year's modules: they are
+// rewritten for this year's through the import's own store.
+void AppPriorYearImport::UpdatePrepMasterData(Tax::MasterFormsMan& store)
+{
+    ProgramMasterData::Refresh(app_, theModuleManager, store);
+}
 
 namespace {
 

@@ -29,7 +29,7 @@ public:
     std::vector<std::string> MasterFormNames(int returnType) override;
     int CurrentReturnType() override;
     bool SwitchProduct(int returnType) override;
-    void UpdatePrepMasterData() override;
+    void UpdatePrepMasterData(Tax::MasterFormsMan& store) override;
     std::unique_ptr<PrepImport::ITransferProgress> ShowProgress(const std::string& title, std::size_t steps) override;
     bool IsPrepOnline() override;
     bool IsPrepOfflineMode() override;

@@ -7,6 +7,8 @@
 #include "clientmgr/roles/StoreReturnRecords.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/ReturnFiles.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
 #include "modules/access/ModuleDesktop.h"
@@ -15,15 +17,20 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/masterforms/MasterForms.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
+#include "practice/clients/ClientKeys.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/services/ReturnRecords.h"
+#include "prepdata/clients/ClientListData.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/helpers/PreparerHelpers.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/master/MasterDataMan.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
+#include "prepdata/online/PrepReturnData.h"
 
 namespace ProgramClientManager {
 
@@ -57,6 +64,22 @@ bool HasK1Letter(int returnType)
 }
 
 }  // namespace
+
+bool StoreAsOnlineClient(CTaxApp& app, const char* caller)
+{
+    platform::ui::FrameWindow* frame = app.GetMainWnd();
+    if (frame == nullptr) return false;
+    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+    const platform::ui::Document* document = app.GetActiveDocument();
+    if (document == nullptr || IsUntitledFileName(document->GetPathName())) return false;
+    const std::unique_ptr<Tax::ClientListData> list = Tax::CreateClientListData(caller);
+    Tax::ClientRec record;
+    if (list == nullptr || !list->accessSingleClient(Tax::ClientListKey(document->GetPathName()), record)) return false;
+    if (const std::unique_ptr<Tax::PrepReturnData> returns = Tax::CreatePrepReturnData(caller, true))
+        if (!returns->checkIn(record, true))
+            Tax::Log(2, (std::string(caller) + " the new client's return could not be checked in").c_str());
+    return true;
+}
 
 bool BatchReturns::IsTypeInstalled(int returnType)
 {
@@ -138,14 +161,24 @@ void BatchReturns::SetStatuses(int returnStatus, int payStatus)
     ModuleAccess::SetModuleFieldValue(federal, "ClientPayStatus", payStatus, 1, true);
 }
 
-// Saved and then looked up: the client counts as imported only once the
-// list holds it.
+// The batch import attaches the preparer's states before the save.
 bool BatchReturns::SaveNewClient(const std::string& target)
 {
+    if (Document(app_) == nullptr) return false;
+    app_.States().AutoAttachStates();
+    return SaveClient(target);
+}
+
+// Saved and then looked up: the client counts as imported only once the
+// list holds it. Online the service names the new client (the target is a
+// local file name only).
+bool BatchReturns::SaveClient(const std::string& target)
+{
     CTaxDoc* document = Document(app_);
-    if (document == nullptr || !document->OnSaveDocument(target)) return false;
+    if (document == nullptr) return false;
+    if (IsOnline()) return StoreAsOnlineClient(app_, "CClientManager::ImportBatchReturns");
+    if (!document->OnSaveDocument(target)) return false;
     document->SetPathName(target, false);
-    if (IsOnline()) return true;
     Tax::ClientListDataLocal store;
     Tax::ClientRec record;
     if (!store.accessSingleClient(target, record)) return false;

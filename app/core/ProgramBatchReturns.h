@@ -12,6 +12,11 @@ class CTaxModuleManager;
 
 namespace ProgramClientManager {
 
+// An online practice keeps a new client once its return is saved as one
+// (Save As names it), then takes the return's first upload, still checked
+// out to this preparer. True when the service lists the client.
+bool StoreAsOnlineClient(CTaxApp& app, const char* caller);
+
 // The firm's next invoice number into the open return's billing invoice;
 // the firm's numbering moves on only when the return took one.
 bool TransferPrepInvoiceNumber(CTaxModuleManager& host);
@@ -36,6 +41,8 @@ public:
     void TransferPrepData(int preparerId) override;
     void SetStatuses(int returnStatus, int payStatus) override;
     bool SaveNewClient(const std::string& target) override;
+    // The save of a new client alone, without the states (the PDF batch's).
+    bool SaveClient(const std::string& target);
     void LogActivity(const std::string& entry) override;
     void LeaveReturn() override;
     void Tell(const std::string& text) override;

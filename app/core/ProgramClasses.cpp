@@ -10,6 +10,7 @@
 #include "app/core/ProgramBatchReturns.h"
 #include "app/core/ProgramDocumentServices.h"
 #include "app/core/ProgramK1Import.h"
+#include "app/core/ProgramMasterData.h"
 #include "app/core/ProgramDocManager.h"
 #include "app/core/ProgramClientLists.h"
 #include "app/core/ProgramClientManager.h"
@@ -48,6 +49,8 @@
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/BrowserLauncher.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/returndata/ReturnData.h"
+#include "platform/ui/Document.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -200,6 +203,17 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         // return left behind a closed one (and the first one at start-up)
         // does not use one up.
         if (app.Settings().suppressFormInit == 0) ProgramClientManager::TransferPrepInvoiceNumber(host);
+    });
+    // Master forms saved by another module version are rewritten once, as a
+    // return opens or last year's come in.
+    ReturnData::SetMasterFormsRefresh([&app](CTaxModuleManager& host) {
+        const Tax::QuorinProductInfo* product = host.GetProductInfo();
+        if (product == nullptr || !product->isPreparer() || !Tax::MasterFormsMayBeStored()) return;
+        Tax::MasterFormsRemoteCache scope;
+        Tax::MasterFormsRemoteCache::CacheAllMasterFormsHint(product->getReturnType());
+        const std::unique_ptr<Tax::MasterFormsMan> practice =
+            Tax::CreateMasterFormsMan(2, "CTaxModuleManager::UpdatePrepMasterData", false);
+        if (practice) ProgramMasterData::Refresh(app, host, *practice);
     });
     // The interview-style HTML dialogs bind their pages' inputs to the return.
     static Forms::ProgramEntryServices classicEntry(&theModuleManager);

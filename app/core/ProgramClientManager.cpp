@@ -1,6 +1,7 @@
 #include "app/core/ProgramClientManager.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClientExport.h"
@@ -15,12 +16,18 @@
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "clientmgr/master/PrepPreferencesBrowserDlg.h"
 #include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
+#include "document/taxdoc/ReturnChecks.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/features/DisabledFeatures.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/product/ProductInfo.h"
 #include "online/http/ServerInfo.h"
 #include "online/http/WebLinks.h"
 #include "online/prep/PrepApiClient.h"
@@ -28,6 +35,7 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/SingleDocTemplate.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
@@ -47,23 +55,20 @@ namespace {
 
 constexpr int kRightCreateNewReturn = 1;
 constexpr int kRightEditMasterForms = 16;
+// A copy counted as edited by the user.
+constexpr std::uint32_t kEditedCopyFlags = 0x140000;
 
-// An online practice keeps a new client once its return is saved as one
-// (Save As names it), then takes the return's first upload, still checked
-// out to this preparer.
-void StoreAsOnlineClient(CTaxApp& app, const char* caller)
+// The new client's main form counts as edited: the editor's values are the
+// user's own entries.
+void MarkMainFormEdited(int returnType)
 {
-    platform::ui::FrameWindow* frame = app.GetMainWnd();
-    if (frame == nullptr) return;
-    frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
-    const platform::ui::Document* document = app.GetActiveDocument();
-    if (document == nullptr || IsUntitledFileName(document->GetPathName())) return;
-    const std::unique_ptr<Tax::ClientListData> list = Tax::CreateClientListData(caller);
-    Tax::ClientRec record;
-    if (list == nullptr || !list->accessSingleClient(Tax::ClientListKey(document->GetPathName()), record)) return;
-    if (const std::unique_ptr<Tax::PrepReturnData> returns = Tax::CreatePrepReturnData(caller, true))
-        if (!returns->checkIn(record, true))
-            Tax::Log(2, (std::string(caller) + " the new client's return could not be checked in").c_str());
+    CTaxModule* federal = theModuleManager.GetModuleAt(1);
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    const char* name = Tax::MainFormName(returnType);
+    if (forms == nullptr || name == nullptr) return;
+    const std::uint16_t id = forms->GetFormId(name);
+    if (id == 0) return;
+    if (ICalcForm* copy = forms->GetFormCopy(id, 1)) copy->SetFlags(kEditedCopyFlags, 1);
 }
 
 }  // namespace
@@ -83,6 +88,8 @@ void Host::AddClientOfType(int returnType)
 {
     if (!Tax::PreparerData().CheckPrepUserRight(kRightCreateNewReturn, true)) return;
     app_.SetModified(false);
+    const char* typeName = Tax::ReturnTypeName(returnType);
+    if (ReturnChecks::CheckModuleVersion(returnType, typeName != nullptr ? typeName : "", false) != 0) return;
     if (app_.CurrentReturnType() != returnType && !app_.SwitchProduct(returnType)) return;
     ProgramClientEdit::EditServices services(app_, theModuleManager);
     ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd());
@@ -90,9 +97,16 @@ void Host::AddClientOfType(int returnType)
     if (editor.DoModal() != 1) return;
     // The application's New: the client manager is left for the new return,
     // which starts with the preparer's data.
-    app_.OnFileNew();
+    platform::ui::SingleDocTemplate* returns = app_.GetDocTemplate();
+    if (returns == nullptr || returns->OpenDocumentFile(std::nullopt) == nullptr) {
+        platform::MessageBox("Unable to create a new return, please verify there is enough room on your hard drive.",
+                             app_.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     editor.Editor().saveUserData(services, true);
+    MarkMainFormEdited(returnType);
     app_.SetModified(true);
+    app_.States().AutoAttachStates();
     if (app_.IsPrepOnline()) StoreAsOnlineClient(app_, "CClientManager::AddNewClient");
     app_.Prep().PrepEnterReturn();
 }
@@ -249,31 +263,30 @@ bool RunMasterFormSheet(CTaxApp& app, int returnType, int page, QWidget* parent)
     return sheet.DoModal() == platform::IDOK;
 }
 
-// What Review Master Forms asks of the program: the installed federal
-// modules, the practice's master forms, the sheet on a form, the open
-// return's views redrawn after it.
-class ProgramReviewServices : public MasterPrefs::IReviewMasterFormsServices {
-public:
-    explicit ProgramReviewServices(CTaxApp& app) : app_(app) {}
-    bool IsInstalled(int returnType) override { return ModuleDesktop::IsCalcModuleInstalled("FED", returnType); }
-    bool MasterFormExists(const std::string& form, int returnType) override
-    {
-        return PrepMasterForms::DoesPrepMasterFormExist(theModuleManager, form, returnType);
-    }
-    bool OpenSheet(int returnType, int page) override { return RunMasterFormSheet(app_, returnType, page, nullptr); }
-    void RefreshViews() override
-    {
-        if (platform::ui::Document* document = app_.GetActiveDocument()) {
-            document->UpdateAllViews(nullptr, 16);
-            document->UpdateAllViews(nullptr, 8);
-        }
-    }
-
-private:
-    CTaxApp& app_;
-};
-
 }  // namespace
+
+bool ReviewServices::IsInstalled(int returnType)
+{
+    return ModuleDesktop::IsCalcModuleInstalled("FED", returnType);
+}
+
+bool ReviewServices::MasterFormExists(const std::string& form, int returnType)
+{
+    return PrepMasterForms::DoesPrepMasterFormExist(theModuleManager, form, returnType);
+}
+
+bool ReviewServices::OpenSheet(int returnType, int page)
+{
+    return RunMasterFormSheet(app_, returnType, page, nullptr);
+}
+
+void ReviewServices::RefreshViews()
+{
+    if (platform::ui::Document* document = app_.GetActiveDocument()) {
+        document->UpdateAllViews(nullptr, 16);
+        document->UpdateAllViews(nullptr, 8);
+    }
+}
 
 bool Host::OpenMasterForms(int page)
 {
@@ -283,7 +296,7 @@ bool Host::OpenMasterForms(int page)
 void Host::ReviewMasterForms()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(kRightEditMasterForms, false)) return;
-    ProgramReviewServices services(app_);
+    ReviewServices services(app_);
     MasterPrefs::CReviewMasterFormsBrowserDlg dialog(services, app_.GetMainWnd());
     if (dialog.Review().needsReview()) dialog.DoModal();
 }

@@ -7,6 +7,7 @@
 
 #include "app/core/ProgramBatchReturns.h"
 #include "app/core/ProgramPdfBatch.h"
+#include "clientmgr/master/ReviewMasterForms.h"
 #include "clientmgr/view/IClientManagerHost.h"
 
 class CTaxApp;
@@ -17,6 +18,21 @@ namespace ProgramClientManager {
 inline constexpr const char* kSaveBeforePreferencesText =
     "In order to update your Preparer Preferences, the currently-open return must be saved.\r\n\r\n Would you "
     "like to save it now?";
+
+// What Review Master Forms asks of the program: the installed federal
+// modules, the practice's master forms, the sheet on a form, the open
+// return's views redrawn after it.
+class ReviewServices : public MasterPrefs::IReviewMasterFormsServices {
+public:
+    explicit ReviewServices(CTaxApp& app) : app_(app) {}
+    bool IsInstalled(int returnType) override;
+    bool MasterFormExists(const std::string& form, int returnType) override;
+    bool OpenSheet(int returnType, int page) override;
+    void RefreshViews() override;
+
+private:
+    CTaxApp& app_;
+};
 
 class Host : public ClientMgr::IClientManagerHost {
 public:

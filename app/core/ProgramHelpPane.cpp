@@ -5,6 +5,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
 #include "forms/supporting/SupportingForms.h"
 #include "foundation/constants/CommandIds.h"
@@ -93,6 +94,11 @@ public:
     {
         CTaxApp* app = LiveApp();
         return app != nullptr && app->IsPrepOnline();
+    }
+    bool StartupDone() override
+    {
+        const CMainFrame* frame = CMainFrame::GetMainFrame();
+        return frame != nullptr && frame->IsStartupDone();
     }
     std::string CurrentPageTitle() override
     {

@@ -4,6 +4,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramK1Import.h"
+#include "app/core/ProgramOnlineSession.h"
 #include "app/core/ProgramPageRequests.h"
 #include "app/core/ProgramW2Import.h"
 #include "app/core/StartupObjects.h"
@@ -24,6 +25,7 @@
 #include "online/prep/PrepApiClient.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/FrameWindow.h"
+#include "practice/services/OnlineSession.h"
 #include "practice/services/PreparerData.h"
 
 void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const std::string& /*script*/)
@@ -98,7 +100,13 @@ std::string ProgramImports::BrokeragePageAddress() const
     std::optional<Tax::BrokeragePreparer> preparer;
     if (product != nullptr && product->isPreparer()) {
         const PrepApiClient& online = app_.Prep().GetPrepApiClient();
-        if (online.isTokenValid()) preparer = Tax::BrokeragePreparer{online.getFirmID(), online.getPreparerID()};
+        auto* session = dynamic_cast<ProgramOnlineSession*>(&Tax::OnlineSession());
+        const OfflineSignIn::ReloginPrompt* offline = session != nullptr ? session->ReloginPrompt() : nullptr;
+        if (online.isTokenValid())
+            preparer = Tax::BrokeragePreparer{online.getFirmID(), online.getPreparerID()};
+        else if (offline != nullptr)
+            // Working offline: the ids the offline sign-in holds.
+            preparer = Tax::BrokeragePreparer{offline->getFirmID(), offline->getPreparerID()};
     }
     return Tax::BrokeragePageAddress(server.secureAddress(), Misc::GetImportFormCounts(&theModuleManager),
                                      type != nullptr ? type : "1040", preparer);

@@ -35,8 +35,12 @@ public:
     void MarkSessionOffline() override;
     void RenewActivity() override;
     void StartSessionWatchers() override;
-    void UpdateOnlineStatus() override {}
-    // ProgramOnlineSessionInvite.cpp: the set-up pages' invitations.
+    // The online practice record says the practice is online, so that no
+    // computer of the practice reads it as moved to local storage.
+    void UpdateOnlineStatus() override;
+    void WaitForSignIn() override;
+    // ProgramOnlineSessionInvite.cpp: the set-up pages' invitations (and the
+    // two calls above on the practice record and the prompts).
     bool InviteSelf(int preparerId) override;
     bool InviteByEmail(int preparerId) override;
 

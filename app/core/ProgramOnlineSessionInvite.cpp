@@ -1,11 +1,15 @@
 #include <QApplication>
+#include <QThread>
 #include <string>
 
 #include "app/core/ProgramOnlineSession.h"
 #include "clientmgr/setup/PreparerLink.h"
 #include "clientmgr/setup/SetupBrowserDlgs.h"
 #include "online/prep/PrepApiClient.h"
+#include "foundation/log/ILogger.h"
+#include "foundation/services/AppServices.h"
 #include "platform/core/Prompt.h"
+#include "prepdata/online/MasterDataRemote.h"
 
 bool ProgramOnlineSession::InviteSelf(int preparerId)
 {
@@ -22,4 +26,22 @@ bool ProgramOnlineSession::InviteByEmail(int preparerId)
     Setup::PrepInviteBrowserDlg dialog(&client_, QApplication::activeWindow());
     dialog.Logic().SetTarget(preparerId);
     return dialog.DoModal() != 0;
+}
+
+void ProgramOnlineSession::UpdateOnlineStatus()
+{
+    if (!HasOnlineSession()) return;
+    Tax::MasterDataRemote firm(client_, "2016", 2, "PrepImport::updateOnlineStatus");
+    if (!firm.SetIsOnline(Tax::AppServices().IsPrepOnline()))
+        Tax::Log(2, "PrepImport::updateOnlineStatus the online practice record kept its storage mode");
+}
+
+void ProgramOnlineSession::WaitForSignIn()
+{
+    // The prompts run on the user-interface thread: waiting there would
+    // wait on itself.
+    if (QCoreApplication::instance() == nullptr || QThread::currentThread() == QCoreApplication::instance()->thread())
+        return;
+    client_.waitForSignIn();
+    if (OfflineSignIn::ReloginPrompt* prompt = prompt_.get()) prompt->waitForSignIn();
 }

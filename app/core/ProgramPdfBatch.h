@@ -34,7 +34,7 @@ public:
     std::string PreparerNameInReturn() override { return batch_.PreparerNameInReturn(); }
     void TransferPrepData(int preparerId) override { batch_.TransferPrepData(preparerId); }
     void SetStatuses(int returnStatus, int payStatus) override { batch_.SetStatuses(returnStatus, payStatus); }
-    bool SaveNewClient(const std::string& target) override { return batch_.SaveNewClient(target); }
+    bool SaveNewClient(const std::string& target) override { return batch_.SaveClient(target); }
     void LogActivity(const std::string& entry) override { batch_.LogActivity(entry); }
     void Tell(const std::string& text) override { batch_.Tell(text); }
 

@@ -9,6 +9,7 @@
 
 #include "app/core/AppPractice.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramMasterData.h"
 #include "clientmgr/migration/MigrationProgress.h"
 #include "clientmgr/migration/PrepEFileWizardBrowserDlg.h"
 #include "clientmgr/migration/PrepMigrationBrowserDlg.h"
@@ -100,8 +101,15 @@ public:
             return practice != nullptr && practice->SwitchProductKeepingModules(returnType);
         });
     }
-    // The loaded modules read the master forms when a return is made.
-    void UpdatePrepMasterData() override {}
+    // The moved master forms in the loaded modules' version, through the
+    // move's own target store, on the window thread that owns the modules.
+    void UpdatePrepMasterData(Tax::MasterFormsMan& store) override
+    {
+        OnWindowThread([this, &store] {
+            ProgramMasterData::Refresh(app_, theModuleManager, store);
+            return true;
+        });
+    }
 
 private:
     CTaxApp& app_;

@@ -2,6 +2,7 @@
 
 #include "app/core/AppRoles.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramClientManager.h"
 #include "app/core/StartupObjects.h"
 #include "clientmgr/master/DialogMasterPrefsServices.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
@@ -118,7 +119,8 @@ int ProgramPracticeSetup::RunStartupWizard()
     MasterPrefs::DialogMasterPrefsServices services(theModuleManager, parent);
     {
         WizardHost host(prep_, services);
-        Setup::PrepStartupBrowserDlg dialog(host, services, parent);
+        ProgramClientManager::ReviewServices review(app_);
+        Setup::PrepStartupBrowserDlg dialog(host, services, parent, &review);
         services.SetParent(&dialog);
         host.SetParent(&dialog);
         dialog.DoModal();

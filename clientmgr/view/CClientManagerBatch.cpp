@@ -23,6 +23,7 @@
 #include "platform/ui/FrameWindow.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
+#include "prepdata/base/PriorYearFolder.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/online/ClientListDataRemote.h"
 #include "prepdata/online/PrepReturnData.h"
@@ -160,7 +161,9 @@ std::vector<std::string> CClientManager::SelectLocalReturnsForBatchImport()
     request.open = true;
     request.multiSelect = true;
     request.title = "Select Quorin 2015 Return(s)";
-    request.initialFolder = platform::HomeDirectory();
+    // Last year's client data folder, where last year's returns are.
+    request.initialFolder = Tax::FindPriorYearPrepDataPath();
+    if (request.initialFolder.empty()) request.initialFolder = platform::HomeDirectory();
     request.filter = "2015 Tax Return Files (" + patterns + ")|" + patterns + "|2015 Tax Return Backup Files (" +
                      backups + ")|" + backups + "||";
     std::vector<std::string> chosen;
@@ -240,6 +243,7 @@ int CClientManager::ImportSelectedPDFFiles()
     request.multiSelect = true;
     request.title = "Select 2015 PDF Return(s)";
     request.initialFolder = returns->LastFolder();
+    if (request.initialFolder.empty()) request.initialFolder = Tax::FindPriorYearPrepDataPath();
     if (request.initialFolder.empty()) request.initialFolder = platform::HomeDirectory();
     request.filter = "2015 PDF Returns (*.pdf)|*.pdf;||";
     std::vector<std::string> files;

@@ -24,6 +24,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/core/Prompt.h"
+#include "practice/services/OnlineSession.h"
 #include "platform/ui/MessageMapBuilder.h"
 #include "view/controls/WaitCursor.h"
 
@@ -201,8 +202,12 @@ void VellumgateBrowser::NotifyDialog(unsigned bits, const std::string& text)
         delete payload;
         return;
     }
-    std::unique_lock lock(mutex_);
-    replied_.wait(lock, [this] { return replySet_ || abandoned_; });
+    {
+        std::unique_lock lock(mutex_);
+        replied_.wait(lock, [this] { return replySet_ || abandoned_; });
+    }
+    // A sign-in the upload brought up ends before the worker goes on.
+    Tax::OnlineSession().WaitForSignIn();
 }
 
 void VellumgateBrowser::SignalReply()

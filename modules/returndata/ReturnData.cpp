@@ -1,6 +1,8 @@
 #include "modules/returndata/ReturnData.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/log/ILogger.h"
@@ -70,9 +72,20 @@ Tax::xstring WithoutBars(Tax::xstring text)
     return text;
 }
 
+std::function<void(CTaxModuleManager&)>& MasterFormsRefresh()
+{
+    static std::function<void(CTaxModuleManager&)> refresh;
+    return refresh;
+}
+
 }  // namespace
 
 namespace ReturnData {
+
+void SetMasterFormsRefresh(std::function<void(CTaxModuleManager&)> refresh)
+{
+    MasterFormsRefresh() = std::move(refresh);
+}
 
 void DeleteModuleKeys(CTaxModuleManager& host)
 {
@@ -173,7 +186,7 @@ int Load(CTaxModuleManager& host)
     // the store (the next save writes them anew) and the refund history starts
     // afresh.
     ShowRefundChanges(host);
-    // The master-form refresh of an opened return goes here.
+    if (MasterFormsRefresh()) MasterFormsRefresh()(host);
     DeleteModuleKeys(host);
     host.SetRefundSnapshot(new RefundSnapshot(&host));
     return 1;

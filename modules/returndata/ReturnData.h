@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 class CTaxModule;
 class CTaxModuleManager;
@@ -22,6 +23,9 @@ namespace ReturnData {
 // module whose data cannot be read fails the open: a message, every module
 // reset, 0, and the file on disk untouched. 0 without a store.
 int Load(CTaxModuleManager& host);
+// The program's refresh of the practice's stored master forms, run by Load
+// once the modules hold the return (none: nothing is refreshed).
+void SetMasterFormsRefresh(std::function<void(CTaxModuleManager&)> refresh);
 // Writes the return's header keys ("APPDATA", "SOURCECODE", the tracking
 // settings), every module's data and the store's description (the federal
 // taxpayer's names and number and the preparer's e-mail, "|"-separated).

@@ -36,6 +36,10 @@ public:
     // The keep-alive of the session and the idle watcher of the offline prompt.
     virtual void StartSessionWatchers() = 0;
     virtual void UpdateOnlineStatus() = 0;
+    // A worker waits while the session's sign-in or the offline re-sign-in
+    // is showing, so that nothing it saves runs under the prompt; on the
+    // user-interface thread (where the prompt itself runs) it returns at once.
+    virtual void WaitForSignIn() {}
     // Links the signed-in account to a preparer of the practice (a refusal
     // is shown to the user); false without an online session.
     virtual bool InviteSelf(int /*preparerId*/) { return false; }

@@ -78,7 +78,7 @@ void ImportedMasterForms::write(MasterFormsMan& store, ErrorList& errors)
                 errors.push_back(failed);
             }
         }
-        host_.UpdatePrepMasterData();
+        host_.UpdatePrepMasterData(store);
         MasterFormsFlags flags;
         store.GetMasterFormsFlags(type, flags);
         flags.ImportMasterForms = true;

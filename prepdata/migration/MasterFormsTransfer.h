@@ -46,8 +46,10 @@ public:
     virtual int CurrentReturnType() = 0;
     // False when the application cannot switch to the type.
     virtual bool SwitchProduct(int returnType) = 0;
-    // The loaded modules take up the newly written master forms.
-    virtual void UpdatePrepMasterData() = 0;
+    // The loaded modules' version of the newly written master forms, through
+    // `store`, the target the transfer holds open for writing (a second
+    // store on the same master file would not open while it is held).
+    virtual void UpdatePrepMasterData(MasterFormsMan& store) = 0;
 };
 
 // The preparer edition's master forms of a return type: the charge by form,

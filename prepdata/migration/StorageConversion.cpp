@@ -218,7 +218,7 @@ public:
     std::vector<std::string> MasterFormNames(int returnType) override { return host_.MasterFormNames(returnType); }
     int CurrentReturnType() override { return host_.CurrentReturnType(); }
     bool SwitchProduct(int returnType) override { return host_.SwitchProduct(returnType); }
-    void UpdatePrepMasterData() override { host_.UpdatePrepMasterData(); }
+    void UpdatePrepMasterData(MasterFormsMan& store) override { host_.UpdatePrepMasterData(store); }
 
 private:
     struct Stage final : ITransferProgress {

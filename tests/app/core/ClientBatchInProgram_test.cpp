@@ -45,12 +45,14 @@
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Folders.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
+#include "prepdata/base/PriorYearSettings.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/master/MasterDataMan.h"
@@ -199,6 +201,8 @@ protected:
     {
         TestSupport::DialogScript source;
         ExpectSourcePage(source, "importLocal", PrepImport::PrepImportSource::kLocal);
+        // No states chosen to attach: each new client offers them, closed.
+        TestSupport::StandingAnswer states("CAddStates", platform::IDCANCEL);
         Trigger(ProgramCommand::ImportPriorYear, what);
         EXPECT_EQ(source.Pending(), 0u) << what;
     }
@@ -245,11 +249,23 @@ TEST_F(ClientBatchInProgram, TwoPriorYearReturnsBecomeClientsImportedAndNotPaid)
     CClientManager* manager = Manager();
     ASSERT_NE(manager, nullptr);
 
+    // Last year's program recorded its client data folder: the picker opens there.
+    const fs::path lastYear = program / "Client Data 2015";
+    fs::create_directories(lastYear);
+    {
+        const fs::path priorSettings = Tax::PriorYearSettings::UserSettingsFile();
+        fs::create_directories(priorSettings.parent_path());
+        platform::SettingsStore(priorSettings).WriteString("MASTERFORM", "PREPDATAPATH", lastYear.string() + "/");
+    }
+
     TestSupport::PromptScript prompts;
     prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
     prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
     ImportLocalReturns("File > Import > Quorin 2015 Client Return(s)...");
     EXPECT_EQ(prompts.Pending(), 0u);
+    ASSERT_FALSE(prompts.Prompts().empty());
+    EXPECT_EQ(prompts.Prompts().front().caption, lastYear.string() + "/") << "the picker's folder";
+    fs::remove(Tax::PriorYearSettings::UserSettingsFile());
 
     const std::vector<Tax::ClientRec> clients = Listed();
     ASSERT_EQ(clients.size(), 4u);
@@ -356,6 +372,7 @@ TEST_F(ClientBatchInProgram, LastYearsOnlineClientsAreFetchedAndBecomeClients)
     prompts.Expect("Unable to import \"Lou Gone's Tax Return (1040).qa5\": its return could not be read",
                    platform::IDOK);
     prompts.Expect("2 of 3 returns were imported.", platform::IDOK);
+    TestSupport::StandingAnswer states("CAddStates", platform::IDCANCEL);
     Trigger(ProgramCommand::ImportPriorYear, "File > Import > Quorin 2015 Client Return(s)... from online");
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_EQ(prompts.Pending(), 0u);

@@ -15,9 +15,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/core/ProgramClasses.h"
 #include "clientmgr/edit/CAddClientDlg.h"
@@ -29,6 +32,9 @@
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/states/CAddStates.h"
 #include "online/http/ServerMode.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
@@ -36,6 +42,8 @@
 #include "platform/ui/MenuResources.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
+#include "practice/services/PracticeRecords.h"
+#include "practice/services/PreparerData.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/master/MasterDataMan.h"
@@ -197,6 +205,7 @@ TEST_F(ClientCommandsInProgram, AddEditBulkStatusDeleteAndRestoreAClient)
                            {"PrepKey", kim}});
             EXPECT_EQ(editor.LastRefusal(), "");
         });
+        dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
         QTest::mouseClick(manager->findChild<QPushButton*>("AddClientButton"), Qt::LeftButton);
         Pump();
         EXPECT_EQ(dialogs.Pending(), 0u);
@@ -590,6 +599,101 @@ TEST_F(ClientCommandsInProgram, EditClientInformationNeedsASelectionInTheClientM
     NewReturn();
     ASSERT_EQ(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr);
     EXPECT_FALSE(enabled()) << "away from the client manager";
+}
+
+}  // namespace
+
+namespace {
+
+// A new client whose return cannot be made (the client data folder is a
+// file) is not made: the user is told why, and the editor's values go
+// nowhere.
+TEST_F(ClientCommandsInProgram, AddClientSaysWhenTheNewReturnCannotBeMade)
+{
+    ASSERT_NE(Manager(), nullptr);
+    const std::string kept = app->GetProfileString("MASTERFORM", "PREPDATAPATH", "");
+    const fs::path blocker = fs::temp_directory_path() / ("quorin-not-a-folder-" + std::to_string(::getpid()));
+    { std::ofstream(blocker) << "x"; }
+    app->SetModified(false);
+    bool edited = false;
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
+            add.ChooseType("1040 Client");
+        });
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(1, [&](ClientEdit::ClientEditBrowserDlg& editor) {
+            const std::string prepKey = editor.Editor().fields().at("PrepKey");
+            editor.OnPost({{"TaxpayerFName", "Nora"}, {"TaxpayerLName", "Nospace"}, {"PrepKey", prepKey}});
+            edited = true;
+            // The client data folder, where the new return is made, becomes
+            // a file once the editor has read the practice.
+            app->WriteProfileString("MASTERFORM", "PREPDATAPATH", blocker.string() + "/");
+        });
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Unable to create an untitled return.", platform::IDOK);
+        prompts.Expect("Unable to create a new return, please verify there is enough room on your hard drive.",
+                       platform::IDOK);
+        Command(platform::ui::ID_FILE_NEW);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(prompts.Pending(), 0u) << "the failed new return is reported";
+    }
+    EXPECT_TRUE(edited);
+    if (CTaxModule* federal = theModuleManager.GetFederalModule()) {
+        EXPECT_NE(std::string(federal->GetNamedTextString("TaxpayerLName").c_str()), "Nospace")
+            << "nothing of the editor reaches a return";
+    }
+    app->WriteProfileString("MASTERFORM", "PREPDATAPATH", kept);
+    std::error_code ignored;
+    fs::remove(blocker, ignored);
+    app->NewReturn();
+    app->SetModified(false);
+}
+
+// Last of the file: the preference it saves stays with the process's practice.
+// The preparer's "Auto Attach States" preference: a new individual client
+// starts with California attached; with the preference off the user is
+// offered the states to choose instead. Either way its main form counts as
+// edited.
+TEST_F(ClientCommandsInProgram, ANewClientGetsThePreparersAutoAttachedStates)
+{
+    ASSERT_NE(Manager(), nullptr);
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_NE(california, nullptr) << "the stand-in California module is installed";
+    struct Case {
+        bool autoAttach;
+        bool offered;
+        int attached;
+    };
+    for (const Case& each : {Case{true, false, 1}, Case{false, true, 0}}) {
+        Tax::PrepPreferences prefs = Tax::PreparerData().GetPrepPrefs("ClientCommandsInProgram");
+        prefs.stateAutoAttach = each.autoAttach;
+        prefs.autoAttachStates = each.autoAttach ? "CA" : "";
+        ASSERT_TRUE(Tax::PreparerData().SavePrepPrefs("ClientCommandsInProgram", prefs));
+        app->SetModified(false);
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
+            add.ChooseType("1040 Client");
+        });
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(1, [&](ClientEdit::ClientEditBrowserDlg& editor) {
+            const std::string prepKey = editor.Editor().fields().at("PrepKey");
+            editor.OnPost({{"TaxpayerFName", "Cal"}, {"TaxpayerLName", each.autoAttach ? "Auto" : "Chosen"},
+                           {"PrepKey", prepKey}});
+        });
+        if (each.offered) dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
+        Command(platform::ui::ID_FILE_NEW);
+        EXPECT_EQ(dialogs.Pending(), 0u) << each.autoAttach;
+        california = theModuleManager.FindModule("CA");
+        ASSERT_NE(california, nullptr);
+        EXPECT_EQ(california->IsActive(), each.attached) << each.autoAttach;
+        // The editor's values are the user's own: the main form counts as edited.
+        IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+        ICalcForm* main = forms->GetFormCopy(forms->GetFormId("USF1040"), 1);
+        ASSERT_NE(main, nullptr);
+        EXPECT_NE(main->HasFlag(0x100000), 0);
+        EXPECT_NE(main->HasFlag(0x40000), 0);
+        app->SetModified(false);
+        ASSERT_NE(Manager(), nullptr);
+    }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // against the fake practice service on 127.0.0.1: File > New adds a client
 // whose return the service keeps, checked out to this preparer; File > Open
 // of a listed client checks it out first and is refused while another
-// preparer holds it; File > Restore Deleted Clients makes the ticked inactive
+// preparer holds it; File > Import of last year's returns makes each a
+// client the service holds; File > Restore Deleted Clients makes the ticked inactive
 // clients active again; Professional Reports loads the configured site's
 // reports and nothing of another host.
+#include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -18,20 +21,28 @@
 #include "clientmgr/edit/CAddClientDlg.h"
 #include "clientmgr/edit/ClientPages.h"
 #include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
+#include "clientmgr/prepimport/PrepImportDialogs.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/ClientListModel.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/crypto/Base64Coder.h"
 #include "foundation/misc/Misc.h"
 #include "html/browser/EngineInterface.h"
+#include "modules/access/FormLocator.h"
+#include "modules/host/CTaxModule.h"
+#include "modules/host/CTaxModuleManager.h"
 #include "modules/returndata/ReturnData.h"
+#include "modules/states/CAddStates.h"
 #include "online/http/ServerMode.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "platform/core/FileOps.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/MenuResources.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
 #include "reports/tools/CProReportWnd.h"
+#include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeClients.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
@@ -132,6 +143,27 @@ protected:
         return platform::ReadWholeFile(made.string()).value_or("");
     }
 
+    // A stand-in 2015 1040 of the taxpayer, written through the running
+    // module host beside the program; a fresh return is left open.
+    fs::path WritePriorYearReturn(const std::string& first, const std::string& last, const std::string& name)
+    {
+        Tax::DesktopDataManager prior;
+        theModuleManager.SetDataManager(&prior);
+        ReturnData::ResetReturn(theModuleManager);
+        FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, first.c_str());
+        FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerLName", 0, last.c_str());
+        EXPECT_EQ(1, ReturnData::Save(theModuleManager));
+        prior.SetData("APPDATA", "2015 DESKTOP FINAL 1040 ");
+        const fs::path path = TestSupport::MakeTempDir("prior") / name;
+        EXPECT_EQ(1, prior.Create(path.string().c_str()));
+        EXPECT_EQ(1, prior.Save());
+        prior.Close(true);
+        theModuleManager.SetDataManager(&theDataManager);
+        ReturnData::ResetReturn(theModuleManager);
+        app->SetModified(false);
+        return path;
+    }
+
     Json::Value OnService(int id)
     {
         return service.WithData("2016", [&](auto& data) { return data.clients[id]; });
@@ -176,6 +208,8 @@ TEST_F(ClientCommandsOnlineInProgram, FileNewAddsAClientTheServiceKeepsCheckedOu
             editor.OnPost({{"TaxpayerFName", "Al"}, {"TaxpayerLName", "Ames"}, {"PrepKey", prepKey}});
             EXPECT_EQ(editor.LastRefusal(), "");
         });
+        // No states chosen to attach: they are offered.
+        dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
         Command(platform::ui::ID_FILE_NEW);
         EXPECT_EQ(dialogs.Pending(), 0u);
     }
@@ -191,6 +225,73 @@ TEST_F(ClientCommandsOnlineInProgram, FileNewAddsAClientTheServiceKeepsCheckedOu
     ASSERT_NE(app->GetActiveDocument(), nullptr);
     EXPECT_FALSE(IsUntitledFileName(app->GetActiveDocument()->GetPathName()));
     EXPECT_FALSE(app->GetActiveDocument()->IsModified());
+}
+
+// File > Import > Quorin 2015 Client Return(s) into the online practice:
+// each return becomes a new client the service lists and holds the return
+// of; the states are offered for each.
+TEST_F(ClientCommandsOnlineInProgram, LastYearsReturnsImportAsClientsTheServiceHolds)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+    const fs::path ray = WritePriorYearReturn("Ray", "Stone", "Stone.qa5");
+    // The auto-attach warning is a once-per-user question of its own.
+    app->WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
+    ASSERT_NE(Manager(), nullptr);
+
+    TestSupport::DialogScript dialogs;
+    // The new practice's master forms were never filled in: reviewed first,
+    // closed as they are.
+    dialogs.ExpectType<MasterPrefs::CReviewMasterFormsBrowserDlg>(0);
+
+    dialogs.ExpectType<PrepImport::PrepImportSourceBrowserDlg>(
+        platform::IDOK, [](PrepImport::PrepImportSourceBrowserDlg& dialog) {
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.show();
+            CTaxBrowser& page = *dialog.GetBrowser();
+            const auto script = [&](const char* text) {
+                return BrowserTest::RunScript(page, text).toString().toStdString();
+            };
+            ASSERT_TRUE(BrowserTest::WaitFor([&] {
+                return script("document.body ? (document.body.getAttribute('data-page') || '') : ''") == "page_type";
+            }));
+            script("document.getElementById('importLocal').click(); document.getElementById('btnImport').click(); ''");
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
+        });
+    // No states chosen to attach: each new client offers them.
+    dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
+    dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
+    prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
+    QAction* import = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPriorYear);
+    ASSERT_NE(import, nullptr);
+    import->trigger();
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(prompts.Pending(), 0u);
+
+    for (const char* last : {"Quill", "Stone"}) {
+        const int id = service.WithData("2016", [&](auto& data) {
+            for (const auto& [key, client] : data.clients)
+                if (client["LastName"].asString() == last) return key;
+            return -1;
+        });
+        ASSERT_GT(id, 0) << last << " is listed by the service";
+        const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[id]; });
+        ASSERT_FALSE(held.empty()) << last << "'s return is held by the service";
+        // The service's copy is the imported return.
+        Tax::CBase64Coder coder;
+        ASSERT_TRUE(coder.DecodeText(held.c_str()));
+        Tax::DesktopDataManager copy;
+        ASSERT_EQ(1, copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()));
+        Tax::xstring federal;
+        EXPECT_EQ(1, copy.GetString("MODDATA_FEDERAL", federal)) << last;
+    }
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Keys(*manager, 4).size(), 4u) << "both are listed beside the two clients there were";
 }
 
 TEST_F(ClientCommandsOnlineInProgram, FileOpenChecksAListedClientOutFirst)

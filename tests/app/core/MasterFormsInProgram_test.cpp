@@ -1,12 +1,19 @@
 // The practice's master forms in the running program: a master client
-// billing kept in the practice's master file fills the next new return.
+// billing kept in the practice's master file fills the next new return;
+// master forms saved by an older module are brought up to date as a return
+// opens.
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "modules/masterforms/MasterForms.h"
 #include "modules/product/ProductInfo.h"
+#include "modules/returndata/ReturnData.h"
+#include "store/desktopdata/DesktopDataManager.h"
+#include "tests/support/TestEnvironment.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/master/MasterDataMan.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
@@ -100,6 +107,61 @@ TEST_F(MasterFormsInProgram, EachNewReturnTakesTheFirmsNextInvoiceNumber)
     NewReturn();
     EXPECT_NE(invoiceOfReturn(), 1010) << "numbering switched off";
     EXPECT_EQ(nextInFirm(), 1010);
+}
+
+// The practice's master forms were last saved by an older federal module:
+// opening a client's return rewrites them once in the current layout.
+TEST_F(MasterFormsInProgram, OpeningAReturnBringsOlderMasterFormsUpToDate)
+{
+    NewReturn();
+    IFormManager& forms = *theModuleManager.GetFederalModule()->GetFormManager();
+    const int type = theModuleManager.GetProductInfo()->getReturnType();
+    const auto storedVersion = [type] {
+        std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(1, "MasterFormsInProgram", false);
+        Tax::MasterFormStoreAdapter store(*practice);
+        MasterBytes data;
+        MasterBytes map;
+        if (!store.ReadModuleData(type, data, map)) return std::string("unreadable");
+        const std::string text(data.begin(), data.end());
+        const std::size_t second = text.find(' ', text.find_first_not_of(' '));
+        const std::size_t end = second == std::string::npos ? std::string::npos : text.find(' ', second + 1);
+        return text.substr(0, end);
+    };
+    {
+        std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(2, "MasterFormsInProgram", false);
+        Tax::MasterFormStoreAdapter store(*practice);
+        MasterForms master(theModuleManager);
+        ASSERT_EQ(1, master.Load(store, "USWPREPMASTERCBF"));
+        if (forms.GetCopyCount(forms.GetFormId("USWPREPMASTERCBF")) == 0) {
+            ASSERT_NE(nullptr,
+                      forms.AddFormCopy(forms.GetFormId("USWPREPMASTERCBF"), CalcModule::AddCopyMode::New, nullptr));
+        }
+        FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).SetText("FeeReturn", 0, "90");
+        ASSERT_EQ(1, master.Save(store, "USWPREPMASTERCBF"));
+        ASSERT_EQ(1, master.Restore("USWPREPMASTERCBF"));
+    }
+    const std::string current = theModuleManager.GetFederalModule()->GetVersion().c_str();
+    ASSERT_EQ(storedVersion(), current);
+
+    // A client's return on disk; then an older module's save of the master
+    // forms, and the return opened as File > Open opens it.
+    const std::filesystem::path path = TestSupport::MakeTempDir("masteropen") / "Client.qa6";
+    ASSERT_EQ(1, ReturnData::Save(theModuleManager));
+    ASSERT_EQ(1, theDataManager.Save(path.string().c_str()));
+    app->SetModified(false);
+    app->NewReturn();
+    {
+        std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(2, "MasterFormsInProgram", false);
+        Tax::MasterFormStoreAdapter store(*practice);
+        MasterBytes data;
+        MasterBytes map;
+        ASSERT_TRUE(store.ReadModuleData(type, data, map));
+        const std::string old = "01/01/2015 0.1 OLD";
+        ASSERT_TRUE(store.WriteModuleData(type, MasterBytes(old.begin(), old.end()), map));
+    }
+    ASSERT_EQ(storedVersion(), "01/01/2015 0.1");
+    ASSERT_NE(app->OpenDocumentFile(path.string()), nullptr);
+    EXPECT_EQ(storedVersion(), current) << "rewritten by the open";
 }
 
 }  // namespace

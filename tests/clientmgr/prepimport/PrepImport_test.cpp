@@ -38,7 +38,11 @@ public:
         current = type;
         return true;
     }
-    void UpdatePrepMasterData() override { ++updates; }
+    void UpdatePrepMasterData(Tax::MasterFormsMan& store) override
+    {
+        (void)store;
+        ++updates;
+    }
     bool IsPrepOnline() override { return online; }
     bool IsPrepOfflineMode() override { return offline; }
     bool HasPrepMasterData() override { return hadMasterData; }

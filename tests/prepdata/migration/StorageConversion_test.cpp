@@ -135,10 +135,19 @@ struct MoveFormHost : Tax::PrepImport::IMasterFormHost {
         current = type;
         return true;
     }
-    void UpdatePrepMasterData() override {}
+    // What the refresh finds of the type just written, through the store it
+    // is handed: the move's target, still open.
+    void UpdatePrepMasterData(Tax::MasterFormsMan& store) override
+    {
+        Bytes data;
+        Bytes map;
+        const bool read = store.GetMasterModuleData(current, data, map);
+        refreshed.push_back(std::to_string(current) + ":" + (read ? Text(data) + "|" + Text(map) : "none"));
+    }
 
     int current = k1040;
     std::vector<int> switches;
+    std::vector<std::string> refreshed;
 };
 
 // The module data and one form of a type, and its flags, as a store holds them.
@@ -397,6 +406,8 @@ TEST_F(PracticeMove, LocalToOnlineCarriesMasterFormsTheOnlinePracticeHasNoneOf)
     EXPECT_EQ((std::vector<std::string>{"get 0/1", "get 1/1", "get 0/1", "get 1/1", "import 0/1", "import 1/1"}),
               steps);
     EXPECT_TRUE(host.switches.empty()) << "the program is on the 1040 already";
+    EXPECT_EQ((std::vector<std::string>{"1:module 1040|map 1040"}), host.refreshed)
+        << "the written type is refreshed through the online store written";
 }
 
 TEST_F(PracticeMove, OnlineToLocalCarriesMasterFormsTheFolderHasNoneOf)
@@ -438,6 +449,8 @@ TEST_F(PracticeMove, OnlineToLocalCarriesMasterFormsTheFolderHasNoneOf)
     EXPECT_EQ((std::vector<std::string>{"get 0/1", "get 1/1", "get 0/1", "get 1/1", "import 0/1", "import 1/1"}),
               steps);
     EXPECT_EQ((std::vector<int>{k1040}), host.switches) << "each written type is switched to";
+    EXPECT_EQ((std::vector<std::string>{"1:module 1040|map 1040"}), host.refreshed)
+        << "the refresh reads the forms just written through the master file the move holds open";
 }
 
 }  // namespace
