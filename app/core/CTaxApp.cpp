@@ -121,7 +121,7 @@ CTaxApp::~CTaxApp()
         };
         if (Render::RendererServices() == rendererServices.get()) Render::SetRendererServices(nullptr);
         // volatile: the store stays, for the leak check to see.
-        static LeftToTheEnd* volatile left = nullptr;
+        [[maybe_unused]] static LeftToTheEnd* volatile left = nullptr;
         left = new LeftToTheEnd{std::move(roles), std::move(program), std::move(startupSettings),
                                 std::move(afterFirstPaint), std::move(moduleReadAhead), std::move(rendererServices)};
     }

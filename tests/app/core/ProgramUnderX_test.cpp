@@ -111,7 +111,7 @@ TEST(ProgramUnderX, TheServerGoingAwayEndsTheProgramWithoutACrashReport)
     ::close(ready[0]);
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
-    const std::vector<std::string> environment = {
+    std::vector<std::string> environment = {
         "PATH=/usr/bin:/bin",
         "HOME=" + home.string(),
         "XDG_CONFIG_HOME=" + (home / "config").string(),
@@ -120,6 +120,9 @@ TEST(ProgramUnderX, TheServerGoingAwayEndsTheProgramWithoutACrashReport)
         "QT_QPA_PLATFORM=xcb",
         "QTWEBENGINE_DISABLE_SANDBOX=1",
     };
+    // Under the sanitizers a finding aborts the program too.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     const fs::path output = home / "output.txt";
     // The bounds only guard against a hang: each wait ends on its event.
     Process quorin({"timeout", "-s", "KILL", "120", (program / "quorin").string()}, environment, output);
