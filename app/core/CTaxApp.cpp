@@ -106,6 +106,27 @@ CTaxApp::CTaxApp() : previousServices(Tax::SetAppServices(this)), roles(std::mak
 CTaxApp::~CTaxApp()
 {
     DetachFromEventLoop();
+    if (EndingInsideMessageLoop()) {
+        // exit() from inside the message loop: Qt ends the process so when
+        // its display connection breaks, as at a logout. The statics the
+        // roles, the program's classes and start-up's settings use are gone
+        // by now, so what the run built is left to the process's end, as
+        // the frames are (DestroyDocTemplate); kept reachable, so the leak
+        // check at the end stays quiet.
+        struct LeftToTheEnd {
+            std::unique_ptr<Roles> roles;
+            std::unique_ptr<TaxApp::IProgram> program;
+            std::vector<std::unique_ptr<platform::SettingsStore::Batch>> startupSettings;
+            std::unique_ptr<AfterFirstPaint> afterFirstPaint;
+            std::unique_ptr<ModuleReadAhead> moduleReadAhead;
+            std::unique_ptr<ProgramRendererServices> rendererServices;
+        };
+        if (Render::RendererServices() == rendererServices.get()) Render::SetRendererServices(nullptr);
+        // volatile: the store stays, for the leak check to see.
+        [[maybe_unused]] static LeftToTheEnd* volatile left = nullptr;
+        left = new LeftToTheEnd{std::move(roles), std::move(program), std::move(startupSettings),
+                                std::move(afterFirstPaint), std::move(moduleReadAhead), std::move(rendererServices)};
+    }
     // The frame and the document are built over the program's classes and
     // call them while they are destroyed: they go first.
     DestroyDocTemplate();

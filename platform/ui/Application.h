@@ -131,7 +131,14 @@ protected:
     virtual void OnAppExit();
     // Destroys the template with its frames and documents now: a derived
     // application whose members those report to calls it from its destructor.
+    // Called while the message loop still runs, which only happens when the
+    // process ends by exit() from inside it (Qt ends it so when its display
+    // connection breaks), the frames are left to the process's end instead:
+    // Qt's own statics are gone by then and a window destroyed then crashes.
     void DestroyDocTemplate();
+    // True when the object is destroyed inside exit() called from its
+    // message loop (see DestroyDocTemplate).
+    bool EndingInsideMessageLoop() const { return runLoopLevel_ >= 0; }
 
 private:
     class Hooks;
