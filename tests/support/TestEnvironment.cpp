@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,10 +84,10 @@ std::filesystem::path MakeTempDir(const char* hint)
 
 std::filesystem::path StartCaseEnvironment(const std::string& name)
 {
-    // Test names hold letters, digits, '_' and '/' (parameterised ones).
-    std::string plain;
-    for (char c : name) plain += (c == '/' || c == '.') ? '_' : c;
-    const std::filesystem::path root = MakeTempDir(("case-" + plain.substr(0, 80)).c_str());
+    // A short name: sockets made under these folders must stay within the
+    // 108 bytes of a socket's path. The case's name goes into a file.
+    const std::filesystem::path root = MakeTempDir("c");
+    std::ofstream(root / "case") << name << '\n';
     const std::pair<const char*, const char*> folders[] = {{"HOME", "home"},
                                                            {"XDG_CONFIG_HOME", "config"},
                                                            {"XDG_DATA_HOME", "data"},
