@@ -255,6 +255,43 @@ TEST_F(FilingStepInProgram, TheEmployerAndTheTaxOwedShowOnTheirPages)
     EXPECT_NE(PageText().find("$" + owed), std::string::npos) << owed << "\n" << PageText();
 }
 
+// The interview's pages draw their mark-up: the W-2 page's Learn More link,
+// the retirement consent with its boxes and the taxpayer's name, the refund
+// tracker on the filing step's first page, the review's summary of the 1040
+// and the state returns' summary.
+TEST_F(FilingStepInProgram, ThePagesDrawTheirLinksConsentTrackerAndSummaries)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    if (theModuleManager.FindModule("CA") == nullptr) {
+        ASSERT_EQ(1, theModuleManager.AddModule("CA"));
+    }
+    theModuleManager.FindModule("CA")->SetActive(1);
+    const struct {
+        const char* script;
+        const char* question;
+        const char* query;  // the drawn element's text
+        const char* holds;
+    } pages[] = {
+        {"IV_USInterview", "W2Entry", "document.querySelector('qr-link a.qr-link').textContent",
+         "What counts as wages on my W-2?"},
+        {"IV_USSTEP5", "CONSENT",
+         "document.querySelectorAll('.qr-consent input[type=checkbox], .qr-consent input[type=radio]').length + ' ' + "
+         "document.querySelector('.qr-consent-name').textContent",
+         "2 Taxpayer: Robin"},
+        {"IV_USInterview", "Step6Prep", "document.querySelector('table.qr-refund-tracker').innerText",
+         "Federal refund"},
+        {"IV_USSTEP7", "Review", "document.querySelector('table.qr-summary').innerText", "Adjusted gross income"},
+        {"IV_USSTEP7", "States", "document.querySelector('table.state-summary').innerText", "California"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(std::string(page.script) + "_" + page.question);
+        ASSERT_TRUE(Open(page.script, page.question));
+        const std::string drawn = PageScript("(function(){try{return String(" + std::string(page.query) +
+                                             ");}catch(e){return 'missing';}})()");
+        EXPECT_NE(drawn.find(page.holds), std::string::npos) << drawn;
+    }
+}
+
 // From the filing step's first page the user prints the return, asks for an
 // extension or goes on by Continue to e-filing: the returns chosen are
 // listed on the submit page with its Submit button. Printing on paper ends

@@ -7,7 +7,10 @@
 #include <functional>
 
 #include "app/frame/CTaxBar.h"
+#include "app/core/StartupObjects.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "foundation/constants/CommandIds.h"
+#include "html/browser/CTaxBrowserDlg.h"
 #include "interview/pages/qrml/BookmarkDlg.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "tests/app/core/InterviewProgram.h"
@@ -89,6 +92,26 @@ TEST_F(HtmlDialogsInProgram, TheBookmarksWindowClosesByItsButtonAndByEscape)
         EXPECT_EQ(dialogs.Pending(), 0u) << "the button opened no Bookmarks window";
         EXPECT_EQ(result, platform::IDCANCEL);
     }
+}
+
+// A Learn More link of an HTML dialog shows its topic and counts in the
+// return's interface statistics, one a click.
+TEST_F(HtmlDialogsInProgram, ALearnMoreLinkOfADialogCountsInTheReturnsStatistics)
+{
+    NewReturn();
+    const auto followed = [] {
+        InterfaceStats stats;
+        return InterfaceStats::Read(&theDataManager, stats) ? stats.Get(InterfaceStats::LearnMoreLinks) : -1;
+    };
+    const int before = followed();
+    CTaxBrowserDlg dialog;
+    dialog.m_strHtml = "<html><head><title>Guide</title></head><body>"
+                       "<a id=\"more\" href=\"javascript:OnLearnMore_FromGuide(topic=%27Wages%27)\">Learn More</a>"
+                       "</body></html>";
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.GetBrowser()->Title() == "Guide"; }));
+    BrowserTest::RunScript(*dialog.GetBrowser(), "document.getElementById('more').click(); ''");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return followed() == before + 1; }, 10000)) << followed();
 }
 
 }  // namespace

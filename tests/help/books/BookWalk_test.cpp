@@ -176,7 +176,8 @@ TEST(BookWalk, CatalogueAndScriptTopicsResolveInTheirBooks)
                         (*it)[2]);
         }
     }
-    // A question's guidance entry: its first line is the topic.
+    // A question's guidance entry: its first line is the topic, up to a '/'
+    // after which the title the help pane shows may follow.
     for (const std::string& prefix : kPrefixes) {
         const std::filesystem::path scripts = kSource / "taxmodules/scripts" / prefix.substr(0, prefix.size() - 1);
         for (const auto& entry : std::filesystem::directory_iterator(scripts)) {
@@ -185,7 +186,8 @@ TEST(BookWalk, CatalogueAndScriptTopicsResolveInTheirBooks)
             for (std::string line; std::getline(in, line);) {
                 if (StrTrimmed(line) != "<GUIDANCE>" || !std::getline(in, line)) continue;
                 SCOPED_TRACE(entry.path().filename().string() + ": " + line);
-                ExpectTopic(prefix, HelpBooks::kGuidance, StrTrimmed(line));
+                const std::string entryText = StrTrimmed(line);
+                ExpectTopic(prefix, HelpBooks::kGuidance, entryText.substr(0, entryText.find('/')));
                 ++walked;
             }
         }
