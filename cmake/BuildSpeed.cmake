@@ -178,8 +178,8 @@ endfunction()
 # Unity builds: a target's sources compile together in batches, so the Qt,
 # GoogleMock and project headers they share are parsed once per batch
 # rather than once per source (about a third of those targets' compile CPU
-# on a clean build). Only the targets that call tax_unity_build, where the
-# saving was measured; the fuzz build keeps one source per compile, as its
+# on a clean build). Every library and test program of two sources or more
+# calls tax_unity_build; the fuzz build keeps one source per compile, as its
 # compiler and sanitizers see the code.
 if(QUORIN_FUZZ)
   set(_tax_unity_default OFF)
