@@ -73,7 +73,7 @@ class Program final : public TaxApp::IProgram, public TaxApp::ITemplateClasses {
 public:
     Program(CTaxApp& app, std::unique_ptr<ProgramAppServices> appServices, FrameMaker frameMaker)
         : pageSteps(app), pageForms(app), efileButtons(app), mefAttachments(app), printButtons(app), imports(app),
-          documentServices(app), frameServices(app),
+          reviewServices(app), documentServices(app), frameServices(app),
           services(std::move(appServices)), makeFrame(std::move(frameMaker))
     {
     }
@@ -90,6 +90,7 @@ public:
     TaxApp::IReturnPages& ReturnPages() override { return *services; }
     TaxApp::IDeviceRecord& DeviceRecord() override { return *services; }
     TaxApp::IStartupServices& StartupServices() override { return *services; }
+    MasterPrefs::IReviewMasterFormsServices* ReviewMasterForms() override { return &reviewServices; }
 
     // The page buttons' owners; they outlive the router (in services).
     ProgramPageSteps pageSteps;
@@ -99,6 +100,7 @@ public:
     ProgramMefAttachments mefAttachments;
     ProgramPrintButtons printButtons;
     ProgramImports imports;
+    ProgramClientManager::ReviewServices reviewServices;
     PageRequests::PageButtonRouter<CTaxView>& PageButtons() { return services->PageButtons(); }
     ProgramStockAssistant& StockAssistant() { return services->StockAssistant(); }
     ProgramReports& Reports() { return services->Reports(); }

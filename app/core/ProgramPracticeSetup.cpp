@@ -2,7 +2,6 @@
 
 #include "app/core/AppRoles.h"
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramClientManager.h"
 #include "app/core/StartupObjects.h"
 #include "clientmgr/master/DialogMasterPrefsServices.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
@@ -119,8 +118,7 @@ int ProgramPracticeSetup::RunStartupWizard()
     MasterPrefs::DialogMasterPrefsServices services(theModuleManager, parent);
     {
         WizardHost host(prep_, services);
-        ProgramClientManager::ReviewServices review(app_);
-        Setup::PrepStartupBrowserDlg dialog(host, services, parent, &review);
+        Setup::PrepStartupBrowserDlg dialog(host, services, parent, app_.Program().ReviewMasterForms());
         services.SetParent(&dialog);
         host.SetParent(&dialog);
         dialog.DoModal();

@@ -21,6 +21,10 @@ class FrameWindow;
 class View;
 }  // namespace platform::ui
 
+namespace MasterPrefs {
+class IReviewMasterFormsServices;
+}
+
 namespace TaxApp {
 
 // The four views of the main window.
@@ -173,6 +177,9 @@ public:
     virtual IReturnPages& ReturnPages() = 0;
     virtual IDeviceRecord& DeviceRecord() = 0;
     virtual IStartupServices& StartupServices() = 0;
+    // What the setup wizard's master forms review asks of the program; none
+    // where the program's classes give no review.
+    virtual MasterPrefs::IReviewMasterFormsServices* ReviewMasterForms() { return nullptr; }
 };
 
 }  // namespace TaxApp
