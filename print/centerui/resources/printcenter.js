@@ -8,7 +8,9 @@ var PrintCenter = (function () {
         'frameStatesNoPrint990', 'frameStatesNoPrint1040', 'frameStatesNoPrint1041', 'frameStatesNoPrint1065',
         'frameStatesNoPrint1120', 'frameStatesNoPrint1120S', 'frameLabelProperties', 'frameLoading', 'dataframe'];
     var stateTypes = ['990', '1040', '1041', '1065', '1120', '1120S'];
-    var loadCalls = 0;
+    // The page's scripts run after it is parsed: the data frame may have
+    // loaded before them.
+    var loadCalls = window.dataFrameLoaded ? 1 : 0;
     var data = {};
     var separators = {};
     // Client rows not yet in their list, by list id: a list of hundreds of
