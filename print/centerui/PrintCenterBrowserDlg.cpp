@@ -114,6 +114,9 @@ std::string PrintCenterBrowserDlg::BuildPage()
     // and parsing the unused script was part of every opening's wait.
     for (int script : {kScript, 1811})
         page.InsertScriptResource(script);
+    // The scripts are read while the page is parsed, and run in order once
+    // it is: the page starts from its load handler.
+    page.ReplaceNoCase("\"></script>", "\" defer></script>");
     page.SetIframeSource("dataframe", kDataFrameName);
     page.ReplaceNoCase("var isDesktop = false;", "var isDesktop = true;");
     page.ReplaceNoCase("<%=cNextTaxYear%>", "2017");

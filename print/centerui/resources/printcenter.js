@@ -8,9 +8,15 @@ var PrintCenter = (function () {
         'frameStatesNoPrint990', 'frameStatesNoPrint1040', 'frameStatesNoPrint1041', 'frameStatesNoPrint1065',
         'frameStatesNoPrint1120', 'frameStatesNoPrint1120S', 'frameLabelProperties', 'frameLoading', 'dataframe'];
     var stateTypes = ['990', '1040', '1041', '1065', '1120', '1120S'];
-    var loadCalls = 0;
+    // The page's scripts run after it is parsed: the data frame may have
+    // loaded before them.
+    var loadCalls = window.dataFrameLoaded ? 1 : 0;
     var data = {};
     var separators = {};
+    // Client rows not yet in their list, by list id: a list of hundreds of
+    // clients shows its first rows at once and takes the rest a batch a task.
+    var laterRows = {};
+    var kFirstRows = 40, kBatchRows = 120;
     var current = null;
     var modalFrom = null;
     var submitting = false;
@@ -103,14 +109,56 @@ var PrintCenter = (function () {
         var is1040 = listOf('clients_1040'), est = listOf('clients_esttax');
         var estOnly = list.getAttribute('data-estonly') === '1';
         var only1040 = list.getAttribute('data-only1040') === '1';
-        // The rows are put in the page at once: one change to lay out, not one a row.
-        var rows = document.createDocumentFragment();
+        var rows = [];
         for (var i = 0; i < names.length && i < ids.length; ++i) {
             if (only1040 && is1040[i] !== '1') continue;
             if (estOnly && est[i] !== '1') continue;
-            addCheck(list, i, names[i], ids[i], false, rows);
+            rows.push({ index: i, name: names[i], value: ids[i] });
+        }
+        // Laying out hundreds of rows would hold the page back: the rows the
+        // box shows first go in now, the rest in later tasks.
+        laterRows[list.id] = rows;
+        addClientRows(list, kFirstRows, false);
+        if (laterRows[list.id]) setTimeout(function () { moreClientRows(list); }, 0);
+    }
+
+    // The next `count` waiting rows of a list, in one change to lay out; rows
+    // added after the page was read take the list's stored choice and its
+    // rows' enabled state, as the first rows did.
+    function addClientRows(list, count, late) {
+        var waiting = laterRows[list.id];
+        if (!waiting) return;
+        var batch = waiting.splice(0, count);
+        if (!waiting.length) delete laterRows[list.id];
+        var first = $(list).find('input[type=checkbox]')[0];
+        var rows = document.createDocumentFragment(), boxes = [];
+        for (var i = 0; i < batch.length; ++i) boxes.push(addCheck(list, batch[i].index, batch[i].name, batch[i].value, false, rows));
+        if (late) {
+            var field = byId(list.getAttribute('data-field'));
+            var chosen = parseList(field ? field.value : '').items;
+            var inverted = list.getAttribute('data-inverted') === '1';
+            for (var j = 0; j < boxes.length; ++j) {
+                boxes[j].disabled = !!(first && first.disabled);
+                var on = chosen.indexOf(boxes[j].value) >= 0;
+                boxes[j].checked = inverted && !boxes[j].disabled ? !on : on;
+            }
         }
         list.appendChild(rows);
+    }
+
+    function moreClientRows(list) {
+        if (!laterRows[list.id]) return;
+        addClientRows(list, kBatchRows, true);
+        if (laterRows[list.id]) setTimeout(function () { moreClientRows(list); }, 0);
+    }
+
+    // Every waiting row in its list, before anything reads or sets the rows
+    // as a whole.
+    function allClientRows(list) {
+        if (list && laterRows[list.id]) addClientRows(list, laterRows[list.id].length, true);
+    }
+    function allRowsEverywhere() {
+        for (var id in laterRows) if (Object.prototype.hasOwnProperty.call(laterRows, id)) allClientRows(byId(id));
     }
 
     function fillChecklist(list) {
@@ -310,6 +358,7 @@ var PrintCenter = (function () {
 
     function onSelectAll(link) {
         var list = byId(link.getAttribute('data-list'));
+        allClientRows(list);
         var organizer = list.id === 'PrintPrepOrg_Items_list';
         if (organizer && byId('PrintPrepOrg_ApplicableOrgs').value === '1') return;
         var select = link.textContent === 'Select All';
@@ -450,6 +499,7 @@ var PrintCenter = (function () {
     }
 
     function validate(frameId) {
+        allRowsEverywhere();
         var form = $('#' + frameId + ' form')[0];
         var clients = $(form).find('.pc-clients')[0];
         if (clients && !$(clients).closest('.pc-label-section').is(':hidden') && enabledList(clients) &&
@@ -503,6 +553,7 @@ var PrintCenter = (function () {
     }
 
     function savePage(frameId) {
+        allRowsEverywhere();
         var form = $('#' + frameId + ' form')[0];
         $('.pc-label-section').find('input,select,textarea').prop('disabled', false);
         $('.pc-checklist').each(function () {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/ProgramMasterData.h"
 #include "document/passwords/CChkProgPswdDlg.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/IFormManager.h"
@@ -112,6 +113,41 @@ TEST_F(PracticeStartInProgram, MasterFormsOfAnotherModuleVersionAreSavedAgainBef
     ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWPREPCLTR", 0, false}));
     Pump();
     EXPECT_EQ(OnForm("USWPREPCLTR", "Body"), kLetter) << "the converted master letter still fills the return";
+}
+
+// Last year's import and a practice move write master forms with the
+// master file held open for writing; the refresh they ask for goes through
+// that same store, and the forms are in the loaded module's layout before
+// the store is let go.
+TEST_F(PracticeStartInProgram, MasterFormsWrittenByATransferAreRewrittenThroughTheStoreItHolds)
+{
+    const std::string current = theModuleManager.GetFederalModule()->GetVersion().c_str();
+    const std::string older = "FEDERAL 0.9 ACTIVE";
+    const auto version = [](Tax::MasterFormsMan& store) {
+        Tax::MasterFormsMan::Bytes data;
+        Tax::MasterFormsMan::Bytes map;
+        if (!store.GetMasterModuleData(1, data, map)) return std::string("<none>");
+        return std::string(data.begin(), data.end());
+    };
+    {
+        const std::unique_ptr<Tax::MasterFormsMan> held =
+            Tax::CreateMasterFormsMan(2, "PracticeStartInProgram", false);
+        ASSERT_TRUE(held);
+        Tax::MasterFormsMan::Bytes data;
+        Tax::MasterFormsMan::Bytes map;
+        ASSERT_TRUE(held->GetMasterModuleData(1, data, map));
+        ASSERT_TRUE(held->SaveMasterModuleData(1, Tax::MasterFormsMan::Bytes(older.begin(), older.end()), map));
+        app->SetModified(false);
+        ProgramMasterData::Refresh(*app, theModuleManager, *held);
+        EXPECT_EQ(version(*held), current + " ACTIVE") << "rewritten through the store held open";
+        EXPECT_FALSE(app->GetActiveDocument()->IsModified()) << "the open return is not changed by the refresh";
+    }
+    const std::unique_ptr<Tax::MasterFormsMan> reread = Tax::CreateMasterFormsMan(1, "PracticeStartInProgram", false);
+    EXPECT_EQ(version(*reread), current + " ACTIVE") << "kept once the store is let go";
+    NewReturn();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWPREPCLTR", 0, false}));
+    Pump();
+    EXPECT_EQ(OnForm("USWPREPCLTR", "Body"), kLetter) << "the rewritten master letter still fills a new return";
 }
 
 }  // namespace

@@ -317,6 +317,63 @@ TEST_F(PrintCenterPage, InTheClientManagerTheFirstTabShowsAndConsentFormsNeedACl
     EXPECT_EQ(consent.banks, Texts{"Republic Bank"});
 }
 
+// A practice of 300 clients: the lists take their rows in batches after the
+// page is shown, and no choice is lost on the way: a stored client far down
+// the list is checked when its row comes, Select All on a list just shown
+// checks every row at once, and the print posts the rows that had not yet
+// come.
+TEST_F(PrintCenterPage, ALongClientListKeepsEveryChoiceWhileItsRowsComeIn)
+{
+    constexpr int kClients = 300;
+    PageMap data = PracticeData();
+    std::string names = "|| ";
+    std::string values = "|| ";
+    std::string is1040 = "|| ";
+    std::string est = "|| ";
+    for (int i = 1; i <= kClients; ++i) {
+        names += "Client " + std::to_string(i) + "||";
+        values += std::to_string(1000 + i) + "||";
+        is1040 += i % 2 == 0 ? "1||" : "0||";
+        est += "0||";
+    }
+    data["clients_name"] = names;
+    data["clients_value"] = values;
+    data["clients_1040"] = is1040;
+    data["clients_esttax"] = est;
+    data["PrintClients"] = "|| 1002||1290||";
+    PrintCenterBrowserDlg dialog(nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dialog, data));
+    ASSERT_EQ(Script(dialog, "$('#mainTabs li.active a').text()"), "Client Returns");
+    // In one task: the organizer page first shown, its Select All, and what it checked.
+    EXPECT_EQ(Script(dialog, "$('#show_framePrepOrganizers a').click();"
+                             "$('.pc-selectall[data-list=PrintClients_org_list]').click();"
+                             "String($('#PrintClients_org_list input:checked').length)"),
+              std::to_string(kClients / 2))
+        << "every 1040 client, also those whose rows had not come";
+    Script(dialog, "$('#show_framePrepBatchReturns a').click();''");
+    ASSERT_TRUE(WaitFor([&] { return Script(dialog, "String($('#PrintClients_batch_list input').length)") ==
+                                     std::to_string(kClients); }, 10000));
+    EXPECT_EQ(Script(dialog, "$('#PrintClients_batch_list input:checked').map(function(){return this.value;})"
+                             ".get().join('|')"),
+              "1002|1290");
+    Script(dialog, "$('#PrintClients_batch_list input[value=1150]').prop('checked',true);''");
+    Print(dialog);
+    ASSERT_TRUE(Posted(dialog));
+    ASSERT_EQ(dialog.Result()->getKind(), SettingsKind::PrepBatchReturn);
+    auto& batch = static_cast<PrintPrepBatchReturnSettings&>(*dialog.Result());
+    EXPECT_EQ(batch.clients, (Texts{"1002", "1150", "1290"}));
+
+    // The print asked for before the rows came in: the stored choice far
+    // down the list still travels.
+    PrintCenterBrowserDlg early(nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(early, data));
+    Script(early, "$('#show_framePrepLabels a').click();$('#show_framePrepBatchReturns a').click();"
+                  "document.getElementById('btnPrint').click();''");
+    ASSERT_TRUE(Posted(early));
+    ASSERT_EQ(early.Result()->getKind(), SettingsKind::PrepBatchReturn);
+    EXPECT_EQ(static_cast<PrintPrepBatchReturnSettings&>(*early.Result()).clients, (Texts{"1002", "1290"}));
+}
+
 TEST_F(PrintCenterPage, CancelPostsNothingToPrintAndAHomeButtonItsSelection)
 {
     PrintCenterBrowserDlg cancelled(nullptr, nullptr);
