@@ -101,8 +101,8 @@ TEST_F(HelpPaneInTheProgram, TheFirstQuestionsLinksShowInThePaneWhichFollowsTheI
     // The pane is built again for the next question.
     ASSERT_TRUE(WaitForPage(1));
     PageScript("document.getElementById('CONTINUE').click();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }));
-    EXPECT_TRUE(WaitForPaneAt("IV_USInterview_FILINGSTATUS")) << Pane()->PageText();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_ADDRESS"; }));
+    EXPECT_TRUE(WaitForPaneAt("IV_USInterview_ADDRESS")) << Pane()->PageText();
 }
 
 // The pane is narrow: its open panel shows no bullets or indents, wraps its

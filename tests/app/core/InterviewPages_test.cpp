@@ -190,10 +190,10 @@ TEST_F(InterviewPagesInTheProgram, ANewReturnShowsItsFirstQuestionAsAPageAndCont
         return PageScript("document.getElementById('" + first + "').value") == "Robin";
     }));
     PageScript("document.getElementById('CONTINUE').click();'';");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_ADDRESS"; }));
     EXPECT_EQ("Robin", Text("USWTPINFO", "TaxpayerFName"));
     ASSERT_TRUE(WaitForPage(2));
-    EXPECT_EQ("Your filing status", PageScript("document.querySelector('#question-content qr-title').textContent"));
+    EXPECT_EQ("Where do you live?", PageScript("document.querySelector('#question-content qr-title').textContent"));
 
     // Back shows the first question again with the name in its field.
     PageScript("document.getElementById('BACK').click();'';");
@@ -207,7 +207,7 @@ TEST_F(InterviewPagesInTheProgram, SavingAReturnKeepsItsNavigationHistory)
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     ASSERT_TRUE(Interview()->Continue());
-    ASSERT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    ASSERT_EQ("IV_USINTERVIEW_ADDRESS", Shown());
     auto* document = dynamic_cast<CTaxDoc*>(Interview()->GetDocument());
     ASSERT_NE(document, nullptr);
     const std::string path = (TestSupport::MakeTempDir("returns") / "History.q16").string();
@@ -219,7 +219,7 @@ TEST_F(InterviewPagesInTheProgram, SavingAReturnKeepsItsNavigationHistory)
     ASSERT_EQ(2u, entries.size());
     // The scripts' jumps name their targets upper-cased.
     EXPECT_EQ("IV_USINTERVIEW_STEP1", AsciiUpper(entries[0].FullName()));
-    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", AsciiUpper(entries[1].FullName()));
+    EXPECT_EQ("IV_USINTERVIEW_ADDRESS", AsciiUpper(entries[1].FullName()));
 }
 
 TEST_F(InterviewPagesInTheProgram, TheStateStepHasATabForAnActiveState)
@@ -318,7 +318,7 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     ASSERT_TRUE(Interview()->Continue());
-    ASSERT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    ASSERT_EQ("IV_USINTERVIEW_ADDRESS", Shown());
     const int position = theInterviewManager.GetHistoryPosition();
     const int count = theInterviewManager.GetHistoryCount();
 
@@ -330,12 +330,12 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
 
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoForward);
     Pump();
-    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    EXPECT_EQ("IV_USINTERVIEW_ADDRESS", Shown());
     EXPECT_EQ(position, theInterviewManager.GetHistoryPosition());
 
     // Nothing lies beyond the newest entry.
     EXPECT_FALSE(app->History().MoveInHistory(true));
-    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    EXPECT_EQ("IV_USINTERVIEW_ADDRESS", Shown());
 
     // A form opened from the interview is a place of the same list.
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
@@ -346,7 +346,7 @@ TEST_F(InterviewPagesInTheProgram, GoBackAndGoForwardReopenTheHistoryEntries)
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack);
     Pump();
     ASSERT_TRUE(app->Views().IsInterviewViewActive());
-    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    EXPECT_EQ("IV_USINTERVIEW_ADDRESS", Shown());
     Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoForward);
     Pump();
     EXPECT_TRUE(app->Views().IsFormsViewActive());
@@ -661,8 +661,12 @@ TEST_F(InterviewPagesInTheProgram, APickListShowsItsChoicesAndKeepsTheOneChosen)
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     ASSERT_TRUE(WaitForPage(1));
-    ASSERT_TRUE(Interview()->Continue());
-    ASSERT_TRUE(WaitForPage(2));
+    // Past the address and the dependents to the filing status.
+    for (int page = 2; page <= 4; ++page) {
+        ASSERT_TRUE(Interview()->Continue());
+        ASSERT_TRUE(WaitForPage(page));
+    }
+    ASSERT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
     const std::uint16_t info = forms->GetFormId("USWTPINFO");
     const std::string id = "FLST_FEDERAL_" + std::to_string(info) + "_1_" +
@@ -676,10 +680,10 @@ TEST_F(InterviewPagesInTheProgram, APickListShowsItsChoicesAndKeepsTheOneChosen)
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Text("USWTPINFO", "FilingStatus") == "2"; }))
         << Text("USWTPINFO", "FilingStatus");
     ASSERT_TRUE(Interview()->Continue());
-    ASSERT_TRUE(WaitForPage(3));
+    ASSERT_TRUE(WaitForPage(5));
     PageScript("document.getElementById('BACK').click();'';");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }));
-    ASSERT_TRUE(WaitForPage(4));
+    ASSERT_TRUE(WaitForPage(6));
     EXPECT_EQ("Married filing jointly",
               PageScript("(function(){var e=document.getElementById('" + id + "');return e?e.options[e.selectedIndex].text:'';})()"));
 }
@@ -1180,7 +1184,7 @@ TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
     QTest::keyClicks(PageKeyTarget(), "123456789");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.value == "123-45-6789"; }));
     ClickElement("CONTINUE");
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; })) << Shown();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_ADDRESS"; })) << Shown();
     ASSERT_EQ("123-45-6789", Text("USWTPINFO", "TaxpayerSSN"));
     ASSERT_TRUE(WaitForPage(2));
 
@@ -1192,7 +1196,7 @@ TEST_F(InterviewPagesInTheProgram, AMaskedSsnLeftAsItIsIsNoNewEntry)
     ClickElement(ssn);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == ssn; }));
     ClickElement("CONTINUE");
-    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_FILINGSTATUS"; }, 5000))
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_ADDRESS"; }, 5000))
         << "kept on " << Shown() << ": "
         << PageScript("(function(){var a=document.getElementById('alert_" + ssn + "');return a?a.textContent:'';})()");
     EXPECT_EQ("123-45-6789", Text("USWTPINFO", "TaxpayerSSN"));

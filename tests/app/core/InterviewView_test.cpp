@@ -81,8 +81,13 @@ TEST_F(InterviewInTheProgram, ANewReturnStartsAtStepOneAndContinueFollowsTheAnsw
     EXPECT_EQ(last->kind, InterviewHistoryEntry::kQuestion);
     EXPECT_EQ(AsciiUpper(last->question->FullName()), "IV_USINTERVIEW_STEP1");
 
-    // A joint return: the filing-status question leads to the spouse's.
+    // The address, the dependents (none), then the filing status: a joint
+    // return leads to the spouse's question.
     Enter("USWTPINFO", "FilingStatus", "Married filing jointly");
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
     Click(Interview()->ContinueButton());
     EXPECT_EQ(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
     Click(Interview()->ContinueButton());
@@ -95,10 +100,12 @@ TEST_F(InterviewInTheProgram, ANewReturnStartsAtStepOneAndContinueFollowsTheAnsw
     Enter("USWTPINFO", "FilingStatus", "Single");
     Enter("USF1040", "ExemptSpouse", "");
     Click(Interview()->ContinueButton());
-    EXPECT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
-    Click(Interview()->BackButton());
-    Click(Interview()->BackButton());
-    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
+    for (const char* back : {"IV_USINTERVIEW_FILINGSTATUS", "IV_USINTERVIEW_STEP2", "IV_USINTERVIEW_ADDRESS",
+                             "IV_USINTERVIEW_STEP1"}) {
+        Click(Interview()->BackButton());
+        EXPECT_EQ(Shown(), back);
+    }
 }
 
 TEST_F(InterviewInTheProgram, TheRenderedQuestionCarriesTheFieldsCurrentValues)
@@ -144,19 +151,19 @@ TEST_F(InterviewInTheProgram, AFailedLoadKeepsTheQuestionOnScreenAndLogs)
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     Click(Interview()->ContinueButton());
-    ASSERT_EQ(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
     const int visited = theInterviewManager.GetRollbackCount();
 
     TestSupport::LogCapture log;
     app->Views().GotoInterviewQuestion("IV_US/../Step", "Step1");
-    EXPECT_EQ(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_ADDRESS");
     EXPECT_EQ(theInterviewManager.GetRollbackCount(), visited);
     EXPECT_TRUE(log.Contains("refused the script name")) << log.Dump();
     EXPECT_TRUE(log.Contains("InterviewManager::LoadQuestion could not load")) << log.Dump();
 
     // The next Continue goes on from the question on screen.
     Click(Interview()->ContinueButton());
-    EXPECT_NE(Shown(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_NE(Shown(), "IV_USINTERVIEW_ADDRESS");
     EXPECT_FALSE(Shown().empty());
 }
 

@@ -121,7 +121,7 @@ TEST_F(PageRequestsInTheProgram, PageButtonsWithTheirSubsystemRunInTheMainView)
 
     Interview()->OnHtmlButton("IDC_CONTINUE", "");
     Pump();
-    EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown()) << "Continue";
+    EXPECT_EQ("IV_USINTERVIEW_ADDRESS", Shown()) << "Continue";
     Interview()->OnHtmlButton("id_homepage", "");
     Pump();
     EXPECT_EQ("IV_USINTERVIEW_STEP1", Shown()) << "the home question, whatever the case of the name";

@@ -57,4 +57,64 @@ TEST_F(SubStepTabsInTheProgram, ATabCommandOpensItsSubStepAndChecksOnlyItsTab)
     EXPECT_EQ(Checked(), expected);
 }
 
+// Continue from a new return through the first step: each page presses its
+// own sub-step tab, and the tab pressed never goes back to an earlier one
+// (the address used to come after Filing Status, back on Personal Info).
+TEST_F(SubStepTabsInTheProgram, ContinueThroughTheFirstStepNeverGoesBackToAnEarlierSubStep)
+{
+    struct Page {
+        const char* question;
+        const char* tab;
+    };
+    struct Case {
+        const char* name;
+        const char* filingStatus;
+        bool dependents;
+        std::vector<Page> pages;
+    };
+    const Case cases[] = {
+        {"single, no dependents",
+         "Single",
+         false,
+         {{"IV_USINTERVIEW_STEP1", "Personal Info"},
+          {"IV_USINTERVIEW_ADDRESS", "Personal Info"},
+          {"IV_USINTERVIEW_STEP2", "Dependents"},
+          {"IV_USINTERVIEW_FILINGSTATUS", "Filing Status"}}},
+        {"married filing jointly, a dependent",
+         "Married filing jointly",
+         true,
+         {{"IV_USINTERVIEW_STEP1", "Personal Info"},
+          {"IV_USINTERVIEW_ADDRESS", "Personal Info"},
+          {"IV_USINTERVIEW_STEP2", "Dependents"},
+          {"IV_USINTERVIEW_DEPENDENTENTRY", "Dependents"},
+          {"IV_USINTERVIEW_DEPENDENTLIST", "Dependents"},
+          {"IV_USINTERVIEW_FILINGSTATUS", "Filing Status"},
+          {"IV_USINTERVIEW_SPOUSE", "Filing Status"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr);
+        Enter("USWTPINFO", "FilingStatus", c.filingStatus);
+        if (c.dependents) Enter("USTopicList", "HasDependents", "X");
+        const int step = Interview()->StepBar().CurrentStep();
+        int last = -1;
+        for (std::size_t i = 0; i < c.pages.size(); ++i) {
+            if (i > 0) Click(Interview()->ContinueButton());
+            ASSERT_EQ(Shown(), c.pages[i].question) << "page " << i;
+            ASSERT_EQ(Interview()->StepBar().CurrentStep(), step) << Shown();
+            const int tab = Interview()->StepBar().CurrentSubStep();
+            ASSERT_GE(tab, 0) << Shown();
+            EXPECT_EQ(Interview()->StepBar().SubStepCaptions()[static_cast<std::size_t>(tab)], c.pages[i].tab)
+                << Shown();
+            EXPECT_GE(tab, last) << Shown() << " goes back to an earlier sub-step";
+            last = tab;
+        }
+        // The step's last page leads on into the next step.
+        Click(Interview()->ContinueButton());
+        EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP3");
+        EXPECT_NE(Interview()->StepBar().CurrentStep(), step);
+    }
+}
+
 }  // namespace
