@@ -86,8 +86,8 @@ constexpr const char* kEditorTitle = "Quorin 2016";
 
 // Ctrl+N in the preparer edition asks in the Add Client dialog (a new 1040
 // client is its first answer), shows the master forms review until the
-// forms were reviewed, then the client information editor; the new client's
-// return opens in the forms view, whose toolbar goes on to the interview.
+// forms were reviewed, then the client information editor and the state
+// offer; the new client's return opens in the forms view, whose toolbar goes on to the interview.
 bool AddIndividualClient(Display& display, std::string& error)
 {
     XInput& input = display.input;
@@ -121,7 +121,22 @@ bool AddIndividualClient(Display& display, std::string& error)
         error = "the client information editor did not close";
         return false;
     }
-    if (!Within(kPageTimeoutMs, [&] { return input.FocusWindowNamed(" - Quorin 2016 1040"); })) {
+    // The new practice's preparer chose no states to attach, so a new client
+    // is offered them: the walk goes on with a federal return alone, once
+    // the offer is gone (the return's window is there before it).
+    if (!Within(kPageTimeoutMs, [&] { return input.FocusWindowNamed("Select State(s)", true); })) {
+        error = "no state offer for the new client";
+        return false;
+    }
+    const bool offerClosed = Within(kPageTimeoutMs, [&] {
+        if (input.FocusWindowNamed("Select State(s)", true)) input.Key("Escape");
+        return Within(1000, [&] { return !input.HasWindowTitled("Select State(s)"); });
+    });
+    if (!offerClosed) {
+        error = "the state offer did not close";
+        return false;
+    }
+    if (!Within(kPageTimeoutMs, [&] { return input.FocusWindowNamed(" - Quorin 2016 Preparer 1040"); })) {
         error = "no return window after the client was added";
         return false;
     }

@@ -75,7 +75,7 @@ struct ProgramOnScreen {
 // module's interview orders them.
 inline const std::vector<std::string>& WalkToW2Entry()
 {
-    static const std::vector<std::string> pages = {"Step1", "FILINGSTATUS", "ADDRESS", "STEP2", "STEP3", "W2ENTRY"};
+    static const std::vector<std::string> pages = {"Step1", "ADDRESS", "STEP2", "FILINGSTATUS", "STEP3", "W2ENTRY"};
     return pages;
 }
 

@@ -279,7 +279,12 @@ void CTaxBrowser::Navigate(const std::string& url, int, const std::string&, cons
         if (address.scheme().isEmpty()) address = HtmlBrowser::PageUrl(url);
     }
     LoadUrl(address, postData, headers);
-    m_navigation = Navigation{address, url, postData, headers, 1};
+    // Only a web server's answer can fail and succeed on a second try; a
+    // program page reports a failed load when its own script navigates
+    // before it has finished, and loading it again would drop what the
+    // user has typed since.
+    if (address.scheme() == "http" || address.scheme() == "https")
+        m_navigation = Navigation{address, url, postData, headers, 1};
 }
 
 void CTaxBrowser::Navigate2(const std::string& url, int flags, const std::string& targetFrame,

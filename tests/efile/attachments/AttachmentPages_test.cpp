@@ -240,12 +240,15 @@ TEST_F(AttachmentPagesTest, ModuleNamesBetweenThePageAndTheModules)
     EXPECT_EQ(PageProtocol::ModuleDisplayName("FEDERAL"), "Federal");
     EXPECT_EQ(PageProtocol::ModuleDisplayName("NY"), "New York");
 
-    // A post naming a module that is not loaded keeps nothing and gives no key.
+    // A post naming a module that is not loaded keeps nothing and says so:
+    // no empty key the page would take for an attachment stored.
     auto manager = Manager();
     PageProtocol page(*manager, Services());
     PostedFields posted = AddFromFile(File("n.pdf", 50));
     posted["module"] = "Nowhere";
-    EXPECT_NE(page.HandleRequest(posted).find(Added("")), std::string::npos);
+    const std::string reply = page.HandleRequest(posted);
+    EXPECT_NE(reply.find(Error(MefAttachments::GeneralError)), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("updateAddedAttachment"), std::string::npos) << reply;
     EXPECT_EQ(saves, 0);
 }
 
