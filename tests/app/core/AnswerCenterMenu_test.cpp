@@ -85,13 +85,18 @@ protected:
 
 TEST_F(AnswerCenterMenu, TheAnswerCenterOpensWithItsPageAndHelpSearchLeavesItAlone)
 {
+    // The engine, once loaded, stays for the process: an earlier test of
+    // the same run may have loaded it.
+    const bool loadedBefore = HtmlBrowser::EngineLoaded();
     ASSERT_TRUE(app->InitInstance());
     auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
     ASSERT_NE(frame, nullptr);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     // The main window is up before the engine is: no browser has been made.
-    EXPECT_FALSE(HtmlBrowser::EngineLoaded());
+    if (!loadedBefore) {
+        EXPECT_FALSE(HtmlBrowser::EngineLoaded());
+    }
 
     // Help > Search is the help search of the help books (answered here
     // with Cancel), never the answer center.

@@ -325,6 +325,8 @@ TEST_F(CTaxAppStartup, F2AndF3ReachTheMainWindowWhileADialogIsOpen)
     ASSERT_TRUE(app->InitInstance());
     auto* frame = dynamic_cast<TitledFrame*>(app->GetMainWnd());
     ASSERT_NE(frame, nullptr);
+    // No menu file here: no accelerator table, not even an earlier start's.
+    ASSERT_FALSE(platform::ui::AcceleratorTable::Registered(AppViews::kAcceleratorTable).has_value());
 
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
@@ -778,7 +780,10 @@ protected:
     }
     void TearDown() override
     {
-        for (int id : {919, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
+        // The menu file's menus and accelerators are the process's: a later
+        // start without the file must not find them.
+        for (int id : {919, 1961, 1614, 158, 837, 162, 161, 1052, 1906}) platform::ui::MenuResources::Unregister(id);
+        platform::ui::AcceleratorTable::Unregister(AppViews::kAcceleratorTable);
         CTaxAppStartup::TearDown();
     }
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app->GetMainWnd()); }

@@ -66,7 +66,11 @@ protected:
         if (!fs::exists(source / "1040_FEDRULE.so")) GTEST_SKIP() << "the stand-in modules are not built in " << source;
         program = TestSupport::MakeTempDir("program");
         platform::SetProgramDirectory(program.string());
-        platform::SetSettingsRoot(TestSupport::MakeTempDir("settings"));
+        // This year's settings in a folder of their own: last year's, beside
+        // them, are then this test's too.
+        const fs::path settings = TestSupport::MakeTempDir("settings") / "Quorin 2016";
+        fs::create_directories(settings);
+        platform::SetSettingsRoot(settings);
         platform::SetWindowsDirectory(TestSupport::MakeTempDir("windows").string());
         AppTest::StageType(source, program, "1040");
         fs::create_directories(program / "menus");

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -335,8 +336,22 @@ TEST_F(PreparerMenuInProgram, EveryItemOfThePreparerMenuShowsWhatItMust)
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
         item->trigger();
+        // Some windows come a while after the item (the client list report
+        // waits for the list worker's texts, then shows on a queued call):
+        // wait for what the item must show, the bound only a guard against
+        // an item that shows nothing.
+        std::vector<std::string> shown;
+        const auto arrived = [&] {
+            const std::vector<std::string> more = recorder.Take();
+            shown.insert(shown.end(), more.begin(), more.end());
+            if (expected.tab >= 0) return Manager() != nullptr && Manager()->GetSubView() == expected.tab;
+            return std::any_of(shown.begin(), shown.end(),
+                               [&](const std::string& line) { return line.find(expected.shown) != std::string::npos; });
+        };
+        static_cast<void>(QTest::qWaitFor(arrived, 20000));  // the checks below say what was missing
         for (int i = 0; i < 10; ++i) Pump();
-        const std::vector<std::string> shown = recorder.Take();
+        const std::vector<std::string> rest = recorder.Take();
+        shown.insert(shown.end(), rest.begin(), rest.end());
         std::string all;
         for (const std::string& line : shown) all += line + "\n";
         if (expected.tab >= 0) {

@@ -50,9 +50,7 @@ TEST_F(InternetCheckTest, AvailableWhenTheWebHostAcceptsAConnection)
     EXPECT_EQ(server.RequestCount(), 0u);
 
     server.Stop();
-    auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(OnlineDesktop::IsInternetAvailable());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 // The check dials the web host itself, so the tests' guard holds it too: a

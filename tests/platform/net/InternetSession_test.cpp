@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <stop_token>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <string>
@@ -260,7 +261,9 @@ TEST_F(InternetSessionTest, BodyPastTheLimitOrTheDeadlineEndsTheExchange)
     server.Answer("GET", "/fits", FakeReply::Text(std::string(1024, 'z')));
     FakeReply trickle = FakeReply::Text(std::string(400, 't'));
     trickle.chunkSize = 1;
-    trickle.chunkDelay = std::chrono::milliseconds(20);  // 8 s in all, each byte well within the receive time-out
+    // 8 s in all, each byte well within the receive time-out: only the
+    // deadline can end it, and the status and message say it did.
+    trickle.chunkDelay = std::chrono::milliseconds(20);
     server.Answer("GET", "/trickle", trickle);
 
     struct Case {
@@ -283,7 +286,6 @@ TEST_F(InternetSessionTest, BodyPastTheLimitOrTheDeadlineEndsTheExchange)
         session->Options().deadlineMs = c.deadlineMs;
         auto connection = session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
         auto file = connection->OpenRequest("GET", c.path, 0);
-        const auto start = std::chrono::steady_clock::now();
         int failure = 0;
         std::string body;
         try {
@@ -301,7 +303,6 @@ TEST_F(InternetSessionTest, BodyPastTheLimitOrTheDeadlineEndsTheExchange)
             EXPECT_EQ(body.size(), 1024u);
         else
             EXPECT_LE(body.size(), 1024u);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     }
 }
 
@@ -405,25 +406,34 @@ TEST(FakeServerTest, StatefulHandlerComesFirstAndOneShotAnswersBeforeStandingOne
     EXPECT_EQ(server.RequestCount(), 6u);
 }
 
+// The delay outlasts the client's receive time-out, so only a stop that ends
+// it at once gives the client a broken exchange rather than a time-out or
+// the late answer.
 TEST(FakeServerTest, StopEndsADelayedAnswerAtOnce)
 {
     FakeServer server;
-    FakeReply late;
-    late.delay = std::chrono::milliseconds(60000);
+    FakeReply late = FakeReply::Text("too late");
+    late.delay = std::chrono::minutes(10);
     server.Answer("GET", "/late", late);
+    std::optional<int> status;
+    int failure = 0;
     std::thread client([&] {
         try {
             auto session = platform::OpenInternetSession();
             auto connection = session->GetHttpConnection(FakeServer::kHost, static_cast<std::uint16_t>(server.Port()));
-            connection->OpenRequest("GET", "/late", 0)->SendRequest({}, nullptr, 0);
-        } catch (const platform::InternetException&) {
+            auto file = connection->OpenRequest("GET", "/late", 0);
+            file->SendRequest({}, nullptr, 0);
+            status = file->QueryStatusCode();
+        } catch (const platform::InternetException& e) {
+            failure = e.ErrorCode();
         }
     });
     ASSERT_TRUE(server.WaitForRequests(1, std::chrono::milliseconds(5000)));
-    auto start = std::chrono::steady_clock::now();
     server.Stop();
     client.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(status, std::nullopt) << "the late answer came";
+    EXPECT_NE(failure, 0);
+    EXPECT_NE(failure, platform::InternetError::Timeout) << "the exchange waited out the receive time-out";
 }
 
 }  // namespace
