@@ -138,7 +138,13 @@ TEST_F(HelpPaneInTheProgram, ThePanesTitleIsTheQuestionsUniqueAmongTheBookmarks)
     EXPECT_EQ("Lets start with you", PaneScript("window.external.CTB_GetTitle()")) << "quotes removed";
     CBookmarkMgr bookmarks(theModuleManager, theInterviewManager);
     ASSERT_NE(0, bookmarks.AddBookmark("Lets start with you", "IV_USInterview_Step1", "", FormRec{}));
-    EXPECT_EQ("Lets start with you 2", PaneScript("window.external.CTB_GetTitle()"));
+    // The pane may be built again meanwhile (the window's layout resizes it
+    // once the return is open): ask its page once it is there again.
+    std::string title;
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        title = PaneScript("window.external.CTB_GetTitle()");
+        return title == "Lets start with you 2";
+    })) << title;
 
     // The pane stays while the forms view is on screen.
     CTaxBrowser& pane = *Pane()->Browser();
