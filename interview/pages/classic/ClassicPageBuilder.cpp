@@ -808,7 +808,11 @@ private:
 
     void End()
     {
-        StrReplaceAll(out_, "%ONLOAD%", onload_);
+        // Only the body tag's own placeholder: the module's text after it is
+        // page mark-up, not a template of ours.
+        const std::string tag = "onLoad=\"%ONLOAD%\"";
+        if (const std::size_t at = out_.find(tag); at != std::string::npos)
+            out_.replace(at, tag.size(), "onLoad=\"" + onload_ + "\"");
         for (; tableDepth_ > 0; --tableDepth_) Line("</table>");
         if (question_ != nullptr) out_ += "</td></tr></table>";
         out_ += kCrLf;

@@ -115,6 +115,17 @@ TEST(ClassicPage, AListOptionsTextCannotCloseItsTag)
     EXPECT_NE(std::string::npos, html.find("name=\"DYNALIST\""));
 }
 
+// The body tag's load placeholder is the page's own: the same letters in
+// the module's text stay as they are (found by fuzzing: "<b%ONLOAD%>"
+// became a bold tag).
+TEST(ClassicPage, TheLoadPlaceholderIsFilledOnlyInTheBodyTag)
+{
+    FakePage page;
+    const std::string html = page.Build("<b%ONLOAD%>text").html;
+    EXPECT_NE(std::string::npos, html.find("<b%ONLOAD%>text")) << html;
+    EXPECT_EQ(std::string::npos, html.find("onLoad=\"%ONLOAD%\"")) << html;
+}
+
 TEST(ClassicPage, AttributesTakenFromTheMarkupCannotEndTheirElement)
 {
     FakePage page;
