@@ -17,6 +17,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "online/updates/StateInstall.h"
+#include "online/updates/ui/CPathWnd.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/StandardIds.h"
 #include "view/controls/DialogControls.h"
@@ -76,10 +77,9 @@ CInstallDialog::CInstallDialog(QWidget* parent, std::string typeName, std::strin
     Controls::SetControlId(list_, kFoundList);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnListDoubleClick(); });
     easyLayout->addWidget(list_);
-    folderWindow_ = new QLabel(easy);
+    folderWindow_ = new CPathWnd(easy);
     Controls::SetControlId(folderWindow_, kFolderWindow);
     folderWindow_->setFrameShape(QFrame::StyledPanel);
-    folderWindow_->setTextFormat(Qt::PlainText);
     easyLayout->addWidget(folderWindow_);
     layout->addWidget(easy);
 

@@ -8,7 +8,7 @@
 
 #include "platform/ui/Dialog.h"
 
-class QLabel;
+class CPathWnd;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -68,6 +68,6 @@ private:
     std::string installed_;
     QPushButton* findButton_ = nullptr;
     QListWidget* list_ = nullptr;
-    QLabel* folderWindow_ = nullptr;
+    CPathWnd* folderWindow_ = nullptr;
     QLineEdit* browseEdit_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "online/updates/StatePackage.h"
+#include "online/updates/ui/CPathWnd.h"
 #include "platform/core/PrivateProfile.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PromptScript.h"
@@ -153,6 +154,39 @@ TEST_F(InstallDialogTest, ADoubleClickWithoutASelectionStillCloses)
     });
     CInstallDialog dialog(nullptr, "1040", program);
     dialog.DoModal();
+}
+
+// The folder line keeps a long path's start and end and never widens the dialog.
+TEST(PathWindow, ALongPathLosesItsMiddleNotItsEnds)
+{
+    TestSupport::EnsureQtApplication();
+    const QString longPath = QStringLiteral("/home/preparer/Downloads/") + QString(80, QLatin1Char('x')) +
+                             QStringLiteral("/ta16CA1040_prep.exe");
+    struct Case {
+        QString text;
+        int width;
+        bool elided;
+    };
+    for (const Case& c : {Case{QStringLiteral("/tmp"), 300, false}, Case{longPath, 300, true},
+                          Case{QStringLiteral("A & B/folder"), 300, false}, Case{QString(), 300, false}}) {
+        CPathWnd window;
+        window.resize(c.width, window.sizeHint().height());
+        window.setText(c.text);
+        const QString shown = window.ShownText();
+        EXPECT_EQ(window.text(), c.text);
+        if (!c.elided) {
+            EXPECT_EQ(shown, c.text);
+            continue;
+        }
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("/home"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("prep.exe"))) << shown.toStdString();
+        EXPECT_LE(window.fontMetrics().horizontalAdvance(shown), window.contentsRect().width());
+    }
+    CPathWnd window;
+    const int hinted = window.sizeHint().width();
+    window.setText(longPath);
+    EXPECT_EQ(window.sizeHint().width(), hinted) << "a long path does not widen the dialog";
 }
 
 }  // namespace
