@@ -7,10 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/serial/JsonDocument.h"
 #include "prepdata/k1/K1DataRemote.h"
 #include "prepdata/k1/K1Key.h"
 
@@ -31,12 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
 
-    Json::Value reply;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    const char* text = reinterpret_cast<const char*>(data);
-    if (!reader->parse(text, text + size, &reply, &errors)) return 0;
+    // Replies reach the store as the request layer reads them: nesting bounded.
+    Tax::JsonDocument document(std::string(reinterpret_cast<const char*>(data), size));
+    if (document.HasError()) return 0;
+    const Json::Value& reply = document.Root();
     std::vector<Tax::K1Key> keys;
     if (Tax::K1Replies::ReadKeyList(reply, keys) && keys.size() != reply.size()) __builtin_trap();
     Tax::K1FieldMap list;
