@@ -59,6 +59,8 @@
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
 #include "forms/details/CDetailsDlg.h"
+#include "forms/details/FieldDetails.h"
+#include "forms/window/CTaxDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
 #include "help/navpane/CHelpNavView.h"
 #include "forms/overrides/OverrideRules.h"
@@ -1161,6 +1163,77 @@ TEST_F(InterviewPagesInTheProgram, BoxesTypedWithTabBetweenThemKeepEveryKey)
     EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
     EXPECT_EQ("Acme Corp", Text("USDW2", "EmpName"));
     EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
+}
+
+// The interview view stands its one details button beside the page's
+// focused amount (not beside a name): its picture says whether the field
+// has details, a click opens that field's details and gives the keys back to
+// the page, and after the dialog the picture follows the details saved.
+TEST_F(InterviewPagesInTheProgram, TheDetailsButtonBesideAPagesAmountOpensItsDetails)
+{
+    Frame()->activateWindow();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
+    ASSERT_TRUE(OpenW2Page());
+    CTaxDetailsWnd* button = Interview()->DetailsWindow();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->parentWidget(), Interview()) << "the button stands in the interview view";
+    const std::string wages = W2ElementId("Wages");
+    const std::string name = W2ElementId("EmpName");
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    FormRec field;
+    field.moduleIndex = 1;
+    field.formId = w2;
+    field.copyNumber = forms->GetFormCopyAt(w2, 1)->GetCopyNumber();
+    field.fieldId = forms->GetFieldId(w2, "Wages", 0);
+    ASSERT_TRUE(Forms::FieldDetails(theModuleManager, field).StoreNote("Two jobs"));
+
+    ASSERT_NO_FATAL_FAILURE(ClickElement(wages));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return button->isVisible(); })) << "the button beside the wages";
+    ASSERT_NO_FATAL_FAILURE(ClickElement(name));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return !button->isVisible(); })) << "a name takes no details";
+
+    ASSERT_NO_FATAL_FAILURE(ClickElement(wages));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return button->isVisible(); })) << "the button beside the wages";
+    EXPECT_EQ(button->Picture(), "160") << "the wages have a note";
+    const std::string box = PageScript("(function(){var r=document.getElementById('" + wages +
+                                       "').getBoundingClientRect();return Math.round(r.right)+' '+Math.round(r.top)+' '+"
+                                       "Math.round(r.bottom);})()");
+    const int right = std::stoi(box), top = std::stoi(box.substr(box.find(' ') + 1)),
+              bottom = std::stoi(box.substr(box.rfind(' ') + 1));
+    QRMLInterviewBrowser* page = Interview()->PageHost().Browser();
+    // In the page's coordinates: the button stands in the view, the page too.
+    const QRect drawn(button->pos() - page->mapTo(Interview(), QPoint(0, 0)), button->size());
+    EXPECT_GE(drawn.left(), right) << "right of the box";
+    EXPECT_LE(drawn.left(), right + 12);
+    EXPECT_LT(drawn.top(), bottom);
+    EXPECT_GT(drawn.bottom(), top) << "level with the box";
+
+    TestSupport::DialogScript dialogs;
+    FormRec shown;
+    dialogs.ExpectType<CDetailsBrowserDlg>(CDetailsBrowserDlg::kClosed, [&](CDetailsBrowserDlg& dialog) {
+        shown = dialog.FieldRef();
+        Forms::FieldDetails(theModuleManager, field).DeleteDetails();
+    });
+    // The press takes the keyboard off the page's box before the release
+    // clicks, as a user's click does.
+    QTest::mousePress(button->DetailsButton(), Qt::LeftButton);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return page->GetPageState().focused.id != wages; }))
+        << "the page reports its box left";
+    QTest::mouseRelease(button->DetailsButton(), Qt::LeftButton);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 30000));
+    EXPECT_EQ(shown.formId, w2);
+    EXPECT_EQ(shown.fieldId, field.fieldId) << "the details of the field beside the button";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return button->Picture() == "158"; })) << "no details left";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        QWidget* keys = QApplication::focusWidget();
+        return keys != nullptr && (keys == page || page->isAncestorOf(keys));
+    })) << "the keys go back to the page";
+
+    // A new question's page has no focused amount yet.
+    PageScript("document.getElementById('CONTINUE').click();'';");
+    ASSERT_TRUE(WaitForPage(3));
+    EXPECT_FALSE(button->isVisible());
 }
 
 }  // namespace
