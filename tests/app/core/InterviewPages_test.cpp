@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItem>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +61,10 @@
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
 #include "forms/details/CDetailsDlg.h"
+#include "forms/explorer/CExpBar.h"
+#include "forms/explorer/CFormsTreeCtrl.h"
+#include "forms/explorer/CFormsTreeView.h"
+#include "app/frame/CFormsSplitterView.h"
 #include "forms/details/FieldDetails.h"
 #include "forms/window/CTaxDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
@@ -1163,6 +1169,51 @@ TEST_F(InterviewPagesInTheProgram, BoxesTypedWithTabBetweenThemKeepEveryKey)
     EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
     EXPECT_EQ("Acme Corp", Text("USDW2", "EmpName"));
     EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
+}
+
+// Open Q&A on the second of two noncash donations shows the worksheet's
+// question in the interview with that copy's values in its boxes (the
+// classic page's plain inputs showed empty there).
+TEST_F(InterviewPagesInTheProgram, OpenQnaOnTheSecondDonationShowsItsValuesOnThePage)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t worksheet = forms->GetFormId("USW8283Wks");
+    for (const char* donee : {"Goodwill", "Food Bank"}) {
+        ICalcForm* copy = forms->AddFormCopy(worksheet, CalcModule::AddCopyMode::New, nullptr);
+        ASSERT_NE(copy, nullptr);
+        FormLocator(&theModuleManager, "USW8283Wks", copy->GetCopyNumber()).SetText("Name", 0, donee);
+    }
+    ICalcForm* second = forms->GetFormCopyAt(worksheet, 2);
+    app->Views().SwitchView(TaxApp::ViewKind::Forms);
+    Pump();
+    auto* view = dynamic_cast<CFormsSplitterView*>(app->Views().GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->RefreshTree();
+    CFormsTreeView* explorer = view->GetTreeView();
+    FormRec address;
+    address.moduleIndex = 1;
+    address.formId = worksheet;
+    address.copyNumber = second->GetCopyNumber();
+    QTreeWidgetItem* item = explorer->FindItem(address);
+    ASSERT_NE(item, nullptr);
+    CFormsTreeCtrl* tree = explorer->GetTreeCtrl();
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    Pump();
+    const int pages = Interview() != nullptr ? Interview()->PageHost().Browser()->PagesLoaded() : 0;
+    QTest::mouseClick(explorer->GetExplorerBar()->OpenQnaButton(), Qt::LeftButton);
+    Pump();
+    ASSERT_NE(Interview(), nullptr) << "Open Q&A leaves the forms for the interview";
+    ASSERT_TRUE(WaitForPage(pages + 1));
+    EXPECT_EQ(Shown(), "IV_USW8283WKS_ENTRY");
+    const std::string name = "FTXT_FEDERAL_" + std::to_string(worksheet) + "_" + std::to_string(second->GetCopyNumber()) +
+                             "_" + std::to_string(forms->GetFieldId(worksheet, "Name", 0));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        return PageScript("(function(){var e=document.getElementById('" + name + "');return e?e.value:'';})()") ==
+               "Food Bank";
+    })) << "the second donation's charity on the page";
 }
 
 // The interview view stands its one details button beside the page's
