@@ -26,6 +26,13 @@ void CTaxView::MakeWindowChildren()
     detailsWnd_ = new CTaxDetailsWnd(this);
 }
 
+namespace {
+
+// The page's own vertical scroll bar and a little air.
+constexpr int kPageScrollBarRoom = 20;
+
+}  // namespace
+
 void CTaxView::PlaceDetailsWindow()
 {
     if (detailsWnd_ == nullptr) return;
@@ -39,8 +46,10 @@ void CTaxView::PlaceDetailsWindow()
         return;
     }
     // Right of the box, centred on it, as the form window's strip stands
-    // beside its edit.
-    const QPoint at(element.left + element.width + 4, element.top + (element.height - detailsWnd_->height()) / 2);
+    // beside its edit; a box as wide as the page has it at its right end,
+    // clear of the page's scroll bar.
+    const int right = std::min(element.left + element.width + 4, browser->width() - kPageScrollBarRoom - detailsWnd_->width());
+    const QPoint at(std::max(0, right), element.top + (element.height - detailsWnd_->height()) / 2);
     detailsWnd_->move(browser->mapTo(this, at));
     detailsField_ = field;
     detailsWnd_->UpdateState(host_, field, browser);

@@ -1255,8 +1255,11 @@ TEST_F(InterviewPagesInTheProgram, TheDetailsButtonBesideAPagesAmountOpensItsDet
     QRMLInterviewBrowser* page = Interview()->PageHost().Browser();
     // In the page's coordinates: the button stands in the view, the page too.
     const QRect drawn(button->pos() - page->mapTo(Interview(), QPoint(0, 0)), button->size());
-    EXPECT_GE(drawn.left(), right) << "right of the box";
+    // Right of the box, or at its right end when the box reaches the page's
+    // scroll bar.
+    EXPECT_GE(drawn.left(), std::min(right, page->width() - 20 - drawn.width()));
     EXPECT_LE(drawn.left(), right + 12);
+    EXPECT_LE(drawn.right(), page->width() - 20) << "clear of the page's scroll bar";
     EXPECT_LT(drawn.top(), bottom);
     EXPECT_GT(drawn.bottom(), top) << "level with the box";
 
