@@ -25,6 +25,7 @@
 #include "platform/ui/View.h"
 
 class CRefundBox;
+class CTaxDetailsWnd;
 class CTaxModuleManager;
 class ICalcField;
 class DesktopInterviewManager;
@@ -157,6 +158,18 @@ public:
     // --- the commands that act on the page (MainViewFieldCommands) ---
     MainViewFieldCommands& FieldCommands() { return fieldCommands_; }
 
+    // --- the details button beside the page's focused amount ---
+    // The one-button details window (hidden until an amount or whole number
+    // of the page takes the focus); a click opens that field's line-item
+    // details and gives the keyboard back to the page.
+    CTaxDetailsWnd* DetailsWindow() const { return detailsWnd_; }
+    // Stands the button beside the page's focused field when it takes
+    // details, else hides it.
+    void PlaceDetailsWindow();
+    // The field's details changed: the button beside it shows whether it
+    // has details now.
+    void RefreshDetailsWindow(const FormRec& field);
+
     // --- the window: where its children stand, its keys ---
     // Places every child over the client rectangle (MainViewWindowLayout);
     // runs on each size change once a question was shown.
@@ -208,6 +221,8 @@ private:
     MainViewHelpPane helpPane_;
     QLabel* label_;
     CRefundBox* refundBox_ = nullptr;
+    CTaxDetailsWnd* detailsWnd_ = nullptr;
+    FormRec detailsField_;
     QPushButton* backButton_;
     QPushButton* continueButton_;
     QPushButton* submitButton_;

@@ -12,6 +12,7 @@
 
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "forms/window/CTaxDetailsWnd.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
@@ -237,8 +238,10 @@ bool CTaxView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, 
 
 LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
 {
-    // The form pane and the tabs follow the question on screen.
+    // The form pane and the tabs follow the question on screen; the details
+    // button waits for a field of the new page.
     formPane_.PageLoaded();
+    if (detailsWnd_ != nullptr) detailsWnd_->hide();
     stepBar_.RecheckSubStepTab();
     update();
     // A plain list's stored choice is its module value, which the page

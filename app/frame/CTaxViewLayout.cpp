@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/frame/CTaxView.h"
+#include "forms/window/CTaxDetailsWnd.h"
+#include "interview/pages/qrml/QRMLInterview.h"
+#include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "view/controls/CDIBButton.h"
 
 // ---------------------------------------------------------------- children
@@ -20,6 +23,47 @@ void CTaxView::MakeWindowChildren()
     formPane_.MakeChildren();
     windowLayout_.MakePrivacyButton();
     stepBar_.MakeStepTabs();
+    detailsWnd_ = new CTaxDetailsWnd(this);
+}
+
+namespace {
+
+// The page's own vertical scroll bar and a little air.
+constexpr int kPageScrollBarRoom = 20;
+
+}  // namespace
+
+void CTaxView::PlaceDetailsWindow()
+{
+    if (detailsWnd_ == nullptr) return;
+    QRMLInterviewBrowser* browser = pageHost_.Browser();
+    QRMLInterview* model = pageHost_.Model();
+    const HtmlBrowser::PageElement element =
+        browser != nullptr ? browser->GetPageState().focused : HtmlBrowser::PageElement{};
+    const FormRec field = model != nullptr && element.tagName == "INPUT" ? model->DetailsFieldOf(element.id) : FormRec{};
+    if (field.formId == 0 || host_ == nullptr || !IsCurrentView()) {
+        detailsWnd_->hide();
+        return;
+    }
+    // Right of the box, centred on it, as the form window's strip stands
+    // beside its edit; a box as wide as the page has it at its right end,
+    // clear of the page's scroll bar.
+    const int right = std::min(element.left + element.width + 4, browser->width() - kPageScrollBarRoom - detailsWnd_->width());
+    const QPoint at(std::max(0, right), element.top + (element.height - detailsWnd_->height()) / 2);
+    detailsWnd_->move(browser->mapTo(this, at));
+    detailsField_ = field;
+    detailsWnd_->UpdateState(host_, field, browser);
+    detailsWnd_->show();
+    detailsWnd_->raise();
+}
+
+void CTaxView::RefreshDetailsWindow(const FormRec& field)
+{
+    const FormRec& shown = detailsField_;
+    if (detailsWnd_ == nullptr || detailsWnd_->isHidden() || host_ == nullptr || shown.moduleIndex != field.moduleIndex ||
+        shown.formId != field.formId || shown.copyNumber != field.copyNumber || shown.fieldId != field.fieldId)
+        return;
+    detailsWnd_->UpdateState(host_, field, pageHost_.Browser());
 }
 
 // ---------------------------------------------------------------- layout

@@ -153,8 +153,11 @@ bool MainViewFieldCommands::OnViewCommand(int command)
         if (view_.SendMessage(WindowMessage::CommitEntry, 0, 1) == 0 || view_.PageHost().Browser() == nullptr ||
             view_.PageHost().Model() == nullptr)
             return true;
+        // A click on the view's details button may have taken the focus off
+        // the page's field it stands beside: that field's details.
         const HtmlBrowser::PageElement element = view_.PageHost().ActiveElement();
-        if (!element.id.empty()) view_.PageHost().Model()->OnDetailsClicked(element.id);
+        const std::string id = element.id.empty() ? view_.PageHost().Model()->LastFocusedId() : element.id;
+        if (!id.empty()) view_.PageHost().Model()->OnDetailsClicked(id);
         return true;
     }
     case ProgramCommand::ClearAllEstimates: {

@@ -173,6 +173,8 @@ void MainViewPageHost::FieldChanged(const FieldChangeNotice&, int wParam)
 
 void MainViewPageHost::FieldFocused(std::uint16_t, std::uint16_t)
 {
+    // Placed once the page's own call has returned and its focus report is in.
+    QTimer::singleShot(0, &view_, [this] { view_.PlaceDetailsWindow(); });
 }
 
 void MainViewPageHost::OpenQuestion(const PageQuestionRequest& request)
@@ -286,6 +288,7 @@ void MainViewPageHost::ShowDetails(const DetailsRequest& request)
         const bool hasDetails = details_.OpenDetails(&view_, request.field, request.amount);
         // The total of the details went into the field.
         RefreshValues();
+        view_.RefreshDetailsWindow(request.field);
         QRMLInterviewBrowser* browser = browser_;
         if (browser != nullptr && view_.Host() != nullptr)
             if (CTaxModule* module = view_.Host()->GetModuleAt(request.field.moduleIndex))

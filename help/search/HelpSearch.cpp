@@ -92,14 +92,31 @@ std::vector<std::string> IndexNames(const TopicTable& topics)
 {
     // A page named twice (a title, and a short name links use) is listed
     // once, under the name written for a reader: one with a blank.
+    // So is a name that reads as another's but for case and blanks
+    // ("attachment manager", "BusinessCSVImport"): the reader's spelling,
+    // with a capital and a blank, stands for both.
     const auto readable = [](const std::string& name) { return name.find(' ') != std::string::npos; };
+    const auto capital = [](const std::string& name) {
+        return std::any_of(name.begin(), name.end(), [](unsigned char c) { return std::isupper(c) != 0; });
+    };
+    const auto folded = [](const std::string& name) {
+        std::string out;
+        for (unsigned char c : name)
+            if (c != ' ') out += static_cast<char>(std::tolower(c));
+        return out;
+    };
+    const auto better = [&](const std::string& other, const std::string& name) {
+        return (readable(other) && !readable(name)) ||
+               (readable(other) == readable(name) && capital(other) && !capital(name));
+    };
     std::vector<std::string> names;
     for (const Topic& topic : topics) {
         if (IsDefault(topic.name)) continue;
         bool shadowed = false;
         for (const Topic& other : topics)
-            if (&other != &topic && other.target == topic.target && !IsDefault(other.name) && !readable(topic.name) &&
-                readable(other.name))
+            if (&other != &topic && !IsDefault(other.name) &&
+                ((other.target == topic.target && !readable(topic.name) && readable(other.name)) ||
+                 (folded(other.name) == folded(topic.name) && better(other.name, topic.name))))
                 shadowed = true;
         if (!shadowed) names.push_back(topic.name);
     }

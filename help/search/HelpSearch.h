@@ -47,9 +47,11 @@ struct SearchState {
 // The order of a sorted list box: without regard to case, then as given.
 std::vector<std::string> ListOrder(std::vector<std::string> texts);
 
-// The names the index lists: every topic but "default" (any case) and but a
-// short name of a page that also has a title with a blank, in the list's
-// order (without regard to case, then as stored).
+// The names the index lists: every topic but "default" (any case), but a
+// short name of a page that also has a title with a blank, and but a name
+// another one spells the same for a reader (with a blank or a capital where
+// it has none, case and blanks aside), in the list's order (without regard
+// to case, then as stored).
 std::vector<std::string> IndexNames(const TopicTable& topics);
 
 // Type-ahead: the first of `names` (in list order) that begins, without

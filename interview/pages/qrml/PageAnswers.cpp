@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "forms/details/DonationValueCheck.h"
 #include "forms/validation/FieldEntry.h"
 #include "forms/validation/FieldValidation.h"
 #include "efile/fraud/FraudRecord.h"
@@ -292,6 +293,15 @@ void PageAnswers::RecordRefundChange()
     if (interview_ != nullptr) interview_->RecordRefundChange();
 }
 
+bool PageAnswers::KeepsDonationValue(const ResolvedField& target, const std::string& text)
+{
+    // Asked only for a change, as the form window asks at the first key.
+    if (pageHost_ == nullptr || text == ValueText(target.copy, target.field) ||
+        !Forms::DonationValueCheck(host_, *target.field))
+        return false;
+    return !pageHost_->AskYesNo(Forms::kDonationOverwriteQuestion);
+}
+
 Forms::EntryResult PageAnswers::StoreText(const ResolvedField& target, const std::string& text)
 {
     ICalcField& field = *target.field;
@@ -339,6 +349,8 @@ std::string PageAnswers::LeaveInput(const std::string& id, const ResolvedField& 
     }
     edited = false;
     if (!MayWrite(id, target, caller)) return {};
+    // The user kept the donation assistant's value: the page shows it again.
+    if (KeepsDonationValue(target, text)) return "value:" + ValueText(target.copy, target.field);
     const Forms::EntryResult result = StoreText(target, text);
     if (!result.accepted) {
         if (pageHost_ != nullptr && pageHost_->CalendarShown()) pageHost_->DismissCalendar();
@@ -356,6 +368,7 @@ Forms::EntryResult PageAnswers::EnterText(const std::string& id, const ResolvedF
         Log(std::string(caller) + " refused a text for " + id + ", a field chosen, not typed");
         return {false, {}};
     }
+    if (KeepsDonationValue(target, text)) return {false, {}};
     const Forms::EntryResult result = StoreText(target, text);
     // The text itself stays out of the log: it may be a taxpayer number.
     if (!result.accepted) Log(std::string(caller) + " refused the entry for " + id + ": " + result.message);

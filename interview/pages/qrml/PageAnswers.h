@@ -177,6 +177,9 @@ private:
     int EntryOptions(const ResolvedField& target) const;
     void TellChanged(const ResolvedField& target, const char* text, int listChoice);
     void RecordRefundChange();
+    // The text would overwrite the donation assistant's value and the user
+    // said no to that: the field keeps it.
+    bool KeepsDonationValue(const ResolvedField& target, const std::string& text);
     Forms::EntryResult StoreText(const ResolvedField& target, const std::string& text);
 
     CTaxModuleManager& host_;

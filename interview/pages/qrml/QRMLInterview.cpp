@@ -64,6 +64,7 @@ std::string QRMLInterview::ShowQuestion(const char* text, const FormRec* formRec
 {
     if (formRec == nullptr || text == nullptr || *text == '\0') return {};
     formRec_ = *formRec;
+    focusedId_.clear();
     CTaxModule* module = host_.GetModuleAt(formRec_.moduleIndex);
     IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
     if (forms == nullptr) return {};
@@ -211,6 +212,7 @@ std::string QRMLInterview::OnFieldFocus(const std::string& id)
     view.edited = false;
     const ResolvedField target = ResolveElementId(id);
     if (!target) return {};
+    focusedId_ = id;
     formRec_.fieldId = target.copy->GetFormId() == formRec_.formId ? target.field->GetFieldId() : 0;
     view.focusedField = formRec_;
     pageHost_->FieldFocused(target.field->GetFieldId(), target.copy->GetFormId());
@@ -408,6 +410,14 @@ void QRMLInterview::ShowFocusedFieldDetails()
     if (pageHost_ == nullptr) return;
     const HtmlBrowser::PageElement element = pageHost_->ActiveElement();
     if (element.tagName == "INPUT") pageHost_->ExecScript("onDetailsClicked(" + HtmlBrowser::JsStringLiteral(element.id) + ");");
+}
+
+FormRec QRMLInterview::DetailsFieldOf(const std::string& id) const
+{
+    const ResolvedField target = id.empty() ? ResolvedField{} : ResolveElementId(id);
+    if (!target) return {};
+    const int kind = target.field->GetKind();
+    return kind == FieldKind::Amount || kind == FieldKind::Integer ? answers_.FormRecOf(target) : FormRec{};
 }
 
 void QRMLInterview::ShowCalendar(const std::string& id, bool force)

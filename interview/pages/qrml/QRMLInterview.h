@@ -126,6 +126,11 @@ public:
     // --- aids ---
     int OnDetailsClicked(const std::string& id);
     void ShowFocusedFieldDetails();
+    // The page's field that took the focus last; empty on a new page.
+    const std::string& LastFocusedId() const { return focusedId_; }
+    // The field of a page element that takes line-item details (an amount
+    // or a whole number typed into a box); no form id for any other.
+    FormRec DetailsFieldOf(const std::string& id) const;
     // `force`: the user asked by the field's menu; otherwise the popup
     // calendar's own setting decides.
     void ShowCalendar(const std::string& id, bool force = false);
@@ -166,4 +171,6 @@ private:
     FormRec formRec_;
     std::string dataFrameName_;
     int keysAsked_ = 0;
+    // The page's element that took the focus last (this page's).
+    std::string focusedId_;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <string>
@@ -16,10 +17,13 @@
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CMainFrame.h"
 #include "assistants/donationui/DonationBrowserDlg.h"
+#include "forms/details/CDetailsDlg.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "html/browser/CTaxBasicBrowserDlg.h"
+#include "interview/pages/classic/CTaxIVBrowser.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/constants/CommandIds.h"
 #include "imports/donations/DonationImportBrowserDlg.h"
@@ -33,6 +37,7 @@
 #include "online/http/ServerMode.h"
 #include "platform/ui/MenuResources.h"
 #include "store/refund/RefundSnapshot.h"
+#include "tests/app/core/DetailsDialogDriver.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -312,6 +317,150 @@ TEST_F(DonationAssistantInProgram, TypingOverTheAssistantsValueAsksFirst)
     }
     window->SendMessage(WindowMessage::CommitEntry, 0, 0);
     EXPECT_EQ(Worksheet(1).GetField("FMV", 0)->GetAmount(), 4000);
+}
+
+// Details saved over the value the assistant set ask the same question:
+// No keeps the dialog and the assistant's value, Yes stores the details'
+// total.
+TEST_F(DonationAssistantInProgram, DetailsSavedOverTheAssistantsValueAskFirst)
+{
+    NewReturn();
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<DonationBrowserDlg>(DonationBrowserDlg::kSavedAndClosed, [&](DonationBrowserDlg& dialog) {
+            Show(dialog);
+            CTaxBrowser& page = *dialog.GetBrowser();
+            ASSERT_TRUE(Ready(page));
+            Click(page, "addFirstEventButton");
+            ASSERT_NO_FATAL_FAILURE(Type(page, "doneeName", "Red Cross"));
+            Click(page, "detailsCustomButton");
+            ASSERT_NO_FATAL_FAILURE(Type(page, "customDesc0", "Floor lamp"));
+            ASSERT_NO_FATAL_FAILURE(Type(page, "customValue0", "25"));
+            ASSERT_NO_FATAL_FAILURE(Type(page, "customQty0", "1"));
+            Click(page, "saveCustomButton");
+            Click(page, "itemsDoneButton");
+            Click(page, "saveCloseButton");
+            ASSERT_TRUE(
+                BrowserTest::WaitFor([&] { return dialog.Result() == DonationBrowserDlg::kSavedAndClosed; }, 30000));
+            dialog.hide();
+        });
+        ChooseDonationAssistant();
+        ASSERT_EQ(dialogs.Pending(), 0u);
+    }
+    ASSERT_EQ(Worksheet(1).GetField("FMV", 0)->GetAmount(), 2500);
+    ICalcForm* copy = Worksheet(1).GetField("FMV", 0)->GetForm();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USW8283Wks", copy->GetCopyNumber(), false}));
+    Pump();
+    auto* window = app->Views().GetActiveView()->findChild<CFormWnd*>();
+    ASSERT_NE(window, nullptr);
+    auto* entry = dynamic_cast<FormFieldEntry*>(window->GetEntry());
+    ASSERT_NE(entry, nullptr);
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    entry->GoToField(forms->GetFieldId(copy->GetFormId(), "FMV", 0), copy->GetFormId());
+    Pump();
+    ASSERT_EQ(entry->Edit().GetField(), Worksheet(1).GetField("FMV", 0));
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("this will overwrite the Dudivozi Rodizozid value", platform::IDNO)
+        .Expect("this will overwrite the Dudivozi Rodizozid value", platform::IDYES);
+    TestSupport::DialogScript dialogs;
+    int afterNo = 0;
+    dialogs.ExpectType<CDetailsBrowserDlg>(platform::IDOK, [&](CDetailsBrowserDlg& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        DetailsTest::TypeRows(dialog, {{1, "Floor lamp, appraised", "40"}}, "");
+        CTaxBrowser& page = *dialog.GetBrowser();
+        // No: the page stays up, the assistant's value with it.
+        BrowserTest::RunScript(page, "setTimeout(function() { postDetails('/save'); }, 0); 1");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 1u; }, 30000));
+        afterNo = dialog.Result();
+        EXPECT_EQ(Worksheet(1).GetField("FMV", 0)->GetAmount(), 2500);
+        EXPECT_EQ(DetailsTest::Save(dialog), CDetailsBrowserDlg::kSaved);
+    });
+    entry->PassCommand(CMaskedEdit::kAddLineItemDetails);
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(prompts.Pending(), 0u);
+    EXPECT_EQ(afterNo, -1) << "No kept the dialog open";
+    EXPECT_EQ(Worksheet(1).GetField("FMV", 0)->GetAmount(), 4000) << "Yes stored the details' total";
+}
+
+// A question shown as a classic page over the assistant's worksheet (the
+// interview's question link, here on copy 1) asks the same question when the
+// value typed there would overwrite the assistant's: No puts the assistant's
+// value back on the page and keeps it, Yes stores the new one.
+TEST_F(DonationAssistantInProgram, TypingOverTheAssistantsValueOnAClassicPageAsksFirst)
+{
+    NewReturn();
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<DonationBrowserDlg>(DonationBrowserDlg::kSavedAndClosed, [&](DonationBrowserDlg& dialog) {
+            Show(dialog);
+            CTaxBrowser& page = *dialog.GetBrowser();
+            ASSERT_TRUE(Ready(page));
+            Click(page, "addFirstEventButton");
+            ASSERT_NO_FATAL_FAILURE(Type(page, "doneeName", "Red Cross"));
+            Click(page, "detailsCustomButton");
+            ASSERT_NO_FATAL_FAILURE(Type(page, "customDesc0", "Floor lamp"));
+            ASSERT_NO_FATAL_FAILURE(Type(page, "customValue0", "25"));
+            ASSERT_NO_FATAL_FAILURE(Type(page, "customQty0", "1"));
+            Click(page, "saveCustomButton");
+            Click(page, "itemsDoneButton");
+            Click(page, "saveCloseButton");
+            ASSERT_TRUE(
+                BrowserTest::WaitFor([&] { return dialog.Result() == DonationBrowserDlg::kSavedAndClosed; }, 30000));
+            dialog.hide();
+        });
+        ChooseDonationAssistant();
+        ASSERT_EQ(dialogs.Pending(), 0u);
+    }
+    ASSERT_EQ(Worksheets(), 1);
+    ASSERT_EQ(Worksheet(1).GetField("FMV", 0)->GetAmount(), 2500);
+
+    // The page's value box: the input bound to the worksheet's FMV.
+    const std::string fmv = "(function(){return document.querySelector(\"input[id^='USW8283Wks.FMV,']\");})()";
+    auto typeValue = [&](CTaxBrowser& page, const char* keys) {
+        const std::string id = Script(page, "(function(){var e=" + fmv + ";if(!e)return '';e.focus();e.select();return e.id;})()");
+        ASSERT_FALSE(id.empty()) << "the worksheet's value is on the page";
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return page.GetPageState().focused.id == id; })) << id;
+        QWidget* keysTo = Keys(page);
+        ASSERT_NE(keysTo, nullptr);
+        QTest::keyClicks(keysTo, keys);
+        QTest::keyClick(keysTo, Qt::Key_Tab);
+    };
+    std::string shownAfterNo;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CTaxBasicBrowserDlg>(1000, [&](CTaxBasicBrowserDlg& dialog) {
+        auto* page = dynamic_cast<CTaxIVBrowser*>(dialog.GetBrowser());
+        ASSERT_NE(page, nullptr) << "the question shows as a classic page";
+        QSignalSpy applied(page, &CTaxIVBrowser::valuesApplied);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return applied.count() > 0; }));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        {
+            TestSupport::PromptScript prompts;
+            prompts.Expect("this will overwrite the Dudivozi Rodizozid value", platform::IDNO);
+            ASSERT_NO_FATAL_FAILURE(typeValue(*page, "40"));
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0u; }, 30000));
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(*page, fmv + ".value") != "40"; }));
+            shownAfterNo = Script(*page, fmv + ".value");
+        }
+        EXPECT_EQ(Worksheet(1).GetField("FMV", 0)->GetAmount(), 2500) << "No keeps the assistant's value";
+        {
+            TestSupport::PromptScript prompts;
+            prompts.Expect("this will overwrite the Dudivozi Rodizozid value", platform::IDYES);
+            ASSERT_NO_FATAL_FAILURE(typeValue(*page, "40"));
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return Worksheet(1).GetField("FMV", 0)->GetAmount() == 4000; }, 30000))
+                << Worksheet(1).GetField("FMV", 0)->GetAmount();
+            EXPECT_EQ(prompts.Pending(), 0u);
+        }
+    });
+    ASSERT_NE(Interview(), nullptr);
+    Interview()->OnPageLink("QNADIALOG:IV_USW8283WKS_Q1:1");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 30000));
+    EXPECT_EQ(Worksheets(), 1) << "the question worked on the assistant's copy";
+    EXPECT_EQ(shownAfterNo.rfind("25", 0), 0u) << "the page shows the assistant's value again: " << shownAfterNo;
 }
 
 // Regression: the interview's button sent a command no window handled.

@@ -194,6 +194,27 @@ protected:
             BrowserTest::WaitFor([&] { return FormLocator(&theModuleManager, form, 1, true).HasValue(field, 0); }))
             << form << "." << field;
     }
+    // A federal field's box on the page, typed into with the keys and left
+    // with Tab, as the user does.
+    void TypeOnPage(const char* form, const char* field, const char* keys)
+    {
+        const std::string element = PageField(form, field);
+        ASSERT_FALSE(element.empty()) << form;
+        const std::string id = "FTXT_" + element;
+        ASSERT_EQ(PageScript("(function(){var e=document.getElementById('" + id +
+                             "');if(!e)return '';e.focus();e.select();return e.id;})()"),
+                  id)
+            << form << "." << field << " is not on the page: " << PageText();
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] { return Interview()->PageHost().Browser()->GetPageState().focused.id == id; }));
+        QWidget* input = PageInput();
+        ASSERT_NE(input, nullptr);
+        QTest::keyClicks(input, keys);
+        QTest::keyClick(input, Qt::Key_Tab);
+        ASSERT_TRUE(
+            BrowserTest::WaitFor([&] { return FormLocator(&theModuleManager, form, 1, true).HasValue(field, 0); }))
+            << form << "." << field;
+    }
     // A value of the return's named values, as the card pages keep them.
     static void EnterNamed(const char* name, const char* text)
     {
@@ -290,6 +311,84 @@ TEST_F(FilingStepInProgram, ThePagesDrawTheirLinksConsentTrackerAndSummaries)
                                              ");}catch(e){return 'missing';}})()");
         EXPECT_NE(drawn.find(page.holds), std::string::npos) << drawn;
     }
+}
+
+// A new return walked by the page's Continue, as a user goes through the
+// interview: each page of mark-up of its own draws it when Continue reaches
+// it (the W-2 page's Learn More link, the state returns' summary, the
+// review's summary, the retirement consent, the refund tracker of the filing
+// step), answered on the way where the page asks (the W-2 box ticked and the
+// W-2 typed in).
+TEST_F(FilingStepInProgram, ContinueFromANewReturnReachesEachPagesOwnMarkUp)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPages(1));
+    // What the first pages ask, and a state return.
+    Enter("USWTPINFO", "TaxpayerFName", "Robin");
+    Enter("USWTPINFO", "TaxpayerLName", "Example");
+    Enter("USWTPINFO", "TaxpayerSSN", "400-00-1234");
+    Enter("USWTPINFO", "TaxpayerDOB", "04/01/1980");
+    Enter("USWTPINFO", "Address", "12 Elm Street");
+    Enter("USWTPINFO", "City", "Springfield");
+    Enter("USWTPINFO", "State", "CA");
+    Enter("USWTPINFO", "Zip", "90210");
+    Enter("USWTPINFO", "FilingStatus", "Single");
+    if (theModuleManager.FindModule("CA") == nullptr) {
+        ASSERT_EQ(1, theModuleManager.AddModule("CA"));
+    }
+    theModuleManager.FindModule("CA")->SetActive(1);
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP1");
+    PageScript("window.scrollTo(0,0);''");
+
+    const struct {
+        const char* question;
+        const char* query;  // the drawn element's text
+        const char* holds;
+    } marks[] = {
+        {"IV_USINTERVIEW_W2ENTRY", "document.querySelector('qr-link a.qr-link').textContent",
+         "What counts as wages on my W-2?"},
+        {"IV_USSTEP7_STATES", "document.querySelector('table.state-summary').innerText", "California"},
+        {"IV_USSTEP7_REVIEW", "document.querySelector('table.qr-summary').innerText", "Adjusted gross income"},
+        {"IV_USSTEP5_CONSENT",
+         "document.querySelectorAll('.qr-consent input[type=checkbox], .qr-consent input[type=radio]').length + ' ' + "
+         "document.querySelector('.qr-consent-name').textContent",
+         "2 Taxpayer: Robin"},
+        {"IV_USINTERVIEW_STEP6PREP", "document.querySelector('table.qr-refund-tracker').innerText", "Federal refund"},
+    };
+    std::size_t next = 0;
+    std::string road = Shown();
+    for (int step = 0; step < 60 && next < std::size(marks); ++step) {
+        const std::string question = Shown();
+        if (question == "IV_USINTERVIEW_STEP3") {
+            ASSERT_NO_FATAL_FAILURE(TickOnPage("USTOPICLIST", "HasW2"));
+        }
+        if (question == "IV_USINTERVIEW_W2ENTRY") {
+            // The page made the W-2 it asks for: the user types its boxes.
+            ASSERT_NO_FATAL_FAILURE(TypeOnPage("USDW2", "EIN", "123456789"));
+            ASSERT_NO_FATAL_FAILURE(TypeOnPage("USDW2", "EmpName", "Acme Tools"));
+            ASSERT_NO_FATAL_FAILURE(TypeOnPage("USDW2", "Wages", "20000"));
+            ASSERT_NO_FATAL_FAILURE(TypeOnPage("USDW2", "FedWH", "5000"));
+        }
+        // The consent page asks for an answer either way.
+        if (question == "IV_USSTEP5_CONSENT") {
+            ASSERT_NO_FATAL_FAILURE(TickOnPage("USFINTERVIEW", "ConsentNo"));
+        }
+        if (question == marks[next].question) {
+            SCOPED_TRACE(question);
+            const std::string drawn = PageScript("(function(){try{return String(" + std::string(marks[next].query) +
+                                                 ");}catch(e){return 'missing';}})()");
+            EXPECT_NE(drawn.find(marks[next].holds), std::string::npos) << drawn;
+            ++next;
+            if (next == std::size(marks)) break;
+        }
+        ASSERT_TRUE(ContinueOnPage()) << "Continue stopped on " << question << "; the road: " << road;
+        road += " > " + Shown();
+    }
+    EXPECT_EQ(next, std::size(marks)) << "not reached: " << (next < std::size(marks) ? marks[next].question : "")
+                                      << "; the road: " << road;
+    EXPECT_EQ(FormLocator(&theModuleManager, "USDW2", 1, true).GetField("Wages", 0)->GetAmount(), 2000000)
+        << "the wages typed on the W-2 page";
 }
 
 // From the filing step's first page the user prints the return, asks for an

@@ -158,7 +158,12 @@ TEST_F(FormEntryInProgram, OpenQnaFromTheExplorerOpensTheQuestionOnTheChosenCopy
     Pump();
     auto* interview = dynamic_cast<CTaxView*>(app->Views().GetActiveView());
     ASSERT_NE(interview, nullptr) << "Open Q&A leaves the forms for the interview";
-    EXPECT_EQ(AsciiUpper(interview->GetShownQuestion()), "IV_USW8283WKS_Q1");
+    EXPECT_EQ(AsciiUpper(interview->GetShownQuestion()), "IV_USW8283WKS_ENTRY");
+    // The question in the interview's own mark-up: its boxes are bound to
+    // the copy (the classic page's plain inputs showed empty and kept
+    // nothing typed there).
+    EXPECT_NE(interview->PageHost().Html().find("form-field=\"USW8283Wks.Name\""), std::string::npos);
+    EXPECT_EQ(interview->PageHost().Html().find("<input field="), std::string::npos);
     EXPECT_EQ(interview->ViewFormRec().formId, formId);
     EXPECT_EQ(interview->ViewFormRec().copyNumber, second.copyNumber) << "the copy chosen, not the first";
 }

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItem>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +61,12 @@
 #include "view/controls/CCalendarWnd.h"
 #include "view/controls/CDIBButton.h"
 #include "forms/details/CDetailsDlg.h"
+#include "forms/explorer/CExpBar.h"
+#include "forms/explorer/CFormsTreeCtrl.h"
+#include "forms/explorer/CFormsTreeView.h"
+#include "app/frame/CFormsSplitterView.h"
+#include "forms/details/FieldDetails.h"
+#include "forms/window/CTaxDetailsWnd.h"
 #include "forms/window/CFormWnd.h"
 #include "help/navpane/CHelpNavView.h"
 #include "forms/overrides/OverrideRules.h"
@@ -1161,6 +1169,125 @@ TEST_F(InterviewPagesInTheProgram, BoxesTypedWithTabBetweenThemKeepEveryKey)
     EXPECT_EQ("12-3456789", Text("USDW2", "EIN"));
     EXPECT_EQ("Acme Corp", Text("USDW2", "EmpName"));
     EXPECT_EQ("60000.00", Text("USDW2", "Wages"));
+}
+
+// Open Q&A on the second of two noncash donations shows the worksheet's
+// question in the interview with that copy's values in its boxes (the
+// classic page's plain inputs showed empty there).
+TEST_F(InterviewPagesInTheProgram, OpenQnaOnTheSecondDonationShowsItsValuesOnThePage)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPage(1));
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t worksheet = forms->GetFormId("USW8283Wks");
+    for (const char* donee : {"Goodwill", "Food Bank"}) {
+        ICalcForm* copy = forms->AddFormCopy(worksheet, CalcModule::AddCopyMode::New, nullptr);
+        ASSERT_NE(copy, nullptr);
+        FormLocator(&theModuleManager, "USW8283Wks", copy->GetCopyNumber()).SetText("Name", 0, donee);
+    }
+    ICalcForm* second = forms->GetFormCopyAt(worksheet, 2);
+    app->Views().SwitchView(TaxApp::ViewKind::Forms);
+    Pump();
+    auto* view = dynamic_cast<CFormsSplitterView*>(app->Views().GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->RefreshTree();
+    CFormsTreeView* explorer = view->GetTreeView();
+    FormRec address;
+    address.moduleIndex = 1;
+    address.formId = worksheet;
+    address.copyNumber = second->GetCopyNumber();
+    QTreeWidgetItem* item = explorer->FindItem(address);
+    ASSERT_NE(item, nullptr);
+    CFormsTreeCtrl* tree = explorer->GetTreeCtrl();
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    Pump();
+    const int pages = Interview() != nullptr ? Interview()->PageHost().Browser()->PagesLoaded() : 0;
+    QTest::mouseClick(explorer->GetExplorerBar()->OpenQnaButton(), Qt::LeftButton);
+    Pump();
+    ASSERT_NE(Interview(), nullptr) << "Open Q&A leaves the forms for the interview";
+    ASSERT_TRUE(WaitForPage(pages + 1));
+    EXPECT_EQ(Shown(), "IV_USW8283WKS_ENTRY");
+    const std::string name = "FTXT_FEDERAL_" + std::to_string(worksheet) + "_" + std::to_string(second->GetCopyNumber()) +
+                             "_" + std::to_string(forms->GetFieldId(worksheet, "Name", 0));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        return PageScript("(function(){var e=document.getElementById('" + name + "');return e?e.value:'';})()") ==
+               "Food Bank";
+    })) << "the second donation's charity on the page";
+}
+
+// The interview view stands its one details button beside the page's
+// focused amount (not beside a name): its picture says whether the field
+// has details, a click opens that field's details and gives the keys back to
+// the page, and after the dialog the picture follows the details saved.
+TEST_F(InterviewPagesInTheProgram, TheDetailsButtonBesideAPagesAmountOpensItsDetails)
+{
+    Frame()->activateWindow();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
+    ASSERT_TRUE(OpenW2Page());
+    CTaxDetailsWnd* button = Interview()->DetailsWindow();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->parentWidget(), Interview()) << "the button stands in the interview view";
+    const std::string wages = W2ElementId("Wages");
+    const std::string name = W2ElementId("EmpName");
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    FormRec field;
+    field.moduleIndex = 1;
+    field.formId = w2;
+    field.copyNumber = forms->GetFormCopyAt(w2, 1)->GetCopyNumber();
+    field.fieldId = forms->GetFieldId(w2, "Wages", 0);
+    ASSERT_TRUE(Forms::FieldDetails(theModuleManager, field).StoreNote("Two jobs"));
+
+    ASSERT_NO_FATAL_FAILURE(ClickElement(wages));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return button->isVisible(); })) << "the button beside the wages";
+    ASSERT_NO_FATAL_FAILURE(ClickElement(name));
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return !button->isVisible(); })) << "a name takes no details";
+
+    ASSERT_NO_FATAL_FAILURE(ClickElement(wages));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return button->isVisible(); })) << "the button beside the wages";
+    EXPECT_EQ(button->Picture(), "160") << "the wages have a note";
+    const std::string box = PageScript("(function(){var r=document.getElementById('" + wages +
+                                       "').getBoundingClientRect();return Math.round(r.right)+' '+Math.round(r.top)+' '+"
+                                       "Math.round(r.bottom);})()");
+    const int right = std::stoi(box), top = std::stoi(box.substr(box.find(' ') + 1)),
+              bottom = std::stoi(box.substr(box.rfind(' ') + 1));
+    QRMLInterviewBrowser* page = Interview()->PageHost().Browser();
+    // In the page's coordinates: the button stands in the view, the page too.
+    const QRect drawn(button->pos() - page->mapTo(Interview(), QPoint(0, 0)), button->size());
+    // Right of the box, or at its right end when the box reaches the page's
+    // scroll bar.
+    EXPECT_GE(drawn.left(), std::min(right, page->width() - 20 - drawn.width()));
+    EXPECT_LE(drawn.left(), right + 12);
+    EXPECT_LE(drawn.right(), page->width() - 20) << "clear of the page's scroll bar";
+    EXPECT_LT(drawn.top(), bottom);
+    EXPECT_GT(drawn.bottom(), top) << "level with the box";
+
+    TestSupport::DialogScript dialogs;
+    FormRec shown;
+    dialogs.ExpectType<CDetailsBrowserDlg>(CDetailsBrowserDlg::kClosed, [&](CDetailsBrowserDlg& dialog) {
+        shown = dialog.FieldRef();
+        Forms::FieldDetails(theModuleManager, field).DeleteDetails();
+    });
+    // The press takes the keyboard off the page's box before the release
+    // clicks, as a user's click does.
+    QTest::mousePress(button->DetailsButton(), Qt::LeftButton);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return page->GetPageState().focused.id != wages; }))
+        << "the page reports its box left";
+    QTest::mouseRelease(button->DetailsButton(), Qt::LeftButton);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 30000));
+    EXPECT_EQ(shown.formId, w2);
+    EXPECT_EQ(shown.fieldId, field.fieldId) << "the details of the field beside the button";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return button->Picture() == "158"; })) << "no details left";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        QWidget* keys = QApplication::focusWidget();
+        return keys != nullptr && (keys == page || page->isAncestorOf(keys));
+    })) << "the keys go back to the page";
+
+    // A new question's page has no focused amount yet.
+    PageScript("document.getElementById('CONTINUE').click();'';");
+    ASSERT_TRUE(WaitForPage(3));
+    EXPECT_FALSE(button->isVisible());
 }
 
 }  // namespace

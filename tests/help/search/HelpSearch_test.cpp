@@ -84,6 +84,21 @@ TEST(HelpIndex, APageNamedTwiceIsListedByItsTitle)
                                                "Print Center", "Print Options"}));
 }
 
+// Two pages whose names differ only in case and blanks are listed once,
+// under the name written for a reader (the program's index showed
+// "attachment manager" beside "Attachment Manager").
+TEST(HelpIndex, ANameSpelledTwiceIsListedAsTheReaderReadsIt)
+{
+    const std::vector<std::string> names = IndexNames({{"Attachment Manager", "dialogs.htm#attachment-manager"},
+                                                       {"attachment manager", "attachmentmanager.htm"},
+                                                       {"Business CSV Import", "dialogs.htm#business-csv-import"},
+                                                       {"BusinessCSVImport", "BusinessCSVImport.htm"},
+                                                       {"CSVImport", "CSVImport.htm"},
+                                                       {"Passwords", "dialogs.htm#passwords"},
+                                                       {"passwords", "passwords.htm"}});
+    EXPECT_EQ(names, (std::vector<std::string>{"Attachment Manager", "Business CSV Import", "CSVImport", "Passwords"}));
+}
+
 TEST(HelpIndex, ChoiceTakesTheFirstExactNameAndFormsItsAddress)
 {
     const TopicTable topics{{"Wages", "W2.HTM#box1"}, {"wages", "OTHER.HTM"}, {"Wages", "LATER.HTM"}};
