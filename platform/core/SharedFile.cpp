@@ -3,6 +3,7 @@
 
 #include "platform/core/DiskSync.h"
 #include "platform/core/FileOps.h"
+#include "platform/core/SharedFileClock.h"
 
 #include <cerrno>
 #include <ctime>
@@ -84,11 +85,22 @@ void ReleaseAll(int fd)
     SetLock(fd, F_UNLCK, kLockBase, 4);
 }
 
+std::function<std::time_t()>& ClockSeam()
+{
+    static std::function<std::time_t()> clock;
+    return clock;
+}
+
+std::time_t Now()
+{
+    return ClockSeam() ? ClockSeam()() : std::time(nullptr);
+}
+
 // True while another description holds a writer's request that has not
 // lapsed. A failed test counts as none: the turn is a courtesy, not a lock.
 bool WriterWaiting(int fd)
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = Now();
     bool failed = false;
     return HeldByOthers(fd, WaitByte(now), failed) || HeldByOthers(fd, WaitByte(now - 1), failed);
 }
@@ -246,7 +258,7 @@ void SharedFile::Wait(int fd)
 {
     const int holder = fd >= 0 ? fd : waitFd_;
     if (holder < 0) return;
-    const off_t byte = WaitByte(std::time(nullptr));
+    const off_t byte = WaitByte(Now());
     // The new second is locked before the old one is let go, so a renewed
     // request never lapses in between.
     if (!SetLock(holder, F_RDLCK, byte, 1)) {
@@ -279,6 +291,11 @@ int SharedFile::Adopt(int fd, const std::string& path, FileAccess access, ShareM
     fd_ = fd;
     path_ = path;
     return FileError::None;
+}
+
+void SetSharedFileClock(std::function<std::time_t()> clock)
+{
+    ClockSeam() = std::move(clock);
 }
 
 void SetSharedFileLockSeam(std::function<void(const std::string& path)> seam)

@@ -132,6 +132,9 @@ void WriteKey(const std::filesystem::path& path, EVP_PKEY* key)
 }
 
 struct Pki {
+    KeyPtr caKey;
+    CertPtr ca;
+    std::filesystem::path dir;
     std::string caFile;
     std::string otherCaFile;
     struct Pair {
@@ -150,13 +153,16 @@ const Pki& TestPki()
         std::filesystem::create_directories(dir);
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
 
-        KeyPtr caKey = NewKey();
-        CertPtr ca = NewCertificate(caKey.get(), "Quorin Test CA", 1, -2, 30, nullptr, nullptr, true, {});
+        pki.dir = dir;
+        pki.caKey = NewKey();
+        pki.ca = NewCertificate(pki.caKey.get(), "Quorin Test CA", 1, -2, 30, nullptr, nullptr, true, {});
+        X509* ca = pki.ca.get();
+        EVP_PKEY* caKey = pki.caKey.get();
         KeyPtr otherKey = NewKey();
         CertPtr other = NewCertificate(otherKey.get(), "Quorin Other Test CA", 2, -2, 30, nullptr, nullptr, true, {});
         pki.caFile = (dir / "ca.pem").string();
         pki.otherCaFile = (dir / "other-ca.pem").string();
-        WriteCert(pki.caFile, ca.get());
+        WriteCert(pki.caFile, ca);
         WriteCert(pki.otherCaFile, other.get());
 
         struct Kind {
@@ -174,8 +180,8 @@ const Pki& TestPki()
         long serial = 10;
         for (const Kind& kind : kinds) {
             KeyPtr key = NewKey();
-            CertPtr cert = NewCertificate(key.get(), kind.name, serial++, kind.from, kind.to, ca.get(), caKey.get(),
-                                          false, kind.altNames);
+            CertPtr cert =
+                NewCertificate(key.get(), kind.name, serial++, kind.from, kind.to, ca, caKey, false, kind.altNames);
             Pki::Pair pair{(dir / (std::string(kind.name) + "-cert.pem")).string(),
                            (dir / (std::string(kind.name) + "-key.pem")).string()};
             WriteCert(pair.certFile, cert.get());
@@ -184,6 +190,25 @@ const Pki& TestPki()
         }
     });
     return pki;
+}
+
+// A new certificate of the tests' authority for 127.0.0.1 and localhost,
+// with its key (FakeServer::Certificate::Unseen).
+Pki::Pair UnseenPair()
+{
+    static std::mutex mutex;
+    static long count = 0;
+    const Pki& pki = TestPki();
+    std::lock_guard lock(mutex);
+    const long serial = 1000 + count++;
+    KeyPtr key = NewKey();
+    CertPtr cert = NewCertificate(key.get(), "unseen", serial, -1, 30, pki.ca.get(), pki.caKey.get(), false,
+                                  "IP:127.0.0.1,DNS:localhost");
+    const std::string stem = "unseen-" + std::to_string(serial);
+    Pki::Pair pair{(pki.dir / (stem + "-cert.pem")).string(), (pki.dir / (stem + "-key.pem")).string()};
+    WriteCert(pair.certFile, cert.get());
+    WriteKey(pair.keyFile, key.get());
+    return pair;
 }
 
 // ---------------------------------------------------------------------------
@@ -494,7 +519,8 @@ FakeServer::FakeServer(Scheme scheme, Certificate certificate) : state_(std::mak
     state_->secure = scheme == Https;
     state_->fallback = FakeReply::Text("no answer scripted", 404);
     if (state_->secure) {
-        const Pki::Pair& pair = TestPki().servers.at(certificate);
+        const Pki::Pair pair =
+            certificate == Certificate::Unseen ? UnseenPair() : TestPki().servers.at(certificate);
         state_->server = std::make_unique<httplib::SSLServer>(pair.certFile.c_str(), pair.keyFile.c_str());
     } else {
         state_->server = std::make_unique<httplib::Server>();

@@ -87,6 +87,11 @@ public:
         Valid,      // for 127.0.0.1 and localhost, valid now
         Expired,    // for 127.0.0.1 and localhost, expired yesterday
         WrongName,  // valid now, for another host name only
+        // Valid now, for 127.0.0.1 and localhost, made anew for this fake
+        // alone: the web engine remembers a certificate it accepted for the
+        // rest of the process, so only a new one shows a refusal whatever
+        // ran before.
+        Unseen,
     };
 
     explicit FakeServer(Scheme scheme = Http, Certificate certificate = Certificate::Valid);

@@ -272,23 +272,25 @@ TEST_F(ComprehensiveLoggerTest, ShutdownLosesNoAcceptedEntry)
     Register("odd", folder / "odd.log");
 
     std::vector<int> accepted(threads, 0);
-    std::atomic<int> started{0};
+    // Shutdown comes once every thread has had entries taken, well before
+    // they are all through.
+    std::atomic<int> flowing{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
-            ++started;
             const char* key = t % 2 == 0 ? "even" : "odd";
             for (int i = 0; i < perThread; ++i) {
                 const std::string text = "t" + std::to_string(t) + " " + std::to_string(i) + "\n";
                 if (!logger.AddEntry(key, text.c_str()))
                     break;
                 accepted[t] = i + 1;
+                if (i == perThread / 10) ++flowing;
             }
+            if (accepted[t] <= perThread / 10) ++flowing;  // refused early: a fault the checks below show
         });
     }
-    while (started.load() < threads)
+    while (flowing.load() < threads)
         std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     logger.Shutdown();
     for (auto& worker : workers)
         worker.join();

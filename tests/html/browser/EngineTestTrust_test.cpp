@@ -53,11 +53,12 @@ protected:
     }
 };
 
-// The engine remembers a certificate it accepted for the rest of the run,
-// so the refusals come first.
+// The engine remembers a certificate it accepted for the rest of the run:
+// the refusals come first, for a certificate no earlier case of the program
+// had accepted.
 TEST_F(EngineTestTrust, AFakesPageLoadsOnlyOnceTheTestsAuthorityIsTrusted)
 {
-    FakeServer server(FakeServer::Https);
+    FakeServer server(FakeServer::Https, FakeServer::Certificate::Unseen);
     EXPECT_NE(TitleOf(server), "Fake") << "an unknown authority is refused";
     HtmlBrowser::TrustLocalTestAuthority(ReadFile(FakeServer::OtherCaFile()));
     EXPECT_NE(TitleOf(server), "Fake") << "another authority's trust accepts nothing of the fakes";

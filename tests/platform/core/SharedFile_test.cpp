@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "platform/core/FileOps.h"
 #include "platform/core/ReplaceFile.h"
+#include "platform/core/SharedFileClock.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -389,43 +391,49 @@ TEST_F(SharedFileTest, FileReplacedAtEveryAttemptIsASharingViolation)
     EXPECT_EQ(file.Open(path_, RW, DenyR), FileError::None);
 }
 
-// Readers reopening in a loop, their holds overlapping, never leave the file
-// free; a writer retrying as the sessions do still gets its turn soon.
-TEST_F(SharedFileTest, WaitingWriterGetsItsTurnBetweenReopeningReaders)
-{
-    std::atomic<bool> stop{false};
-    auto readLoop = [this, &stop] {
-        int opened = 0;
-        while (!stop) {
-            SharedFile reader;
-            if (reader.Open(path_, R, DenyW) == FileError::None) ++opened;
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-        return opened;
-    };
-    auto first = std::async(std::launch::async, readLoop);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    auto second = std::async(std::launch::async, readLoop);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// The seconds the writers' requests lapse by, moved on by the test.
+class ManualClock {
+public:
+    ManualClock()
+    {
+        platform::SetSharedFileClock([this] { return now_.load(); });
+    }
+    ~ManualClock() { platform::SetSharedFileClock({}); }
+    ManualClock(const ManualClock&) = delete;
+    ManualClock& operator=(const ManualClock&) = delete;
+    void Advance(std::time_t seconds) { now_ += seconds; }
 
+private:
+    // Far from the slot table's wrap, like any date.
+    std::atomic<std::time_t> now_{1'480'000'000};
+};
+
+// Readers whose holds overlap would never leave the file free: while a
+// writer retries as the sessions do, second after second, new readers keep
+// out, and the writer gets the file once the reader inside lets go.
+TEST_F(SharedFileTest, WaitingWriterGetsItsTurnBeforeNewReaders)
+{
+    ManualClock clock;
+    SharedFile holding;
+    ASSERT_EQ(holding.Open(path_, R, DenyW), FileError::None);
     SharedFile writer;
-    const auto start = std::chrono::steady_clock::now();
-    const auto bound = std::chrono::seconds(3);
-    int cause = FileError::SharingViolation;
-    while ((cause = writer.Open(path_, RW, DenyR)) == FileError::SharingViolation &&
-           std::chrono::steady_clock::now() - start < bound)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto waited = std::chrono::steady_clock::now() - start;
+    SharedFile next;
+    for (int second = 0; second < 4; ++second) {
+        SCOPED_TRACE(second);
+        ASSERT_EQ(writer.Open(path_, RW, DenyR), FileError::SharingViolation) << "a reader holds the file";
+        EXPECT_EQ(next.Open(path_, R, DenyW), FileError::SharingViolation) << "a new reader lets the writer first";
+        clock.Advance(1);
+    }
+    holding.Close();
+    EXPECT_EQ(writer.Open(path_, RW, DenyR), FileError::None);
     writer.Close();
-    stop = true;
-    EXPECT_GT(first.get() + second.get(), 0);
-    EXPECT_EQ(cause, FileError::None);
-    EXPECT_LT(waited, bound);
+    EXPECT_EQ(next.Open(path_, R, DenyW), FileError::None) << "the writer's turn is over";
 }
 
 // A writer that stops asking keeps readers out no longer than a moment.
 TEST_F(SharedFileTest, WriterThatStopsWaitingLetsReadersBackIn)
 {
+    ManualClock clock;
     SharedFile holder;
     ASSERT_EQ(holder.Open(path_, R, DenyW), FileError::None);
     SharedFile writer;
@@ -438,15 +446,14 @@ TEST_F(SharedFileTest, WriterThatStopsWaitingLetsReadersBackIn)
     EXPECT_EQ(reader.Open(path_, R, DenyW), FileError::None) << "the writer gave up";
     reader.Close();
 
-    // Given up without a close, the request lapses with time.
+    // Given up without a close, the request holds in its second and the next
+    // and lapses after them.
     ASSERT_EQ(writer.Open(path_, RW, DenyR), FileError::SharingViolation);
-    const auto start = std::chrono::steady_clock::now();
-    while (reader.Open(path_, R, DenyW) != FileError::None &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(6))
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(reader.IsOpen());
-    // Within two seconds of the request; the rest is slack for a busy machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(reader.Open(path_, R, DenyW), FileError::SharingViolation);
+    clock.Advance(1);
+    EXPECT_EQ(reader.Open(path_, R, DenyW), FileError::SharingViolation);
+    clock.Advance(1);
+    EXPECT_EQ(reader.Open(path_, R, DenyW), FileError::None);
 }
 
 }  // namespace

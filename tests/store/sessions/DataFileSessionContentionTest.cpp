@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/SharedFile.h"
+#include "platform/core/SharedFileClock.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "tests/store/sessions/SessionFixture.h"
 
@@ -108,38 +110,36 @@ TEST_F(DataFileSessionContentionTest, WaitingWriterGetsTheFileWhenTheReaderLetsG
     SetWaitHook({});
 }
 
-// Readers on two threads reopen the file with their holds overlapping, so it
-// is never free; a writer waiting as sessions do still gets its turn long
-// before it would ask the user.
-TEST_F(DataFileSessionContentionTest, WaitingWriterGetsItsTurnWhileReadersReopenTheFile)
+// A reader on another thread holds the file, and readers coming after it
+// would keep it busy for good; a writer waiting as sessions do keeps them
+// out however many seconds it waits, and gets the file when the reader lets
+// go, long before it would ask the user.
+TEST_F(DataFileSessionContentionTest, WaitingWriterGetsItsTurnBeforeNewReaders)
 {
-    std::atomic<bool> stop{false};
-    auto readLoop = [this, &stop] {
-        int opened = 0;
-        while (!stop) {
-            DataFileSession session;
-            if (session.Open(masterPath, ReadOnly, 0, true) == 1) ++opened;
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-        return opened;
-    };
-    auto first = std::async(std::launch::async, readLoop);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    auto second = std::async(std::launch::async, readLoop);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::atomic<std::time_t> now{1'480'000'000};
+    platform::SetSharedFileClock([&now] { return now.load(); });
+    HoldingThread holder(masterPath, ReadOnly);
+    ASSERT_EQ(1, holder.Opened());
 
     TestSupport::PromptScript prompts;  // no question is expected
-    SetWaitHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-    int waited = 0;
+    std::vector<int> newReaders;
+    SetWaitHook([&] {
+        // Each wait is half a second: the writer's request spans seconds.
+        if (waits % 2 == 0) ++now;
+        newReaders.push_back(std::async(std::launch::async, [this] {
+                                 DataFileSession reader;
+                                 return reader.Open(masterPath, ReadOnly, 0, true);
+                             }).get());
+        if (waits == 6) holder.Release();
+    });
     {
         DataFileSession session;
         EXPECT_EQ(1, session.Open(masterPath, ReadWrite, 0, false));
-        waited = waits;
     }
-    stop = true;
-    EXPECT_GT(first.get() + second.get(), 0);
-    EXPECT_LT(waited, 62);
     SetWaitHook({});
+    platform::SetSharedFileClock({});
+    EXPECT_EQ(6, waits.load());
+    EXPECT_EQ(std::vector<int>(6, 0), newReaders) << "no new reader got in while the writer waited";
 }
 
 // Another program on the machine holds the file for writing, as a session of

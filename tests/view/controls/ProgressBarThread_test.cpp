@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -18,11 +19,14 @@
 
 namespace {
 
-void Pump(int ms)
+// Runs the window thread's events until `done`; the bound is a failure
+// guard only, never reached when all is well.
+bool PumpUntil(const std::function<bool()>& done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QElapsedTimer guard;
+    guard.start();
+    while (!done() && guard.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 
 // The work's time passes on the injected clock, advanced on the window
@@ -118,24 +122,22 @@ TEST(ProgressBarThread, EqualEndsMakeABusyBarAndARangeEndsIt)
     QProgressBar* bar = progress.Dialog().Progress();
     EXPECT_EQ(bar->maximum(), 100) << "0 to 100 until told otherwise";
     progress.SetRange(0, 0);
-    Pump(20);
+    EXPECT_TRUE(PumpUntil([&] { return bar->maximum() == 0; })) << "busy";
     EXPECT_EQ(bar->minimum(), 0);
-    EXPECT_EQ(bar->maximum(), 0) << "busy";
     progress.SetRange(0, 10);
     progress.SetPos(7);
-    Pump(20);
+    EXPECT_TRUE(PumpUntil([&] { return bar->value() == 7; }));
     EXPECT_EQ(bar->maximum(), 10);
-    EXPECT_EQ(bar->value(), 7);
     EXPECT_TRUE(progress.WasShown()) << "no delay: shown at once";
 }
 
 TEST(ProgressBarThread, TheWindowCannotBeClosedByTheUser)
 {
     ProgressBarThread progress("Migrating", 0);
-    Pump(20);
+    ASSERT_TRUE(PumpUntil([&] { return progress.Dialog().isVisible(); }));
     QTest::keyClick(&progress.Dialog(), Qt::Key_Escape);
     progress.Dialog().close();
-    Pump(20);
+    QApplication::processEvents();
     EXPECT_TRUE(progress.Dialog().isVisible());
 }
 
@@ -145,13 +147,12 @@ TEST(ProgressBarThread, TheNextStepBringsTheWindowBackInFrontOfTheMainWindow)
     main.show();
     ProgressBarThread progress("Importing", 0);
     progress.SetRange(0, 5);
-    Pump(30);
+    ASSERT_TRUE(PumpUntil([&] { return progress.Dialog().isVisible() && progress.Dialog().Progress()->maximum() == 5; }));
     main.activateWindow();
     QApplication::setActiveWindow(&main);
     ASSERT_EQ(QApplication::activeWindow(), &main);
     progress.StepIt();
-    Pump(30);
-    EXPECT_EQ(QApplication::activeWindow(), &progress.Dialog());
+    EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &progress.Dialog(); }));
 }
 
 TEST(ProgressBarThread, AFailureOfTheWorkComesOutOfRun)
