@@ -12,12 +12,16 @@
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/constants/CommandIds.h"
 #include "imports/acctgui/BusinessCSVDlg.h"
+#include "imports/csv/StockImportFromCsv.h"
 #include "imports/csvui/CSVBrowserDlg.h"
 #include "imports/pdfconvert/PdfImportSwitches.h"
 #include "imports/pdfdialog/CVellumgateBrowserDlg.h"
 #include "imports/summary/CImportSummaryDlg.h"
 #include "modules/access/ModuleDesktop.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
 #include "modules/priorimport/PriorYearImport.h"
 #include "modules/product/ProductInfo.h"
 #include "platform/core/Folders.h"
@@ -180,10 +184,34 @@ void AppImport::ShowCsvImport()
         platform::MessageBox(message, "Quorin", platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    const int before = forms != nullptr ? forms->GetCopyCount(forms->GetFormId(Tax::StockCsv::kSaleForm)) : 0;
     import.Run(app_.GetMainWnd());
     if (!import.Imported()) return;
     app_.SetModified(true);
     app_.States().UpdateViewsForStates();
+    if (import.Result().copiesAdded > 0) ShowImportedSales(before + 1);
+}
+
+// The forms view showing selects the form; from the interview, where the
+// import button is, the forms view opens at the first imported sale next.
+void AppImport::ShowImportedSales(int firstCopy)
+{
+    if (app_.Views().IsFormsViewActive()) {
+        app_.Views().ReselectFederalForms({Tax::StockCsv::kSaleForm});
+        return;
+    }
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
+    ICalcForm* first = forms != nullptr ? forms->GetFormCopyAt(forms->GetFormId(Tax::StockCsv::kSaleForm), firstCopy)
+                                        : nullptr;
+    if (first == nullptr) return;
+    TaxApp::FormRequest sales;
+    sales.moduleName = federal->GetName().c_str();
+    sales.formName = Tax::StockCsv::kSaleForm;
+    sales.copy = static_cast<int>(first->GetCopyNumber());
+    app_.History().RecordFormInHistory(sales);
 }
 
 bool AppImport::ShowBusinessCsvImport()

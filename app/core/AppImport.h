@@ -53,6 +53,8 @@ private:
     static std::string ChooseCsvFile(const char* title, const char* filter);
     // The picker of the prior year's return: false when cancelled.
     bool SelectPriorYearReturn(std::string& path);
+    // The forms view pointed at the imported sales, from `firstCopy` on.
+    void ShowImportedSales(int firstCopy);
 
     CTaxApp& app_;
 };

@@ -22,6 +22,7 @@
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/PreparerRecords.h"
+#include "practice/services/OnlineSession.h"
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/clients/ClientListDataLocal.h"
@@ -176,6 +177,8 @@ bool BatchReturns::SaveClient(const std::string& target)
 {
     CTaxDoc* document = Document(app_);
     if (document == nullptr) return false;
+    // A re-sign-in due now is shown before the save, not under it.
+    Tax::OnlineSession().WaitForSignIn();
     if (IsOnline()) return StoreAsOnlineClient(app_, "CClientManager::ImportBatchReturns");
     if (!document->OnSaveDocument(target)) return false;
     document->SetPathName(target, false);

@@ -38,13 +38,23 @@ CLearnMoreWnd* PopupOf(const QWidget& owner)
     return owner.findChild<CLearnMoreWnd*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void Show(QWidget& owner, const QRect& anchor, const std::string& link)
+namespace {
+
+CLearnMoreWnd& Popup(QWidget& owner, const QRect& anchor)
 {
     CLearnMoreWnd* popup = PopupOf(owner);
     if (popup == nullptr) popup = new CLearnMoreWnd(&owner, Bounds(owner));
     popup->SetAnchorRect(anchor);
-    popup->ShowTopic(LearnMoreLink(link), 0);
-    popup->show();
+    return *popup;
+}
+
+}  // namespace
+
+void Show(QWidget& owner, const QRect& anchor, const std::string& link)
+{
+    CLearnMoreWnd& popup = Popup(owner, anchor);
+    popup.ShowTopic(LearnMoreLink(link), 0);
+    popup.show();
 }
 
 void ShowForPage(CTaxView& view, const std::string& link)
@@ -56,7 +66,10 @@ void ShowForPage(CTaxView& view, const std::string& link)
         anchor = QRect(browser->mapToGlobal(QPoint(element.left, element.top)),
                        QSize(std::max(element.width, 1), std::max(element.height, 1)));
     }
-    Show(view, anchor, link);
+    CLearnMoreWnd& popup = Popup(view, anchor);
+    popup.SetFormContext(view.ViewFormRec());
+    popup.ShowTopic(LearnMoreLink(link), 0);
+    popup.show();
 }
 
 }  // namespace ProgramLearnMore

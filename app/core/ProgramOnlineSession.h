@@ -39,6 +39,7 @@ public:
     // computer of the practice reads it as moved to local storage.
     void UpdateOnlineStatus() override;
     void WaitForSignIn() override;
+    bool ReadyForWork() override;
     // ProgramOnlineSessionInvite.cpp: the set-up pages' invitations (and the
     // two calls above on the practice record and the prompts).
     bool InviteSelf(int preparerId) override;

@@ -38,10 +38,22 @@ void ProgramOnlineSession::UpdateOnlineStatus()
 
 void ProgramOnlineSession::WaitForSignIn()
 {
-    // The prompts run on the user-interface thread: waiting there would
-    // wait on itself.
-    if (QCoreApplication::instance() == nullptr || QThread::currentThread() == QCoreApplication::instance()->thread())
+    OfflineSignIn::ReloginPrompt* prompt = prompt_.get();
+    // The prompts run on the user-interface thread: there a queued re-sign-in
+    // is shown now instead of waited for.
+    if (QCoreApplication::instance() == nullptr || QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        if (prompt != nullptr) prompt->waitForSignIn();
         return;
+    }
     client_.waitForSignIn();
-    if (OfflineSignIn::ReloginPrompt* prompt = prompt_.get()) prompt->waitForSignIn();
+    if (prompt != nullptr) prompt->waitForSignIn();
+}
+
+bool ProgramOnlineSession::ReadyForWork()
+{
+    if (client_.signInOpenOrDue()) return false;
+    OfflineSignIn::ReloginPrompt* prompt = prompt_.get();
+    if (prompt == nullptr) return true;
+    prompt->waitForSignIn();
+    return !prompt->openOrDue();
 }

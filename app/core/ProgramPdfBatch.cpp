@@ -11,6 +11,7 @@
 #include "platform/core/FileOps.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/FrameWindow.h"
+#include "practice/services/OnlineSession.h"
 #include "view/controls/WaitCursor.h"
 
 namespace ProgramClientManager {
@@ -79,6 +80,9 @@ ClientMgr::IPdfBatchReturns::Conversion BatchPdfReturns::Convert(const std::stri
         CVellumgateBrowserDlg dialog(theModuleManager, app_.GetMainWnd());
         dialog.SetBatchImport(source, software, skipReview);
         dialog.DoModal();
+        // A sign-in of the online practice asked for meanwhile ends before
+        // anything is saved.
+        Tax::OnlineSession().WaitForSignIn();
         skipReview = dialog.GetSkipReview();
         // Written only when the service converted the file and the values went in.
         converted = dialog.Browser()->WasPdfConverted() && dialog.WasReviewSubmitted();

@@ -45,7 +45,7 @@ int ReloginPrompt::result() const
     return result_;
 }
 
-int ReloginPrompt::request(int reason, const std::string& year, bool force)
+int ReloginPrompt::request(int reason, const std::string& /*year*/, bool /*force*/)
 {
     if (ui_.IsUiThread()) {
         bool closing = false;
@@ -60,6 +60,7 @@ int ReloginPrompt::request(int reason, const std::string& year, bool force)
         if (!showing_) {
             {
                 std::lock_guard lock(mutex_);
+                queued_ = 0;
                 ++handled_;
             }
             done_.notify_all();
@@ -69,13 +70,59 @@ int ReloginPrompt::request(int reason, const std::string& year, bool force)
     std::unique_lock lock(mutex_);
     const std::uint64_t before = handled_;
     if (closing_) return result_;
-    if (!ui_.Post([this, reason, year, force] { request(reason, year, force); })) return result_;
+    ++queued_;
+    queuedReason_ = reason;
+    lock.unlock();
+    // The user-interface thread may answer it sooner (waitForSignIn): the
+    // posted call then finds nothing queued.
+    const bool posted = ui_.Post([this] { answerQueued(); });
+    lock.lock();
+    if (!posted) {
+        --queued_;
+        return result_;
+    }
     done_.wait(lock, [&] { return handled_ != before || closing_; });
     return result_;
 }
 
+void ReloginPrompt::answerQueued()
+{
+    int reason = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (queued_ == 0) return;
+        reason = queuedReason_;
+    }
+    bool closing = false;
+    {
+        std::lock_guard lock(mutex_);
+        closing = closing_;
+        if (closing) result_ = kClosing;
+    }
+    if (!closing) show(reason);
+    if (showing_) return;
+    {
+        std::lock_guard lock(mutex_);
+        // Requests made while the page showed are answered by it too.
+        queued_ = 0;
+        ++handled_;
+    }
+    done_.notify_all();
+}
+
+bool ReloginPrompt::openOrDue() const
+{
+    if (showing_) return true;
+    std::lock_guard lock(mutex_);
+    return queued_ > 0;
+}
+
 void ReloginPrompt::waitForSignIn()
 {
+    if (ui_.IsUiThread()) {
+        answerQueued();
+        return;
+    }
     std::unique_lock lock(mutex_);
     if (!showing_) return;
     const std::uint64_t before = handled_;

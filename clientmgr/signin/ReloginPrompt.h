@@ -42,8 +42,12 @@ public:
     // and the worker waits for its answer.
     int request(int reason, const std::string& year, bool force);
     void noteActivity();
-    // Waits while the page is showing.
+    // Waits while the page is showing. On the user-interface thread a
+    // worker's request not yet shown is shown now, and it returns after it.
     void waitForSignIn();
+    // The page is showing, or a worker's request waits to be shown: work
+    // between a long job's steps waits for it.
+    bool openOrDue() const;
     void setWatcher(IdleReloginWatcher* watcher);
     void setClosing(bool closing);
 
@@ -54,6 +58,8 @@ public:
 
 private:
     void show(int reason);
+    // The user-interface thread's answer to the requests queued so far.
+    void answerQueued();
 
     IOfflineSignInWindow& window_;
     IUiThreadDispatcher& ui_;
@@ -62,8 +68,11 @@ private:
     std::condition_variable done_;
     int result_ = kNone;
     bool closing_ = false;
-    bool showing_ = false;  // read and written on the user-interface thread
+    std::atomic<bool> showing_{false};  // written on the user-interface thread
     std::uint64_t handled_ = 0;
+    // Workers' requests posted and not yet answered, with the last reason.
+    int queued_ = 0;
+    int queuedReason_ = 0;
     std::string userName_;
     std::atomic<IdleReloginWatcher*> watcher_{nullptr};
 };

@@ -6,8 +6,9 @@
 #include <QProgressDialog>
 #include <QTimer>
 
-namespace ClientMgr {
+#include "practice/services/OnlineSession.h"
 
+namespace ClientMgr {
 
 void RunQueuedSteps(QWidget* parent, const std::string& text, int total, const std::function<bool()>& step,
                     const std::function<int()>& position, const std::function<void()>& cancel)
@@ -24,6 +25,11 @@ void RunQueuedSteps(QWidget* parent, const std::string& text, int total, const s
     sincePaint.start();
     std::function<void()> next;
     next = [&] {
+        // A sign-in's own loop runs the queued step too: it waits for the end.
+        if (!Tax::OnlineSession().ReadyForWork()) {
+            QTimer::singleShot(kSignInRecheckMs, &loop, next);
+            return;
+        }
         const bool more = step();
         progress.setValue(std::min(position(), total));
         if (progress.isVisible() && sincePaint.elapsed() >= kProgressRepaintMs) {

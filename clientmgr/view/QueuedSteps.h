@@ -1,6 +1,7 @@
 // A long client-manager command on the user-interface thread: one step per
 // queued event under a window-modal progress window, so the window repaints
-// and its Cancel is seen between steps. Returns when the work is done.
+// and its Cancel is seen between steps; a step waits for an open sign-in of
+// the online practice. Returns when the work is done.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,10 @@ namespace ClientMgr {
 // longer after the window's last paint paints it at once, so the window
 // waits longer than a step only by this much.
 inline constexpr int kProgressRepaintMs = 50;
+// A step due while the online practice's sign-in is open (or queued to
+// show) is looked at again this often until it ended: nothing the steps save
+// runs under the prompt.
+inline constexpr int kSignInRecheckMs = 100;
 
 // `step` does one piece and answers whether more is left; `position` tells
 // how far it got (0 to total). Cancel calls `cancel`, after which `step`

@@ -55,6 +55,15 @@ CLearnMoreWnd::CLearnMoreWnd(QWidget* owner, const QRect& bounds)
 
 CLearnMoreWnd::~CLearnMoreWnd() = default;
 
+void CLearnMoreWnd::SetFormContext(const FormRec& copy)
+{
+    Render::PageFieldRef binding;
+    binding.module = copy.moduleIndex;
+    binding.formId = copy.formId;
+    binding.copy = copy.copyNumber;
+    view_->SetFieldRef(binding);
+}
+
 void CLearnMoreWnd::ShowTopic(const std::string& link, int direction)
 {
     HelpLinks::Handler().ShowInView(link, *view_);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "help/learnmore/LearnMoreRules.h"
+#include "modules/interface/FormRec.h"
 
 namespace Render {
 class CHTMLWnd;
@@ -33,6 +34,9 @@ public:
     void SetAnchorRect(const QRect& anchor) { anchor_ = anchor; }
     // direction -1 a step back, +1 a step forward, else a new link.
     void ShowTopic(const std::string& link, int direction);
+    // The form copy whose values the help text shows; a record without a
+    // form id unbinds the view.
+    void SetFormContext(const FormRec& copy);
     void OnCommand(int command);
 
     Render::CHTMLWnd* View() const { return view_; }

@@ -131,6 +131,7 @@ PrepApiClient::Reply PrepApiClient::exchange(const std::string& verb, const std:
     bool signedInAgain = false;
     for (;;) {
         const std::string sent = getAuthorization();
+        const std::uint64_t signInsBefore = signInsShown();
         request.setAuthorization(sent);
         // A client per send: nothing of one exchange is shared with another thread's.
         HttpClient client(baseAddress());
@@ -145,10 +146,16 @@ PrepApiClient::Reply PrepApiClient::exchange(const std::string& verb, const std:
         }
 
         // A refused token, or a service that lost the session (503): the
-        // user signs in again and the call is sent once more.
+        // user signs in again and the call is sent once more. A 401 refuses
+        // the token sent (a newer one another call was given still holds);
+        // a 503 ends the session whatever token it now has, unless a
+        // sign-in ended since this call went out.
         if ((status == 401 || status == 503) && allowReauth && !signedInAgain && !isOffline()) {
             signedInAgain = true;
-            clearTokenIf(sent);
+            if (status == 503 && signInsShown() == signInsBefore)
+                clearToken();
+            else
+                clearTokenIf(sent);
             if (requestSignIn(status == 401 ? kPrepReasonUnauthorized : kPrepReasonUnavailable, year, false) ==
                 kPrepSignedIn)
                 continue;
@@ -255,6 +262,7 @@ int PrepApiClient::showSignIn(int reason, const std::string& year)
         m_showing = false;
         m_lastResult = result;
         ++m_signInEnds;
+        ++m_signInsShown;
         for (const std::shared_ptr<SignInWait>& joined : m_joined) {
             joined->done = true;
             joined->result = result;
@@ -276,11 +284,25 @@ int PrepApiClient::requestFromWorker(int reason, const std::string& year, bool f
         dispatcher = m_dispatcher;
     }
     auto wait = std::make_shared<SignInWait>();
+    // Counted as queued until the work begins, or is dropped unrun.
+    struct Queued {
+        std::atomic<int>& count;
+        bool begun = false;
+        explicit Queued(std::atomic<int>& queued) : count(queued) { ++count; }
+        ~Queued()
+        {
+            if (!begun) --count;
+        }
+        Queued(const Queued&) = delete;
+        Queued& operator=(const Queued&) = delete;
+    };
     // The work runs while the client lives: the program's client outlives
     // its main window's queue.
-    auto work = [this, wait, reason, year, force] {
+    auto work = [this, wait, reason, year, force, queued = std::make_shared<Queued>(m_queued)] {
         {
             std::lock_guard lock(m_mutex);
+            queued->begun = true;
+            --m_queued;
             if (m_showing) {
                 // This client's sign-in is open further up: its outcome answers.
                 m_joined.push_back(wait);
@@ -311,6 +333,18 @@ void PrepApiClient::waitForSignIn()
         return;
     const std::uint64_t ends = m_signInEnds;
     m_signInEnded.wait(lock, [&] { return m_signInEnds != ends || !g_signInInProgress.load() || m_offline.load(); });
+}
+
+std::uint64_t PrepApiClient::signInsShown() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_signInsShown;
+}
+
+bool PrepApiClient::signInOpenOrDue() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_showing || m_queued.load() > 0;
 }
 
 bool PrepApiClient::tokenValidLocked() const

@@ -94,6 +94,9 @@ public:
     int requestSignIn(int reason, const std::string& year, bool force);
     // Blocks while a sign-in is under way.
     void waitForSignIn();
+    // A sign-in is showing, or a worker's is queued for the user-interface
+    // thread and not yet begun: work between a long job's steps waits.
+    bool signInOpenOrDue() const;
 
     bool isTokenValid() const;
     void setSessionToken(const std::string& token, const std::string& userName);
@@ -141,6 +144,8 @@ private:
     struct SignInWait;
 
     int showSignIn(int reason, const std::string& year);
+    // How many sign-in windows have ended so far.
+    std::uint64_t signInsShown() const;
     int requestFromWorker(int reason, const std::string& year, bool force);
     bool isUiThread() const;
     bool tokenValidLocked() const;
@@ -162,9 +167,12 @@ private:
     int m_lastResult = kPrepSignInNoOutcome;
     // Counts the ends of sign-ins, so a waiter tells a new end from an old one.
     std::uint64_t m_signInEnds = 0;
+    std::uint64_t m_signInsShown = 0;
     // This client's sign-in window is open, and the workers' requests that
     // came in meanwhile: they take its outcome.
     bool m_showing = false;
+    // Workers' sign-ins posted and not yet begun.
+    std::atomic<int> m_queued{0};
     std::vector<std::shared_ptr<SignInWait>> m_joined;
     std::atomic<bool> m_offline{false};
     std::atomic<bool> m_updateNoticeSent{false};

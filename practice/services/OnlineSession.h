@@ -37,9 +37,14 @@ public:
     virtual void StartSessionWatchers() = 0;
     virtual void UpdateOnlineStatus() = 0;
     // A worker waits while the session's sign-in or the offline re-sign-in
-    // is showing, so that nothing it saves runs under the prompt; on the
-    // user-interface thread (where the prompt itself runs) it returns at once.
+    // is showing, so that nothing it saves runs under the prompt. On the
+    // user-interface thread (where the prompts themselves run) a re-sign-in
+    // a watcher asked for and not yet shown is shown now; it returns after it.
     virtual void WaitForSignIn() {}
+    // On the user-interface thread, before a long job's next step: false
+    // while a sign-in is open further up or queued to show (the step waits
+    // for its end); a due re-sign-in is shown first (as WaitForSignIn).
+    virtual bool ReadyForWork() { return true; }
     // Links the signed-in account to a preparer of the practice (a refusal
     // is shown to the user); false without an online session.
     virtual bool InviteSelf(int /*preparerId*/) { return false; }

@@ -526,7 +526,8 @@ bool ClientListDataLocal::accessSingleClient(const std::string& key, ClientRec& 
     return true;
 }
 
-bool ClientListDataLocal::readAll(const std::function<void(ClientRec&&)>& take)
+bool ClientListDataLocal::readAll(const std::function<void(ClientRec&&)>& take,
+                                  const std::function<void(std::size_t)>& expect)
 {
     lastError_ = ClientListError::None;
     skippedSlots_ = 0;
@@ -539,6 +540,8 @@ bool ClientListDataLocal::readAll(const std::function<void(ClientRec&&)>& take)
     constexpr std::int32_t kRun = 256;
     std::string slots;
     try {
+        // The header's count, checked against the file's size by the open.
+        if (expect) expect(static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
         for (std::int32_t first = 0; first < count; first += kRun) {
             const std::int32_t inRun = std::min(kRun, count - first);
             if (!ReadAt(session->file, ClientListFile::SlotOffset(first),
@@ -583,7 +586,8 @@ bool ClientListDataLocal::accessAllClients(std::map<std::string, ClientRec>& cli
 bool ClientListDataLocal::accessAllClients(std::vector<ClientRec>& clients)
 {
     clients.clear();
-    return readAll([&clients](ClientRec&& record) { clients.push_back(std::move(record)); });
+    return readAll([&clients](ClientRec&& record) { clients.push_back(std::move(record)); },
+                   [&clients](std::size_t count) { clients.reserve(count); });
 }
 
 bool ClientListDataLocal::insertClient(ClientRec& record)

@@ -92,7 +92,8 @@ private:
     bool restoreBackup(Session& session);
     bool backupHoldsClients() const;
     bool createClientData();
-    bool readAll(const std::function<void(ClientRec&&)>& take);
+    // `expect`, when given, hears how many slots the list holds before the first is read.
+    bool readAll(const std::function<void(ClientRec&&)>& take, const std::function<void(std::size_t)>& expect = {});
     bool writeRecord(Session& session, const ClientRec& record);
     bool storeRecord(const ClientRec& record, const char* caller);
     // Rewrites the file without its deleted clients, beside the old one and

@@ -133,15 +133,12 @@ bool PrintCenterBrowserDlg::OnInitDialog()
         const char* name;
     } sheets[] = {{kStyleSheet, "PrintCenter.css"},
                   {1886, "quorin.css"},
-                  {0, "bootstrap.min.css"},
+                  {kBaseStyleSheet, "printcenter-base.css"},
                   {1934, "prevent-responsiveness.css"}};
     for (std::size_t i = 0; i < std::size(sheets); ++i) {
         Html::HtmlPageFile& sheet = sheets_[i];
         sheet.Clear();
-        if (sheets[i].resource != 0)
-            sheet.LoadFromResource(sheets[i].resource);
-        else
-            sheet.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
+        sheet.LoadFromResource(sheets[i].resource);
         sheet.PrepareTemplate();
         sheet.WriteToTempFile(sheets[i].name);
     }

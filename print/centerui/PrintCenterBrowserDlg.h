@@ -51,6 +51,9 @@ public:
     static constexpr int kPage = 1626;
     static constexpr int kScript = 1627;
     static constexpr int kStyleSheet = 1628;
+    // The base look the page uses (printcenter-base.css), in place of the
+    // framework's whole sheet, most of it unused, read at every opening.
+    static constexpr int kBaseStyleSheet = 1629;
     static constexpr const char* kDataFrameName = "printcenter_dataframe.htm";
 
     PrintCenterBrowserDlg(QWidget* parent, CTaxModuleManager* host);

@@ -9,7 +9,7 @@ namespace TestSupport {
 
 using namespace PracticeRoutes;
 
-FakePracticeServer::FakePracticeServer()
+FakePracticeServer::FakePracticeServer(FakeServer::Scheme scheme) : m_server(scheme)
 {
     m_server.SetHandler([this](const ReceivedRequest& request) { return Handle(request); });
 }

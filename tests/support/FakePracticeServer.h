@@ -63,7 +63,9 @@ public:
     // Entries of a log page.
     static constexpr std::size_t kLogPageSize = 2;
 
-    FakePracticeServer();
+    // HTTPS, as the tests talk to it; plain HTTP for a walk of the running
+    // program by hand, which trusts no test authority.
+    explicit FakePracticeServer(FakeServer::Scheme scheme = FakeServer::Https);
     ~FakePracticeServer();
     FakePracticeServer(const FakePracticeServer&) = delete;
     FakePracticeServer& operator=(const FakePracticeServer&) = delete;
@@ -214,7 +216,7 @@ private:
     bool m_checkTokens = true;
     bool m_emptyCode5 = true;
     FakeReply m_home = FakeReply::Text("Quorin");
-    FakeServer m_server{FakeServer::Https};
+    FakeServer m_server;
 };
 
 }  // namespace TestSupport

@@ -3,7 +3,8 @@
 // whose return the service keeps, checked out to this preparer; File > Open
 // of a listed client checks it out first and is refused while another
 // preparer holds it; File > Import of last year's returns makes each a
-// client the service holds; File > Restore Deleted Clients makes the ticked inactive
+// client the service holds, through a sign-in the service's 503 or a worker
+// asks for (no client is added while it is open); File > Restore Deleted Clients makes the ticked inactive
 // clients active again; Professional Reports loads the configured site's
 // reports and nothing of another host.
 #include <QAction>
@@ -13,9 +14,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clientmgr/edit/CAddClientDlg.h"
@@ -40,6 +44,9 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/clients/ClientKeys.h"
+#include "practice/services/PracticeRecords.h"
+#include "practice/services/PreparerData.h"
+#include "prepdata/roles/StorePreparerData.h"
 #include "practice/records/ClientRec.h"
 #include "reports/tools/CProReportWnd.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -183,6 +190,88 @@ protected:
         EXPECT_EQ(prompts.Pending(), 0u);
     }
 
+    std::size_t ClientsOnService()
+    {
+        return service.WithData("2016", [](auto& data) { return data.clients.size(); });
+    }
+
+    // Add > Import of last year's returns of Pat Quill and Ray Stone, the
+    // import page answered with this computer's files; `between` adds the
+    // dialogs due after the first client's state offer (`onFirstStates`).
+    void ImportTwoPriorYearReturns(const std::function<void(TestSupport::DialogScript&)>& between = {},
+                                   const std::function<void(CAddStates&)>& onFirstStates = {})
+    {
+        const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+        const fs::path ray = WritePriorYearReturn("Ray", "Stone", "Stone.qa5");
+        // The auto-attach warning is a once-per-user question of its own.
+        app->WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
+        ASSERT_NE(Manager(), nullptr);
+
+        TestSupport::DialogScript dialogs;
+        // The new practice's master forms were never filled in: reviewed first,
+        // closed as they are.
+        dialogs.ExpectType<MasterPrefs::CReviewMasterFormsBrowserDlg>(0);
+        dialogs.ExpectType<PrepImport::PrepImportSourceBrowserDlg>(
+            platform::IDOK, [](PrepImport::PrepImportSourceBrowserDlg& dialog) {
+                dialog.setWindowModality(Qt::ApplicationModal);
+                dialog.show();
+                CTaxBrowser& page = *dialog.GetBrowser();
+                const auto script = [&](const char* text) {
+                    return BrowserTest::RunScript(page, text).toString().toStdString();
+                };
+                ASSERT_TRUE(BrowserTest::WaitFor([&] {
+                    return script("document.body ? (document.body.getAttribute('data-page') || '') : ''") ==
+                           "page_type";
+                }));
+                script("document.getElementById('importLocal').click(); document.getElementById('btnImport').click(); "
+                       "''");
+                ASSERT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
+            });
+        // No states chosen to attach: each new client offers them.
+        if (onFirstStates)
+            dialogs.ExpectType<CAddStates>(platform::IDCANCEL, onFirstStates);
+        else
+            dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
+        if (between) between(dialogs);
+        dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
+        prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
+        QAction* import =
+            platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPriorYear);
+        ASSERT_NE(import, nullptr);
+        import->trigger();
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+
+    // Both imported clients are listed by the service, which holds each
+    // one's return as imported, and by the client manager.
+    void ExpectBothHeld()
+    {
+        for (const char* last : {"Quill", "Stone"}) {
+            const int id = service.WithData("2016", [&](auto& data) {
+                for (const auto& [key, client] : data.clients)
+                    if (client["LastName"].asString() == last) return key;
+                return -1;
+            });
+            ASSERT_GT(id, 0) << last << " is listed by the service";
+            const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[id]; });
+            ASSERT_FALSE(held.empty()) << last << "'s return is held by the service";
+            // The service's copy is the imported return.
+            Tax::CBase64Coder coder;
+            ASSERT_TRUE(coder.DecodeText(held.c_str()));
+            Tax::DesktopDataManager copy;
+            ASSERT_EQ(1, copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()));
+            Tax::xstring federal;
+            EXPECT_EQ(1, copy.GetString("MODDATA_FEDERAL", federal)) << last;
+        }
+        CClientManager* manager = Manager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(Keys(*manager, 4).size(), 4u) << "both are listed beside the two clients there were";
+    }
+
     TestSupport::FakePracticeServer service;
     TestSupport::TrustFakeServers trust;
     std::unique_ptr<TestSupport::DialogScript> signIn;
@@ -234,64 +323,124 @@ TEST_F(ClientCommandsOnlineInProgram, LastYearsReturnsImportAsClientsTheServiceH
 {
     ASSERT_NE(Frame(), nullptr);
     signIn.reset();
-    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
-    const fs::path ray = WritePriorYearReturn("Ray", "Stone", "Stone.qa5");
-    // The auto-attach warning is a once-per-user question of its own.
-    app->WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
+    ImportTwoPriorYearReturns();
+    ExpectBothHeld();
+}
+
+// The service answers 503 once while the first client is added: the
+// sign-in shows before anything is added, and the import goes on after it.
+TEST_F(ClientCommandsOnlineInProgram, AnUnavailableServiceBringsTheSignInAndTheImportGoesOn)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    TestSupport::PracticeFault unavailable;
+    unavailable.kind = TestSupport::PracticeFault::Unavailable;
+    service.Fail("Client/AddClient", unavailable);
+    std::size_t clientsAtSignIn = 0;
+    ImportTwoPriorYearReturns([&](TestSupport::DialogScript& dialogs) {
+        dialogs.ExpectType<WaypLoginBrowserDlg>(platform::IDOK, [&](WaypLoginBrowserDlg& dialog) {
+            clientsAtSignIn = ClientsOnService();
+            TypeAccount(dialog, "duo", "pw-duo");
+        });
+    }, {});
+    EXPECT_EQ(clientsAtSignIn, 2u) << "the refused client was not added before the sign-in";
+    ExpectBothHeld();
+}
+
+// A sign-in a worker asks for while the import runs (as the session's
+// keep-alive does after an idle half hour) opens between two clients: the
+// next client waits for its end, nothing is saved while it is open.
+TEST_F(ClientCommandsOnlineInProgram, TheImportWaitsForASignInAWorkerAskedFor)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    PrepApiClient& client = app->Prep().GetPrepApiClient();
+    std::thread worker;
+    int workerAnswer = 0;
+    std::size_t atSignIn = 0;
+    std::size_t afterPumping = 0;
+    ImportTwoPriorYearReturns(
+        [&](TestSupport::DialogScript& dialogs) {
+            dialogs.ExpectType<WaypLoginBrowserDlg>(platform::IDOK, [&](WaypLoginBrowserDlg& dialog) {
+                atSignIn = ClientsOnService();
+                // The page's own loop: a step due now would run here.
+                for (int i = 0; i < 20; ++i) Pump();
+                afterPumping = ClientsOnService();
+                TypeAccount(dialog, "duo", "pw-duo");
+            });
+        },
+        [&](CAddStates&) {
+            // Asked once the first client is on the service.
+            worker = std::thread([&] {
+                for (int i = 0; i < 30000 && ClientsOnService() < 3; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                workerAnswer = client.requestSignIn(kPrepReasonUnauthorized, "2016", true);
+            });
+        });
+    if (worker.joinable()) worker.join();
+    EXPECT_EQ(workerAnswer, kPrepSignedIn);
+    EXPECT_EQ(atSignIn, 3u) << "the sign-in opened between the two clients";
+    EXPECT_EQ(afterPumping, atSignIn) << "no client was added while it was open";
+    ExpectBothHeld();
+}
+
+// The preparer's "Auto Attach States" kept by the service: File > New in
+// the online practice makes a client whose return has California attached
+// (no states offered), and the service holds that return.
+TEST_F(ClientCommandsOnlineInProgram, ANewClientGetsThePreparersAutoAttachedStates)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
     ASSERT_NE(Manager(), nullptr);
-
-    TestSupport::DialogScript dialogs;
-    // The new practice's master forms were never filled in: reviewed first,
-    // closed as they are.
-    dialogs.ExpectType<MasterPrefs::CReviewMasterFormsBrowserDlg>(0);
-
-    dialogs.ExpectType<PrepImport::PrepImportSourceBrowserDlg>(
-        platform::IDOK, [](PrepImport::PrepImportSourceBrowserDlg& dialog) {
-            dialog.setWindowModality(Qt::ApplicationModal);
-            dialog.show();
-            CTaxBrowser& page = *dialog.GetBrowser();
-            const auto script = [&](const char* text) {
-                return BrowserTest::RunScript(page, text).toString().toStdString();
-            };
-            ASSERT_TRUE(BrowserTest::WaitFor([&] {
-                return script("document.body ? (document.body.getAttribute('data-page') || '') : ''") == "page_type";
-            }));
-            script("document.getElementById('importLocal').click(); document.getElementById('btnImport').click(); ''");
-            ASSERT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
+    // The preferences are the program's own over the session's stores (the
+    // fixture's answer the rest): saved as the preferences page saves them,
+    // into the session's cache and then the service.
+    struct StoredPreferences : InterviewProgramTest::InterviewFirst {
+        Tax::PrepPreferences GetPrepPrefs(const std::string& caller) override { return stores.GetPrepPrefs(caller); }
+        bool SavePrepPrefs(const std::string& caller, const Tax::PrepPreferences& prefs) override
+        {
+            return stores.SavePrepPrefs(caller, prefs);
+        }
+        void SavePreferenceCache() override { stores.SavePreferenceCache(); }
+        PrepRoles::StorePreparerData stores;
+    } programPreferences;
+    Tax::PrepPreferences prefs = Tax::PreparerData().GetPrepPrefs("ClientCommandsOnlineInProgram");
+    prefs.stateAutoAttach = true;
+    prefs.autoAttachStates = "CA";
+    ASSERT_TRUE(Tax::PreparerData().SavePrepPrefs("ClientCommandsOnlineInProgram", prefs));
+    Tax::PreparerData().SavePreferenceCache();
+    ASSERT_EQ(service.WithData("2016", [](auto& data) { return data.preparerPrefs[kMe]["StateAutoAttach"].asInt(); }),
+              1)
+        << "the preference is the service's";
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
+            add.ChooseType("1040 Client");
         });
-    // No states chosen to attach: each new client offers them.
-    dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
-    dialogs.ExpectType<CAddStates>(platform::IDCANCEL);
-    TestSupport::PromptScript prompts;
-    prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
-    prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
-    QAction* import = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPriorYear);
-    ASSERT_NE(import, nullptr);
-    import->trigger();
-    Pump();
-    EXPECT_EQ(dialogs.Pending(), 0u);
-    EXPECT_EQ(prompts.Pending(), 0u);
-
-    for (const char* last : {"Quill", "Stone"}) {
-        const int id = service.WithData("2016", [&](auto& data) {
-            for (const auto& [key, client] : data.clients)
-                if (client["LastName"].asString() == last) return key;
-            return -1;
+        dialogs.ExpectType<MasterPrefs::CReviewMasterFormsBrowserDlg>(0);
+        dialogs.ExpectType<ClientEdit::ClientEditBrowserDlg>(1, [](ClientEdit::ClientEditBrowserDlg& editor) {
+            const std::string prepKey = editor.Editor().fields().at("PrepKey");
+            editor.OnPost({{"TaxpayerFName", "Cal"}, {"TaxpayerLName", "Auto"}, {"PrepKey", prepKey}});
         });
-        ASSERT_GT(id, 0) << last << " is listed by the service";
-        const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[id]; });
-        ASSERT_FALSE(held.empty()) << last << "'s return is held by the service";
-        // The service's copy is the imported return.
-        Tax::CBase64Coder coder;
-        ASSERT_TRUE(coder.DecodeText(held.c_str()));
-        Tax::DesktopDataManager copy;
-        ASSERT_EQ(1, copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()));
-        Tax::xstring federal;
-        EXPECT_EQ(1, copy.GetString("MODDATA_FEDERAL", federal)) << last;
+        Command(platform::ui::ID_FILE_NEW);
+        EXPECT_EQ(dialogs.Pending(), 0u) << "no states offered";
     }
-    CClientManager* manager = Manager();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(Keys(*manager, 4).size(), 4u) << "both are listed beside the two clients there were";
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_NE(california, nullptr) << "the stand-in California module is installed";
+    EXPECT_EQ(california->IsActive(), 1);
+    const int added = service.WithData("2016", [](auto& data) {
+        for (const auto& [id, client] : data.clients)
+            if (client["LastName"].asString() == "Auto") return id;
+        return -1;
+    });
+    ASSERT_GT(added, 0) << "the service lists the new client";
+    const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[added]; });
+    Tax::CBase64Coder coder;
+    ASSERT_TRUE(coder.DecodeText(held.c_str()));
+    Tax::DesktopDataManager copy;
+    ASSERT_EQ(1, copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()));
+    Tax::xstring state;
+    EXPECT_EQ(1, copy.GetString("MODDATA_CA", state)) << "the held return carries California";
 }
 
 TEST_F(ClientCommandsOnlineInProgram, FileOpenChecksAListedClientOutFirst)

@@ -33,6 +33,9 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/MenuResources.h"
+#include "practice/records/PreferenceRecords.h"
+#include "prepdata/prefs/LocalDataFactory.h"
+#include "prepdata/prefs/LocalDataMan.h"
 #include "app/core/AppPrinting.h"
 #include "print/centerui/PrintCenterBrowserDlg.h"
 #include "reports/ui/CReportDlg.h"
@@ -365,6 +368,42 @@ TEST_F(ClientPrintingInProgram, ThePreparerMenusClientReportsListEveryClient)
         EXPECT_EQ(shown.reportId, 11);
     }
 
+}
+
+// The client manager narrowed to a preparer: Preparer > Print Reports >
+// Contact List lists only the clients it shows (here none: no client is
+// that preparer's), and all of them once the filter is cleared.
+TEST_F(ClientPrintingInProgram, ThePreparerMenusClientReportsKeepToTheClientManagersFilter)
+{
+    SaveClient("Amy", "Adams", "150.00");
+    SaveClient("Bo", "Baker");
+    ASSERT_NE(SelectInManager({}, 2), nullptr);
+    for (const int filtered : {999, -1}) {
+        SCOPED_TRACE(filtered);
+        {
+            const auto cache = Tax::CreateLocalDataMan(2, "ClientPrintingInProgram", false);
+            Tax::ClientMgrPrefsRec prefs;
+            cache->GetClientMgrPrefs(prefs);
+            prefs.NonEFSelectedPreparerID = filtered;
+            ASSERT_TRUE(cache->SaveClientMgrPrefs(prefs));
+        }
+        QAction* item = MenuCommand(ProgramCommand::ClientReportContactList);
+        ASSERT_NE(item, nullptr);
+        std::string page;
+        bool reported = false;
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<Reports::CReportDlg>(platform::IDCANCEL, [&](Reports::CReportDlg& dialog) {
+            dialog.OnInitDialog();
+            page = dialog.PageText();
+            reported = true;
+        });
+        item->trigger();
+        for (int i = 0; i < 1000 && !reported; ++i) QTest::qWait(10);
+        ASSERT_TRUE(reported) << "the report dialog";
+        const bool all = filtered == -1;
+        EXPECT_EQ(page.find("Adams") != std::string::npos, all) << page.substr(0, 800);
+        EXPECT_EQ(page.find("Baker") != std::string::npos, all) << page.substr(0, 800);
+    }
 }
 
 // On the client list the view's Print opens the print center on its home

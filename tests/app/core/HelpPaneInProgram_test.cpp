@@ -26,6 +26,8 @@
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
+#include "interview/scripts/Question.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
 #include "modules/access/FormLocator.h"
@@ -224,6 +226,49 @@ TEST_F(HelpPaneInTheProgram, APagesLearnMoreLinkOpensItsPopUpBesideTheLink)
     PageScript("document.getElementById('learnWages').click(); ''");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return popup->isVisible(); }));
     EXPECT_EQ(popup, ProgramLearnMore::PopupOf(*Interview()));
+}
+
+// On the W-2 page the pop-up's text reads the W-2 being entered, not the
+// return's first one.
+TEST_F(HelpPaneInTheProgram, ALearnMorePopUpReadsTheFormCopyOfThePage)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t w2 = forms->GetFormId("USDW2");
+    for (int copy = 1; copy <= 2; ++copy) {
+        ASSERT_NE(forms->AddFormCopy(w2, CalcModule::AddCopyMode::New, nullptr), nullptr);
+        FormLocator(&theModuleManager, "USDW2", static_cast<std::uint16_t>(copy), true)
+            .SetText("Wages", 0, copy == 1 ? "1111" : "2222");
+    }
+    // The W-2 page over the second W-2, as its entry in the W-2 list opens it.
+    stQuestion request = MakeQuestionRequest("IV_USInterview", "W2Entry");
+    request.m_formRec.moduleIndex = 1;
+    request.m_formRec.formId = w2;
+    request.m_formRec.copyNumber = forms->GetFormCopyAt(w2, 2)->GetCopyNumber();
+    app->Views().NavigateInterview(request, 0);
+    ASSERT_TRUE(WaitForPage(2));
+    const FormRec entered = Interview()->ViewFormRec();
+    ASSERT_EQ(entered.formId, w2);
+    ASSERT_EQ(entered.copyNumber, request.m_formRec.copyNumber);
+
+    PageScript("var a = document.createElement('a'); a.id = 'learnW2'; a.href = 'learn more/wages';"
+               "a.textContent = 'Learn More'; document.body.appendChild(a); a.focus(); a.click(); ''");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        const CLearnMoreWnd* popup = ProgramLearnMore::PopupOf(*Interview());
+        return popup != nullptr && popup->isVisible();
+    }));
+    CLearnMoreWnd* popup = ProgramLearnMore::PopupOf(*Interview());
+    const Render::PageFieldRef bound = popup->View()->FieldRef();
+    EXPECT_EQ(bound.module, entered.moduleIndex);
+    EXPECT_EQ(bound.formId, entered.formId);
+    EXPECT_EQ(bound.copy, entered.copyNumber);
+    std::string text = popup->View()->CopyText();
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    EXPECT_NE(std::string::npos, text.find("$2,222")) << text;
+    EXPECT_EQ(std::string::npos, text.find("$1,111")) << "not the return's first W-2: " << text;
+    QTest::keyClick(popup->View(), Qt::Key_Escape);
 }
 
 // The web site's pages (service 1) on a fake server.

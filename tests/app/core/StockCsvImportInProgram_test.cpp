@@ -8,11 +8,14 @@
 #include <fstream>
 #include <string>
 
+#include "app/frame/CFormsSplitterView.h"
+#include "foundation/constants/CommandIds.h"
 #include "imports/csv/StockImportFromCsv.h"
 #include "imports/csvui/CSVBrowserDlg.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "store/refund/RefundSnapshot.h"
 #include "tests/app/core/ImportQuestionProgram.h"
@@ -107,6 +110,16 @@ TEST_F(StockCsvImportInProgram, ABrokersFileIsMatchedTickedAndImported)
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history.back().description, "CSV Stock Import");
     EXPECT_NE(Shown(), "IV_USINVESTMENT_Q10AIMPORT") << "the interview goes on";
+
+    // The forms view is pointed at the imported sales: Forms opens at the first.
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::Forms);
+    Pump();
+    auto* forms = dynamic_cast<CFormsSplitterView*>(Frame()->GetActiveView());
+    ASSERT_NE(forms, nullptr);
+    IFormManager* federal = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t saleForm = federal->GetFormId("USDCapGain");
+    EXPECT_EQ(forms->ShownForm().formId, saleForm);
+    EXPECT_EQ(forms->ShownForm().copyNumber, federal->GetFormCopyAt(saleForm, 1)->GetCopyNumber());
 }
 
 // A file without a line of three fields never reaches the dialog: the user

@@ -341,4 +341,34 @@ TEST(Relogin, TheWatcherAsksAfterThirtyIdleMinutesThroughTheUserInterfaceThread)
     watcher.stop();
 }
 
+// A worker's request waits in the queue while the user-interface thread is
+// busy with a long job: the job's own wait shows it, once, before its next
+// step, and the worker is answered; while the page shows, work waits.
+TEST(Relogin, TheInterfaceThreadsOwnWaitShowsAQueuedRequestOnce)
+{
+    QueueDispatcher ui;
+    ScriptedPage page;
+    ReloginPrompt prompt(page, ui);
+    ASSERT_EQ(ReloginPrompt::kSignedIn, prompt.request(1, "2016", false));
+    EXPECT_FALSE(prompt.openOrDue());
+    prompt.waitForSignIn();
+    EXPECT_EQ(1u, page.shown.size()) << "nothing queued: nothing shown";
+
+    int answered = ReloginPrompt::kNone;
+    std::thread worker([&] { answered = prompt.request(3, "2016", true); });
+    for (int i = 0; i < 20000 && !prompt.openOrDue(); ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(prompt.openOrDue()) << "the request is queued";
+    bool dueWhileShowing = false;
+    page.during = [&] { dueWhileShowing = prompt.openOrDue(); };
+    prompt.waitForSignIn();
+    worker.join();
+    EXPECT_EQ(ReloginPrompt::kSignedIn, answered);
+    EXPECT_TRUE(dueWhileShowing);
+    EXPECT_EQ(2u, page.shown.size());
+    EXPECT_EQ(3, page.shown.back().first);
+    EXPECT_FALSE(prompt.openOrDue());
+    ui.RunPosted();
+    EXPECT_EQ(2u, page.shown.size()) << "the posted request found it answered";
+}
+
 }  // namespace
