@@ -698,6 +698,7 @@ TEST_F(NavigationInTheProgram, TheStateReturnsPageShowsTheStatePlanner)
     std::string page = Interview()->PageHost().Html();
     EXPECT_NE(page.find("<strong>Tax Summary</strong>"), std::string::npos) << page;
     EXPECT_EQ(page.find("Edit Planner"), std::string::npos) << "no state planned";
+    EXPECT_NE(page.find("<a href=\"StatePlanner:Edit\">Plan a state return</a>"), std::string::npos) << page;
     EXPECT_EQ(page.find("STATEPLANNERSUMMARY"), std::string::npos) << "the macro is replaced";
 
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
