@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Misc::FormatCents(0, cents, out);
     Misc::FormatCents(Misc::kCentsDropCents, cents, out);
     Misc::FormatCents(Misc::kCentsDropCents | Misc::kCentsZeroCents, cents, out);
-    Misc::GroupAmountText(text);
+    Misc::FormatAmountText(text);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "efile/submit/PaymentCardFields.h"
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/serial/JsonDocument.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/FormLocator.h"
@@ -30,10 +31,7 @@ std::string Named(CTaxModule* federal, const char* field)
 
 std::string VpsClient::LastDigits(const std::string& cardNumber)
 {
-    std::string digits;
-    for (char c : cardNumber)
-        if (c >= '0' && c <= '9')
-            digits += c;
+    const std::string digits = Misc::KeepDigits(cardNumber);
     return digits.size() > 4 ? digits.substr(digits.size() - 4) : digits;
 }
 

@@ -17,6 +17,7 @@
 #include "document/backupwizard/BackupFiles.h"
 #include "document/passwords/ReturnPassword.h"
 #include "document/passwords/ReturnPasswordCommands.h"
+#include "efile/misc/ProgramFolders.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/DesktopFiles.h"
@@ -384,7 +385,9 @@ void AppBackup::OnCopyClientReturns()
     request.filter = "2016 Tax Return Files (*.qa6, *.qe6, *.qc6, *.qp6, *.qs6, *.qx6)|*.qa6;*.qe6;*.qc6;*.qp6;*.qs6;*.qx6||";
     const std::vector<std::string> selected = platform::ChooseFiles(request);
     if (selected.empty()) return;
-    const std::string start = app_.GetProfileString("SETTINGS", "COPYDIR", MiscDesktop::GetDataFolder(false));
+    // The setting may hold the documents placeholder or %VARIABLE%s.
+    std::string start;
+    Misc::ExpandDocumentsPath(start, app_.GetProfileString("SETTINGS", "COPYDIR", Misc::GetExpandedDataFolder()));
     const std::string chosen = platform::ChooseFolder(start, "Select Destination Directory");
     if (chosen.empty()) return;
     const std::string folder = BackupFiles::WithSlash(chosen);

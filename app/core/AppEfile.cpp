@@ -160,9 +160,10 @@ void AppEfile::OnFileStateElectronically()
 {
     if (!app_.Program().MainWindow().MayLeaveActiveView(0, 1))
         return;
-    // Only the federal module loaded: the no-state notice, whatever the
-    // client's state, with its Install State and release-dates offers.
-    if (theModuleManager.GetModuleCount() <= 1) {
+    // No state in the return (states may be installed, none attached): the
+    // no-state notice, whatever the client's state, with its Install State
+    // and release-dates offers.
+    if (theModuleManager.GetActiveModuleCount() <= 1) {
         app_.States().DisplayNoStateDlg(0, 1);
         return;
     }
@@ -234,8 +235,8 @@ void AppEfile::OnClientEfileStatuses()
 
 void AppEfile::OnStateEfileLink()
 {
-    // Only the federal module loaded: the no-state notice with its offers.
-    if (theModuleManager.GetModuleCount() <= 1) {
+    // No state in the return: the no-state notice with its offers.
+    if (theModuleManager.GetActiveModuleCount() <= 1) {
         app_.States().DisplayNoStateDlg(0, 1);
         return;
     }

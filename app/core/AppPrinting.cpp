@@ -72,10 +72,12 @@ constexpr ClientReportCommand kClientReportCommands[] = {
 };
 
 // The folder PDF output goes to: the preparer's PDF folder (Preferences >
-// Directories), else "PDF" in the client data folder.
+// Directories), else "PDF" in the client data folder. The setting keeps a
+// folder under the documents folder in its stored form: expanded here.
 std::string PdfFolder()
 {
-    std::string folder = Misc::GetPDFFolder();
+    std::string folder;
+    Misc::ExpandDocumentsPath(folder, Misc::GetPDFFolder());
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder;

@@ -34,6 +34,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/StrHelpers.h"
 #include "efile/manager/EfileSteps.h"
 #include "efile/misc/ProgramVersions.h"
@@ -75,15 +76,6 @@ namespace {
 
 constexpr const char* kCaption = "Quorin";
 constexpr std::size_t kSubmissionTextMinimum = 8;
-
-std::string Digits(const std::string& text)
-{
-    std::string digits;
-    for (char c : text)
-        if (c >= '0' && c <= '9')
-            digits += c;
-    return digits;
-}
 
 std::string WithoutDashes(std::string text)
 {
@@ -248,7 +240,7 @@ void SubmitLater(CTaxApp& app, CTaxView& view)
         // The preparer's batch reads this one folder.
         const std::string send = MiscDesktop::GetSendFolder(true);
         copied = platform::MakePrivateFolders(send) &&
-                 platform::CopyFileKeepingTime(path, send + request.fileName, false, platform::kPrivateFileMode);
+                 MiscDesktop::CopyFileChecked(path, send + request.fileName, false, true, platform::kPrivateFileMode);
         ::unlink(path.c_str());
         if (copied) {
             platform::MessageBox(kSubmitLaterDone, kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
@@ -273,7 +265,7 @@ void SubmitLater(CTaxApp& app, CTaxView& view)
 void OpenAlternateUpload(CTaxApp& app)
 {
     std::string url = GetWebLinkPath(62, "tax_redirect.asp?link=ASPUPLOAD_16");
-    if (!Digits(NamedText("TaxpayerSSN")).empty()) {
+    if (!Misc::KeepDigits(NamedText("TaxpayerSSN")).empty()) {
         ProgramSubmissionHost road(app, theModuleManager);
         url += "&path=" + AsciiUpper(Misc::GetEFileFolder()) + road.EFileName();
     }
@@ -355,12 +347,13 @@ void AddAttachment(CTaxApp& app, CTaxView& view, const std::string& script)
 
 bool ValidEfin(const std::string& efin)
 {
-    return efin.size() == 6 && Digits(efin) == efin;
+    return efin.size() == 6 && Misc::KeepDigits(efin) == efin;
 }
 
 bool ValidPtin(const std::string& ptin)
 {
-    return ptin.size() == 9 && (ptin[0] == 'P' || ptin[0] == 'S') && Digits(ptin.substr(1)) == ptin.substr(1);
+    return ptin.size() == 9 && (ptin[0] == 'P' || ptin[0] == 'S') &&
+           Misc::KeepDigits(ptin.substr(1)) == ptin.substr(1);
 }
 
 }  // namespace

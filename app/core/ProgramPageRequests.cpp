@@ -32,6 +32,7 @@
 #include "help/context/HelpContext.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "efile/manager/QuorinTransactionManager.h"
+#include "efile/returnhelpers/ReturnHelpers.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/browser/CTaxBrowserDlg.h"
@@ -174,6 +175,24 @@ int OnNavigation(CTaxApp& app, CTaxView& view, const std::string& url, bool inFr
     return decision.result;
 }
 
+namespace {
+
+// The planner's state and amount cleared once the user says so; the state
+// returns page is drawn again without the planner's row.
+void DeletePlannerOnceConfirmed(CTaxView& view)
+{
+    const std::string state = Misc::StatePlannerState(&theModuleManager);
+    if (state.empty()) return;
+    if (platform::MessageBox("Delete the state planner for " + state + "?", "Quorin",
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return;
+    if (!Misc::DeleteStatePlanner(&theModuleManager)) return;
+    ModuleAccess::MarkFederalModified(&theModuleManager, true);
+    view.GoToQuestion("IV_USInterview", "StateQnA", 1);
+}
+
+}  // namespace
+
 int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
 {
     const LinkDecision decision = DecidePageLink(link);
@@ -197,6 +216,12 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::PrintForm: ProgramPageForms::PrintLinkedForm(app, view, step.formId, step.copy); break;
         case LinkAction::ProgramHelp: OpenHelpLink("topic:program help/default"); break;
         case LinkAction::QuestionDialog: ProgramQuestionDialog::Show(view, step.script, step.question, step.copy); break;
+        case LinkAction::StatePlanner:
+            if (step.text == "EDIT")
+                view.GoToQuestion("IV_USInterview", "StatePlanner", 1);
+            else
+                DeletePlannerOnceConfirmed(view);
+            break;
         case LinkAction::LearnMore: ProgramLearnMore::ShowForPage(view, step.text); break;
         case LinkAction::EfilePrintCenter:
             // The e-file copy of the federal return.

@@ -15,6 +15,7 @@
 #include "clientmgr/migration/PrepMigrationBrowserDlg.h"
 #include "clientmgr/signin/ServiceConnection.h"
 #include "foundation/misc/MiscDesktop.h"
+#include "foundation/misc/ProductContact.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "modules/access/ModuleDesktop.h"
@@ -241,7 +242,8 @@ void AppPractice::OnPracticeMigration()
     const auto run = [&](PrepApiClient& session) {
         ClientMgr::PrepMigrationBrowserDlg dialog(
             ProgramPracticeMigration::MigrationHost(app_), session,
-            app_.GetProfileString("SETTINGS", "PrepSupportPhone", ProgramPracticeMigration::kDefaultSupportPhone),
+            // The practice's own support number when one is set, else the maker's.
+            app_.GetProfileString("SETTINGS", "PrepSupportPhone", Misc::GetSupportPhone()),
             app_.GetMainWnd());
         dialog.DoModal();
         finished = dialog.Data().isFinished();

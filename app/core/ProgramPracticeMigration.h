@@ -15,10 +15,6 @@ namespace ProgramPracticeMigration {
 // The client manager's practice migration (Ctrl+Alt+Shift+I).
 inline constexpr unsigned short kPracticeMigrationCommand = ClientMgrCommand::PracticeMigration;
 
-// The practice support telephone number shown by the migration page
-// (SETTINGS/PrepSupportPhone).
-inline constexpr const char* kDefaultSupportPhone = "1-800-555-0142";
-
 // A local practice has no session from its start: the move and the e-file
 // wizard, which need the online service, say so when it cannot be reached
 // instead of asking for an account that cannot sign in.

@@ -1,8 +1,10 @@
 #include "app/dialogs/CSplashDlg.h"
 
+#include <QLabel>
 #include <QPainter>
 
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/ProductContact.h"
 #include "view/controls/CDIBButton.h"
 #include "view/controls/CThreeDText.h"
 #include "view/controls/ControlFonts.h"
@@ -53,6 +55,12 @@ bool CSplashDlg::OnInitDialog()
             EndDialog(0);
             return true;
         }
+        // Under the version: where to call for help.
+        support_ = new QLabel(QString::fromStdString("Technical Support: " + Misc::GetSupportPhone()), this);
+        support_->setObjectName("supportLine");
+        support_->setFont(Controls::MakeFont("Arial", Controls::FontHeightForPoints(9), 400));
+        support_->setStyleSheet("color: rgb(7, 90, 175); background: transparent;");
+        support_->setGeometry(30, 144, width - 60, 20);
         for (CDIBButton* button : {license_, close_}) {
             button->SetCaptionFont("Arial", 10, true, false);
             button->SetTextColor(Controls::RGB(228, 230, 233));

@@ -10,6 +10,7 @@
 
 class CDIBButton;
 class CThreeDText;
+class QLabel;
 
 class CSplashDlg : public platform::ui::Dialog {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     CDIBButton* LicenseButton() const { return license_; }
     CDIBButton* CloseButton() const { return close_; }
     CThreeDText* EditionLine() const { return edition_; }
+    // The About box's support number line.
+    QLabel* SupportLine() const { return support_; }
     const CDIBitmap& Picture() const { return picture_; }
 
 protected:
@@ -60,5 +63,6 @@ private:
     CDIBitmap picture_;
     CDIBitmap stripTile_;
     CThreeDText* edition_ = nullptr;
+    QLabel* support_ = nullptr;
     bool about_ = false;
 };

@@ -93,6 +93,12 @@ LinkDecision DecidePageLink(const std::string& link)
         decision.result = 1;
         return decision;
     }
+    // The state planner row of the state returns page.
+    if (upper == "STATEPLANNER:EDIT" || upper == "STATEPLANNER:DELETE") {
+        decision.steps.push_back({LinkAction::StatePlanner, upper.substr(upper.find(':') + 1)});
+        decision.result = 1;
+        return decision;
+    }
     if (LeadsKeyword(link, "PAYLOCITYHELP", false)) {
         decision.steps.push_back({LinkAction::Message,
                                   "If you experience any issues importing your Paylocity W2, please contact your "

@@ -26,6 +26,7 @@ enum class LinkAction {
     HelpLink,            // text: the shared help link handling (glossary counted)
     QuestionDialog,      // script, question, copy: the question in a dialog of its own (copy: a position of
                          // the question's form, 0 the first or a new one when none, -1 a new one)
+    StatePlanner,        // text "EDIT": the planner's question; "DELETE": the planner deleted once confirmed
 };
 
 struct LinkStep {

@@ -7,6 +7,7 @@
 #include "efile/misc/ProgramFolders.h"
 #include "foundation/constants/GlobalConstants.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
@@ -104,8 +105,9 @@ bool MasterPrefsDirectoriesController::copyFileToFolder(const std::string& oldFo
 {
     const std::string from = Expanded(oldFolder) + name;
     const std::string to = Expanded(newFolder) + name;
-    if (!Exists(from) || Exists(to)) return true;
-    return platform::CopyFileKeepingTime(from, to, true, platform::kPrivateFileMode);
+    // Nothing to bring along, or the new folder has its own copy: both fine.
+    if (!Exists(from)) return true;
+    return MiscDesktop::CopyFileChecked(from, to, false, false, platform::kPrivateFileMode);
 }
 
 void MasterPrefsDirectoriesController::initDataFrame(Html::DataFrameFields& out)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "foundation/misc/DesktopFiles.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/FileOps.h"
@@ -90,7 +91,7 @@ std::string NewerReturnQuestion(const std::string& target)
 
 bool CopyPrivateFile(const std::string& from, const std::string& to, bool replace)
 {
-    return platform::CopyFileKeepingTime(from, to, !replace, platform::kPrivateFileMode);
+    return MiscDesktop::CopyFileChecked(from, to, true, replace, platform::kPrivateFileMode);
 }
 
 std::string NamesList(const std::vector<std::string>& names)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/StrHelpers.h"
 
 namespace Misc {
@@ -45,11 +46,7 @@ bool IsReservedIpAddress(const std::string& address)
 
 bool IsValidRoutingNumber(const std::string& text)
 {
-    std::string digits;
-    for (char ch : text) {
-        if (ch >= '0' && ch <= '9')
-            digits += ch;
-    }
+    const std::string digits = Misc::KeepDigits(text);
     if (digits.size() != 9)
         return false;
     const int prefix = (digits[0] - '0') * 10 + (digits[1] - '0');

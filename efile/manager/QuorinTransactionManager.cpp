@@ -5,6 +5,7 @@
 #include "efile/manager/EfileSteps.h"
 #include "efile/manager/SubmissionEnvironment.h"
 #include "efile/record/EfileStatusText.h"
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/log/ILogger.h"
@@ -35,16 +36,6 @@ bool IsCPattern(const std::string& name)
 {
     return name.size() == 3 && (name[0] == 'C' || name[0] == 'c') && name[1] >= '0' && name[1] <= '9' &&
            name[2] >= '0' && name[2] <= '9';
-}
-
-std::string KeepDigits(const std::string& text)
-{
-    std::string digits;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            digits += c;
-    }
-    return digits;
 }
 
 // A form copy's field has a value; false when any part is missing.
@@ -391,7 +382,7 @@ std::string QuorinTransactionManager::GetEFileName() const
 {
     const Tax::QuorinProductInfo* product = moduleHost != nullptr ? moduleHost->GetProductInfo() : nullptr;
     const bool individual = product != nullptr && product->is1040();
-    const std::string number = KeepDigits(FederalText(individual ? "TPSSN" : "TPEIN"));
+    const std::string number = Misc::KeepDigits(FederalText(individual ? "TPSSN" : "TPEIN"));
     Tax::xstring cipher;
     if (!Tax::EncryptTextUpper(Tax::CipherKeys::KeyA(), Tax::xstring(number.c_str()), cipher))
         cipher = "";

@@ -80,6 +80,12 @@ std::string GetDataDirectory()
     return fallback;
 }
 
+std::string GetExpandedDataFolder()
+{
+    std::string expanded;
+    return ExpandDocumentsPath(expanded, GetDataDirectory());
+}
+
 std::string GetDisplayDataPath(const std::string& path)
 {
     if (StrStartsWithNoCase(path, Tax::MyDocumentsPlaceholder))

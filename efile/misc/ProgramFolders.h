@@ -16,6 +16,9 @@ namespace Misc {
 // folder when that cannot be made (then the user is told where the data
 // went).
 std::string GetDataDirectory();
+// The same folder as a path on disk: the documents placeholder and
+// %VARIABLE%s of the stored form expanded.
+std::string GetExpandedDataFolder();
 
 // Where printed PDFs go: the setting MASTERFORM PrepPDFPath, else (and
 // always with defaultOnly) the client data folder's "PDF/". The default

@@ -154,14 +154,34 @@ void BuildStatePlannerSummary(CTaxModuleManager* host, std::string& out)
         out += "\t<td width=5%>&nbsp;</td>\r\n";
         out += "\t<td width=20% align=left valign=top>" + cell + "</td>\r\n";
         out += "\t<td width=5%>&nbsp;</td>\r\n";
-        out += "\t<td width=40% align=left valign=top><a href=\"\">Edit Planner</a>&nbsp;|&nbsp;<a "
-               "href=\"javascript:window.alert('Delete - will mark state planner as deleted.');\">Delete</a></td>\r\n";
+        // The links name what the program does with them (see the page links).
+        out += "\t<td width=40% align=left valign=top><a href=\"" + std::string(kStatePlannerEditLink) +
+               "\">Edit Planner</a>&nbsp;|&nbsp;<a href=\"" + kStatePlannerDeleteLink + "\">Delete</a></td>\r\n";
         out += "\t<td width=10%>&nbsp;</td>\r\n";
         out += "</tr>\r\n";
         out += rule;
     }
     out += "</table>\r\n";
     out += "</p>\r\n";
+}
+
+std::string StatePlannerState(CTaxModuleManager* host)
+{
+    char text[256] = {};
+    if (ICalcField* field = FederalField(host, "USW1040Supp", "StateName"))
+        field->GetText(text, sizeof text);
+    return text;
+}
+
+bool DeleteStatePlanner(CTaxModuleManager* host)
+{
+    ICalcField* state = FederalField(host, "USW1040Supp", "StateName");
+    if (state == nullptr || StatePlannerState(host).empty())
+        return false;
+    state->SetText("");
+    if (ICalcField* amount = FederalField(host, "USFInterview", "StPlanRefOwe"))
+        amount->SetAmount(0);
+    return true;
 }
 
 int IsSSNSuppressed(const CTaxModule* module)

@@ -41,6 +41,14 @@ bool IsInExtensionInterview(bool interviewViewCurrent, const std::string& questi
 
 // The state planner's summary table of an interview page.
 void BuildStatePlannerSummary(CTaxModuleManager* host, std::string& out);
+// The planner row's links: the planner's question in the interview, and the
+// planner deleted (after the user says so).
+inline constexpr const char* kStatePlannerEditLink = "StatePlanner:Edit";
+inline constexpr const char* kStatePlannerDeleteLink = "StatePlanner:Delete";
+// The state the planner is for; empty when no state is planned.
+std::string StatePlannerState(CTaxModuleManager* host);
+// Clears the planned state and its amount; false when there was none.
+bool DeleteStatePlanner(CTaxModuleManager* host);
 
 // The module's named value "SuppressSSN".
 int IsSSNSuppressed(const CTaxModule* module);

@@ -1,6 +1,7 @@
 #include "efile/status/EfileStatusService.h"
 
 #include "foundation/crypto/TextCipher.h"
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/strings/xstring.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -16,11 +17,7 @@ std::optional<StatusRequestItem> StatusItemOf(CTaxModuleManager* host)
     if (federal == nullptr || product == nullptr)
         return std::nullopt;
     const std::string number(federal->GetNamedTextString(product->isBusinessReturn() ? "EIN" : "TaxpayerSSN"));
-    std::string digits;
-    for (const char c : number) {
-        if (c >= '0' && c <= '9')
-            digits += c;
-    }
+    const std::string digits = Misc::KeepDigits(number);
     Tax::xstring cipher;
     if (digits.empty() || !Tax::EncryptDigitsKeyA(Tax::xstring(digits.c_str()), cipher) || cipher.IsEmpty())
         return std::nullopt;

@@ -71,16 +71,6 @@ std::uint32_t FieldColor(ICalcField& field)
     return kEnteredColor;
 }
 
-std::string FormatDecimal(double value, int decimals)
-{
-    if (decimals <= 0 || decimals > 6)
-        decimals = 6;
-    value += value < 0 ? -1e-8 : 1e-8;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%#.*f", decimals, value);
-    return buffer;
-}
-
 Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigits)
 {
     Value value;
@@ -102,7 +92,7 @@ Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigit
         break;
     case FieldKind::Decimal:
         if (field.HasValue())
-            value.text = FormatDecimal(field.GetFloat(), field.GetLength());
+            value.text = Misc::FormatDecimal(field.GetFloat(), field.GetLength());
         value.flags = Right | NoPrefix | WordBreak | (recordFlags & ~0x3u);
         break;
     case FieldKind::Date: {

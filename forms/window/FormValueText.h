@@ -30,8 +30,5 @@ struct Value {
 // taxpayer numbers (CalcModule::IsTaxpayerNumber).
 Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigits);
 
-// "%#.nf" with n decimals (0 or more than 6 gives 6), the value first moved
-// a hair away from zero so that halves round outward.
-std::string FormatDecimal(double value, int decimals);
 
 }  // namespace FormValueText

@@ -32,13 +32,14 @@ void SetTrailingBackslash(std::string& path, bool strip)
     }
 }
 
-bool CopyFileChecked(const std::string& source, const std::string& destination, bool failIfExists, bool overwrite)
+bool CopyFileChecked(const std::string& source, const std::string& destination, bool failIfExists, bool overwrite,
+                     std::optional<unsigned int> mode)
 {
     if (!Exists(source))
         return false;
     if (!overwrite && Exists(destination))
         return !failIfExists;
-    return platform::CopyFileKeepingTime(source, destination, false);
+    return platform::CopyFileKeepingTime(source, destination, false, mode);
 }
 
 bool GetLongPathName(const std::string& path, std::string& out)

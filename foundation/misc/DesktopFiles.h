@@ -1,6 +1,7 @@
 // Path texts, checked copies and the returns folder, in the desktop program's terms.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,10 @@ void SetTrailingBackslash(std::string& path, bool strip);
 // existing destination nothing is copied and the answer is !failIfExists.
 // Otherwise the destination is replaced (through the program's one file
 // replacement, so a failed copy leaves it as it was) and the answer is
-// whether that worked.
-bool CopyFileChecked(const std::string& source, const std::string& destination, bool failIfExists, bool overwrite);
+// whether that worked. The copy takes the source's permissions, or mode
+// when given (0600 for files holding tax data).
+bool CopyFileChecked(const std::string& source, const std::string& destination, bool failIfExists, bool overwrite,
+                     std::optional<unsigned int> mode = std::nullopt);
 
 // The path with each component as the file system names it (this system
 // has no short names, so each is checked and kept); false, out untouched,

@@ -72,4 +72,13 @@ std::string KeepAlphanumeric(std::string_view text)
     return kept;
 }
 
+std::string KeepDigits(std::string_view text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (AsciiIsDigit(c))
+            kept += c;
+    return kept;
+}
+
 }  // namespace Misc

@@ -31,5 +31,7 @@ void MakeElementId(Tax::xstring& out, const Tax::xstring& text);
 
 // Only the ASCII letters and digits of the text, in their order.
 std::string KeepAlphanumeric(std::string_view text);
+// Only the ASCII digits of the text, in their order.
+std::string KeepDigits(std::string_view text);
 
 }  // namespace Misc

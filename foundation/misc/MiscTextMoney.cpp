@@ -23,7 +23,7 @@ void FormatCents(std::uint16_t flags, std::int64_t cents, std::string& out)
     std::snprintf(buffer, sizeof buffer, negative ? "-%" PRIu64 ".%02" PRIu64 : "%" PRIu64 ".%02" PRIu64,
                   magnitude / 100, magnitude % 100);
     out = buffer;
-    GroupAmountText(out);
+    FormatAmountText(out);
     if ((flags & kCentsDropCents) != 0) {
         out.erase(out.size() - 3);
         if ((flags & kCentsZeroCents) != 0)
@@ -31,7 +31,7 @@ void FormatCents(std::uint16_t flags, std::int64_t cents, std::string& out)
     }
 }
 
-void GroupAmountText(std::string& text)
+void FormatAmountText(std::string& text)
 {
     bool negative = false;
     bool afterPoint = false;
@@ -60,6 +60,16 @@ void GroupAmountText(std::string& text)
     result += '.';
     result += fraction;
     text = std::move(result);
+}
+
+std::string FormatDecimal(double value, int decimals)
+{
+    if (decimals <= 0 || decimals > 6)
+        decimals = 6;
+    value += value < 0 ? -1e-8 : 1e-8;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%#.*f", decimals, value);
+    return buffer;
 }
 
 }  // namespace Misc

@@ -19,7 +19,11 @@ std::string FormatCents(std::int64_t cents, std::uint16_t flags = 0);
 // Rebuilds an amount text: minus moved to the front, integer digits grouped
 // by commas, always a point and exactly two fraction digits (cut, not
 // rounded). Characters other than digits, the first point and '-' drop out.
-void GroupAmountText(std::string& text);
+void FormatAmountText(std::string& text);
+
+// "%#.nf" with n decimals (0 or more than 6 gives 6), the value first moved
+// a hair away from zero so that halves round outward: 2.675 gives "2.68".
+std::string FormatDecimal(double value, int decimals);
 
 }  // namespace Misc
 

@@ -9,6 +9,7 @@
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/crypto/TextCipher.h"
 #include "foundation/misc/MiscTextFields.h"
+#include "foundation/misc/ProductContact.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/services/AppServices.h"
@@ -146,7 +147,7 @@ std::string ParseQuorinMacros::ChosenSupportPhone() const
     if (product == nullptr)
         return kCustomerServicePhone;
     if (product->isPreparer())
-        return kPreparerSupportPhone;
+        return Misc::GetSupportPhone();
     if (product->is1041())
         return kCustomerServicePhone;
     if (product->isBusinessReturn())
@@ -597,7 +598,7 @@ std::string ParseDesktopMacros::TechSupportPhone()
 {
     const Tax::QuorinProductInfo* product = moduleManager != nullptr ? moduleManager->GetProductInfo() : nullptr;
     if (product != nullptr && product->isEdition(10))
-        return kPreparerSupportPhone;
+        return Misc::GetSupportPhone();
     return Tax::HtmlEscape(Setting("SupportPhone", ChosenSupportPhone()));
 }
 

@@ -33,7 +33,6 @@ public:
 
     // The maker's fixed numbers and hosts.
     static constexpr const char* kSalesPhone = "(800) 555-0140";
-    static constexpr const char* kPreparerSupportPhone = "(800) 555-0141";
     static constexpr const char* kBusinessSupportPhone = "(800) 555-0142";
     static constexpr const char* kCustomerServicePhone = "(800) 555-0143";
     static constexpr const char* kCorporatePhone = "(800) 555-0144";

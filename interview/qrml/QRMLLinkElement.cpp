@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "foundation/misc/ProductContact.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
@@ -26,18 +27,6 @@ namespace Quorin {
 using ElementText::IfSet;
 
 namespace {
-
-const char* ReferralCode()
-{
-    switch (Tax::AppServices().GetReturnType()) {
-    case Tax::ReturnType::Form1120S: return "1608334360034";
-    case Tax::ReturnType::Form1120: return "1608334360033";
-    case Tax::ReturnType::Form1065: return "1608334360032";
-    case Tax::ReturnType::Form1041: return "1608334360031";
-    case Tax::ReturnType::Form990: return "1608334360036";
-    default: return "1608334360030";
-    }
-}
 
 // Values inside the JSON of the link's single-quoted attribute; a tab is
 // escaped twice so that the page script still sees the escape after parsing.
@@ -95,7 +84,7 @@ std::string ParseQuorinQRML::Link()
             AppendJsonMember(json, "nostatestring",
                              Tax::EncodeJsonAttributeText(FormsNotificationAddress(), kLinkValue));
         if (StrStartsWithNoCase(type, "refer-a-friend"))
-            AppendJsonMember(json, "rafcode", Tax::EncodeJsonAttributeText(ReferralCode(), kLinkValue));
+            AppendJsonMember(json, "rafcode", Tax::EncodeJsonAttributeText(Misc::GetDefaultSourceCode(), kLinkValue));
         if (const std::string link = MarkupServices().WebLinkAddress(destination); !link.empty())
             AppendJsonMember(json, "regurl", Tax::EncodeJsonAttributeText(link, kLinkValue));
         element += json + "}";

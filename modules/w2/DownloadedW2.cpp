@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "foundation/misc/MiscTextFields.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ICalcField.h"
@@ -285,10 +286,7 @@ std::vector<DownloadedW2> ReadW2Aggregates(std::string_view answer)
 
 std::string FormatW2Ein(std::string_view received)
 {
-    std::string digits;
-    for (char c : received)
-        if (AsciiIsDigit(c))
-            digits += c;
+    const std::string digits = Misc::KeepDigits(received);
     return digits.size() == 9 ? digits.substr(0, 2) + "-" + digits.substr(2) : std::string();
 }
 

@@ -5,7 +5,7 @@
 
 #include "foundation/strings/StrHelpers.h"
 #include "online/http/BrowserLauncher.h"
-#include "online/http/ReferralCode.h"
+#include "foundation/misc/ProductContact.h"
 #include "online/http/ServerMode.h"
 #include "online/http/ServiceAddress.h"
 
@@ -50,7 +50,7 @@ UrlBuilder::UrlBuilder(int id, const std::string& page, bool openInBrowser, bool
             url += "source=QuorinDesktop";
         }
         if (url.find("referAFriend") != std::string::npos)
-            url = OnlineDesktop::AddReferralCode(url);
+            url = Misc::AppendSourceCode(url);
     }
 
     if (openInBrowser)

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "online/http/ReferralCode.h"
+#include "foundation/misc/ProductContact.h"
 #include "online/http/ServerInfo.h"
 #include "online/http/UrlBuilder.h"
 
@@ -86,7 +86,7 @@ std::string GetWebLinkPath(int code, const std::string& fallback)
         if (link.code == code) {
             page = std::string("tax_redirect.asp?link=") + link.value;
             if (code == 45 || code == 46)
-                page = OnlineDesktop::AddReferralCode(page);
+                page = Misc::AppendSourceCode(page);
             break;
         }
     }

@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/core/AppBackup.h"
 #include "document/backupwizard/CBackupReturnsPropSheet.h"
 #include "document/passwords/ReturnPassword.h"
+#include "efile/misc/ProgramFolders.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ErrorLogFile.h"
 #include "foundation/misc/Misc.h"
@@ -413,6 +415,34 @@ TEST_F(BackupInProgram, CopyClientReturnsKeepsAFileTheUserWouldNotReplace)
     EXPECT_EQ(Read(target / "Cy.qs6"), "Cy.qs6");
     EXPECT_EQ(Read(target / "Bob.qa6"), "kept");
     EXPECT_EQ(app->GetProfileString("SETTINGS", "COPYDIR"), target.string() + "/");
+}
+
+// The destination picker starts in the copy folder as a path on disk: the
+// program's data folder at first, a stored %VARIABLE% expanded.
+TEST_F(BackupInProgram, CopyClientReturnsStartsInTheExpandedCopyFolder)
+{
+    const fs::path source = TestSupport::MakeTempDir("clients");
+    std::ofstream(source / "Ann.qa6", std::ios::binary) << "Ann";
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    struct Case {
+        const char* stored;  // nullptr: no setting yet
+        std::string start;
+    };
+    for (const Case& c : {Case{nullptr, Misc::GetExpandedDataFolder()},
+                          Case{"%HOME%/copies/", std::string(home) + "/copies/"}}) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "no setting");
+        if (c.stored != nullptr)
+            app->WriteProfileString("SETTINGS", "COPYDIR", c.stored);
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Select Client Return(s) to Copy", {(source / "Ann.qa6").string()})
+            .ExpectFolder("Select Destination Directory", "");
+        Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::CopyClientReturns);
+        const std::vector<TestSupport::RecordedPrompt> shown = prompts.Prompts();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].caption, c.start);
+        EXPECT_EQ(shown[1].caption.find('%'), std::string::npos);
+    }
 }
 
 // The preparer's information backed up into a folder that holds an older

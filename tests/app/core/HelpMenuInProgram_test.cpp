@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "app/frame/CTaxBar.h"
 #include "app/frame/MainViewLayout.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/misc/ProductContact.h"
 #include "help/center/CHelpBrowserWnd.h"
 #include "help/center/CHelpDialog.h"
 #include "help/center/HelpCenter.h"
@@ -108,6 +110,8 @@ TEST_F(HelpMenuInProgram, AboutShowsTheVersionOverThePicture)
         EXPECT_EQ(about.LicenseButton()->pos(), QPoint(100, about.height() - 40));
         EXPECT_EQ(about.CloseButton()->pos(), QPoint(240, about.height() - 40));
         EXPECT_EQ(about.EditionLine()->windowTitle().toStdString(), "Preparer Edition");
+        ASSERT_NE(about.SupportLine(), nullptr);
+        EXPECT_EQ(about.SupportLine()->text().toStdString(), "Technical Support: " + Misc::GetSupportPhone());
         // License shows the program help's license and leaves the box open.
         about.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));

@@ -19,6 +19,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "interview/pages/navigation/HistoryWalk.h"
 #include "interview/pages/navigation/InterviewSteps.h"
+#include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -697,6 +698,7 @@ TEST_F(NavigationInTheProgram, TheStateReturnsPageShowsTheStatePlanner)
     std::string page = Interview()->PageHost().Html();
     EXPECT_NE(page.find("<strong>Tax Summary</strong>"), std::string::npos) << page;
     EXPECT_EQ(page.find("Edit Planner"), std::string::npos) << "no state planned";
+    EXPECT_NE(page.find("<a href=\"StatePlanner:Edit\">Plan a state return</a>"), std::string::npos) << page;
     EXPECT_EQ(page.find("STATEPLANNERSUMMARY"), std::string::npos) << "the macro is replaced";
 
     IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
@@ -709,6 +711,55 @@ TEST_F(NavigationInTheProgram, TheStateReturnsPageShowsTheStatePlanner)
     page = Interview()->PageHost().Html();
     EXPECT_NE(page.find("<strong>Iowa</strong>"), std::string::npos) << page;
     EXPECT_NE(page.find("$250 Owed"), std::string::npos) << page;
+}
+
+// The planner row's links act as the page hands them to the view when they
+// are clicked: Edit Planner opens the planner's question with its state and
+// amount; Delete asks and then clears the planner, and the page is drawn
+// again without the row; No keeps it.
+TEST_F(NavigationInTheProgram, ThePlannersLinksEditAndDeleteThePlanner)
+{
+    NewReturn();
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USW1040SUPP"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USW1040SUPP", "STATENAME", "Iowa");
+    Enter("USFINTERVIEW", "StPlanRefOwe", "-250");
+    const auto click = [&](const std::string& link) {
+        const std::string page = Interview()->PageHost().Html();
+        ASSERT_NE(page.find("<a href=\"" + link + "\">"), std::string::npos) << page;
+        Interview()->OnPageNavigation(link, false);
+        Pump();
+    };
+    const auto stateName = [] {
+        return std::string(FormLocator(&theModuleManager, "USW1040SUPP", 1).GetText("STATENAME", 0).c_str());
+    };
+
+    Go("IV_USInterview", "StateQnA");
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STATEQNA");
+    ASSERT_NO_FATAL_FAILURE(click("StatePlanner:Edit"));
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STATEPLANNER");
+    const std::string planner = Interview()->PageHost().Html();
+    EXPECT_NE(planner.find("Your state planner"), std::string::npos) << planner;
+
+    Go("IV_USInterview", "StateQnA");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Delete the state planner for Iowa?", platform::IDNO);
+        ASSERT_NO_FATAL_FAILURE(click("StatePlanner:Delete"));
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    EXPECT_EQ(stateName(), "Iowa");
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Delete the state planner for Iowa?", platform::IDYES);
+        ASSERT_NO_FATAL_FAILURE(click("StatePlanner:Delete"));
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STATEQNA");
+    EXPECT_EQ(stateName(), "");
+    const std::string page = Interview()->PageHost().Html();
+    EXPECT_EQ(page.find("Edit Planner"), std::string::npos) << page;
+    EXPECT_NE(page.find("<strong>Tax Summary</strong>"), std::string::npos) << page;
 }
 
 }  // namespace

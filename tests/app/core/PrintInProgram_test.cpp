@@ -27,7 +27,9 @@
 #include "forms/explorer/CFormsTreeView.h"
 #include "forms/toolbar/CFormBar.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/GlobalConstants.h"
 #include "modules/callback/CTaxAppObject.h"
+#include "platform/core/Folders.h"
 #include "platform/ui/MenuResources.h"
 #include "platform/ui/StandardIds.h"
 #include "modules/interface/FieldKinds.h"
@@ -215,28 +217,41 @@ TEST_F(PrintInProgram, PrintToPdfWritesALetterSizedReturnHoldingTheWagesAndTheTa
 TEST_F(PrintInProgram, SaveReturnAsPdfWritesIntoThePreparersPdfFolder)
 {
     TypeW2();
-    const fs::path preparers = TestSupport::MakeTempDir("preppdf");
     const fs::path lastChosen = TestSupport::MakeTempDir("lastpdf");
-    app->WriteProfileString("MASTERFORM", "PrepPDFPath", preparers.string() + "/");
     PrintCenter::SetPrintPdfDir(lastChosen.string() + "/");
-    std::string proposed;
-    {
-        TestSupport::DialogScript dialogs;
-        PrintCenterTest::PageSeen center;
-        PrintCenterTest::ExpectFirstButtonPressed(dialogs, &center);
-        const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
-            proposed = dialog.findChild<QLineEdit*>("pdfPath")->text().toStdString();
-            dialog.accept();  // as proposed
-        });
-        MenuCommand(ProgramCommand::PrintToPdf)->trigger();
-        Pump();
-        ASSERT_TRUE(printed.Answered());
-        EXPECT_EQ(center.activeTab, "Save Return As PDF");
+    // A folder as the Directories page keeps it: a path, or one under the
+    // documents folder in its stored form.
+    const fs::path documents = platform::DocumentsDirectory(true);
+    ASSERT_FALSE(documents.empty());
+    fs::create_directories(documents / "Pdf Out");
+    const struct {
+        std::string stored;
+        fs::path folder;
+    } cases[] = {{TestSupport::MakeTempDir("preppdf").string() + "/", {}},
+                 {Tax::MyDocumentsPlaceholder + "/Pdf Out/", documents / "Pdf Out"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const fs::path preparers = c.folder.empty() ? fs::path(c.stored.substr(0, c.stored.size() - 1)) : c.folder;
+        app->WriteProfileString("MASTERFORM", "PrepPDFPath", c.stored);
+        std::string proposed;
+        {
+            TestSupport::DialogScript dialogs;
+            PrintCenterTest::PageSeen center;
+            PrintCenterTest::ExpectFirstButtonPressed(dialogs, &center);
+            const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) {
+                proposed = dialog.findChild<QLineEdit*>("pdfPath")->text().toStdString();
+                dialog.accept();  // as proposed
+            });
+            MenuCommand(ProgramCommand::PrintToPdf)->trigger();
+            Pump();
+            ASSERT_TRUE(printed.Answered());
+            EXPECT_EQ(center.activeTab, "Save Return As PDF");
+        }
+        EXPECT_EQ(proposed, preparers.string() + "/");
+        const fs::path file = preparers / PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return");
+        EXPECT_TRUE(fs::exists(file)) << file;
+        EXPECT_TRUE(fs::is_empty(lastChosen));
     }
-    EXPECT_EQ(proposed, preparers.string() + "/");
-    const fs::path file = preparers / PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return");
-    EXPECT_TRUE(fs::exists(file)) << file;
-    EXPECT_TRUE(fs::is_empty(lastChosen));
 }
 
 TEST_F(PrintInProgram, ANewYorkReturnPrintsItsScanPageWhosePdf417HoldsTheReturnsFigures)

@@ -27,6 +27,7 @@
 #include "forms/window/FormFieldEntry.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
+#include "foundation/misc/MiscTextMoney.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
@@ -56,9 +57,7 @@ namespace fs = std::filesystem;
 // "$1,234": whole dollars, cents dropped, thousands apart.
 std::string Dollars(std::int64_t cents)
 {
-    std::string digits = std::to_string(cents / 100);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return "$" + digits;
+    return "$" + Misc::FormatCents(cents, Misc::kCentsDropCents);
 }
 
 // One line of the box or meter for an amount of a 1040 (refund positive).

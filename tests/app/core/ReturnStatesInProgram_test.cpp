@@ -320,6 +320,24 @@ TEST_F(ReturnStates, FileStateElectronicallyWithoutStateModulesGetsTheNoStateNot
     EXPECT_EQ(app->Settings().autoSave, 1) << "nothing is filed";
 }
 
+// The same on an individual return whose states are installed but none is
+// in the return.
+TEST_F(ReturnStates, FileStateElectronicallyWithNoStateInTheReturnGetsTheNoStateNotice)
+{
+    NewReturn();
+    ASSERT_GT(theModuleManager.GetModuleCount(), 1) << "states installed";
+    ASSERT_EQ(theModuleManager.GetActiveModuleCount(), 1) << "none in the return";
+    app->Settings().autoSave = 1;
+    const std::string before = Shown();
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CNoStateDlg>(platform::IDCANCEL);
+    MenuCommand(ProgramCommand::FileStateElectronically)->trigger();
+    Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u) << "no no-state notice";
+    EXPECT_EQ(Shown(), before) << "no filing page";
+    EXPECT_EQ(app->Settings().autoSave, 1);
+}
+
 TEST_F(ReturnStates, FileStateElectronicallyWithStatesGoesToFilingWithoutAutoSave)
 {
     NewReturn();

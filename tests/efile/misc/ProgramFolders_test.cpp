@@ -102,6 +102,8 @@ TEST_F(ProgramFolders, DataFolderAndDisplayPaths)
     }
     EXPECT_TRUE(fs::is_directory(expanded)) << expanded;
     EXPECT_EQ(0700u, Mode(expanded));
+    EXPECT_EQ(expanded, Misc::GetExpandedDataFolder());
+    EXPECT_EQ(std::string::npos, Misc::GetExpandedDataFolder().find('%')) << "a path on disk, no placeholder";
 
     // Shown and stored again: only the documents word changes; file names
     // keep their case.

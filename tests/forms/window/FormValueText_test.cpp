@@ -200,8 +200,6 @@ TEST(DataFieldText, NumbersRightAligned)
     Field ratio(FieldKind::Decimal, 0);
     ratio.Decimal(0.125, 2);
     EXPECT_EQ(FormValueText::DataFieldText(ratio, 0, false).text, "0.13") << "halves round away from zero";
-    EXPECT_EQ(FormValueText::FormatDecimal(-0.125, 2), "-0.13");
-    EXPECT_EQ(FormValueText::FormatDecimal(1.5, 0), "1.500000") << "0 decimals means six";
 }
 
 }  // namespace

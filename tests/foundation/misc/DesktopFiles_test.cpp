@@ -54,6 +54,16 @@ TEST(DesktopFilesTest, CopyFileCheckedKeepsAnExistingDestinationUnlessToldToOver
     EXPECT_EQ(Read(dir / "to"), "new");
     EXPECT_TRUE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "fresh").string(), true, false));
     EXPECT_EQ(Read(dir / "fresh"), "new");
+
+    // A copy of tax data is private whatever the source's permissions.
+    namespace fs = std::filesystem;
+    fs::permissions(dir / "from", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      fs::perms::others_read);
+    EXPECT_TRUE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "kept").string(), true, false, 0600u));
+    EXPECT_EQ(fs::status(dir / "kept").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(MiscDesktop::CopyFileChecked((dir / "from").string(), (dir / "same").string(), true, false));
+    EXPECT_EQ(fs::status(dir / "same").permissions() & fs::perms::all,
+              fs::status(dir / "from").permissions() & fs::perms::all);
 }
 
 TEST(DesktopFilesTest, LongPathNameNeedsEveryComponent)

@@ -164,6 +164,9 @@ TEST(KeepAlphanumeric, OnlyAsciiLettersAndDigitsInTheirOrder)
     EXPECT_EQ(Misc::KeepAlphanumeric("W-2 (Acme, Inc.) #2"), "W2AcmeInc2");
     EXPECT_EQ(Misc::KeepAlphanumeric("caf\xC3\xA9 \xE2\x82\xAC" "9"), "caf9") << "bytes of other scripts go";
     EXPECT_EQ(Misc::KeepAlphanumeric("--"), "");
+    EXPECT_EQ(Misc::KeepDigits("400-00-1234"), "400001234");
+    EXPECT_EQ(Misc::KeepDigits("(\xD9\xA3) 12"), "12") << "only ASCII digits";
+    EXPECT_EQ(Misc::KeepDigits("PTIN"), "");
 }
 
 }  // namespace

@@ -47,15 +47,15 @@ TEST(FormatCentsTest, WritesGroupedAmounts)
         CheckFormat(c);
 }
 
-struct GroupCase {
+struct AmountTextCase {
     const char* name;
     const char* text;
     const char* expected;
 };
 
-TEST(GroupAmountTextTest, RebuildsAmountTexts)
+TEST(FormatAmountTextTest, RebuildsAmountTexts)
 {
-    const GroupCase cases[] = {
+    const AmountTextCase cases[] = {
         {"plain", "1234.56", "1,234.56"},
         {"minus moved to the front", "1234.56-", "-1,234.56"},
         {"empty integer part", ".5", "0.50"},
@@ -65,13 +65,30 @@ TEST(GroupAmountTextTest, RebuildsAmountTexts)
         {"empty text", "", "0.00"},
         {"three digits no comma", "999", "999.00"},
         {"second point ignored", "1.2.3", "1.23"},
+        {"letters dropped", "12a3", "123.00"},
+        {"fraction below a dollar cut", ".999", "0.99"},
+        {"sign and short fraction", "-1234.5", "-1,234.50"},
+        {"two minus signs still one sign", "--5", "-5.00"},
+        {"currency sign dropped", "$1000", "1,000.00"},
     };
-    for (const GroupCase& c : cases) {
+    for (const AmountTextCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = c.text;
-        Misc::GroupAmountText(text);
+        Misc::FormatAmountText(text);
         EXPECT_EQ(c.expected, text);
     }
+}
+
+// Decimals as the form window shows them: halves away from zero, a count of
+// 0 or above 6 meaning six, always a point.
+TEST(FormatDecimalTest, HalvesRoundAwayFromZero)
+{
+    EXPECT_EQ(Misc::FormatDecimal(2.675, 2), "2.68");
+    EXPECT_EQ(Misc::FormatDecimal(-0.125, 2), "-0.13");
+    EXPECT_EQ(Misc::FormatDecimal(1.5, 0), "1.500000");
+    EXPECT_EQ(Misc::FormatDecimal(1.5, 7), "1.500000");
+    EXPECT_EQ(Misc::FormatDecimal(3, 1), "3.0");
+    EXPECT_EQ(Misc::FormatDecimal(1e300, 6).size(), 308u) << "the largest values fit";
 }
 
 struct ParseCase {

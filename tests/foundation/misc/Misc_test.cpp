@@ -1,5 +1,6 @@
 #include "foundation/misc/ClientDataLocation.h"
 #include "foundation/misc/Misc.h"
+#include "foundation/misc/ProductContact.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -471,6 +472,39 @@ TEST_F(MiscPaths, UserIdentity)
     online.SetPrepOnline(true);
     online.SetPrepUserName("Ann.Preparer ");
     EXPECT_EQ("Ann.Preparer ", Misc::GetUserIdentity(out));
+}
+
+}  // namespace
+
+namespace {
+
+// Each return type's source code on a link; the individual return's code
+// serves every type outside the business ones and no return at all.
+TEST(MiscSourceCode, TheLinkCarriesTheCodeOfTheOpenReturnsType)
+{
+    TestSupport::FakeAppServices app;
+    struct Case {
+        int returnType;
+        const char* code;
+    };
+    const Case cases[] = {
+        {Tax::ReturnType::Form1040, "1608334360030"}, {Tax::ReturnType::Form1120S, "1608334360034"},
+        {Tax::ReturnType::Form1120, "1608334360033"}, {Tax::ReturnType::Form1065, "1608334360032"},
+        {Tax::ReturnType::Form1041, "1608334360031"}, {Tax::ReturnType::Form990, "1608334360036"},
+        {Tax::ReturnType::None, "1608334360030"},     {7, "1608334360030"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.returnType);
+        app.SetReturnType(c.returnType);
+        EXPECT_EQ(Misc::GetDefaultSourceCode(), c.code);
+        EXPECT_EQ(Misc::AppendSourceCode("https://web.test/tax_redirect.asp?link=5"),
+                  std::string("https://web.test/tax_redirect.asp?link=5&sc=") + c.code);
+    }
+    const std::string phone = Misc::GetSupportPhone();
+    ASSERT_EQ(phone.size(), 14u);
+    EXPECT_EQ(phone.front(), '(');
+    EXPECT_EQ(phone.substr(4, 2), ") ");
+    EXPECT_EQ(phone[9], '-');
 }
 
 }  // namespace

@@ -133,6 +133,8 @@ TEST_F(Macros, SettingsAndProduct)
         {"defaults", "<!COMPANY>|<!CUSTOMERSERVICEPHONE>|<!CORPORATEPHONE>|<!FAXNUMBER>|<!WEBSITE>",
          std::string("Quorin|(800) 555-0143|(800) 555-0144|(800) 555-0145|") +
              (preparer ? "pro.quorin.com" : "www.quorin.com")},
+        // The preparer edition gives the maker's support number.
+        {"support number", "<!TECHSUPPORTPHONE>", preparer ? "(800) 555-0141" : "(800) 555-0143"},
     });
     app.Set("Settings", "Company", "Smith & Sons <Tax>");
     app.Set("Settings", "FaxNumber", "(916) 555-0199");
@@ -254,7 +256,8 @@ TEST_F(Macros, StatePlannerSummaryFollowsThePlannedStateAndItsAmount)
         const std::string page = Page("<!STATEPLANNERSUMMARY>");
         EXPECT_NE(std::string::npos, page.find("<strong>Iowa &amp; &lt;b&gt;</strong>")) << page;
         EXPECT_NE(std::string::npos, page.find(c.cell)) << page;
-        EXPECT_NE(std::string::npos, page.find(">Edit Planner</a>")) << page;
+        EXPECT_NE(std::string::npos, page.find("<a href=\"StatePlanner:Edit\">Edit Planner</a>")) << page;
+        EXPECT_NE(std::string::npos, page.find("<a href=\"StatePlanner:Delete\">Delete</a>")) << page;
         EXPECT_TRUE(page.ends_with("</table>\r\n</p>\r\n")) << page;
     }
 }

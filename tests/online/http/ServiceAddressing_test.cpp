@@ -245,8 +245,8 @@ TEST_F(ServiceAddressingTest, WebLinksByNameAndCode)
     EXPECT_EQ(GetWebLinkPath(200, "help/index.html"), "https://www.quorin.com/help/index.html");
     app.SetReturnType(Tax::ReturnType::Form1065);
     EXPECT_EQ(GetWebLinkPath(45, ""),
-              "https://www.quorin.com/tax_redirect.asp?link=2016_referAFriend&sc=2016106500004&source=QuorinDesktop"
-              "&sc=2016106500004");
+              "https://www.quorin.com/tax_redirect.asp?link=2016_referAFriend&sc=1608334360032&source=QuorinDesktop"
+              "&sc=1608334360032");
 }
 
 TEST_F(ServiceAddressingTest, OpenWebLinkOpensTheRedirectPageInTheBrowser)
