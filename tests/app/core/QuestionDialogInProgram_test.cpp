@@ -144,6 +144,91 @@ TEST_F(QuestionDialogInProgram, TheItemizedPagesDonationLinkOpensTheWorksheetQue
     EXPECT_NE(Interview()->RefundBox()->FederalButton()->GetValueText(), refundBefore) << "the refund box follows";
 }
 
+// A browser dialog's page that links to a question: the itemized page's
+// help topic on noncash donations opens in a dialog whose link shows the
+// worksheet question over it in a dialog of its own, as a classic page
+// (dialog page: no Continue or Back); what is typed there lands on a new
+// worksheet.
+TEST_F(QuestionDialogInProgram, AHelpPagesQuestionLinkShowsTheQuestionOverItsDialog)
+{
+    Frame()->show();
+    NewReturn();
+    Enter("USWTPINFO", "FilingStatus", "Single");
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    if (forms->GetCopyCount(forms->GetFormId("USSCHA")) == 0) {
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USSCHA"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    const std::uint16_t worksheet = forms->GetFormId("USW8283Wks");
+    const int copiesBefore = forms->GetCopyCount(worksheet);
+    Interview()->GoToQuestion("IV_USInterview", "Itemized", 1);
+    Pump();
+    ASSERT_TRUE(WaitForPageOf("IV_USINTERVIEW_ITEMIZED"));
+
+    std::string helpHeading, donee, buttons, stateOptions, state;
+    QWidget* helpDialog = nullptr;
+    QWidget* questionParent = nullptr;
+    bool classic = false;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CTaxBasicBrowserDlg>(platform::IDCANCEL, [&](CTaxBasicBrowserDlg& help) {
+        helpDialog = &help;
+        help.show();
+        CTaxBrowser* page = help.GetBrowser();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            return Run(*page, "document.readyState") == "complete" &&
+                   Run(*page, "String(document.querySelectorAll(\"a[href^='QNADIALOG:']\").length)") == "1";
+        }, 30000)) << Run(*page, "document.body ? document.body.innerHTML : ''");
+        helpHeading = Run(*page, "(function(){var h=document.querySelector('h1');return h?h.textContent:'';})()");
+        Run(*page, "document.querySelector(\"a[href^='QNADIALOG:']\").click(); ''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 30000)) << "no question dialog";
+        help.hide();
+    });
+    dialogs.ExpectType<CTaxBasicBrowserDlg>(1000, [&](CTaxBasicBrowserDlg& dialog) {
+        questionParent = dialog.parentWidget();
+        auto* browser = dynamic_cast<CTaxIVBrowser*>(dialog.GetBrowser());
+        ASSERT_NE(browser, nullptr);
+        QSignalSpy applied(browser, &CTaxIVBrowser::valuesApplied);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return applied.count() > 0; }, 30000));
+        classic = Run(*browser, "String(document.querySelectorAll(\"input[id^='USW8283Wks.']\").length)") != "0";
+        buttons = Run(*browser, "String(document.querySelectorAll('#buttons').length)");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        Type(*browser, "USW8283Wks.Name", "Animal Rescue");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Worksheet("Name", copiesBefore + 1) == "Animal Rescue"; }))
+            << Worksheet("Name", copiesBefore + 1);
+        donee = Run(*browser, "document.querySelector(\"[id^='USW8283Wks.Name,']\").value");
+        // The worksheet's state is a list of the module's states; the one chosen lands on the worksheet.
+        stateOptions = Run(*browser, "(function(){var s=document.querySelector(\"select[id^='USW8283Wks.St,']\");"
+                                     "return s?String(s.options.length):'no list';})()");
+        Run(*browser, "(function(){var s=document.querySelector(\"select[id^='USW8283Wks.St,']\");s.focus();"
+                      "s.selectedIndex=5;s.blur();})(); ''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Worksheet("St", copiesBefore + 1) != ""; }))
+            << "the state chosen reaches the worksheet";
+        state = Worksheet("St", copiesBefore + 1);
+        dialog.hide();
+    });
+    // The page's help link, as its click reaches the view.
+    const std::string help = Run(*Interview()->PageHost().Browser(),
+                                 "Array.from(document.querySelectorAll('a[href]')).map(function(a){return "
+                                 "a.getAttribute('href');}).filter(function(h){return "
+                                 "h.indexOf('noncashdonations.htm')>=0;}).join(',')");
+    ASSERT_EQ(help, "javascript:OnHelp('help_topic=x,'Program Help/noncashdonations.htm'')");
+    EXPECT_EQ(1, Interview()->OnPageNavigation(help, false));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000)) << dialogs.Shown().size();
+    Pump();
+
+    EXPECT_EQ(helpHeading, "Noncash Donations");
+    EXPECT_NE(helpDialog, nullptr);
+    EXPECT_EQ(questionParent, helpDialog) << "the question shows over the help page's dialog";
+    EXPECT_TRUE(classic);
+    EXPECT_EQ(buttons, "0") << "a page in a dialog of its own has no Continue and Back";
+    EXPECT_EQ(donee, "Animal Rescue");
+    EXPECT_EQ(stateOptions, "60") << "None Selected and the module's 59 states";
+    EXPECT_NE(state.find("CA"), std::string::npos) << state;
+    EXPECT_EQ(forms->GetCopyCount(worksheet), copiesBefore + 1) << "the link's question works on a new worksheet";
+}
+
 // A page's request for a page of a help book shows the book's page in a
 // basic browser dialog, rendered: its heading is an element, no mark-up
 // shows as text.
