@@ -470,7 +470,8 @@ TEST_F(CorrectionCenterInProgram, ARejectionsFixLinkOpensItsCorrectionAssistantA
 }
 
 // A value changed on a page of the center shows at once in the form window
-// of the interview under it (its entry box on that field); a bookmark
+// of the interview under it (its entry box on that field), its list of W-2s
+// follows the employer typed and its collapsible list opens; a bookmark
 // followed from the center's bookmark list ends the center and the
 // interview shows the bookmarked question. The center is opened as a page's
 // post of a correction text opens it.
@@ -503,7 +504,7 @@ TEST_F(CorrectionCenterInProgram, TheCentersChangesReachTheFormWindowAndABookmar
                                                          << formEntry();
 
     TestSupport::DialogScript dialogs;
-    std::string shownInForm, bookmarks;
+    std::string shownInForm, bookmarks, listedBefore, closedBefore;
     dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
@@ -520,6 +521,19 @@ TEST_F(CorrectionCenterInProgram, TheCentersChangesReachTheFormWindowAndABookmar
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return formEntry().find("23") != std::string::npos; }))
             << "the form window shows the change at once: " << formEntry();
         shownInForm = formEntry();
+        // The list of W-2s follows the employer typed; the collapsible list opens.
+        const auto listed = [&] {
+            return Script(page, "(function(){var s=document.querySelector(\"select[id^='USNamedValues.W2Choice']\");"
+                                "return s?Array.prototype.map.call(s.options,function(o){return o.text.trim();})"
+                                ".join('|'):'no list';})()");
+        };
+        listedBefore = listed();
+        ASSERT_NO_FATAL_FAILURE(Type(page, FieldId("USDW2", "EmpName"), "Acme Tools East"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return listed() == "None Selected|Acme Tools East"; })) << listed();
+        const std::string group = "document.querySelector('tbody[id^=\"body\"]').style.display";
+        closedBefore = Script(page, group);
+        Script(page, "document.querySelector('[id^=\"open\"] a').click();''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(page, group).empty(); })) << "the collapsible list opens";
         // The page's bookmark link lists the bookmarks; following one ends the center.
         Script(page, "document.querySelector('a[href*=\"BOOKMARKS_ADD\"]').click();''");
         ASSERT_TRUE(BrowserTest::WaitFor([&] {
@@ -539,6 +553,8 @@ TEST_F(CorrectionCenterInProgram, TheCentersChangesReachTheFormWindowAndABookmar
     EXPECT_EQ(dialogs.Pending(), 0u);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USSTEP7_STATUS"; }, 30000)) << Shown();
     EXPECT_NE(bookmarks.find("My Status"), std::string::npos) << bookmarks;
+    EXPECT_EQ(listedBefore, "None Selected|Acme Tools");
+    EXPECT_EQ(closedBefore, "none");
     EXPECT_FALSE(Efile::InCorrection());
 }
 
