@@ -29,6 +29,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "online/http/ServerMode.h"
+#include "tests/app/core/ClassicPageWalk.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -127,7 +128,7 @@ protected:
     }
     static std::string Script(CTaxBrowser& browser, const std::string& script)
     {
-        return BrowserTest::RunScript(browser, QString::fromStdString(script)).toString().toStdString();
+        return ClassicPageWalk::Script(browser, script);
     }
     // The correction center's page, once it shows the step.
     static bool ShowsStep(CTaxBrowser& page, const std::string& step)
@@ -152,21 +153,9 @@ protected:
         return Script(page, "(function(){var e=document.getElementById('" + id + "');return e?e.value:'none';})()");
     }
 
-    // Focuses the page's input of that id, types the keys into the engine's
-    // widget as the user does and leaves the input with Tab.
     static void Type(CTaxBrowser& page, const std::string& id, const char* keys)
     {
-        ASSERT_EQ(Script(page, "(function(){var e=document.getElementById('" + id +
-                                   "');if(!e)return '';e.focus();e.select();return 'focused';})()"),
-                  "focused")
-            << id;
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return page.GetPageState().focused.id == id; })) << id;
-        QWidget* keysTo = nullptr;
-        for (QWidget* child : page.findChildren<QWidget*>())
-            if (child->focusProxy() != nullptr) keysTo = child->focusProxy();
-        ASSERT_NE(keysTo, nullptr);
-        QTest::keyClicks(keysTo, keys);
-        QTest::keyClick(keysTo, Qt::Key_Tab);
+        ClassicPageWalk::Type(page, id, keys);
     }
     static std::string W2Wages(int position = 1)
     {
@@ -423,24 +412,16 @@ TEST_F(CorrectionCenterInProgram, ARejectionsFixLinkOpensItsCorrectionAssistantA
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return W2Wages() == "21750.00"; }))
             << "the value left reaches the W-2: " << W2Wages();
         // The list of W-2s follows its driver, the employer's name typed here.
-        const std::string choice = "document.querySelector(\"select[id^='USNamedValues.W2Choice']\")";
-        listBefore = Script(page, "(function(){var s=" + choice + ";return s?Array.prototype.map.call(s.options,"
-                                  "function(o){return o.text.trim();}).join('|'):'no list';})()");
-        const auto listed = [&] {
-            return Script(page, "(function(){var s=" + choice + ";return s?Array.prototype.map.call(s.options,"
-                                "function(o){return o.text.trim();}).join('|'):'no list';})()");
-        };
+        const auto listed = [&] { return ClassicPageWalk::Listed(page, "USNamedValues.W2Choice"); };
+        listBefore = listed();
         ASSERT_NO_FATAL_FAILURE(Type(page, FieldId("USDW2", "EmpName"), "Acme Tools West"));
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return listed().find("Acme Tools West") != std::string::npos; }))
             << "the list of W-2s shows the employer typed: " << listed() << " / "
             << FormLocator(&theModuleManager, "USDW2", 1).GetText("EmpName", 0).c_str();
         // The collapsible list opens.
-        collapsedBefore = Script(page, "document.querySelector('tbody[id^=\"body\"]').style.display");
-        Script(page, "document.querySelector('[id^=\"open\"] a').click();''");
-        ASSERT_TRUE(BrowserTest::WaitFor([&] {
-            return Script(page, "document.querySelector('tbody[id^=\"body\"]').style.display") == "";
-        })) << "the collapsible list opens: "
-            << Script(page, "document.getElementById('collapsible').outerHTML");
+        collapsedBefore = ClassicPageWalk::FirstGroupDisplay(page);
+        ASSERT_TRUE(ClassicPageWalk::OpenFirstGroup(page))
+            << "the collapsible list opens: " << Script(page, "document.getElementById('collapsible').outerHTML");
         Script(page, "document.getElementById('done_button').click();''");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return assistant.Result() != -1; }, 30000)) << "Done ends it";
         assistantResult = assistant.Result();
@@ -522,18 +503,12 @@ TEST_F(CorrectionCenterInProgram, TheCentersChangesReachTheFormWindowAndABookmar
             << "the form window shows the change at once: " << formEntry();
         shownInForm = formEntry();
         // The list of W-2s follows the employer typed; the collapsible list opens.
-        const auto listed = [&] {
-            return Script(page, "(function(){var s=document.querySelector(\"select[id^='USNamedValues.W2Choice']\");"
-                                "return s?Array.prototype.map.call(s.options,function(o){return o.text.trim();})"
-                                ".join('|'):'no list';})()");
-        };
+        const auto listed = [&] { return ClassicPageWalk::Listed(page, "USNamedValues.W2Choice"); };
         listedBefore = listed();
         ASSERT_NO_FATAL_FAILURE(Type(page, FieldId("USDW2", "EmpName"), "Acme Tools East"));
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return listed() == "None Selected|Acme Tools East"; })) << listed();
-        const std::string group = "document.querySelector('tbody[id^=\"body\"]').style.display";
-        closedBefore = Script(page, group);
-        Script(page, "document.querySelector('[id^=\"open\"] a').click();''");
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(page, group).empty(); })) << "the collapsible list opens";
+        closedBefore = ClassicPageWalk::FirstGroupDisplay(page);
+        ASSERT_TRUE(ClassicPageWalk::OpenFirstGroup(page)) << "the collapsible list opens";
         // The page's bookmark link lists the bookmarks; following one ends the center.
         Script(page, "document.querySelector('a[href*=\"BOOKMARKS_ADD\"]').click();''");
         ASSERT_TRUE(BrowserTest::WaitFor([&] {
