@@ -24,6 +24,7 @@
 #include "app/core/ProgramImports.h"
 #include "app/core/ProgramPrepSignIn.h"
 #include "app/core/ProgramPrintButtons.h"
+#include "app/core/ProgramQuestionDialog.h"
 #include "app/core/ProgramStates.h"
 #include "app/core/ProgramFrameServices.h"
 #include "app/core/StartupObjects.h"
@@ -221,6 +222,8 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     static Forms::ProgramEntryServices classicEntry(&theModuleManager);
     CTaxIVBrowser::SetProgramServices(&theInterviewManager, &classicEntry);
     CTaxIVBrowserDlg::SetBrowserFactory([]() -> CTaxBrowser* { return new CTaxIVBrowser(theModuleManager); });
+    // Their pages' question links show the question over them.
+    ProgramQuestionDialog::InstallBrowserDialogLinks();
     app.InstallTaxTemplate();
     // The documents kept in the return reach the document, the views and
     // the panes through the program.

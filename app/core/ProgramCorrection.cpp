@@ -5,6 +5,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CTaxView.h"
 #include "efileui/correction/CorrectionCenter.h"
 #include "efileui/correction/CorrectionCenterBrowserDlg.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -18,13 +19,19 @@ bool ShowCorrectionCenter(CTaxApp& app, const std::string& errorText)
 {
     CorrectionCenter center(theModuleManager, theInterviewManager, errorText);
     bool resubmit = false;
+    std::pair<std::string, std::string> followed;
     {
         CorrectionCenterBrowserDlg dialog(app.GetMainWnd(), center);
+        // What the center's pages change shows in the interview's form window at once.
+        dialog.SetFieldChangeTarget(dynamic_cast<CTaxView*>(app.Views().GetActiveView()));
         dialog.DoModal();
         resubmit = dialog.ResubmitChosen();
+        followed = dialog.FollowedQuestion();
     }
     if (resubmit)
         app.Views().GotoInterviewQuestion("IV_USEF", "EFCorrect", 1);
+    else if (!followed.second.empty())
+        app.Views().GotoInterviewQuestion(followed.first, followed.second, 1);
     return resubmit;
 }
 

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/core/StartupObjects.h"
+#include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"
+#include "app/pagerequests/PageLinks.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
@@ -29,20 +31,21 @@ namespace {
 // are left alone.
 class QuestionBrowserDlg : public CTaxBasicBrowserDlg {
 public:
-    explicit QuestionBrowserDlg(CTaxView& view) : CTaxBasicBrowserDlg(&view), view_(view) {}
+    QuestionBrowserDlg(QWidget& parent, CTaxView* view) : CTaxBasicBrowserDlg(&parent), view_(view) {}
 
 protected:
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override
     {
-        if (message == WindowMessage::FieldChanged) return view_.SendMessage(message, wParam, lParam);
+        if (message == WindowMessage::FieldChanged)
+            return view_ != nullptr ? view_->SendMessage(message, wParam, lParam) : 0;
         if (message == WindowMessage::PageButton) {
             const auto* name = reinterpret_cast<const std::string*>(wParam);
             if (name == nullptr) return 1;
             if (StrEqualNoCase(*name, "IDC_CLOSE") || StrEqualNoCase(*name, "IDC_CONTINUE"))
                 EndDialog(platform::IDOK);
-            else if (StrEqualNoCase(*name, "IDC_DAIMPORT"))
-                view_.OnHtmlButton(*name, {});
+            else if (StrEqualNoCase(*name, "IDC_DAIMPORT") && view_ != nullptr)
+                view_->OnHtmlButton(*name, {});
             else
                 Tax::Log(3, ("The question dialog leaves the page button " + *name + " alone").c_str());
             return 1;
@@ -51,7 +54,7 @@ protected:
     }
 
 private:
-    CTaxView& view_;
+    CTaxView* view_;
 };
 
 // The copy of the question's form the page binds to; a null form id when
@@ -83,6 +86,11 @@ FormRec PageCopy(CTaxModuleManager& host, CTaxModule& federal, const stQuestion&
 
 bool Show(CTaxView& view, const std::string& script, const std::string& question, int copy)
 {
+    return ShowOver(view, &view, script, question, copy);
+}
+
+bool ShowOver(QWidget& parent, CTaxView* view, const std::string& script, const std::string& question, int copy)
+{
     CTaxModuleManager& host = theModuleManager;
     CTaxModule* federal = host.FindModule("FEDERAL");
     DesktopInterviewManager loader(&host);
@@ -101,7 +109,7 @@ bool Show(CTaxView& view, const std::string& script, const std::string& question
         return false;
     }
 
-    QuestionBrowserDlg dialog(view);
+    QuestionBrowserDlg dialog(parent, view);
     auto* browser = dynamic_cast<CTaxIVBrowser*>(dialog.GetBrowser());
     if (browser == nullptr) {
         Tax::Log(2, "The question dialog has no classic page browser");
@@ -124,6 +132,20 @@ bool Show(CTaxView& view, const std::string& script, const std::string& question
     dialog.SetMinTrackSize(560, 640);
     dialog.DoModal();
     return true;
+}
+
+void InstallBrowserDialogLinks()
+{
+    CTaxBrowserDlg::SetQuestionLinkHandler([](CTaxBrowserDlg& over, const std::string& link) {
+        const PageRequests::LinkDecision decision = PageRequests::DecidePageLink(link);
+        for (const PageRequests::LinkStep& step : decision.steps) {
+            if (step.action != PageRequests::LinkAction::QuestionDialog) continue;
+            auto* view = dynamic_cast<CTaxView*>(CMainFrame::GetCurrentView());
+            ShowOver(over, view, step.script, step.question, step.copy);
+            return;
+        }
+        Tax::Log(2, ("A browser dialog's question link names no question: " + link).c_str());
+    });
 }
 
 }  // namespace ProgramQuestionDialog

@@ -6,6 +6,7 @@
 #include <string>
 
 class CTaxView;
+class QWidget;
 
 namespace ProgramQuestionDialog {
 
@@ -18,5 +19,13 @@ inline constexpr int kNewCopy = -1;
 // view; false (with a log line and a message) when the question does not
 // load or names no form copy that can be found or made.
 bool Show(CTaxView& view, const std::string& script, const std::string& question, int copy);
+// The same over another window (a browser dialog whose page links to the
+// question); what the page changes goes to `view`'s form window when there
+// is one.
+bool ShowOver(QWidget& parent, CTaxView* view, const std::string& script, const std::string& question, int copy);
+
+// Installs the browser dialogs' question links: a page of a browser dialog
+// that links to a question ("QNADIALOG:…") shows it over that dialog.
+void InstallBrowserDialogLinks();
 
 }  // namespace ProgramQuestionDialog

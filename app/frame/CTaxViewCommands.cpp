@@ -16,6 +16,7 @@
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "forms/window/CFormWnd.h"
+#include "forms/window/FormFieldEntry.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/OverrideRules.h"
 #include "foundation/constants/CommandIds.h"
@@ -23,6 +24,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserServices.h"
+#include "interview/pages/qrml/InterviewPageHost.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -159,9 +161,23 @@ const platform::ui::MessageMap& CTaxView::GetMessageMap() const
                             return reinterpret_cast<LRESULT>(
                                 view.Host()->GetModuleAt(shown.formId != 0 ? shown.moduleIndex : 1));
                         })
+            // A page in a dialog over the view (a question, the correction
+            // center) changed a field: the form window's open entry takes the
+            // new text (its own record, not the page's), the form and the
+            // refund box show the figures at once, as for the view's page.
             .ON_MESSAGE(WindowMessage::FieldChanged,
-                        [](CTaxView& view, WPARAM wParam, LPARAM lParam) {
-                            return view.FormPane().Forward(WindowMessage::FieldChanged, wParam, lParam);
+                        [](CTaxView& view, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                            const auto* notice = reinterpret_cast<const FieldChangeNotice*>(lParam);
+                            if (notice == nullptr) return 0;
+                            FormFieldEntry::ChangeRecord change;
+                            change.field = notice->field;
+                            change.text = notice->value;
+                            change.listIndex = notice->listChoice;
+                            change.formId = notice->formId;
+                            const LRESULT shown = view.FormPane().Forward(
+                                WindowMessage::FieldChanged, wParam, reinterpret_cast<LPARAM>(&change));
+                            view.PageHost().FieldChanged(*notice, static_cast<int>(wParam));
+                            return shown;
                         })
             // Only while the interview is what the main window shows.
             .ON_MESSAGE(WindowMessage::GoToField,

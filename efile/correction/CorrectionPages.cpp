@@ -42,19 +42,19 @@ void SetInCorrection(bool on)
 
 CorrectionPages::CorrectionPages()
 {
-    pages_.push_back({{}, "firstQuestion", "Welcome", {}, {}, 0});
-    pages_.push_back({{}, "lastQuestion", "Complete", {}, {}, 0});
+    pages_.push_back({{}, "firstQuestion", "Welcome", {}, {}, 0, false});
+    pages_.push_back({{}, "lastQuestion", "Complete", {}, {}, 0, false});
 }
 
 void CorrectionPages::AddError(const Quorin::EFModuleError& error, const std::string& script,
-                               const std::string& question)
+                               const std::string& question, bool assistant)
 {
     const std::size_t index = pages_.size() - 1;
     // The service's title goes into a link: escaped, the index is ours.
     const std::string title = "<a href=\"topic:description|" + std::to_string(index) + "\" > " +
                               Tax::HtmlEscape(error.title) + " </a>";
     pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(index),
-                  {script, question, title, error.description, error.code, ErrorCopyNumber(error.formCopy)});
+                  {script, question, title, error.description, error.code, ErrorCopyNumber(error.formCopy), assistant});
 }
 
 void CorrectionPages::Next()
@@ -90,9 +90,16 @@ std::string CorrectionPages::ErrorListMarkup() const
     std::string list;
     Line(list, "<ul>");
     for (std::size_t i = 1; i + 1 < pages_.size(); ++i)
-        list += "<li>" + pages_[i].title + "</li>\r\n";
+        list += "<li>" + pages_[i].title + AssistantLinkMarkup(i) + "</li>\r\n";
     Line(list, "</ul>");
     return list;
+}
+
+std::string CorrectionPages::AssistantLinkMarkup(std::size_t index) const
+{
+    if (index >= pages_.size() || !pages_[index].assistant)
+        return {};
+    return " <a class=\"cc-fix\" href=\"" + std::string(kAssistantLink) + std::to_string(index) + "\">Fix</a>";
 }
 
 std::string CorrectionPages::WelcomeMarkup() const

@@ -25,6 +25,8 @@ struct CorrectionPage {
     std::string description;  // as the service sent it
     std::string code;
     std::uint16_t copyNumber = 0;
+    // The module has a correction assistant question for the code.
+    bool assistant = false;
 };
 
 class CorrectionPages {
@@ -32,12 +34,17 @@ public:
     static constexpr const char* kScript = "CorrectionCenter";
     static constexpr const char* kResubmitButton = "IDC_RESUBMIT";
     static constexpr const char* kResubmitLaterButton = "IDC_RESUBMITLATER";
+    // The link that opens a rejection's correction assistant: this and the
+    // page's index.
+    static constexpr const char* kAssistantLink = "assistant:fix|";
 
     CorrectionPages();
 
     // A rejection's page, before Complete; its title links to its
-    // description by the page's index.
-    void AddError(const Quorin::EFModuleError& error, const std::string& script, const std::string& question);
+    // description by the page's index, and with `assistant` its row has a
+    // Fix link to the rejection's correction assistant.
+    void AddError(const Quorin::EFModuleError& error, const std::string& script, const std::string& question,
+                  bool assistant = false);
 
     std::size_t Count() const { return pages_.size(); }
     std::size_t Current() const { return current_; }
@@ -61,6 +68,8 @@ public:
     // the rejections' links, and of the Complete page, whose choice is its
     // two page buttons.
     std::string ErrorListMarkup() const;
+    // The Fix link of the page at `index`; empty when it has no assistant.
+    std::string AssistantLinkMarkup(std::size_t index) const;
     std::string WelcomeMarkup() const;
     static std::string CompleteMarkup();
 

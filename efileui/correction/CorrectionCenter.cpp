@@ -69,15 +69,76 @@ void CorrectionCenter::LoadErrors(const std::string& errorText)
             Tax::Log(2, ("CorrectionCenter::LoadErrors no form copy for " + error.question).c_str());
             continue;
         }
-        pages_.AddError(error, script, question);
+        pages_.AddError(error, script, question, HasAssistantQuestion(*federal, error.code));
     }
+}
+
+std::string CorrectionCenter::AssistantQuestionName(const std::string& code)
+{
+    std::string name;
+    for (char c : code)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            name += c;
+    return AsciiUpper(name);
+}
+
+bool CorrectionCenter::HasAssistantQuestion(CTaxModule& federal, const std::string& code)
+{
+    const std::string name = AssistantQuestionName(code);
+    return !name.empty() && interview_.LoadQuestionFromRes(kAssistantScript, name, &federal) != nullptr;
 }
 
 std::string CorrectionCenter::Framed(const std::string& body) const
 {
     return "<p id=\"currentStep\"><b>Step " + std::to_string(pages_.Current() + 1) + " of " +
-           std::to_string(pages_.Count()) + "</b></p>\r\n" + body +
-           "\r\n<div id=\"cc-description\"><p id=\"cc-description-text\"></p></div>\r\n";
+           std::to_string(pages_.Count()) + "</b></p>\r\n" + body + "<p>" +
+           pages_.AssistantLinkMarkup(pages_.Current()) + " <BM>Bookmarks</BM>" +
+           "</p>\r\n<div id=\"cc-description\"><p id=\"cc-description-text\"></p></div>\r\n";
+}
+
+std::string CorrectionCenter::BuildQuestionPage(const std::string& script, const std::string& name,
+                                                std::uint16_t copyNumber, bool dialogPage, CTaxIVBrowser& browser)
+{
+    CTaxModule* federal = host_.FindModule("FEDERAL");
+    if (federal == nullptr)
+        return {};
+    std::unique_ptr<stQuestion> question = interview_.LoadQuestionFromRes(script, name, federal);
+    if (!question)
+        return {};
+    const FormRec record = FindCopy(*federal, *question, copyNumber);
+    if (record.formId == 0)
+        return {};
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = &host_;
+    filter.m_pFormManager = federal->GetFormManager();
+    filter.m_pFormCopy = filter.m_pFormManager->GetFormCopy(record.formId, record.copyNumber);
+    std::string body;
+    filter.Filter(body, question->m_strText);
+    Classic::PageSettings settings;
+    settings.dialogPage = dialogPage;
+    settings.copy = filter.m_pFormCopy;
+    const Classic::PageQuestion asked{AsciiUpper(question->m_strScript), AsciiUpper(question->m_strName),
+                                      question->m_strControls, {}};
+    if (dialogPage)
+        return browser.BuildPageHtml(body, record, &asked, settings);
+    return WithState(browser.BuildPageHtml(Framed(body), record, &asked, settings));
+}
+
+std::string CorrectionCenter::WithState(std::string html) const
+{
+    // The page's step and question for whoever reads the page.
+    const std::size_t end = html.rfind("</form>");
+    if (end != std::string::npos)
+        html.insert(end, pages_.PageState());
+    return html;
+}
+
+std::string CorrectionCenter::GetAssistantPageHtml(std::size_t index, CTaxIVBrowser& browser)
+{
+    if (index >= pages_.Count() || !pages_.Page(index).assistant)
+        return {};
+    const Efile::CorrectionPage& page = pages_.Page(index);
+    return BuildQuestionPage(kAssistantScript, AssistantQuestionName(page.code), page.copyNumber, true, browser);
 }
 
 std::string CorrectionCenter::GetPageHtml(CTaxIVBrowser& browser)
@@ -85,40 +146,23 @@ std::string CorrectionCenter::GetPageHtml(CTaxIVBrowser& browser)
     CTaxModule* federal = host_.FindModule("FEDERAL");
     if (federal == nullptr || pages_.Count() == 0)
         return {};
+    if (!pages_.OnWelcome() && !pages_.OnComplete()) {
+        const Efile::CorrectionPage& page = pages_.CurrentPage();
+        return BuildQuestionPage(page.script, page.question, page.copyNumber, false, browser);
+    }
     FormRec record;
     record.moduleIndex = static_cast<std::uint8_t>(host_.GetModuleIndex("FEDERAL"));
-    Classic::PageSettings settings;
-    std::string body;
     Classic::PageQuestion asked{Efile::CorrectionPages::kScript, {}, {}, {}};
+    std::string body;
     if (pages_.OnWelcome()) {
         asked.name = "FirstQuestion";
         asked.controls = "+ID_CONTINUE -ID_BACK";
         body = pages_.WelcomeMarkup();
-    } else if (pages_.OnComplete()) {
+    } else {
         // The choice is the page's own two buttons; Continue has nothing to do.
         asked.name = "LastQuestion";
         asked.controls = "-ID_CONTINUE +ID_BACK";
         body = Efile::CorrectionPages::CompleteMarkup();
-    } else {
-        const Efile::CorrectionPage& page = pages_.CurrentPage();
-        std::unique_ptr<stQuestion> question = interview_.LoadQuestionFromRes(page.script, page.question, federal);
-        if (!question)
-            return {};
-        record = FindCopy(*federal, *question, page.copyNumber);
-        if (record.formId == 0)
-            return {};
-        HTMLTextFilter filter;
-        filter.m_pModuleManager = &host_;
-        filter.m_pFormManager = federal->GetFormManager();
-        filter.m_pFormCopy = filter.m_pFormManager->GetFormCopy(record.formId, record.copyNumber);
-        filter.Filter(body, question->m_strText);
-        settings.copy = filter.m_pFormCopy;
-        asked = {AsciiUpper(question->m_strScript), AsciiUpper(question->m_strName), question->m_strControls, {}};
     }
-    std::string html = browser.BuildPageHtml(Framed(body), record, &asked, settings);
-    // The page's step and question for whoever reads the page.
-    const std::size_t end = html.rfind("</form>");
-    if (end != std::string::npos)
-        html.insert(end, pages_.PageState());
-    return html;
+    return WithState(browser.BuildPageHtml(Framed(body), record, &asked, Classic::PageSettings{}));
 }

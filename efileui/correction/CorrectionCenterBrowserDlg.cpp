@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "efile/correction/CorrectionPages.h"
+#include "efileui/correction/CTaxCorrectionAssistantDlg.h"
 #include "efileui/correction/CorrectionCenter.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
@@ -62,6 +63,11 @@ void CorrectionCenterBrowserDlg::ShowPage()
 bool CorrectionCenterBrowserDlg::OnInitDialog()
 {
     Efile::SetInCorrection(true);
+    // A bookmark followed from a page ends the center (the page's browser
+    // ends it) and the interview goes there.
+    connect(Browser(), &CTaxIVBrowser::questionRequested, this, [this](const QString& script, const QString& question) {
+        followed_ = {script.toStdString(), question.toStdString()};
+    });
     m_strHtml = center_.GetPageHtml(*Browser());
     Browser()->SetPageFileName(kPageName);
     return CTaxBrowserDlg::OnInitDialog();
@@ -70,6 +76,8 @@ bool CorrectionCenterBrowserDlg::OnInitDialog()
 platform::ui::LRESULT CorrectionCenterBrowserDlg::WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                                             platform::ui::LPARAM lParam)
 {
+    if (message == WindowMessage::FieldChanged)
+        return fieldTarget_ != nullptr ? fieldTarget_->SendMessage(message, wParam, lParam) : 0;
     if (message != WindowMessage::PageButton)
         return CTaxBrowserDlg::WindowProc(message, wParam, lParam);
     const auto* name = reinterpret_cast<const std::string*>(wParam);
@@ -113,6 +121,15 @@ void CorrectionCenterBrowserDlg::OnCancel()
     CTaxBrowserDlg::OnCancel();
 }
 
+void CorrectionCenterBrowserDlg::OpenAssistant(std::size_t index)
+{
+    {
+        CTaxCorrectionAssistantDlg assistant(this, center_, index);
+        assistant.DoModal();
+    }
+    ShowPage();
+}
+
 void CorrectionCenterBrowserDlg::ShowDescription(const std::string& address)
 {
     const std::string number = After(address, "|");
@@ -139,10 +156,22 @@ int CorrectionCenterBrowserDlg::OnBeforeNavigate(const std::string& target, int 
         ShowDescription(address);
         return 1;
     }
+    if (StrContains(address, Efile::CorrectionPages::kAssistantLink)) {
+        const std::string number = After(address, Efile::CorrectionPages::kAssistantLink);
+        if (!number.empty() && number.size() <= 6 && StrAllDigits(number)) {
+            const std::size_t index = static_cast<std::size_t>(std::strtoul(number.c_str(), nullptr, 10));
+            // Opened once the navigation's answer is back with the page.
+            QMetaObject::invokeMethod(this, [this, index] { OpenAssistant(index); }, Qt::QueuedConnection);
+        }
+        return 1;
+    }
     if (StrContains(address, "onCorrectionCenterOverview")) {
         HtmlBrowser::BrowserServices().HandleHelpLink(kOverviewTopic);
         return 1;
     }
+    // The bookmark link's own address: its list opens on the page.
+    if (StrContainsNoCase(address, "file.BOOKMARKS_ADD"))
+        return 1;
     if (address.rfind("http:", 0) == 0 || address.rfind("https:", 0) == 0) {
         HtmlBrowser::BrowserServices().HandleHelpLink(address);
         return 1;

@@ -4,7 +4,9 @@
 // only the center's own pages loading in it.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "html/browser/CTaxBrowserDlg.h"
 
@@ -24,6 +26,15 @@ public:
     CTaxIVBrowser* Browser();
     // True once the user chose to resubmit the corrected return.
     bool ResubmitChosen() const { return resubmit_; }
+    // Where the field changes of the center's pages and of its correction
+    // assistant go (the form window's host); none: nowhere.
+    void SetFieldChangeTarget(platform::ui::Window* target) { fieldTarget_ = target; }
+    // The correction assistant of the rejection at page `index`, modally;
+    // the center's page shows the corrected values afterwards.
+    void OpenAssistant(std::size_t index);
+    // The question a followed bookmark asked for (script, question), which
+    // the interview shows once the center has ended; empty for none.
+    const std::pair<std::string, std::string>& FollowedQuestion() const { return followed_; }
 
     // The Complete page's choice ("submit" resubmits); the dialog ends.
     void Finish(const std::string& choice);
@@ -46,5 +57,7 @@ private:
     void ShowPage();
 
     CorrectionCenter& center_;
+    platform::ui::Window* fieldTarget_ = nullptr;
     bool resubmit_ = false;
+    std::pair<std::string, std::string> followed_;
 };

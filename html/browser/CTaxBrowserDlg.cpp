@@ -1,6 +1,7 @@
 #include "html/browser/CTaxBrowserDlg.h"
 
 #include <QCheckBox>
+#include <QMetaObject>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/CTaxBrowser.h"
@@ -367,11 +369,39 @@ int CTaxBrowserDlg::OnDocumentComplete(platform::ui::WPARAM /*wParam*/, platform
     return 1;
 }
 
+namespace {
+
+CTaxBrowserDlg::QuestionLinkHandler& QuestionLinks()
+{
+    static CTaxBrowserDlg::QuestionLinkHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+void CTaxBrowserDlg::SetQuestionLinkHandler(QuestionLinkHandler handler)
+{
+    QuestionLinks() = std::move(handler);
+}
+
+bool CTaxBrowserDlg::IsQuestionLink(const std::string& address)
+{
+    constexpr std::string_view kKeyword = "QNADIALOG:";
+    return address.size() > kKeyword.size() && StrStartsWithNoCase(address, 0, kKeyword);
+}
+
 platform::ui::LRESULT CTaxBrowserDlg::OnBrowserBeforeNavigate(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam)
 {
     const auto* address = reinterpret_cast<const std::string*>(wParam);
     if (address == nullptr)
         return 0;
+    if (IsQuestionLink(*address) && QuestionLinks()) {
+        // Shown once the navigation's answer is back with the page.
+        QMetaObject::invokeMethod(
+            this, [this, link = *address] { if (QuestionLinks()) QuestionLinks()(*this, link); },
+            Qt::QueuedConnection);
+        return 1;
+    }
     return OnBeforeNavigate(*address, static_cast<int>(lParam));
 }
 

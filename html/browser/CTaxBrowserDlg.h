@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,13 @@ public:
 
     explicit CTaxBrowserDlg(QWidget* parent = nullptr);
     ~CTaxBrowserDlg() override;
+
+    // A page's link to an interview question ("QNADIALOG:<script>_<question>"):
+    // the program shows the question in a dialog of its own over this one
+    // (a classic page); none installed, the link is left to the dialog.
+    using QuestionLinkHandler = std::function<void(CTaxBrowserDlg& over, const std::string& link)>;
+    static void SetQuestionLinkHandler(QuestionLinkHandler handler);
+    static bool IsQuestionLink(const std::string& address);
 
     // Options, set between construction and DoModal or Create.
     std::string m_strUrl;

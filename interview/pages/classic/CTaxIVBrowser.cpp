@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <map>
 
@@ -19,6 +20,7 @@
 #include "modules/interface/FormRec.h"
 #include "modules/interface/ICalcField.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/Dialog.h"
 
 // What the page model asks of the page's view: the browser and its parent.
 class CTaxIVBrowser::PageHost : public IInterviewPageHost {
@@ -372,7 +374,18 @@ std::string CTaxIVBrowser::CTB_ShowBookmark()
 std::string CTaxIVBrowser::CTB_OnProcessBookmark(const std::string& first, const std::string& second,
                                                  const std::string& action)
 {
-    return page_.OnProcessBookmark(first, second, action);
+    std::string answer = page_.OnProcessBookmark(first, second, action);
+    // Following a bookmark leaves the dialog the page is in, once the page's
+    // call has returned.
+    if (action == "3") {
+        if (auto* dialog = dynamic_cast<platform::ui::Dialog*>(ParentWindow())) {
+            QPointer<platform::ui::Dialog> ending(dialog);
+            QTimer::singleShot(0, dialog, [ending] {
+                if (ending) ending->EndDialog(platform::IDOK);
+            });
+        }
+    }
+    return answer;
 }
 
 void CTaxIVBrowser::CTB_OnButtonClicked(const std::string& name, const std::string& id)

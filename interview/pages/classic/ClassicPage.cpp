@@ -88,7 +88,12 @@ std::string ClassicPage::OnFocus(const std::string& id)
 
 std::string ClassicPage::ValidateFieldValue(const std::string& id, const std::string& value)
 {
-    return answers_.LeaveInput(id, ResolveFieldRef(id), value, modified_, valid_, "ClassicPage::ValidateFieldValue");
+    std::string answer =
+        answers_.LeaveInput(id, ResolveFieldRef(id), value, modified_, valid_, "ClassicPage::ValidateFieldValue");
+    // A value stored may change what the page's lists offer (a W-2's employer
+    // is an item of the list of W-2s).
+    if (pageHost_ != nullptr && answer.rfind("value:", 0) == 0) pageHost_->ExecScript(RefreshDynamicListsScript());
+    return answer;
 }
 
 std::string ClassicPage::ValidateKeyPress(const std::string& id, const std::string& key, const std::string& text,

@@ -10,6 +10,7 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ResourceReferences.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -586,7 +587,8 @@ private:
             CheckBox(tag, elementId, type, container, dynamic, field, trigger);
         } else if (field != nullptr && ((kind >= 1 && kind <= 4) || (kind >= 7 && kind <= 10))) {
             textInput = TextInput(tag, elementId, type, target);
-        } else if (field != nullptr && (kind == 12 || kind == 13)) {
+        } else if (field != nullptr && CalcModule::IsListKind(kind)) {
+            // A plain pick list (a state, a country) is a list like the others.
             List(elementId, kind, *field);
         }
         out_ += kCrLf;

@@ -22,8 +22,11 @@
 #include "modules/states/CAddStates.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/ui/MenuResources.h"
 #include "reports/snapshot/CTaxSummary.h"
+#include "tests/app/core/ClassicPageWalk.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -182,6 +185,63 @@ TEST_F(BusinessSummary, CtrlUOnAnSCorporationSwitchesToTheStateAndItsButtonsClos
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_EQ(ended, platform::IDOK);
     EXPECT_EQ(Shown(), before) << "Close moves the interview nowhere";
+}
+
+// The S corporation's summary is a page to read (nothing in it changes the
+// return, so nothing is typed there): its bound inputs show the module's
+// figures as it loads, its list of shareholders follows the names typed on
+// their K-1s, its collapsible list starts closed and opens.
+TEST_F(BusinessSummary, TheSCorporationsSummaryListsItsShareholdersAndOpensItsCollapsibleList)
+{
+    ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1120S));
+    Frame()->show();
+    NewReturn();
+    Enter("USF1120S", "GrossReceipts", "80000");
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t k1 = static_cast<std::uint16_t>(forms->GetFormId("USSCHK1"));
+    ASSERT_NE(k1, 0);
+    while (forms->GetCopyCount(k1) < 2)
+        ASSERT_NE(forms->AddFormCopy(k1, CalcModule::AddCopyMode::New, nullptr), nullptr);
+    FormLocator(&theModuleManager, "USSCHK1", 1, false).SetText("Shareholder", 0, "Ann Lee");
+    FormLocator(&theModuleManager, "USSCHK1", 2, false).SetText("Shareholder", 0, "Bo Park");
+    forms->RecalculateAll();
+
+    constexpr int kSeen = 1000;
+    struct Seen {
+        std::string income, listed, groupBefore;
+        bool opened = false;
+    };
+    const auto open = [&](Seen& seen) {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<Reports::CTaxSummary>(kSeen, [&](Reports::CTaxSummary& dialog) {
+            dialog.show();
+            CTaxIVBrowser& page = *dialog.Browser();
+            QSignalSpy applied(&page, &CTaxIVBrowser::valuesApplied);
+            ASSERT_TRUE(PageShown(applied, 1));
+            seen.income = InputValue(page, "USF1120S.TotalInc");
+            seen.listed = ClassicPageWalk::Listed(page, "USNamedValues.ShareholderChoice");
+            seen.groupBefore = ClassicPageWalk::FirstGroupDisplay(page);
+            seen.opened = ClassicPageWalk::OpenFirstGroup(page);
+            ASSERT_TRUE(BrowserTest::ClickElementByName(page, "IDC_CLOSE"));
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
+        });
+        QTest::keyClick(Frame(), Qt::Key_U, Qt::ControlModifier);
+        for (int i = 0; i < 3; ++i) Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    };
+    Seen first;
+    ASSERT_NO_FATAL_FAILURE(open(first));
+    // The list's driver changed in the return: the second shareholder renamed.
+    FormLocator(&theModuleManager, "USSCHK1", 2, false).SetText("Shareholder", 0, "Bo Parker");
+    forms->RecalculateAll();
+    Seen second;
+    ASSERT_NO_FATAL_FAILURE(open(second));
+
+    EXPECT_EQ(first.income.rfind("80,000", 0), 0u) << first.income;
+    EXPECT_EQ(first.listed, "None Selected|Ann Lee|Bo Park");
+    EXPECT_EQ(second.listed, "None Selected|Ann Lee|Bo Parker") << "the list follows the names on the K-1s";
+    EXPECT_EQ(first.groupBefore, "none") << "the collapsible list starts closed";
+    EXPECT_TRUE(first.opened) << "the collapsible list opens";
 }
 
 }  // namespace

@@ -7,15 +7,20 @@
 // receives it.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/core/ProgramCorrection.h"
 #include "efile/correction/CorrectionPages.h"
+#include "efileui/correction/CTaxCorrectionAssistantDlg.h"
 #include "efileui/correction/CorrectionCenter.h"
 #include "efileui/correction/CorrectionCenterBrowserDlg.h"
+#include "forms/window/CFormWnd.h"
+#include "foundation/constants/WindowMessages.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/access/FormLocator.h"
@@ -24,6 +29,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "online/http/ServerMode.h"
+#include "tests/app/core/ClassicPageWalk.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -122,7 +128,7 @@ protected:
     }
     static std::string Script(CTaxBrowser& browser, const std::string& script)
     {
-        return BrowserTest::RunScript(browser, QString::fromStdString(script)).toString().toStdString();
+        return ClassicPageWalk::Script(browser, script);
     }
     // The correction center's page, once it shows the step.
     static bool ShowsStep(CTaxBrowser& page, const std::string& step)
@@ -145,6 +151,21 @@ protected:
     static std::string Value(CTaxBrowser& page, const std::string& id)
     {
         return Script(page, "(function(){var e=document.getElementById('" + id + "');return e?e.value:'none';})()");
+    }
+
+    static void Type(CTaxBrowser& page, const std::string& id, const char* keys)
+    {
+        ClassicPageWalk::Type(page, id, keys);
+    }
+    static std::string W2Wages(int position = 1)
+    {
+        const FormLocator copy(&theModuleManager, "USDW2", static_cast<std::uint16_t>(position));
+        return copy.GetText("Wages", 0).c_str();
+    }
+    static std::string Hrefs(CTaxBrowser& page, const std::string& selector)
+    {
+        return Script(page, "Array.prototype.map.call(document.querySelectorAll('" + selector +
+                                "'),function(a){return a.getAttribute('href');}).join(',')");
     }
 
     TestSupport::TrustFakeServers trust;
@@ -328,6 +349,188 @@ TEST_F(CorrectionCenterInProgram, ARejectedCopyIsCountedAmongTheCopiesTheEfileCa
     EXPECT_NE(wagesPage.find("\"" + FieldId("USDW2", "Wages", 3) + "\""), std::string::npos)
         << "the page shows Birch Mills' W-2: " << wagesPage;
     EXPECT_EQ(wagesPage.find("\"" + FieldId("USDW2", "Wages", 2) + "\""), std::string::npos) << wagesPage;
+}
+
+// A rejection whose code has a correction assistant question has a Fix link
+// in its row and on its page; the assistant shows the module's question for
+// the code as a classic page over the rejected copy, the value retyped there
+// lands on the W-2, and the center's page shows it once the assistant is
+// done. A rejection without one has no link.
+TEST_F(CorrectionCenterInProgram, ARejectionsFixLinkOpensItsCorrectionAssistantAndTheValueLandsInTheReturn)
+{
+    status.SetFallback(FakeReply::Text(
+        "<SimpleStatus><Module><Name>FED</Name><Status>9</Status>"
+        "<CCError><ErrorCode>R0000-504</ErrorCode><ErrorFormCopy>1</ErrorFormCopy>"
+        "<ErrorTitle>Wages do not match</ErrorTitle><ErrorDesc>Box 1 differs.</ErrorDesc>"
+        "<ErrorQuestion>IV_USEF_W2Wages</ErrorQuestion></CCError>"
+        "<CCError><ErrorCode>X0000-999</ErrorCode><ErrorFormCopy>1</ErrorFormCopy><ErrorTitle>Name</ErrorTitle>"
+        "<ErrorDesc>No assistant for this one.</ErrorDesc>"
+        "<ErrorQuestion>IV_USEF_TPInfo</ErrorQuestion></CCError></Module></SimpleStatus>"));
+    ASSERT_NO_FATAL_FAILURE(PrepareRejectedReturn());
+
+    TestSupport::DialogScript dialogs;
+    std::string welcomeFixes, wagesPageFixes, namePageFixes, centerWagesAfter, assistantText, employerShown,
+        wagesShown, tipShown, collapsibleShown, listBefore, collapsedBefore;
+    bool assistantInCorrection = false, centerInCorrectionAfter = false, assistantIsClassic = false;
+    int assistantResult = -1;
+    dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        CTaxIVBrowser& page = *dialog.Browser();
+        ASSERT_TRUE(ShowsStep(page, "Step 1 of 4")) << Content(page);
+        welcomeFixes = Hrefs(page, "a.cc-fix");
+        ClickContinue(page);
+        ASSERT_TRUE(ShowsStep(page, "Step 2 of 4")) << Content(page);
+        wagesPageFixes = Hrefs(page, "a.cc-fix");
+        Script(page, "document.querySelector('a.cc-fix').click();''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return assistantResult != -1; }, 60000)) << "no assistant opened";
+        // Back from the assistant, the center's page is built again with the corrected wages.
+        BrowserTest::WaitFor([&] { return Value(page, FieldId("USDW2", "Wages")) == "21,750.00"; });
+        centerWagesAfter = Value(page, FieldId("USDW2", "Wages"));
+        centerInCorrectionAfter = Efile::InCorrection();
+        ClickContinue(page);
+        ASSERT_TRUE(ShowsStep(page, "Step 3 of 4")) << Content(page);
+        namePageFixes = Hrefs(page, "a.cc-fix");
+        dialog.hide();
+    });
+    dialogs.ExpectType<CTaxCorrectionAssistantDlg>(1000, [&](CTaxCorrectionAssistantDlg& assistant) {
+        assistant.setWindowModality(Qt::ApplicationModal);
+        assistant.show();
+        assistant.activateWindow();
+        assistantInCorrection = Efile::InCorrection();
+        CTaxIVBrowser& page = *assistant.Browser();
+        QSignalSpy applied(&page, &CTaxIVBrowser::valuesApplied);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return applied.count() > 0; }, 30000));
+        assistantIsClassic = Script(page, "typeof classicSetValues") == "function";
+        assistantText = Content(page);
+        employerShown = Value(page, FieldId("USDW2", "EmpName"));
+        wagesShown = Value(page, FieldId("USDW2", "Wages"));
+        tipShown = Script(page, "String(document.querySelectorAll('.tipbox, [class*=tip]').length > 0)");
+        collapsibleShown = Script(page, "String(document.querySelectorAll('.collapsible_container').length)");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&assistant));
+        ASSERT_NO_FATAL_FAILURE(Type(page, FieldId("USDW2", "Wages"), "21750"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return W2Wages() == "21750.00"; }))
+            << "the value left reaches the W-2: " << W2Wages();
+        // The list of W-2s follows its driver, the employer's name typed here.
+        const auto listed = [&] { return ClassicPageWalk::Listed(page, "USNamedValues.W2Choice"); };
+        listBefore = listed();
+        ASSERT_NO_FATAL_FAILURE(Type(page, FieldId("USDW2", "EmpName"), "Acme Tools West"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return listed().find("Acme Tools West") != std::string::npos; }))
+            << "the list of W-2s shows the employer typed: " << listed() << " / "
+            << FormLocator(&theModuleManager, "USDW2", 1).GetText("EmpName", 0).c_str();
+        // The collapsible list opens.
+        collapsedBefore = ClassicPageWalk::FirstGroupDisplay(page);
+        ASSERT_TRUE(ClassicPageWalk::OpenFirstGroup(page))
+            << "the collapsible list opens: " << Script(page, "document.getElementById('collapsible').outerHTML");
+        Script(page, "document.getElementById('done_button').click();''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return assistant.Result() != -1; }, 30000)) << "Done ends it";
+        assistantResult = assistant.Result();
+        assistant.hide();
+    });
+    ASSERT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_CORRECTIONCENTER"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 90000)) << dialogs.Shown().size();
+    Pump();
+
+    EXPECT_EQ(welcomeFixes, "assistant:fix|1") << "only the rejection with an assistant question has a Fix link";
+    EXPECT_EQ(wagesPageFixes, "assistant:fix|1");
+    EXPECT_EQ(namePageFixes, "");
+    EXPECT_TRUE(assistantIsClassic) << "the assistant's page is a classic page";
+    EXPECT_NE(assistantText.find("Correct the wages of this Form W-2"), std::string::npos) << assistantText;
+    EXPECT_EQ(tipShown, "true") << assistantText;
+    EXPECT_EQ(collapsibleShown, "1");
+    EXPECT_EQ(listBefore, "None Selected|Acme Tools") << "the list of W-2s as the page loaded";
+    EXPECT_EQ(collapsedBefore, "none") << "the collapsible list starts closed";
+    EXPECT_EQ(employerShown, "Acme Tools");
+    EXPECT_EQ(wagesShown, "20,000.00");
+    EXPECT_TRUE(assistantInCorrection);
+    EXPECT_EQ(assistantResult, platform::IDOK);
+    EXPECT_TRUE(centerInCorrectionAfter) << "the assistant's end leaves the center in correction mode";
+    EXPECT_EQ(centerWagesAfter, "21,750.00");
+    EXPECT_EQ(W2Wages(), "21750.00");
+    EXPECT_FALSE(Efile::InCorrection());
+}
+
+// A value changed on a page of the center shows at once in the form window
+// of the interview under it (its entry box on that field), its list of W-2s
+// follows the employer typed and its collapsible list opens; a bookmark
+// followed from the center's bookmark list ends the center and the
+// interview shows the bookmarked question. The center is opened as a page's
+// post of a correction text opens it.
+TEST_F(CorrectionCenterInProgram, TheCentersChangesReachTheFormWindowAndABookmarkEndsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareRejectedReturn());
+    // The status page bookmarked.
+    Script(*Interview()->PageHost().Browser(), "window.external.CTB_OnProcessBookmark('My Status', '', '1');''");
+    const auto bookmarked = [&] {
+        return Script(*Interview()->PageHost().Browser(), "String(window.external.CTB_ShowBookmark())");
+    };
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return bookmarked().find("My Status") != std::string::npos; }))
+        << bookmarked();
+    // The rejected W-2's own page, its copy in the form window.
+    const int before = Interview()->PageHost().Browser()->PagesLoaded();
+    app->Views().GotoInterviewQuestion("IV_USEF", "W2Wages");
+    ASSERT_TRUE(WaitForPages(before + 1));
+    ASSERT_EQ(Shown(), "IV_USEF_W2WAGES");
+    CFormWnd* form = Interview()->FormPane().FormWindow();
+    ASSERT_NE(form, nullptr);
+    const std::uint16_t w2 = Federal()->GetFormId("USDW2");
+    form->SendMessage(WindowMessage::GoToField, Federal()->GetFieldId(w2, "Wages", 0), w2);
+    Pump();
+    const auto formEntry = [form] {
+        for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+            if (edit->isVisible()) return edit->text().toStdString();
+        return std::string("no entry box");
+    };
+    ASSERT_NE(formEntry().find("20"), std::string::npos) << "the form window's entry box on the W-2's wages: "
+                                                         << formEntry();
+
+    TestSupport::DialogScript dialogs;
+    std::string shownInForm, bookmarks, listedBefore, closedBefore;
+    dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        dialog.activateWindow();
+        CTaxIVBrowser& page = *dialog.Browser();
+        ASSERT_TRUE(ShowsStep(page, "Step 1 of 3"));
+        QSignalSpy applied(&page, &CTaxIVBrowser::valuesApplied);
+        ClickContinue(page);
+        ASSERT_TRUE(ShowsStep(page, "Step 2 of 3"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return applied.count() > 0; }));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_NO_FATAL_FAILURE(Type(page, FieldId("USDW2", "Wages"), "23400"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return W2Wages() == "23400.00"; })) << W2Wages();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return formEntry().find("23") != std::string::npos; }))
+            << "the form window shows the change at once: " << formEntry();
+        shownInForm = formEntry();
+        // The list of W-2s follows the employer typed; the collapsible list opens.
+        const auto listed = [&] { return ClassicPageWalk::Listed(page, "USNamedValues.W2Choice"); };
+        listedBefore = listed();
+        ASSERT_NO_FATAL_FAILURE(Type(page, FieldId("USDW2", "EmpName"), "Acme Tools East"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return listed() == "None Selected|Acme Tools East"; })) << listed();
+        closedBefore = ClassicPageWalk::FirstGroupDisplay(page);
+        ASSERT_TRUE(ClassicPageWalk::OpenFirstGroup(page)) << "the collapsible list opens";
+        // The page's bookmark link lists the bookmarks; following one ends the center.
+        Script(page, "document.querySelector('a[href*=\"BOOKMARKS_ADD\"]').click();''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            return Script(page, "String(document.querySelectorAll('#bookmark_list a').length)") != "0";
+        })) << Script(page, "(function(){var p=document.getElementById('bookmark_list');var a=document.querySelector("
+                            "'a[href*=\"BOOKMARKS_ADD\"]');return (p?p.innerHTML:'no panel')+' / '+(a?a.outerHTML:"
+                            "'no link')+' / '+typeof openBookmarkPanel;})()");
+        bookmarks = Script(page, "document.getElementById('bookmark_list').innerText");
+        Script(page, "document.querySelector('#bookmark_list a').click();''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != -1; }, 30000)) << "the bookmark ends it";
+        EXPECT_EQ(dialog.Result(), platform::IDOK);
+        dialog.hide();
+    });
+    EXPECT_FALSE(ProgramCorrection::ShowCorrectionCenter(
+        *app, "ErrorCount=1&ErrorCode=R0000-504|&ErrorFormCopy=1|&ErrorTitle=Wages|&ErrorDesc=Box 1 differs|"
+              "&ErrorQuestion=IV_USEF_W2Wages|"));
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USSTEP7_STATUS"; }, 30000)) << Shown();
+    EXPECT_NE(bookmarks.find("My Status"), std::string::npos) << bookmarks;
+    EXPECT_EQ(listedBefore, "None Selected|Acme Tools");
+    EXPECT_EQ(closedBefore, "none");
+    EXPECT_FALSE(Efile::InCorrection());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
+#include "tests/app/core/ClassicPageWalk.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "view/controls/CDIBButton.h"
@@ -104,7 +105,7 @@ TEST_F(QuestionDialogInProgram, TheItemizedPagesDonationLinkOpensTheWorksheetQue
 
     bool classic = false;
     bool donationScript = false;
-    std::string donee;
+    std::string donee, listedOnLoad, addressShown;
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CTaxBasicBrowserDlg>(1000, [&](CTaxBasicBrowserDlg& dialog) {
         auto* browser = dynamic_cast<CTaxIVBrowser*>(dialog.GetBrowser());
@@ -116,6 +117,7 @@ TEST_F(QuestionDialogInProgram, TheItemizedPagesDonationLinkOpensTheWorksheetQue
         classic = Run(*browser, "String(document.querySelectorAll(\"input[id^='USW8283Wks.']\").length)") != "0";
         donationScript = Run(*browser, "typeof Usw8283Data") == "function" &&
                          dialog.m_strHtml.find("new Usw8283Data(") != std::string::npos;
+        listedOnLoad = ClassicPageWalk::Listed(*browser, "USNamedValues.DoneeChoice");
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         Type(*browser, "USW8283Wks.Name", "Food Bank");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Worksheet("Name") == "Food Bank"; })) << Worksheet("Name");
@@ -123,6 +125,12 @@ TEST_F(QuestionDialogInProgram, TheItemizedPagesDonationLinkOpensTheWorksheetQue
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Worksheet("Zip") == "62701"; })) << Worksheet("Zip");
         EXPECT_EQ(Worksheet("Address"), "1 Main St");
         EXPECT_EQ(Worksheet("City"), "Springfield");
+        // The page's bound inputs show the address the worksheet took.
+        const std::string address = ClassicPageWalk::IdBeginning(*browser, "USW8283Wks.Address,");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            return Run(*browser, "document.getElementById('" + address + "').value") == "1 Main St";
+        })) << Run(*browser, "document.getElementById('" + address + "').value");
+        addressShown = Run(*browser, "document.getElementById('" + address + "').value");
         Type(*browser, "USW8283Wks.FMV", "5000");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Worksheet("FMV").rfind("5000", 0) == 0; })) << Worksheet("FMV");
         donee = Run(*browser, "document.querySelector(\"[id^='USW8283Wks.Name,']\").value");
@@ -136,12 +144,113 @@ TEST_F(QuestionDialogInProgram, TheItemizedPagesDonationLinkOpensTheWorksheetQue
     EXPECT_TRUE(classic) << "the page's inputs are bound to the worksheet";
     EXPECT_TRUE(donationScript) << "the worksheet question carries its page script and donee data";
     EXPECT_EQ(donee, "Food Bank");
+    EXPECT_EQ(listedOnLoad, "None Selected|Food Bank|Copy 2")
+        << "the list of donations as the page loaded, the new one yet unnamed by its copy";
+    EXPECT_EQ(addressShown, "1 Main St");
     EXPECT_EQ(forms->GetCopyCount(worksheet), 2) << "the link's question works on a new worksheet";
     EXPECT_EQ(Worksheet("FMV", 1), "") << "the earlier donation keeps its own value";
     EXPECT_NE(FormLocator(&theModuleManager, "USSCHA", 1, false).GetText("NonCash", 0).c_str(), nonCashBefore)
         << "the value given reaches Schedule A";
     Idle();
     EXPECT_NE(Interview()->RefundBox()->FederalButton()->GetValueText(), refundBefore) << "the refund box follows";
+}
+
+// A browser dialog's page that links to a question: the itemized page's
+// help topic on noncash donations opens in a dialog whose link shows the
+// worksheet question over it in a dialog of its own, as a classic page
+// (dialog page: no Continue or Back); what is typed there lands on a new
+// worksheet.
+TEST_F(QuestionDialogInProgram, AHelpPagesQuestionLinkShowsTheQuestionOverItsDialog)
+{
+    Frame()->show();
+    NewReturn();
+    Enter("USWTPINFO", "FilingStatus", "Single");
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    if (forms->GetCopyCount(forms->GetFormId("USSCHA")) == 0) {
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USSCHA"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    const std::uint16_t worksheet = forms->GetFormId("USW8283Wks");
+    const int copiesBefore = forms->GetCopyCount(worksheet);
+    Interview()->GoToQuestion("IV_USInterview", "Itemized", 1);
+    Pump();
+    ASSERT_TRUE(WaitForPageOf("IV_USINTERVIEW_ITEMIZED"));
+
+    std::string helpHeading, donee, buttons, stateOptions, state, listedBefore, listedAfter, groupBefore;
+    QWidget* helpDialog = nullptr;
+    QWidget* questionParent = nullptr;
+    bool classic = false;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CTaxBasicBrowserDlg>(platform::IDCANCEL, [&](CTaxBasicBrowserDlg& help) {
+        helpDialog = &help;
+        help.show();
+        CTaxBrowser* page = help.GetBrowser();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            return Run(*page, "document.readyState") == "complete" &&
+                   Run(*page, "String(document.querySelectorAll(\"a[href^='QNADIALOG:']\").length)") == "1";
+        }, 30000)) << Run(*page, "document.body ? document.body.innerHTML : ''");
+        helpHeading = Run(*page, "(function(){var h=document.querySelector('h1');return h?h.textContent:'';})()");
+        Run(*page, "document.querySelector(\"a[href^='QNADIALOG:']\").click(); ''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 30000)) << "no question dialog";
+        help.hide();
+    });
+    dialogs.ExpectType<CTaxBasicBrowserDlg>(1000, [&](CTaxBasicBrowserDlg& dialog) {
+        questionParent = dialog.parentWidget();
+        auto* browser = dynamic_cast<CTaxIVBrowser*>(dialog.GetBrowser());
+        ASSERT_NE(browser, nullptr);
+        QSignalSpy applied(browser, &CTaxIVBrowser::valuesApplied);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return applied.count() > 0; }, 30000));
+        classic = Run(*browser, "String(document.querySelectorAll(\"input[id^='USW8283Wks.']\").length)") != "0";
+        buttons = Run(*browser, "String(document.querySelectorAll('#buttons').length)");
+        listedBefore = ClassicPageWalk::Listed(*browser, "USNamedValues.DoneeChoice");
+        groupBefore = ClassicPageWalk::FirstGroupDisplay(*browser);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        Type(*browser, "USW8283Wks.Name", "Animal Rescue");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Worksheet("Name", copiesBefore + 1) == "Animal Rescue"; }))
+            << Worksheet("Name", copiesBefore + 1);
+        donee = Run(*browser, "document.querySelector(\"[id^='USW8283Wks.Name,']\").value");
+        // The list of donations follows the charity typed; the collapsible list opens.
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            return ClassicPageWalk::Listed(*browser, "USNamedValues.DoneeChoice").find("Animal Rescue") !=
+                   std::string::npos;
+        })) << ClassicPageWalk::Listed(*browser, "USNamedValues.DoneeChoice");
+        listedAfter = ClassicPageWalk::Listed(*browser, "USNamedValues.DoneeChoice");
+        ASSERT_TRUE(ClassicPageWalk::OpenFirstGroup(*browser)) << "the collapsible list opens";
+        // The worksheet's state is a list of the module's states; the one chosen lands on the worksheet.
+        stateOptions = Run(*browser, "(function(){var s=document.querySelector(\"select[id^='USW8283Wks.St,']\");"
+                                     "return s?String(s.options.length):'no list';})()");
+        Run(*browser, "(function(){var s=document.querySelector(\"select[id^='USW8283Wks.St,']\");s.focus();"
+                      "s.selectedIndex=5;s.blur();})(); ''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Worksheet("St", copiesBefore + 1) != ""; }))
+            << "the state chosen reaches the worksheet";
+        state = Worksheet("St", copiesBefore + 1);
+        dialog.hide();
+    });
+    // The page's help link, as its click reaches the view.
+    const std::string help = Run(*Interview()->PageHost().Browser(),
+                                 "Array.from(document.querySelectorAll('a[href]')).map(function(a){return "
+                                 "a.getAttribute('href');}).filter(function(h){return "
+                                 "h.indexOf('noncashdonations.htm')>=0;}).join(',')");
+    ASSERT_EQ(help, "javascript:OnHelp('help_topic=x,'Program Help/noncashdonations.htm'')");
+    EXPECT_EQ(1, Interview()->OnPageNavigation(help, false));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000)) << dialogs.Shown().size();
+    Pump();
+
+    EXPECT_EQ(helpHeading, "Noncash Donations");
+    EXPECT_NE(helpDialog, nullptr);
+    EXPECT_EQ(questionParent, helpDialog) << "the question shows over the help page's dialog";
+    EXPECT_TRUE(classic);
+    EXPECT_EQ(buttons, "0") << "a page in a dialog of its own has no Continue and Back";
+    EXPECT_EQ(donee, "Animal Rescue");
+    EXPECT_EQ(listedBefore.find("Animal Rescue"), std::string::npos) << listedBefore;
+    EXPECT_NE(listedBefore, "no list");
+    EXPECT_NE(listedAfter.find("Animal Rescue"), std::string::npos) << listedAfter;
+    EXPECT_EQ(groupBefore, "none") << "the collapsible list starts closed";
+    EXPECT_EQ(stateOptions, "60") << "None Selected and the module's 59 states";
+    EXPECT_NE(state.find("CA"), std::string::npos) << state;
+    EXPECT_EQ(forms->GetCopyCount(worksheet), copiesBefore + 1) << "the link's question works on a new worksheet";
 }
 
 // A page's request for a page of a help book shows the book's page in a

@@ -107,6 +107,23 @@ TEST(CorrectionPages, CompleteOffersResubmittingFirst)
               std::string::npos);
 }
 
+// A rejection with a correction assistant has a Fix link by its page's
+// index in its Welcome row and on its own page; one without has none, and
+// neither do Welcome, Complete or an index past the pages.
+TEST(CorrectionPages, ARejectionWithAnAssistantHasAFixLink)
+{
+    Efile::CorrectionPages pages;
+    pages.AddError({"R0000-504", "1", "Wages", "Box 1", "IV_USEF_W2Wages"}, "IV_USEF", "W2Wages", true);
+    pages.AddError({"X-1", "1", "Other", "None", "IV_USEF_TPInfo"}, "IV_USEF", "TPInfo");
+    const std::string fix = "<a class=\"cc-fix\" href=\"assistant:fix|1\">Fix</a>";
+    EXPECT_EQ(pages.AssistantLinkMarkup(1), " " + fix);
+    for (std::size_t index : {0u, 2u, 3u, 9u})
+        EXPECT_EQ(pages.AssistantLinkMarkup(index), "") << index;
+    const std::string list = pages.ErrorListMarkup();
+    EXPECT_NE(list.find(" Wages </a> " + fix + "</li>"), std::string::npos) << list;
+    EXPECT_EQ(list.find("assistant:fix|2"), std::string::npos) << list;
+}
+
 TEST(CorrectionPages, TheCorrectionModeFlag)
 {
     EXPECT_FALSE(Efile::InCorrection());

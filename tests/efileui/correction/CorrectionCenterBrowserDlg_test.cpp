@@ -60,6 +60,9 @@ TEST_F(CorrectionCenterDialog, OnlyItsOwnPagesLoadAndItsLinksGoToTheHelp)
         {"https://www.irs.gov/", 1, "https://www.irs.gov/"},
         {origin + "onCorrectionCenterOverview", 1, CorrectionCenterBrowserDlg::kOverviewTopic},
         {origin + "?group1=maybe", 1, ""},
+        // The bookmark link opens its list on the page, not a web page.
+        {"http://file.BOOKMARKS_ADD", 1, ""},
+        {"assistant:fix|x", 1, ""},
     };
     for (const Case& c : cases) {
         help.links.clear();

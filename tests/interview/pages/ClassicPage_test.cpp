@@ -115,6 +115,33 @@ TEST(ClassicPage, AListOptionsTextCannotCloseItsTag)
     EXPECT_NE(std::string::npos, html.find("name=\"DYNALIST\""));
 }
 
+// Every list kind is a list: a plain pick list (a state) and a text list
+// are named LIST, a dynamic list DYNALIST, each with "None Selected" first
+// and the field's choice selected; a kind outside the known ones is nothing.
+TEST(ClassicPage, EveryListKindIsDrawnAsAList)
+{
+    struct Case {
+        std::uint16_t kind;
+        const char* name;
+    };
+    for (const Case& c : {Case{11, "LIST"}, Case{12, "LIST"}, Case{13, "DYNALIST"}}) {
+        FakePage page;
+        FakeCalcField& list = page.Field("W.St", c.kind);
+        list.listItems = {"AL - Alabama", "AK - Alaska"};
+        list.listIndex = 1;
+        const std::string html = FakePage::Body(page.Build("<input field=\"W.St\">").html);
+        EXPECT_NE(html.find(std::string("name=\"") + c.name + "\" id=\"W.St,2\""), std::string::npos) << c.kind << html;
+        EXPECT_NE(html.find("<OPTION value=\"-1\" id=\"OPTION_W.St,2_-1\">None Selected</OPTION>"), std::string::npos)
+            << html;
+        EXPECT_NE(html.find("<OPTION value=\"1\" selected id=\"OPTION_W.St,2_1\">AK - Alaska</OPTION>"),
+                  std::string::npos)
+            << html;
+    }
+    FakePage page;
+    page.Field("W.X", 14);
+    EXPECT_EQ(FakePage::Body(page.Build("<input field=\"W.X\">").html).find("W.X"), std::string::npos);
+}
+
 // The body tag's load placeholder is the page's own: the same letters in
 // the module's text stay as they are (found by fuzzing: "<b%ONLOAD%>"
 // became a bold tag).
