@@ -51,14 +51,28 @@ function(add_tax_test name)
   tax_set_warnings(${name})
   tax_use_pch(${name} ${ARG_DEPENDS})
   # Each case is labelled with its test folder ("forms/details"), so ctest -L
-  # picks a subsystem's cases (scripts/test-sanitized does). The label comes
-  # before the environment: CMake 3.25's discovery writes a list value as
-  # separate words, so only the first variable reaches a case's environment
-  # (the scripts export both).
+  # picks a subsystem's cases (scripts/test-sanitized does).
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  set(environment "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
+  if(QUORIN_APP_TESTS_WHOLE AND folder MATCHES "^app(/|$)")
+    # An in-program program runs whole, its cases shuffled: a case that
+    # depends on the ones before it fails on some run, and one process per
+    # program costs less than one per case. gtest prints the seed it drew
+    # ("Randomizing tests' orders with a seed of N"); --gtest_random_seed=N
+    # --gtest_filter=Suite.Case on the program repeats an order or runs one
+    # case alone. A program's run is long beside any single case: its cost
+    # starts it early, so a parallel run does not end waiting on it.
+    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "${folder}" ENVIRONMENT "${environment}" TIMEOUT 1800
+                                            COST 100)
+    return()
+  endif()
+  # The label comes before the environment: CMake 3.25's discovery writes a
+  # list value as separate words, so only the first variable reaches a
+  # case's environment (the scripts export both).
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES LABELS "${folder}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
+    PROPERTIES LABELS "${folder}" ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES)
 endfunction()

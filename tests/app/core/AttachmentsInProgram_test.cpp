@@ -133,10 +133,13 @@ TEST_F(AttachmentsInTheProgram, AReturnKeepsItsScansThroughSaveAndReopen)
     // A new 1040 saved as a file.
     const fs::path returnFile = NewSavedReturn("Scans.qa6");
     ASSERT_NE(Pane(), nullptr) << "the main view's help pane is the help navigation pane";
+    // The pane is built again once the question's page has loaded: a call
+    // made into the page before would be lost with it.
     ASSERT_TRUE(WaitFor(
         [&] {
-            return RunScript(*Pane()->Browser(), "document.getElementById('side_navigation') && window.external ? 1 : 0")
-                       .toInt() == 1;
+            return !Interview()->HelpPaneDue() && Pane()->PageLoaded() &&
+                   RunScript(*Pane()->Browser(), "document.getElementById('side_navigation') && window.external ? 1 : 0")
+                           .toInt() == 1;
         },
         30000));
 
