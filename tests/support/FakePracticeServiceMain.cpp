@@ -17,7 +17,7 @@
 
 #include "platform/core/SettingsStore.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "tests/app/core/OnlinePracticeClients.h"
+#include "tests/support/OnlinePracticeClients.h"
 #include "tests/support/FakePracticeServer.h"
 
 namespace {

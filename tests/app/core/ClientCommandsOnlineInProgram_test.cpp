@@ -51,7 +51,7 @@
 #include "reports/tools/CProReportWnd.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
-#include "tests/app/core/OnlinePracticeClients.h"
+#include "tests/support/OnlinePracticeClients.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"

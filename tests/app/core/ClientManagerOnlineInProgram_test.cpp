@@ -36,7 +36,7 @@
 #include "practice/services/ClientList.h"
 #include "prepdata/online/PracticeApi.h"
 #include "tests/app/core/InterviewProgram.h"
-#include "tests/app/core/OnlinePracticeClients.h"
+#include "tests/support/OnlinePracticeClients.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
