@@ -108,12 +108,9 @@ std::string PrintCenterBrowserDlg::BuildPage()
 {
     Html::HtmlPageFile page;
     page.LoadFromResource(kPage);
-    // Inserted ahead of the head in turn, so the last one inserted runs
-    // first: jQuery, then the page's own script. Bootstrap's script is left
-    // out: the page draws its tabs itself and uses only Bootstrap's sheet,
-    // and parsing the unused script was part of every opening's wait.
-    for (int script : {kScript, 1811})
-        page.InsertScriptResource(script);
+    // The page's own script only: it uses no library, whose fetching and
+    // running was most of every opening's wait beyond a bare page.
+    page.InsertScriptResource(kScript);
     // The scripts are read while the page is parsed, and run in order once
     // it is: the page starts from its load handler.
     page.ReplaceNoCase("\"></script>", "\" defer></script>");
