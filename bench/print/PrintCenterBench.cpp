@@ -117,8 +117,8 @@ bool FooterShows(CTaxBrowser& browser)
 }
 
 // The page's own times, in ms from its navigation start: the parsed
-// document (interactive), its load handler's start and end, the deferred
-// script run and the page's last file read; and the moment
+// document (interactive), its load handler's start and end, its script
+// run; and the moment
 // of the navigation start on the benchmark's clock (the page's clock read
 // against ours: early by the time the call takes to reach the page).
 struct PageTimes {
@@ -126,10 +126,8 @@ struct PageTimes {
     double interactive = 0;
     double loadStart = 0;
     double loadEnd = 0;
-    // The deferred script run (content loaded); the last of the page's files
-    // (script, sheets, data frame) read.
+    // The page's script run (content loaded).
     double contentLoaded = 0;
-    double filesEnd = 0;
 };
 
 PageTimes ReadPageTimes(CTaxBrowser& browser, const QElapsedTimer& timer)
@@ -138,21 +136,18 @@ PageTimes ReadPageTimes(CTaxBrowser& browser, const QElapsedTimer& timer)
     const double asked = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     browser.ExecScript("var t=performance.timing;[performance.now(),t.domInteractive-t.navigationStart,"
                        "t.loadEventStart-t.navigationStart,t.loadEventEnd-t.navigationStart,"
-                       "t.domContentLoadedEventEnd-t.navigationStart,"
-                       "Math.max.apply(null,[0].concat(performance.getEntriesByType('resource')"
-                       ".map(function(e){return e.responseEnd;})))].join(' ')",
+                       "t.domContentLoadedEventEnd-t.navigationStart].join(' ')",
                        [answer](const QVariant& result) { *answer = result.toString(); });
     Bench::WaitFor([&] { return !answer->isEmpty(); }, 5000);
     const QStringList parts = answer->split(' ');
     PageTimes times;
-    if (parts.size() != 6)
+    if (parts.size() != 5)
         return times;
     times.navigationStart = asked - parts[0].toDouble();
     times.interactive = parts[1].toDouble();
     times.loadStart = parts[2].toDouble();
     times.loadEnd = parts[3].toDouble();
     times.contentLoaded = parts[4].toDouble();
-    times.filesEnd = parts[5].toDouble();
     return times;
 }
 
@@ -206,7 +201,6 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
     double loadStart = 0;
     double loadEnd = 0;
     double contentLoaded = 0;
-    double filesEnd = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -228,7 +222,6 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
         loadStart += times.loadStart;
         loadEnd += times.loadEnd;
         contentLoaded += times.contentLoaded;
-        filesEnd += times.filesEnd;
         frameBytes = data.size();
         delete dialog;
         QCoreApplication::processEvents();
@@ -247,7 +240,6 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
     state.counters["load_start_ms"] = benchmark::Counter(loadStart / n);
     state.counters["load_end_ms"] = benchmark::Counter(loadEnd / n);
     state.counters["content_loaded_ms"] = benchmark::Counter(contentLoaded / n);
-    state.counters["files_end_ms"] = benchmark::Counter(filesEnd / n);
     state.counters["clients"] = kClients;
     state.counters["data_frame_bytes"] = static_cast<double>(frameBytes);
 }

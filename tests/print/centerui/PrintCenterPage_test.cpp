@@ -116,6 +116,10 @@ protected:
         // into the page after it has loaded. Links are clicked natively: a
         // jQuery click runs no listener of the page's.
         EXPECT_EQ(Script(dialog, "typeof jQuery"), "undefined") << "the page itself loads no library";
+        EXPECT_EQ(Script(dialog, "document.querySelectorAll('link,script[src]').length+'|'+"
+                                 "document.querySelectorAll('style').length"),
+                  "0|4")
+            << "the page carries its sheets and script: it fetches nothing but its data frame";
         const auto jquery = Html::ReadSystemLibrary("#1811");
         ASSERT_TRUE(jquery.has_value()) << "jQuery is not installed";
         Script(dialog, *jquery + "\n''");
