@@ -110,14 +110,15 @@ Setting& TheSetting()
 bool FooterShows(CTaxBrowser& browser)
 {
     auto answer = std::make_shared<int>(0);
-    browser.ExecScript("String($('#footer').is(':visible'))",
+    browser.ExecScript("var f=document.getElementById('footer');String(!!f&&f.getClientRects().length>0)",
                        [answer](const QVariant& result) { *answer = result.toString() == "true" ? 1 : 2; });
     Bench::WaitFor([&] { return *answer != 0; }, 5000);
     return *answer == 1;
 }
 
 // The page's own times, in ms from its navigation start: the parsed
-// document (interactive), its load handler's start and end; and the moment
+// document (interactive), its load handler's start and end, its script
+// run; and the moment
 // of the navigation start on the benchmark's clock (the page's clock read
 // against ours: early by the time the call takes to reach the page).
 struct PageTimes {
@@ -125,6 +126,8 @@ struct PageTimes {
     double interactive = 0;
     double loadStart = 0;
     double loadEnd = 0;
+    // The page's script run (content loaded).
+    double contentLoaded = 0;
 };
 
 PageTimes ReadPageTimes(CTaxBrowser& browser, const QElapsedTimer& timer)
@@ -132,17 +135,19 @@ PageTimes ReadPageTimes(CTaxBrowser& browser, const QElapsedTimer& timer)
     auto answer = std::make_shared<QString>();
     const double asked = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     browser.ExecScript("var t=performance.timing;[performance.now(),t.domInteractive-t.navigationStart,"
-                       "t.loadEventStart-t.navigationStart,t.loadEventEnd-t.navigationStart].join(' ')",
+                       "t.loadEventStart-t.navigationStart,t.loadEventEnd-t.navigationStart,"
+                       "t.domContentLoadedEventEnd-t.navigationStart].join(' ')",
                        [answer](const QVariant& result) { *answer = result.toString(); });
     Bench::WaitFor([&] { return !answer->isEmpty(); }, 5000);
     const QStringList parts = answer->split(' ');
     PageTimes times;
-    if (parts.size() != 4)
+    if (parts.size() != 5)
         return times;
     times.navigationStart = asked - parts[0].toDouble();
     times.interactive = parts[1].toDouble();
     times.loadStart = parts[2].toDouble();
     times.loadEnd = parts[3].toDouble();
+    times.contentLoaded = parts[4].toDouble();
     return times;
 }
 
@@ -195,6 +200,7 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
     double interactive = 0;
     double loadStart = 0;
     double loadEnd = 0;
+    double contentLoaded = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -215,6 +221,7 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
         interactive += times.interactive;
         loadStart += times.loadStart;
         loadEnd += times.loadEnd;
+        contentLoaded += times.contentLoaded;
         frameBytes = data.size();
         delete dialog;
         QCoreApplication::processEvents();
@@ -232,6 +239,7 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
     state.counters["interactive_ms"] = benchmark::Counter(interactive / n);
     state.counters["load_start_ms"] = benchmark::Counter(loadStart / n);
     state.counters["load_end_ms"] = benchmark::Counter(loadEnd / n);
+    state.counters["content_loaded_ms"] = benchmark::Counter(contentLoaded / n);
     state.counters["clients"] = kClients;
     state.counters["data_frame_bytes"] = static_cast<double>(frameBytes);
 }

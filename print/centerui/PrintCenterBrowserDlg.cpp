@@ -108,40 +108,44 @@ std::string PrintCenterBrowserDlg::BuildPage()
 {
     Html::HtmlPageFile page;
     page.LoadFromResource(kPage);
-    // Inserted ahead of the head in turn, so the last one inserted runs
-    // first: jQuery, then the page's own script. Bootstrap's script is left
-    // out: the page draws its tabs itself and uses only Bootstrap's sheet,
-    // and parsing the unused script was part of every opening's wait.
-    for (int script : {kScript, 1811})
-        page.InsertScriptResource(script);
-    // The scripts are read while the page is parsed, and run in order once
-    // it is: the page starts from its load handler.
-    page.ReplaceNoCase("\"></script>", "\" defer></script>");
     page.SetIframeSource("dataframe", kDataFrameName);
     page.ReplaceNoCase("var isDesktop = false;", "var isDesktop = true;");
     page.ReplaceNoCase("<%=cNextTaxYear%>", "2017");
     page.ReplaceNoCase("<!--dont include in desktop-->", "<!--dont include in desktop");
     page.ReplaceNoCase("<!--/dont include in desktop-->", "/dont include in desktop-->");
     page.PrepareTemplate();
-    return page.GetText();
+    // The sheets and the script are put into the page itself: each file the
+    // page fetched through the program held its start back, longer than the
+    // page's own work. The script, at the end of the body, runs once the
+    // page is parsed and starts it from the load handlers.
+    std::string text = page.GetText();
+    const struct {
+        int resource;
+        const char* name;
+    } sheets[] = {{kBaseStyleSheet, "printcenter-base.css"},
+                  {1886, "quorin.css"},
+                  {1934, "prevent-responsiveness.css"},
+                  {kStyleSheet, "PrintCenter.css"}};
+    for (const auto& sheet : sheets) {
+        const std::string link = std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + sheet.name + "\" />";
+        const std::size_t at = text.find(link);
+        if (at == std::string::npos)
+            continue;
+        Html::HtmlPageFile style;
+        style.LoadFromResource(sheet.resource);
+        style.PrepareTemplate();
+        text.replace(at, link.size(), "<style type=\"text/css\">\n" + style.GetText() + "\n</style>");
+    }
+    Html::HtmlPageFile script;
+    script.LoadFromResource(kScript);
+    const std::string element = "<script type=\"text/javascript\">\n" + script.GetText() + "\n</script>\r\n";
+    const std::size_t end = text.rfind("</body>");
+    text.insert(end == std::string::npos ? text.size() : end, element);
+    return text;
 }
 
 bool PrintCenterBrowserDlg::OnInitDialog()
 {
-    const struct {
-        int resource;
-        const char* name;
-    } sheets[] = {{kStyleSheet, "PrintCenter.css"},
-                  {1886, "quorin.css"},
-                  {kBaseStyleSheet, "printcenter-base.css"},
-                  {1934, "prevent-responsiveness.css"}};
-    for (std::size_t i = 0; i < std::size(sheets); ++i) {
-        Html::HtmlPageFile& sheet = sheets_[i];
-        sheet.Clear();
-        sheet.LoadFromResource(sheets[i].resource);
-        sheet.PrepareTemplate();
-        sheet.WriteToTempFile(sheets[i].name);
-    }
     m_strHtml = BuildPage();
     return CTaxBrowserDlg::OnInitDialog();
 }

@@ -92,5 +92,4 @@ private:
     PrintCenter::PageMap answer_;
     bool answered_ = false;
     Html::HtmlPageFile dataFrame_;
-    Html::HtmlPageFile sheets_[4];
 };

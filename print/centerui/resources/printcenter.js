@@ -22,6 +22,24 @@ var PrintCenter = (function () {
     var submitting = false;
 
     function byId(id) { return document.getElementById(id); }
+    // The page's few DOM helpers: it reads no library, which the engine would
+    // fetch and run before the page could start.
+    function all(selector, root) {
+        return root === null ? [] : Array.prototype.slice.call((root || document).querySelectorAll(selector));
+    }
+    function hide(element) { if (element) element.style.display = 'none'; }
+    function show(element) { if (element) element.style.display = ''; }
+    function toggle(element, on) { if (on) show(element); else hide(element); }
+    function visible(element) {
+        return !!(element && (element.offsetWidth || element.offsetHeight || element.getClientRects().length));
+    }
+    function setDisabled(elements, disabled) { elements.forEach(function (e) { e.disabled = disabled; }); }
+    // A client list inside a label section not in view.
+    function inHiddenSection(list) {
+        var section = list.closest('.pc-label-section');
+        return !!section && !visible(section);
+    }
+    function boxesOf(list) { return all('input[type=checkbox]', list); }
     function value(key) { return Object.prototype.hasOwnProperty.call(data, key) ? data[key] : undefined; }
 
     // The list text: the separator before the first blank ("||" when none).
@@ -54,12 +72,12 @@ var PrintCenter = (function () {
 
     // A group disabled and its inputs set to 0; removed from view too when asked.
     function zeroGroup(group, remove) {
-        $(group).find('input,select,textarea').each(function () {
-            this.disabled = true;
-            if (this.type === 'number' || this.type === 'hidden' || this.type === 'text') this.value = '0';
-            if (this.type === 'checkbox') this.checked = false;
+        all('input,select,textarea', group).forEach(function (input) {
+            input.disabled = true;
+            if (input.type === 'number' || input.type === 'hidden' || input.type === 'text') input.value = '0';
+            if (input.type === 'checkbox') input.checked = false;
         });
-        if (remove) $(group).hide();
+        if (remove) hide(group);
     }
 
     function buildStatePages() {
@@ -95,10 +113,10 @@ var PrintCenter = (function () {
     // A client list is filled when its page first shows: four lists of every
     // client are most of the page, and only the page shown needs its own.
     function fillPendingClients(root) {
-        $(root).find('.pc-clients[data-pending]').each(function () {
-            fillClients(this);
-            checkFromField(this);
-            if ($(this).closest('.pc-label-section').is(':hidden')) $(this).find('input').prop('disabled', true);
+        all('.pc-clients[data-pending]', root).forEach(function (list) {
+            fillClients(list);
+            checkFromField(list);
+            if (inHiddenSection(list)) setDisabled(all('input', list), true);
         });
     }
 
@@ -130,7 +148,7 @@ var PrintCenter = (function () {
         if (!waiting) return;
         var batch = waiting.splice(0, count);
         if (!waiting.length) delete laterRows[list.id];
-        var first = $(list).find('input[type=checkbox]')[0];
+        var first = list.querySelector('input[type=checkbox]');
         var rows = document.createDocumentFragment(), boxes = [];
         for (var i = 0; i < batch.length; ++i) boxes.push(addCheck(list, batch[i].index, batch[i].name, batch[i].value, false, rows));
         if (late) {
@@ -162,7 +180,7 @@ var PrintCenter = (function () {
     }
 
     function fillChecklist(list) {
-        if ($(list).hasClass('pc-clients')) { list.setAttribute('data-pending', '1'); return; }
+        if (list.classList.contains('pc-clients')) { list.setAttribute('data-pending', '1'); return; }
         list.innerHTML = '';
         var names = listOf(list.getAttribute('data-names')), vals = listOf(list.getAttribute('data-values'));
         var relations = list.getAttribute('data-relations') ? listOf(list.getAttribute('data-relations')) : null;
@@ -194,10 +212,10 @@ var PrintCenter = (function () {
     }
 
     function applyParentRule() {
-        $('#PrintPrepOrg_Items_list input[data-parent]').each(function () {
-            var parent = byId(this.getAttribute('data-parent'));
-            this.disabled = !parent.checked || parent.disabled;
-            if (this.disabled) this.checked = false;
+        all('#PrintPrepOrg_Items_list input[data-parent]').forEach(function (box) {
+            var parent = byId(box.getAttribute('data-parent'));
+            box.disabled = !parent.checked || parent.disabled;
+            if (box.disabled) box.checked = false;
         });
     }
 
@@ -205,11 +223,10 @@ var PrintCenter = (function () {
         var field = byId(list.getAttribute('data-field'));
         var parsed = parseList(field ? field.value : '');
         separators[list.id] = parsed.sep;
-        $(list).find('input[type=checkbox]').each(function () {
-            this.checked = parsed.items.indexOf(this.value) >= 0;
-        });
+        var boxes = boxesOf(list);
+        boxes.forEach(function (box) { box.checked = parsed.items.indexOf(box.value) >= 0; });
         if (list.getAttribute('data-inverted') === '1')
-            $(list).find('input[type=checkbox]').each(function () { if (!this.disabled) this.checked = !this.checked; });
+            boxes.forEach(function (box) { if (!box.disabled) box.checked = !box.checked; });
     }
 
     function fixRange(input) {
@@ -231,8 +248,8 @@ var PrintCenter = (function () {
         var list = byId('StatesNoPrint' + type + '_list');
         if (!list) return 'None';
         var names = [];
-        $(list).find('input[type=checkbox]').each(function () {
-            if (this.checked) names.push($(this).parent().text().replace(/^\s+/, ''));
+        boxesOf(list).forEach(function (box) {
+            if (box.checked) names.push(box.parentNode.textContent.replace(/^\s+/, ''));
         });
         return names.length ? names.join(', ') : 'None';
     }
@@ -248,12 +265,12 @@ var PrintCenter = (function () {
         for (var i = 0; i < product.types.length; ++i)
             if (['1065', '1120S', '1041'].indexOf(product.types[i]) >= 0) business = true;
         if (product.types.length && !business)
-            $('.pc-business-only').each(function () { zeroGroup(this, true); });
-        if (value('hasState') === '0') $('.pc-state-only').each(function () { zeroGroup(this, false); });
+            all('.pc-business-only').forEach(function (group) { zeroGroup(group, true); });
+        if (value('hasState') === '0') all('.pc-state-only').forEach(function (group) { zeroGroup(group, false); });
         if (product.types.length === 1 && product.types[0] === '990')
-            $('.pc-no-state').each(function () { zeroGroup(this, true); });
-        if (value('isPreview') === '1') $('.pc-final-only').each(function () { zeroGroup(this, false); });
-        $('.pc-online-only').each(function () { zeroGroup(this, true); });
+            all('.pc-no-state').forEach(function (group) { zeroGroup(group, true); });
+        if (value('isPreview') === '1') all('.pc-final-only').forEach(function (group) { zeroGroup(group, false); });
+        all('.pc-online-only').forEach(function (group) { zeroGroup(group, true); });
         if (product.types.length === 1 && (product.editions[0] || '').indexOf('PREP') < 0)
             byId('selectedStates').textContent = selectedStatesText(product.types[0]);
     }
@@ -269,35 +286,40 @@ var PrintCenter = (function () {
     }
 
     function showFrame(frameId) {
-        for (var i = 0; i < frames.length - 1; ++i) $('#' + frames[i]).hide();
-        $('#' + frameId).show();
-        fillPendingClients(byId(frameId));
-        $('.pc-tabs li').removeClass('active');
-        $('#show_' + frameId).addClass('active');
+        for (var i = 0; i < frames.length - 1; ++i) hide(byId(frames[i]));
+        // The page's frames are hidden by its sheet: shown by a style of their own.
+        var frame = byId(frameId);
+        if (frame) frame.style.display = 'block';
+        fillPendingClients(frame);
+        all('.pc-tabs li.active').forEach(function (tab) { tab.classList.remove('active'); });
+        var tab = byId('show_' + frameId);
+        if (tab) tab.classList.add('active');
         current = frameId;
         onShowFrame(frameId);
     }
 
     function onShowFrame(frameId) {
         var noPrint = ['frameForm', 'frameReports', 'frameMail', 'frameLoading'].indexOf(frameId) >= 0;
-        $('#printBar').toggle(!noPrint && !modalFrom);
-        $('#mainTabs').toggle(frameId !== 'frameLoading' && !modalFrom);
+        toggle(byId('printBar'), !noPrint && !modalFrom);
+        toggle(byId('mainTabs'), frameId !== 'frameLoading' && !modalFrom);
     }
 
     function loadPrintCenter() {
         if (++loadCalls < 2) return;
         if (!readDataFrame()) return;
         if (isDesktop) {
-            $('.pc-online-only').each(function () { zeroGroup(this, true); });
+            all('.pc-online-only').forEach(function (group) { zeroGroup(group, true); });
         }
-        $('.pc-tabs li').hide();
-        $('#mainTabs a').click(function (event) {
-            event.preventDefault();
-            showFrame(this.getAttribute('data-frame'));
+        all('.pc-tabs li').forEach(hide);
+        all('#mainTabs a').forEach(function (link) {
+            link.addEventListener('click', function (event) {
+                event.preventDefault();
+                showFrame(link.getAttribute('data-frame'));
+            });
         });
         buildStatePages();
-        $('.pc-checklist').each(function () { fillChecklist(this); });
-        $('.pc-listbox').each(function () { fillListBox(this); });
+        all('.pc-checklist').forEach(fillChecklist);
+        all('.pc-listbox').forEach(fillListBox);
         for (var key in data) {
             if (!Object.prototype.hasOwnProperty.call(data, key)) continue;
             var element = byId(key);
@@ -307,23 +329,27 @@ var PrintCenter = (function () {
             var frame = frameOf(element);
             if (frame) showTab(frame);
         }
-        if (value('PrintClients') !== undefined) $('.pc-clients-field').val(value('PrintClients'));
-        $('.pc-checklist').each(function () { checkFromField(this); });
-        $('input[type=checkbox][name]').each(function () {
-            var stored = this.getAttribute('data-value');
-            this.checked = stored === '1';
+        if (value('PrintClients') !== undefined)
+            all('.pc-clients-field').forEach(function (field) { field.value = value('PrintClients'); });
+        all('.pc-checklist').forEach(checkFromField);
+        all('input[type=checkbox][name]').forEach(function (box) {
+            var stored = box.getAttribute('data-value');
+            box.checked = stored === '1';
         });
-        $('input[type=number]').each(function () {
-            this.min = this.getAttribute('data-min');
-            this.max = this.getAttribute('data-max');
-            var input = this;
-            $(this).on('change input', function () { fixRange(input); });
+        all('input[type=number]').forEach(function (input) {
+            input.min = input.getAttribute('data-min');
+            input.max = input.getAttribute('data-max');
+            var fix = function () { fixRange(input); };
+            input.addEventListener('change', fix);
+            input.addEventListener('input', fix);
         });
-        $('input[type=radio][data-field]').each(function () {
-            var field = byId(this.getAttribute('data-field'));
-            if (field && field.value === this.value) this.click();
+        all('input[type=radio][data-field]').forEach(function (radio) {
+            var field = byId(radio.getAttribute('data-field'));
+            if (field && field.value === radio.value) radio.click();
         });
-        $('.pc-selectall').click(function (event) { event.preventDefault(); onSelectAll(this); });
+        all('.pc-selectall').forEach(function (link) {
+            link.addEventListener('click', function (event) { event.preventDefault(); onSelectAll(link); });
+        });
         setFontDescription(parseList(value('PrintLabel_FontDesc')).items);
         onUpdateLabelPrep();
         onUpdateLabelSize();
@@ -331,29 +357,38 @@ var PrintCenter = (function () {
         applyProductRules();
         if (value('returnType') === '1') {
             byId('btnPrint').textContent = 'Continue';
-            $('#show_frameReturn a, #show_framePrepReturn a').text('Save Return As PDF');
-            $('#frameReturn .pc-help, #framePrepReturn .pc-help').text(
-                'The save return tab provides the ability to save various items within the currently-open tax ' +
-                'return to PDF. Please specify the number of items to save from the list below.');
+            all('#show_frameReturn a, #show_framePrepReturn a').forEach(function (link) {
+                link.textContent = 'Save Return As PDF';
+            });
+            all('#frameReturn .pc-help, #framePrepReturn .pc-help').forEach(function (help) {
+                help.textContent = 'The save return tab provides the ability to save various items within the ' +
+                    'currently-open tax return to PDF. Please specify the number of items to save from the list below.';
+            });
         }
-        $('#footer').show();
-        $('#show_frameForm').toggle(value('isFormView') === '1');
+        show(byId('footer'));
+        toggle(byId('show_frameForm'), value('isFormView') === '1');
         if (value('isClientManager') === '1') {
-            $('#show_frameReports').show();
-            $('#show_frameMail').hide();
+            show(byId('show_frameReports'));
+            hide(byId('show_frameMail'));
         } else {
-            $('#show_frameMail').toggle(value('returnType') === '0');
-            $('#show_frameReports').hide();
+            toggle(byId('show_frameMail'), value('returnType') === '0');
+            hide(byId('show_frameReports'));
         }
         var page = parseInt(value('currentPage'), 10) || 0;
         var start = page > 0 && page < frames.length ? frames[page] : null;
         if (!start) {
-            var first = $('#mainTabs li').filter(function () { return this.style.display !== 'none'; }).first();
-            start = first.length ? first.attr('id').substring(5) : 'frameHome';
+            var first = all('#mainTabs li').filter(function (tab) { return tab.style.display !== 'none'; })[0];
+            start = first ? first.id.substring(5) : 'frameHome';
         }
         showTab(start);
         showFrame(start);
-        $('form').on('submit', function () { return canSubmit(); });
+        all('form').forEach(function (form) {
+            form.addEventListener('submit', function (event) {
+                if (canSubmit()) return;
+                event.preventDefault();
+                event.stopPropagation();
+            });
+        });
     }
 
     function onSelectAll(link) {
@@ -362,12 +397,12 @@ var PrintCenter = (function () {
         var organizer = list.id === 'PrintPrepOrg_Items_list';
         if (organizer && byId('PrintPrepOrg_ApplicableOrgs').value === '1') return;
         var select = link.textContent === 'Select All';
-        $(list).find('input[type=checkbox]').each(function () {
-            if (organizer && this.hasAttribute('data-parent')) {
-                this.disabled = !select;
-                this.checked = select;
-            } else if (!this.disabled) {
-                this.checked = select;
+        boxesOf(list).forEach(function (box) {
+            if (organizer && box.hasAttribute('data-parent')) {
+                box.disabled = !select;
+                box.checked = select;
+            } else if (!box.disabled) {
+                box.checked = select;
             }
         });
         link.textContent = select ? 'Clear All' : 'Select All';
@@ -376,7 +411,7 @@ var PrintCenter = (function () {
     function onOrganizerChoice(radio) {
         byId('PrintPrepOrg_ApplicableOrgs').value = radio.value;
         var list = byId('PrintPrepOrg_Items_list');
-        $(list).find('input').prop('disabled', radio.value === '1');
+        setDisabled(all('input', list), radio.value === '1');
         if (radio.value !== '1') applyParentRule();
     }
 
@@ -385,7 +420,9 @@ var PrintCenter = (function () {
         var sections = ['labelClients', 'labelPreparer', 'labelOther'];
         for (var i = 0; i < sections.length; ++i) {
             var on = String(i) === radio.value;
-            $('#' + sections[i]).toggle(on).find('input,select,textarea').prop('disabled', !on);
+            var section = byId(sections[i]);
+            toggle(section, on);
+            setDisabled(all('input,select,textarea', section), !on);
         }
     }
 
@@ -453,19 +490,19 @@ var PrintCenter = (function () {
             var type = firstStateType();
             if (!type) return;
             target = 'frameStatesNoPrint' + type;
-            $('#stateTabs').show();
+            show(byId('stateTabs'));
         } else {
-            $('#modalTabs').show();
-            $('#modalTabs li').hide();
+            show(byId('modalTabs'));
+            all('#modalTabs li').forEach(hide);
             showTab(target);
         }
         modalFrom = current;
-        var tabText = $('#show_' + current + ' a').text();
-        byId('modalBackName').textContent = tabText;
-        $('#modalBar').show();
+        var tabLink = current ? document.querySelector('#show_' + current + ' a') : null;
+        byId('modalBackName').textContent = tabLink ? tabLink.textContent : '';
+        show(byId('modalBar'));
         showFrame(target);
-        $('#printBar').hide();
-        $('#mainTabs').hide();
+        hide(byId('printBar'));
+        hide(byId('mainTabs'));
     }
 
     function onReturnFromModalPage() {
@@ -473,18 +510,18 @@ var PrintCenter = (function () {
             var type = current.substring('frameStatesNoPrint'.length);
             byId('selectedStates').textContent = selectedStatesText(type);
         }
-        $('#stateTabs, #modalTabs, #modalBar').hide();
+        ['stateTabs', 'modalTabs', 'modalBar'].forEach(function (id) { hide(byId(id)); });
         var back = modalFrom;
         modalFrom = null;
         showFrame(back);
     }
 
-    function anyChecked(list) { return $(list).find('input[type=checkbox]:checked').length > 0; }
+    function anyChecked(list) { return !!list && !!list.querySelector('input[type=checkbox]:checked'); }
     // A checklist without boxes counts as enabled: there is nothing checked in it.
     function enabledList(list) {
         if (!list) return false;
-        var boxes = $(list).find('input[type=checkbox]');
-        return boxes.length === 0 || boxes.filter(':enabled').length > 0;
+        var boxes = boxesOf(list);
+        return boxes.length === 0 || boxes.some(function (box) { return !box.disabled; });
     }
     function num(id) { var e = byId(id); return e && !e.disabled ? parseInt(e.value, 10) || 0 : 0; }
 
@@ -500,16 +537,16 @@ var PrintCenter = (function () {
 
     function validate(frameId) {
         allRowsEverywhere();
-        var form = $('#' + frameId + ' form')[0];
-        var clients = $(form).find('.pc-clients')[0];
-        if (clients && !$(clients).closest('.pc-label-section').is(':hidden') && enabledList(clients) &&
+        var form = document.querySelector('#' + frameId + ' form');
+        var clients = form ? form.querySelector('.pc-clients') : null;
+        if (clients && !inHiddenSection(clients) && enabledList(clients) &&
             !anyChecked(clients)) {
             alert('No clients selected. Please select at least one client to print.');
             return false;
         }
         var itemLists = { frameInstructions: 1, framePrepOrganizers: 1, frameBlank: 1, framePrepConsent: 1, frameK1Copies: 1 };
         if (itemLists[frameId]) {
-            var list = $(form).find('.pc-checklist').not('.pc-clients')[0];
+            var list = form ? form.querySelector('.pc-checklist:not(.pc-clients)') : null;
             if (enabledList(list) && !anyChecked(list)) {
                 alert('No items selected. Please select at least one item to print.');
                 return false;
@@ -541,44 +578,44 @@ var PrintCenter = (function () {
 
     function appendCopies(target, sourceForm) {
         if (!sourceForm) return;
-        $(sourceForm).find('input,select,textarea').each(function () {
-            if (!this.name || this.disabled) return;
-            if ((this.type === 'radio' || this.type === 'checkbox') && !this.checked) return;
+        all('input,select,textarea', sourceForm).forEach(function (input) {
+            if (!input.name || input.disabled) return;
+            if ((input.type === 'radio' || input.type === 'checkbox') && !input.checked) return;
             var copy = document.createElement('input');
             copy.type = 'hidden';
-            copy.name = this.name;
-            copy.value = this.value;
+            copy.name = input.name;
+            copy.value = input.value;
             target.appendChild(copy);
         });
     }
 
     function savePage(frameId) {
         allRowsEverywhere();
-        var form = $('#' + frameId + ' form')[0];
-        $('.pc-label-section').find('input,select,textarea').prop('disabled', false);
-        $('.pc-checklist').each(function () {
-            var list = this;
+        var form = document.querySelector('#' + frameId + ' form');
+        setDisabled(all('.pc-label-section input, .pc-label-section select, .pc-label-section textarea'), false);
+        all('.pc-checklist').forEach(function (list) {
             // A list never shown keeps its field as it was read.
             if (list.hasAttribute('data-pending')) return;
+            var boxes = boxesOf(list);
             if (list.getAttribute('data-inverted') === '1')
-                $(list).find('input[type=checkbox]').each(function () { if (!this.disabled) this.checked = !this.checked; });
+                boxes.forEach(function (box) { if (!box.disabled) box.checked = !box.checked; });
             var items = [];
-            $(list).find('input[type=checkbox]').each(function () { if (this.checked) items.push(this.value); });
+            boxes.forEach(function (box) { if (box.checked) items.push(box.value); });
             var field = byId(list.getAttribute('data-field'));
             if (field) field.value = makeList(items, separators[list.id] || '||');
-            $(list).find('input[type=checkbox]').prop('disabled', true);
+            setDisabled(boxes, true);
         });
-        $('input[type=checkbox][name]').each(function () {
-            this.value = this.checked ? '1' : '0';
-            var partner = byId(this.id + '_Hidden');
-            if (partner) partner.disabled = this.checked;
+        all('input[type=checkbox][name]').forEach(function (box) {
+            box.value = box.checked ? '1' : '0';
+            var partner = byId(box.id + '_Hidden');
+            if (partner) partner.disabled = box.checked;
         });
-        $('input[type=radio][data-field]').each(function () {
-            if (this.checked) byId(this.getAttribute('data-field')).value = this.value;
+        all('input[type=radio][data-field]').forEach(function (radio) {
+            if (radio.checked) byId(radio.getAttribute('data-field')).value = radio.value;
         });
-        $('input[type=radio]').prop('disabled', true);
+        setDisabled(all('input[type=radio]'), true);
         // Only the visible page's own clients field travels.
-        $('.pc-clients-field').each(function () { this.disabled = frameOf(this) !== frameId; });
+        all('.pc-clients-field').forEach(function (field) { field.disabled = frameOf(field) !== frameId; });
         if (frameId === 'framePrepReturn' || frameId === 'framePrepBatchReturns')
             appendCopies(form, byId('formPrepReports'));
         if (frameId === 'framePrepReturn' || frameId === 'framePrepBatchReturns' || frameId === 'frameReturn')

@@ -131,7 +131,7 @@ protected:
         dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [work](PrintCenterBrowserDlg& center) {
             center.setWindowModality(Qt::ApplicationModal);
             center.show();
-            ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(center, "String($('#footer').is(':visible'))") == "true"; },
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(center, "var f=document.getElementById('footer');String(!!f&&f.getClientRects().length>0)") == "true"; },
                                              30000))
                 << "the print center page did not read its data frame";
             work(center);
@@ -145,8 +145,8 @@ protected:
     // The ticked clients' names of a client list on the page.
     static std::string Ticked(PrintCenterBrowserDlg& center, const std::string& list)
     {
-        return Script(center, "$('#" + list + " input:checked').map(function(){return $(this).parent().text().trim();})"
-                                             ".get().join('|')");
+        return Script(center, "Array.from(document.querySelectorAll('#" + list + " input:checked'))"
+                                             ".map(function(b){return b.parentNode.textContent.trim();}).join('|')");
     }
     // The print dialog answered with PDF output into `folder`.
     static TestSupport::ModalAnswer PdfInto(const fs::path& folder)
@@ -190,7 +190,7 @@ TEST_F(ClientPrintingInProgram, TwoChosenClientsReturnsPrintToAPdfEach)
     {
         TestSupport::DialogScript dialogs;
         OnCenter(dialogs, [&](PrintCenterBrowserDlg& center) {
-            tab = Script(center, "$('#mainTabs li.active a').text()");
+            tab = Script(center, "(document.querySelector('#mainTabs li.active a')||{}).textContent||''");
             ticked = Ticked(center, "PrintClients_batch_list");
             Script(center, "['Invoice','CoverSheet','InstructionLetter','8879','PrepFedCopies','ClientFedCopies',"
                            "'PrepReportCopies','ClientReportCopies'].forEach(function(n){"
@@ -234,7 +234,7 @@ TEST_F(ClientPrintingInProgram, FiveClientLabelsFromRowThreeColumnTwoPrintOnOneS
     {
         TestSupport::DialogScript dialogs;
         OnCenter(dialogs, [&](PrintCenterBrowserDlg& center) {
-            tab = Script(center, "$('#mainTabs li.active a').text()");
+            tab = Script(center, "(document.querySelector('#mainTabs li.active a')||{}).textContent||''");
             ticked = Ticked(center, "PrintClients_label_list");
             Script(center, "document.getElementById('PrintLabel_Label').value='0';"
                            "document.getElementById('PrintLabel_Row').value='3';"
@@ -279,10 +279,11 @@ TEST_F(ClientPrintingInProgram, OneClientsConsentFormsForOneItemAreNamedByBoth)
     {
         TestSupport::DialogScript dialogs;
         OnCenter(dialogs, [&](PrintCenterBrowserDlg& center) {
-            tab = Script(center, "$('#mainTabs li.active a').text()");
+            tab = Script(center, "(document.querySelector('#mainTabs li.active a')||{}).textContent||''");
             ticked = Ticked(center, "PrintClients_consent_list");
-            item = Script(center, "var b=$('#PrintPrepConsent_Banks_list input').prop('checked',false).first();"
-                                  "b.prop('checked',true);b.parent().text().trim()");
+            item = Script(center, "var bs=document.querySelectorAll('#PrintPrepConsent_Banks_list input');"
+                                  "bs.forEach(function(x){x.checked=false;});var b=bs[0];"
+                                  "b?(b.checked=true,b.parentNode.textContent.trim()):''");
             PressPrint(center);
         });
         const auto printed = PdfInto(folder);
@@ -359,7 +360,8 @@ TEST_F(ClientPrintingInProgram, ThePreparerMenusClientReportsListEveryClient)
         Shown shown;
         TestSupport::DialogScript dialogs;
         OnCenter(dialogs, [&](PrintCenterBrowserDlg& center) {
-            Script(center, "$('#frameReports a').filter(function(){return $(this).text()==='Contact List';}).click();''");
+            Script(center, "Array.from(document.querySelectorAll('#frameReports a')).filter(function(a){"
+                           "return a.textContent==='Contact List';}).forEach(function(a){a.click();});''");
             ASSERT_TRUE(BrowserTest::WaitFor([&] { return !center.HomeSelection().empty(); }, 20000));
         });
         expectReport(dialogs, shown);
@@ -418,7 +420,7 @@ TEST_F(ClientPrintingInProgram, TheClientListsPrintOpensThePrintCenterAndItsMenu
     {
         TestSupport::DialogScript dialogs;
         OnCenter(dialogs, [&](PrintCenterBrowserDlg& center) {
-            centered = Script(center, "String($('#frameReports a').length > 0)") == "true";
+            centered = Script(center, "String(document.querySelectorAll('#frameReports a').length > 0)") == "true";
         });
         QTest::mouseClick(manager->findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
         Pump();

@@ -418,7 +418,7 @@ TEST_F(FilingStepInProgram, TheFilingStepLeadsToPrintingExtensionSubmitAndTheNex
             const auto script = [&](const char* text) {
                 return BrowserTest::RunScript(*center.GetBrowser(), text).toString().toStdString();
             };
-            ASSERT_TRUE(BrowserTest::WaitFor([&] { return script("String($('#footer').is(':visible'))") == "true"; },
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return script("var f=document.getElementById('footer');String(!!f&&f.getClientRects().length>0)") == "true"; },
                                              30000));
             EXPECT_EQ(script("document.getElementById('PrintPrepReturn_Federal').value"), "1")
                 << "the federal filing copy";

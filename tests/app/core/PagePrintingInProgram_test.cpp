@@ -233,7 +233,7 @@ TEST_F(PagePrintingInProgram, NewYorksReturnButtonsPrintItsFilingCopyThroughTheP
                 center.setWindowModality(Qt::ApplicationModal);
                 center.show();
                 ASSERT_TRUE(BrowserTest::WaitFor(
-                    [&] { return PrintCenterTest::Script(center, "String($('#footer').is(':visible'))") == "true"; },
+                    [&] { return PrintCenterTest::Script(center, "var f=document.getElementById('footer');String(!!f&&f.getClientRects().length>0)") == "true"; },
                     30000));
                 federalCopies = PrintCenterTest::Script(center, "document.getElementById('PrintPrepReturn_Federal').value");
                 stateCopies = PrintCenterTest::Script(center, "document.getElementById('PrintPrepReturn_State').value");

@@ -38,12 +38,12 @@ inline void ExpectFirstButtonPressed(TestSupport::DialogScript& dialogs, PageSee
     dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [seen](PrintCenterBrowserDlg& center) {
         center.setWindowModality(Qt::ApplicationModal);
         center.show();
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(center, "String($('#footer').is(':visible'))") == "true"; },
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(center, "var f=document.getElementById('footer');String(!!f&&f.getClientRects().length>0)") == "true"; },
                                          30000))
             << "the print center page did not read its data frame";
         if (seen != nullptr) {
-            seen->button = Script(center, "$('#btnPrint').text()");
-            seen->activeTab = Script(center, "$('#mainTabs li.active a').text()");
+            seen->button = Script(center, "document.getElementById('btnPrint').textContent");
+            seen->activeTab = Script(center, "(document.querySelector('#mainTabs li.active a')||{}).textContent||''");
         }
         Script(center, "document.getElementById('btnPrint').click();''");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return center.Result() != nullptr; }, 20000))

@@ -103,8 +103,8 @@ TEST_F(PrintCenterInProgram, PrintReturnOpensTheClientReturnPageAndPrintsTheCopi
         dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& dialog) {
             ASSERT_TRUE(ShowPage(dialog)) << "the print center page did not load";
             title = dialog.windowTitle().toStdString();
-            activeTab = Script(dialog, "$('#mainTabs li.active a').text()");
-            returnTabShown = Script(dialog, "String($('#show_frameReturn').is(':visible'))");
+            activeTab = Script(dialog, "(document.querySelector('#mainTabs li.active a')||{}).textContent||''");
+            returnTabShown = Script(dialog, "var t=document.getElementById('show_frameReturn');String(!!t&&t.getClientRects().length>0)");
             Script(dialog, "document.getElementById('PrintPrepReturn_ClientFedCopies').value='1';"
                            "document.getElementById('PrintPrepReturn_PrepFedCopies').value='1';"
                            "['Invoice','CoverSheet','InstructionLetter','Federal','8879'].forEach(function(n){"
@@ -179,14 +179,14 @@ TEST_F(PrintCenterInProgram, CustomPrintOpensTheCustomPageAndItsFormsPrintTheCop
         TestSupport::DialogScript dialogs;
         dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& dialog) {
             ASSERT_TRUE(ShowPage(dialog));
-            activeTab = Script(dialog, "$('#mainTabs li.active a').text()");
-            listed = Script(dialog, "$('#PrintCustom_Forms_list label').map(function(){return $(this).text();})"
-                                    ".get().join('|')");
-            documents = Script(dialog, "$('#PrintCustom_Docs_list label').map(function(){return $(this).text();})"
-                                       ".get().join('|')");
+            activeTab = Script(dialog, "(document.querySelector('#mainTabs li.active a')||{}).textContent||''");
+            listed = Script(dialog, "Array.from(document.querySelectorAll('#PrintCustom_Forms_list label'))"
+                                    ".map(function(l){return l.textContent;}).join('|')");
+            documents = Script(dialog, "Array.from(document.querySelectorAll('#PrintCustom_Docs_list label'))"
+                                       ".map(function(l){return l.textContent;}).join('|')");
             // The W-2, a document received, ticked; two copies.
-            Script(dialog, "$('#PrintCustom_Docs_list input').each(function(){"
-                           "if($(this).parent().text().indexOf('W-2')>=0)this.checked=true;});"
+            Script(dialog, "document.querySelectorAll('#PrintCustom_Docs_list input').forEach(function(b){"
+                           "if(b.parentNode.textContent.indexOf('W-2')>=0)b.checked=true;});"
                            "document.getElementById('PrintCustom_Copies').value='2';"
                            "document.getElementById('btnPrint').click();''");
             ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != nullptr; }, 20000));
@@ -237,7 +237,7 @@ TEST_F(PrintCenterInProgram, ThePreviewButtonShowsTheCopiesChosenInThePrintCente
         std::string activeTab;
         dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& dialog) {
             ASSERT_TRUE(ShowPage(dialog));
-            activeTab = Script(dialog, "$('#mainTabs li.active a').text()");
+            activeTab = Script(dialog, "(document.querySelector('#mainTabs li.active a')||{}).textContent||''");
             Script(dialog, "document.getElementById('btnCancel').click();''");
             BrowserTest::WaitFor([&] { return !dialog.isVisible(); }, 5000);
         });

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "html/browser/PageResources.h"
 #include "html/browser/PageEnvironment.h"
 #include "print/center/PrintCenterPages.h"
 #include "print/center/PrintSettings.h"
@@ -95,6 +96,10 @@ PageMap PracticeData()
     return data;
 }
 
+// True once the page has read its data frame: its footer shows.
+constexpr const char* kFooterShows =
+    "var f=document.getElementById('footer');String(!!f&&f.getClientRects().length>0)";
+
 class PrintCenterPage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
@@ -105,8 +110,20 @@ protected:
     {
         dialog.SetPageData(FormatPageData(data));
         ASSERT_TRUE(dialog.Create());
-        ASSERT_TRUE(WaitFor([&] { return Script(dialog, "String($('#footer').is(':visible'))") == "true"; }, 30000))
+        ASSERT_TRUE(WaitFor([&] { return Script(dialog, kFooterShows) == "true"; }, 30000))
             << "the page did not read its data frame";
+        // The page reads no library; the test's own queries use jQuery, put
+        // into the page after it has loaded. Links are clicked natively: a
+        // jQuery click runs no listener of the page's.
+        EXPECT_EQ(Script(dialog, "typeof jQuery"), "undefined") << "the page itself loads no library";
+        EXPECT_EQ(Script(dialog, "document.querySelectorAll('link,script[src]').length+'|'+"
+                                 "document.querySelectorAll('style').length"),
+                  "0|4")
+            << "the page carries its sheets and script: it fetches nothing but its data frame";
+        const auto jquery = Html::ReadSystemLibrary("#1811");
+        ASSERT_TRUE(jquery.has_value()) << "jQuery is not installed";
+        Script(dialog, *jquery + "\n''");
+        ASSERT_EQ(Script(dialog, "typeof jQuery"), "function");
         Script(dialog, std::string("window.said = []; window.alert = function (t) { said.push(t); };"
                                    "window.confirm = function (t) { said.push(t); return ") +
                            (confirmAnswer ? "true" : "false") + "; }; ''");
@@ -186,7 +203,7 @@ TEST_F(PrintCenterPage, AClientReturnWithoutCopiesIsRefusedAndOneWithCopiesPosts
 
     // Every report ticked on Select Reports: nothing is left unprinted.
     Script(dialog, "said=[];PrintCenter.onShowModalPage('framePrepReports');"
-                   "$('#framePrepReports .pc-selectall').click();PrintCenter.onReturnFromModalPage();"
+                   "$('#framePrepReports .pc-selectall')[0].click();PrintCenter.onReturnFromModalPage();"
                    "document.getElementById('PrintPrepReturn_ClientFedCopies').value='2';"
                    "document.getElementById('PrintPrepReturn_State').value='1';''");
     Print(dialog);
@@ -234,7 +251,7 @@ TEST_F(PrintCenterPage, NumbersAreKeptInTheirRangeAndLabelStocksSetTheirLimits)
     ASSERT_NO_FATAL_FAILURE(Open(dialog, PracticeData()));
     const auto typed = [&](const char* id, const char* value) {
         return Script(dialog, std::string("var e=document.getElementById('") + id + "');e.value='" + value +
-                                  "';$(e).trigger('change');e.value");
+                                  "';e.dispatchEvent(new Event('change'));e.value");
     };
     EXPECT_EQ(typed("PrintPrepBatch_Federal", "40"), "16");
     EXPECT_EQ(typed("PrintPrepBatch_Federal", "x"), "0");
@@ -273,7 +290,7 @@ TEST_F(PrintCenterPage, TheLabelPageShowsTheStoredEstimatedTaxChoiceAndFollowsAC
         data["currentPage"] = c.startPage;
         PrintCenterBrowserDlg dialog(nullptr, nullptr);
         ASSERT_NO_FATAL_FAILURE(Open(dialog, data));
-        Script(dialog, "$('#show_framePrepLabels a').click();''");
+        Script(dialog, "$('#show_framePrepLabels a')[0].click();''");
         const auto listed = [&] {
             return Script(dialog, "$('#PrintClients_label_list label').map(function(){return $(this).text();})"
                                   ".get().join('|')");
@@ -298,7 +315,7 @@ TEST_F(PrintCenterPage, InTheClientManagerTheFirstTabShowsAndConsentFormsNeedACl
     EXPECT_EQ(Script(dialog, "String($('#show_frameReports').is(':visible'))"), "true");
     EXPECT_EQ(Script(dialog, "String($('#show_frameMail').is(':visible'))"), "false");
     // The consent page lists the 1040 clients only, their names as text.
-    Script(dialog, "$('#show_framePrepConsent a').click();''");
+    Script(dialog, "$('#show_framePrepConsent a')[0].click();''");
     EXPECT_EQ(Script(dialog, "$('#PrintClients_consent_list label').map(function(){return $(this).text();})"
                              ".get().join('|')"),
               " Jones <Jr>| Smith, John & Mary");
@@ -345,12 +362,12 @@ TEST_F(PrintCenterPage, ALongClientListKeepsEveryChoiceWhileItsRowsComeIn)
     ASSERT_NO_FATAL_FAILURE(Open(dialog, data));
     ASSERT_EQ(Script(dialog, "$('#mainTabs li.active a').text()"), "Client Returns");
     // In one task: the organizer page first shown, its Select All, and what it checked.
-    EXPECT_EQ(Script(dialog, "$('#show_framePrepOrganizers a').click();"
-                             "$('.pc-selectall[data-list=PrintClients_org_list]').click();"
+    EXPECT_EQ(Script(dialog, "$('#show_framePrepOrganizers a')[0].click();"
+                             "$('.pc-selectall[data-list=PrintClients_org_list]')[0].click();"
                              "String($('#PrintClients_org_list input:checked').length)"),
               std::to_string(kClients / 2))
         << "every 1040 client, also those whose rows had not come";
-    Script(dialog, "$('#show_framePrepBatchReturns a').click();''");
+    Script(dialog, "$('#show_framePrepBatchReturns a')[0].click();''");
     ASSERT_TRUE(WaitFor([&] { return Script(dialog, "String($('#PrintClients_batch_list input').length)") ==
                                      std::to_string(kClients); }, 10000));
     EXPECT_EQ(Script(dialog, "$('#PrintClients_batch_list input:checked').map(function(){return this.value;})"
@@ -367,7 +384,7 @@ TEST_F(PrintCenterPage, ALongClientListKeepsEveryChoiceWhileItsRowsComeIn)
     // down the list still travels.
     PrintCenterBrowserDlg early(nullptr, nullptr);
     ASSERT_NO_FATAL_FAILURE(Open(early, data));
-    Script(early, "$('#show_framePrepLabels a').click();$('#show_framePrepBatchReturns a').click();"
+    Script(early, "$('#show_framePrepLabels a')[0].click();$('#show_framePrepBatchReturns a')[0].click();"
                   "document.getElementById('btnPrint').click();''");
     ASSERT_TRUE(Posted(early));
     ASSERT_EQ(early.Result()->getKind(), SettingsKind::PrepBatchReturn);
@@ -385,7 +402,7 @@ TEST_F(PrintCenterPage, CancelPostsNothingToPrintAndAHomeButtonItsSelection)
 
     PrintCenterBrowserDlg home(nullptr, nullptr);
     ASSERT_NO_FATAL_FAILURE(Open(home, ReturnData()));
-    Script(home, "$('#show_frameMail a').click();$('#frameMail button').click();''");
+    Script(home, "$('#show_frameMail a')[0].click();$('#frameMail button').click();''");
     ASSERT_TRUE(Posted(home));
     EXPECT_EQ(home.HomeSelection(), "print_mailreturn");
     EXPECT_EQ(home.Result(), nullptr);
