@@ -63,9 +63,12 @@ protected:
     // The location the pane's answer search names, once its page shows it.
     bool WaitForPaneAt(const std::string& location)
     {
+        // A pane the layout is about to rebuild would swallow what the test
+        // does next: wait until none is due and the pane's page is whole.
         return BrowserTest::WaitFor(
             [&] {
-                return PaneScript("var e = document.getElementById('hidden_cur_script'); e ? e.value : ''") == location;
+                return !Interview()->HelpPaneDue() && Pane() && Pane()->PageLoaded() &&
+                       PaneScript("var e = document.getElementById('hidden_cur_script'); e ? e.value : ''") == location;
             },
             30000);
     }
