@@ -35,6 +35,7 @@
 #include "platform/core/DiskSync.h"
 #include "html/browser/CTaxBrowser.h"
 #include "platform/qt/QtPromptHandler.h"
+#include "platform/ui/ApplicationEnd.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/ProgramStyle.h"
 
@@ -168,8 +169,8 @@ int main(int argc, char* argv[])
     const int code = theApp.Execute();
     qt.removeEventFilter(&watcher);
     // The engine's pages and profile go before the application, whose end
-    // stops the engine.
-    HtmlBrowser::ShutDownBrowsers();
+    // stops the engine (the engine added that step when it started).
+    platform::ui::RunApplicationEndSteps();
     theApp.ReleaseWindows();
     // A failed start-up answers its own code, also in a timed run.
     if (code != 0) return code;

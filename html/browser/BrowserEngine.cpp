@@ -18,6 +18,7 @@
 #include "html/browser/PageSource.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationEnd.h"
 
 namespace HtmlBrowser {
 
@@ -197,6 +198,8 @@ IEngine* Engine()
         }
     }
     state.failed = state.engine == nullptr;
+    // Its pages and profile go while the application lives, however it ends.
+    if (state.engine) platform::ui::BeforeApplicationEnds([] { ShutDownBrowsers(); });
     return state.engine;
 }
 

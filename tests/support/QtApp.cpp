@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/ApplicationEnd.h"
 #include "platform/ui/Dialog.h"
 
 namespace TestSupport {
@@ -44,6 +45,7 @@ public:
             steps.pop_back();
             step();
         }
+        platform::ui::RunApplicationEndSteps();
         delete QCoreApplication::instance();
     }
 };

@@ -39,7 +39,6 @@
 #include "tests/app/core/AppTestSupport.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/misc/Misc.h"
-#include "html/browser/BrowserScheme.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/DiskSync.h"
 #include "platform/core/Folders.h"
@@ -128,19 +127,7 @@ public:
 
 class CTaxAppStartup : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        TestSupport::EnsureQtApplication();
-        // The program's dialogs start the web engine (Review Master Forms on
-        // adding a client): its pages and profile go before the application,
-        // as the program's main ends them, or the profile is released under a
-        // live page and the end of the process may crash.
-        static const bool shutDownAdded = [] {
-            TestSupport::BeforeQtApplicationEnds(&HtmlBrowser::ShutDownBrowsers);
-            return true;
-        }();
-        (void)shutDownAdded;
-    }
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
 
     void SetUp() override
     {

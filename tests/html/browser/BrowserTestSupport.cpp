@@ -30,12 +30,6 @@ void EnsureBrowserApplication()
         ADD_FAILURE() << "The application was made before the web engine was prepared: call "
                          "EnsureBrowserApplication before anything else makes it";
     }
-    // The engine's pages and profile end before the application does.
-    static const bool shutDownAdded = [] {
-        TestSupport::BeforeQtApplicationEnds(&HtmlBrowser::ShutDownBrowsers);
-        return true;
-    }();
-    (void)shutDownAdded;
     TestSupport::EnsureQtApplication();
 }
 
