@@ -11,7 +11,6 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/CTaxBasicBrowserDlg.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
-#include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
@@ -115,18 +114,7 @@ bool ShowOver(QWidget& parent, CTaxView* view, const std::string& script, const 
         Tax::Log(2, "The question dialog has no classic page browser");
         return false;
     }
-    HTMLTextFilter filter;
-    filter.m_pModuleManager = &host;
-    filter.m_pFormManager = federal->GetFormManager();
-    filter.m_pFormCopy = filter.m_pFormManager->GetFormCopy(record.formId, record.copyNumber);
-    std::string body;
-    filter.Filter(body, loaded->m_strText);
-    const Classic::PageQuestion asked{AsciiUpper(loaded->m_strScript), AsciiUpper(loaded->m_strName),
-                                      loaded->m_strControls, {}};
-    Classic::PageSettings settings;
-    settings.dialogPage = true;
-    settings.copy = filter.m_pFormCopy;
-    dialog.m_strHtml = browser->BuildPageHtml(body, record, &asked, settings);
+    dialog.m_strHtml = browser->BuildQuestionPage(*federal, *loaded, record, true);
     dialog.m_strTitle = "Quorin 2016";
     dialog.m_bPrintButton = false;
     dialog.SetMinTrackSize(560, 640);

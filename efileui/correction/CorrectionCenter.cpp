@@ -6,7 +6,6 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
-#include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/InterviewManager.h"
 #include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
@@ -108,20 +107,10 @@ std::string CorrectionCenter::BuildQuestionPage(const std::string& script, const
     const FormRec record = FindCopy(*federal, *question, copyNumber);
     if (record.formId == 0)
         return {};
-    HTMLTextFilter filter;
-    filter.m_pModuleManager = &host_;
-    filter.m_pFormManager = federal->GetFormManager();
-    filter.m_pFormCopy = filter.m_pFormManager->GetFormCopy(record.formId, record.copyNumber);
-    std::string body;
-    filter.Filter(body, question->m_strText);
-    Classic::PageSettings settings;
-    settings.dialogPage = dialogPage;
-    settings.copy = filter.m_pFormCopy;
-    const Classic::PageQuestion asked{AsciiUpper(question->m_strScript), AsciiUpper(question->m_strName),
-                                      question->m_strControls, {}};
     if (dialogPage)
-        return browser.BuildPageHtml(body, record, &asked, settings);
-    return WithState(browser.BuildPageHtml(Framed(body), record, &asked, settings));
+        return browser.BuildQuestionPage(*federal, *question, record, true);
+    return WithState(browser.BuildQuestionPage(*federal, *question, record, false,
+                                               [this](std::string body) { return Framed(body); }));
 }
 
 std::string CorrectionCenter::WithState(std::string html) const

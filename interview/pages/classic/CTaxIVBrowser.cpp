@@ -16,9 +16,14 @@
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageEnvironment.h"
 #include "interview/pages/qrml/PageAnswers.h"
+#include "interview/qrml/HTMLTextFilter.h"
+#include "interview/scripts/Question.h"
+#include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/FormRec.h"
 #include "modules/interface/ICalcField.h"
+#include "modules/interface/ICalcForm.h"
+#include "modules/interface/IFormManager.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Dialog.h"
 
@@ -136,6 +141,23 @@ std::string CTaxIVBrowser::BuildPageHtml(std::string_view body, const FormRec& f
     page.Append(built.html);
     page.InsertScriptResource(kPageScriptResource);
     return page.GetText();
+}
+
+std::string CTaxIVBrowser::BuildQuestionPage(CTaxModule& module, const stQuestion& question, const FormRec& formRec,
+                                             bool dialogPage, const std::function<std::string(std::string)>& frame)
+{
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = &host_;
+    filter.m_pFormManager = module.GetFormManager();
+    filter.m_pFormCopy = filter.m_pFormManager->GetFormCopy(formRec.formId, formRec.copyNumber);
+    std::string body;
+    filter.Filter(body, question.m_strText);
+    Classic::PageSettings settings;
+    settings.dialogPage = dialogPage;
+    settings.copy = filter.m_pFormCopy;
+    const Classic::PageQuestion asked{AsciiUpper(question.m_strScript), AsciiUpper(question.m_strName),
+                                      question.m_strControls, {}};
+    return BuildPageHtml(frame ? frame(std::move(body)) : body, formRec, &asked, settings);
 }
 
 void CTaxIVBrowser::LoadClassicPage(std::string_view body, const FormRec& formRec,

@@ -19,6 +19,8 @@
 #include "interview/pages/classic/ClassicPage.h"
 #include "interview/pages/qrml/InterviewPageHost.h"
 
+class CTaxModule;
+struct stQuestion;
 class CTaxModuleManager;
 class InterviewManager;
 
@@ -45,6 +47,11 @@ public:
     // page to load. The classic page script goes in before the head.
     std::string BuildPageHtml(std::string_view body, const FormRec& formRec, const Classic::PageQuestion* question,
                               const Classic::PageSettings& settings);
+    // The page of a module's question over one copy: the question's text
+    // expanded for that copy (wrapped by `frame` when given), then built as
+    // above; the dialog-page flag decides the page's own buttons.
+    std::string BuildQuestionPage(CTaxModule& module, const stQuestion& question, const FormRec& formRec,
+                                  bool dialogPage, const std::function<std::string(std::string)>& frame = {});
     // Builds the page and shows it.
     void LoadClassicPage(std::string_view body, const FormRec& formRec, const Classic::PageQuestion* question,
                          const Classic::PageSettings& settings);
