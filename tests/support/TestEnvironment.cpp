@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +50,19 @@ pid_t OwnerOf(const std::string& name)
     return pid;
 }
 
+// Folders made while a case runs; `caseOpen` is false between cases.
+struct CaseFolders {
+    std::mutex lock;
+    bool caseOpen = false;
+    std::vector<std::filesystem::path> made;
+};
+
+CaseFolders& TheCaseFolders()
+{
+    static CaseFolders folders;
+    return folders;
+}
+
 }  // namespace
 
 const std::filesystem::path& ProcessTempRoot()
@@ -79,6 +94,9 @@ std::filesystem::path MakeTempDir(const char* hint)
     static std::atomic<int> counter{0};
     auto dir = ProcessTempRoot() / (std::string(hint) + "-" + std::to_string(++counter));
     std::filesystem::create_directories(dir);
+    CaseFolders& folders = TheCaseFolders();
+    std::lock_guard guard(folders.lock);
+    if (folders.caseOpen) folders.made.push_back(dir);
     return dir;
 }
 
@@ -87,6 +105,12 @@ std::filesystem::path StartCaseEnvironment(const std::string& name)
     // A short name: sockets made under these folders must stay within the
     // 108 bytes of a socket's path. The case's name goes into a file.
     const std::filesystem::path root = MakeTempDir("c");
+    {
+        CaseFolders& folders = TheCaseFolders();
+        std::lock_guard guard(folders.lock);
+        folders.caseOpen = true;
+        folders.made.clear();
+    }
     std::ofstream(root / "case") << name << '\n';
     const std::pair<const char*, const char*> folders[] = {{"HOME", "home"},
                                                            {"XDG_CONFIG_HOME", "config"},
@@ -98,6 +122,21 @@ std::filesystem::path StartCaseEnvironment(const std::string& name)
         setenv(variable, (root / folder).c_str(), 1);
     }
     return root;
+}
+
+void EndCaseFolders()
+{
+    std::vector<std::filesystem::path> made;
+    {
+        CaseFolders& folders = TheCaseFolders();
+        std::lock_guard guard(folders.lock);
+        folders.caseOpen = false;
+        made.swap(folders.made);
+    }
+    for (const auto& folder : made) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 }
 
 void PinTimeZone()

@@ -16,7 +16,9 @@ const std::filesystem::path& ProcessTempRoot();
 // Answers how many went. Live programs' folders and anything else stay.
 int RemoveStaleTestRoots(const std::filesystem::path& base);
 
-// A fresh empty folder under ProcessTempRoot(), unique per call.
+// A fresh empty folder under ProcessTempRoot(), unique per call. One made
+// while a case runs goes when that case ends (EndCaseFolders); one made
+// outside a case (a suite's set-up, a static) lasts the whole program.
 std::filesystem::path MakeTempDir(const char* hint = "t");
 
 // Gives the test about to run a home of its own: HOME, the XDG folders and
@@ -24,6 +26,12 @@ std::filesystem::path MakeTempDir(const char* hint = "t");
 // client data, logs and temporary files of one test are never the next
 // one's. The test main calls it before every test; answers the case folder.
 std::filesystem::path StartCaseEnvironment(const std::string& name);
+
+// Removes the folders MakeTempDir made while the case ran, all but the case's
+// home (the web engine's profile, made once per program, may live there). A
+// program run whole would otherwise keep a copy of the program folder per
+// case until its end. The test main calls it after every test.
+void EndCaseFolders();
 
 // The time zone of every test process, so local dates and hours come out the
 // same on every machine: US Eastern time with the daylight-saving rules in

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,5 +84,30 @@ TEST(TestProgramFolders, OnlyTheFoldersOfEndedProgramsAreRemoved)
     EXPECT_TRUE(fs::exists(base / ("quorin-test-" + ended + "-file")));
     EXPECT_EQ(TestSupport::RemoveStaleTestRoots(base / "missing"), 0);
 }
+
+// A folder a case makes goes when the case ends, so a program run whole
+// does not keep every case's copy of the program folder; one a suite makes
+// before its cases lasts for all of them. Each case checks what the cases
+// before it (in any order) left.
+class CaseFoldersGoAtTheCasesEnd : public testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { suiteFolder = TestSupport::MakeTempDir("suite"); }
+    static inline fs::path suiteFolder;
+    static inline std::vector<fs::path> earlierCases;
+};
+
+TEST_P(CaseFoldersGoAtTheCasesEnd, ButTheSuitesStay)
+{
+    for (const fs::path& earlier : earlierCases) EXPECT_FALSE(fs::exists(earlier)) << earlier;
+    EXPECT_TRUE(fs::is_directory(suiteFolder));
+    const fs::path mine = TestSupport::MakeTempDir("program");
+    fs::create_directories(mine / "modules");
+    std::ofstream(mine / "modules" / "copied") << GetParam();
+    earlierCases.push_back(mine);
+    // The case's own home stays: a program-wide profile may live in it.
+    EXPECT_TRUE(fs::is_directory(std::getenv("HOME")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeCases, CaseFoldersGoAtTheCasesEnd, testing::Values(1, 2, 3));
 
 }  // namespace

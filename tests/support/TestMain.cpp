@@ -40,6 +40,7 @@ public:
     {
         TestSupport::StartCaseEnvironment(std::string(test.test_suite_name()) + "." + test.name());
     }
+    void OnTestEnd(const ::testing::TestInfo&) override { TestSupport::EndCaseFolders(); }
 };
 
 }  // namespace
