@@ -62,9 +62,14 @@ function(add_tax_test name)
     # --gtest_filter=Suite.Case on the program repeats an order or runs one
     # case alone. A program's run is long beside any single case: its cost
     # starts it early, so a parallel run does not end waiting on it.
+    # The sanitizers make a whole program several times slower.
+    set(whole_timeout 1800)
+    if(QUORIN_SANITIZE)
+      set(whole_timeout 7200)
+    endif()
     add_test(NAME ${name} COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    set_tests_properties(${name} PROPERTIES LABELS "${folder}" ENVIRONMENT "${environment}" TIMEOUT 1800
-                                            COST 100)
+    set_tests_properties(${name} PROPERTIES LABELS "${folder}" ENVIRONMENT "${environment}"
+                                            TIMEOUT ${whole_timeout} COST 100)
     return()
   endif()
   # The label comes before the environment: CMake 3.25's discovery writes a
