@@ -207,8 +207,8 @@ platform::ui::LRESULT CDocManagerWnd::WindowProc(unsigned int message, platform:
                                                  platform::ui::LPARAM lParam)
 {
     switch (message) {
-    case kShowAttachmentMessage: OnShowAttachment(static_cast<int>(wParam), lParam == 1); return 1;
-    case kDisplayClientsMessage: OnDisplayClients(); return 1;
+    case WindowMessage::DocManagerShowAttachment: OnShowAttachment(static_cast<int>(wParam), lParam == 1); return 1;
+    case WindowMessage::DocManagerDisplayClients: OnDisplayClients(); return 1;
     case WindowMessage::PageLoaded: return 1;
     case WindowMessage::BeforeNavigate: {
         const auto* url = reinterpret_cast<const std::string*>(wParam);
@@ -233,7 +233,7 @@ void CDocManagerWnd::RefreshClients()
             const std::lock_guard<std::mutex> lock(mailbox->lock);
             mailbox->rows = std::move(rows);
         }
-        platform::ui::PostMessage(handle, kDisplayClientsMessage);
+        platform::ui::PostMessage(handle, WindowMessage::DocManagerDisplayClients);
     }).detach();
 }
 
@@ -355,7 +355,7 @@ bool CDocManagerWnd::CanZoomOut() const
 void CDocManagerWnd::OnClickTree(QTreeWidgetItem* item)
 {
     if (item && item->parent())
-        PostMessage(kShowAttachmentMessage, 0, 0);
+        PostMessage(WindowMessage::DocManagerShowAttachment, 0, 0);
 }
 
 QMenu* CDocManagerWnd::BuildContextMenu(QTreeWidgetItem* item)
@@ -408,7 +408,7 @@ void CDocManagerWnd::OnOpenOrExpand()
         folder->setExpanded(!folder->isExpanded());
         return;
     }
-    PostMessage(kShowAttachmentMessage, 0, 0);
+    PostMessage(WindowMessage::DocManagerShowAttachment, 0, 0);
 }
 
 void CDocManagerWnd::OnCollapseOrDelete()

@@ -33,9 +33,6 @@ public:
     static constexpr int kTreeWidth = 300;
     // A fitted picture is this much narrower than the pane.
     static constexpr int kFitMargin = 41;
-    // The window's own messages.
-    static constexpr unsigned int kShowAttachmentMessage = 0x81B;
-    static constexpr unsigned int kDisplayClientsMessage = 0x855;
     // Context-menu commands.
     static constexpr int kOpenOrExpand = 1010;
     static constexpr int kCollapseOrDelete = 1011;

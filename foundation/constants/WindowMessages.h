@@ -1,5 +1,6 @@
 // The program's private window messages (WM_USER + 0x400 and up), each
-// number named once. A number keeps one meaning wherever it is sent: the
+// number named once. A number keeps one meaning wherever it is sent (but for
+// the one a window posts only to itself, noted where it is named): the
 // frame, the views and the form windows pass many of them on to one another
 // unchanged. The framework's own messages are in platform/ui/StandardIds.h.
 // scripts/check-numbers fails on a literal number in a send, a post, a
@@ -190,6 +191,16 @@ inline constexpr unsigned int PostFormDone = 0x853;
 // (the result form) or 0; the receiver deletes it. Sent on the user-interface
 // thread, posted from the import's worker, which waits for the answer.
 inline constexpr unsigned int VellumgateNotify = 0x854;
+
+// ---- the document manager's own (posted to itself, never passed on)
+
+// The document manager shows an attachment: wParam 0 as it is, 1 at its
+// natural size, 2 fitted to the width; lParam 0 the selected item, 1 the
+// current attachment again. The forms tree posts the same number to itself
+// (OpenTreeCopy); neither window ever receives the other's.
+inline constexpr unsigned int DocManagerShowAttachment = 0x81B;
+// The document manager lists the clients' attachments again.
+inline constexpr unsigned int DocManagerDisplayClients = 0x855;
 
 // ---- sign-in
 

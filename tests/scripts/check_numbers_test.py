@@ -50,6 +50,10 @@ class MessageNumbers(unittest.TestCase):
             "the name": ("view->SendMessage(WindowMessage::CommitEntry, 0, 1);", 0),
             "a comment": ("// sends 0x808 to the view", 0),
             "a number that is no message": ("const unsigned flag = 0x800;", 0),
+            "a window's own name": ("    static constexpr unsigned int kShowAttachmentMessage = 0x81B;", 1),
+            "a macro": ("#define WM_DOCMGR_SHOWATTACHMENT 0x81B", 1),
+            "an enumerator": ("    ShowAttachmentMessage = 0x81B,", 1),
+            "a flag of the same size": ("inline constexpr std::uint32_t NoPrefix = 0x800;", 0),
         }
         for name, (line, expected) in cases.items():
             with self.subTest(name):
