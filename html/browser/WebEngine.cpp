@@ -89,11 +89,12 @@ bool AcceptedForTests(const QWebEngineCertificateError& error)
     return !chain.isEmpty() && QSslCertificate::verify(chain, error.url().host()).isEmpty();
 }
 
-// Under test, a page's certificate errors are answered by AcceptedForTests;
-// in the program the engine refuses them.
-void AnswerCertificateErrorsForTests(QWebEnginePage& page)
+// A page's certificate errors are refused, but under test those that
+// AcceptedForTests accepts. The authority is read when the error comes, not
+// when the page is made: a page made ahead before a test trusted its
+// authority serves that test too.
+void AnswerCertificateErrors(QWebEnginePage& page)
 {
-    if (!theTestAuthority) return;
     QObject::connect(&page, &QWebEnginePage::certificateError, &page, [](QWebEngineCertificateError error) {
         if (AcceptedForTests(error))
             error.acceptCertificate();
@@ -290,6 +291,8 @@ public:
     // The profile of the outside sites' views: in memory only, without the
     // program's schemes, opening no windows (ShutDown deletes it).
     QWebEngineProfile* SiteProfile();
+    // The site profile if a view made it, else null.
+    QWebEngineProfile* SiteProfileIfMade() const { return m_siteProfile.data(); }
     // Windows a page's script opened (and the page made ahead), for ShutDown.
     void Keep(QObject* window)
     {
@@ -344,7 +347,7 @@ public:
     {
         connect(this, &QWebEnginePage::loadStarted, parent, [host] { host->EngineLoadStarted(); });
         connect(this, &QWebEnginePage::loadFinished, parent, [host](bool ok) { host->EngineLoadFinished(ok); });
-        AnswerCertificateErrorsForTests(*this);
+        AnswerCertificateErrors(*this);
     }
 
 protected:
@@ -563,7 +566,7 @@ QWebEngineProfile* WebEngine::SiteProfile()
 BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
 {
     connect(this, &QWebEnginePage::loadFinished, this, [this] { m_ready = true; });
-    AnswerCertificateErrorsForTests(*this);
+    AnswerCertificateErrors(*this);
 }
 
 void BrowserPage::Attach(IEngineHost* host, QObject* parent)
@@ -725,8 +728,9 @@ void HtmlBrowser::TrustLocalTestAuthority(const std::string& caPem)
     trust.setCaCertificates(authorities);
     QSslConfiguration::setDefaultConfiguration(trust);
     if (!theEngine) return;
-    QWebEngineProfile* profile = theEngine->Profile();
-    profile->setUrlRequestInterceptor(theTestAuthority ? new LocalOnlyInterceptor(profile) : nullptr);
+    for (QWebEngineProfile* profile : {theEngine->Profile(), theEngine->SiteProfileIfMade()})
+        if (profile)
+            profile->setUrlRequestInterceptor(theTestAuthority ? new LocalOnlyInterceptor(profile) : nullptr);
 }
 
 extern "C" __attribute__((visibility("default"))) HtmlBrowser::IEngine* QuorinCreateWebEngine(

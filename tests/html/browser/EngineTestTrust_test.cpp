@@ -69,4 +69,17 @@ TEST_F(EngineTestTrust, AFakesPageLoadsOnlyOnceTheTestsAuthorityIsTrusted)
     EXPECT_EQ(TitleOf(server), "Fake");
 }
 
+// A page the engine made ahead, before a test trusted its authority, still
+// answers that test's certificate errors: the next browser takes it.
+TEST_F(EngineTestTrust, APageMadeAheadOfTheTrustLoadsTheFakesPage)
+{
+    FakeServer server(FakeServer::Https, FakeServer::Certificate::Unseen);
+    HtmlBrowser::TrustLocalTestAuthority({});
+    CTaxBrowser::WarmUpPage();
+    ASSERT_TRUE(BrowserTest::WaitFor([] { return CTaxBrowser::WarmPageReady(); }));
+    HtmlBrowser::TrustLocalTestAuthority(ReadFile(FakeServer::CaFile()));
+    EXPECT_EQ(TitleOf(server), "Fake");
+    CTaxBrowser::EndWarmUp();
+}
+
 }  // namespace
