@@ -180,6 +180,10 @@ public:
     // What the setup wizard's master forms review asks of the program; none
     // where the program's classes give no review.
     virtual MasterPrefs::IReviewMasterFormsServices* ReviewMasterForms() { return nullptr; }
+    // Whether an import of the program (a row of its imports' list) has the
+    // menu command, and that import started; both false where none has it.
+    virtual bool HasImportCommand(int /*command*/) { return false; }
+    virtual bool RunImportCommand(int /*command*/) { return false; }
 };
 
 }  // namespace TaxApp

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
@@ -69,11 +70,9 @@ ButtonRow Owned(std::vector<const char*> names, ButtonRole owner, const char* fu
 using R = ButtonRole;
 static_assert(static_cast<std::size_t>(ButtonRole::QuickEntry) + 1 == kButtonRoleCount, "a role in no count");
 
-}  // namespace
-
-const std::vector<ButtonRow>& ButtonRows()
+std::vector<ButtonRow> BuildTable()
 {
-    static const std::vector<ButtonRow> table = {
+    return {
         // Interview navigation and program commands.
         Steps({"IDC_CONTINUE", "IDC_WELCOME"}, "Continue",
               [](IPageButtonActions& a, const std::string&) {
@@ -286,21 +285,41 @@ const std::vector<ButtonRow>& ButtonRows()
         Owned({"IDC_PRINTREPUBLICESIGN"}, R::Printing, "Printing the bank's e-signature document"),
         Owned({"IDC_PRINTDEBITCARDINFO"}, R::Printing, "Printing the prepaid card information"),
 
-        // Data imports.
-        Owned({"IDC_IMPORTOFX"}, R::Imports, "The brokerage (1099) import"),
-        Owned({"IDC_VIEWZIDERERUDAZE"}, R::Imports, "The prior-year PDF import"),
-        Owned({"IDC_W2IMPORT_DATA"}, R::Imports, "The W-2 service import"),
-        Owned({"IDC_CSVIMPORT"}, R::Imports, "The spreadsheet import"),
-        Owned({"IDC_BUSINESSCSVIMPORT"}, R::Imports, "The accounting-records import"),
-        Owned({"IDC_K1IMPORT", "IDC_K1IMPORT1041", "IDC_K1IMPORTBUS"}, R::Imports, "The K-1 import"),
-        Owned({"IDC_DAIMPORT"}, R::Imports, "The donation import"),
+        // The data imports' rows stand in the program's list of imports,
+        // which adds them here (AddButtonRow).
 
         // The other parts still to come.
         Owned({"IDC_STOCKASSISTANT"}, R::Assistants, "The stock assistant"),
         Owned({"IDC_SHOWATTACHMENTSMANAGER"}, R::Attachments, "The e-file attachment manager"),
         Owned({"IDC_OPENFORM"}, R::QuickEntry, "Quick entry"),
     };
+}
+
+std::vector<ButtonRow>& Table()
+{
+    static std::vector<ButtonRow> table = BuildTable();
     return table;
+}
+
+}  // namespace
+
+const std::vector<ButtonRow>& ButtonRows()
+{
+    return Table();
+}
+
+bool AddButtonRow(ButtonRow row)
+{
+    if (row.names.empty()) return false;
+    for (const char* name : row.names)
+        if (FindButton(name).row != nullptr) return false;
+    Table().push_back(std::move(row));
+    return true;
+}
+
+void RemoveButtonRow(const std::string& name)
+{
+    std::erase_if(Table(), [&](const ButtonRow& row) { return StrEqualNoCase(name, row.names.front()); });
 }
 
 QuestionAddress SplitQuestionAddress(const std::string& address)
