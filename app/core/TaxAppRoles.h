@@ -132,6 +132,9 @@ public:
     virtual void ShowReport(int reportId, bool noHistory) = 0;
     // A command of the Reports menu, a calculator or assistant of the Tools menu, or the K-1 export.
     virtual void RunReportCommand(int command) = 0;
+    // Whether RunReportCommand answers the command where no handler table
+    // names it (a report of the reports' catalogue).
+    virtual bool IsReportCommand(int /*command*/) { return false; }
     // A report of the practice (no form of the return) in the report dialog, modal.
     virtual void ShowPracticeReport(int reportId) = 0;
 };

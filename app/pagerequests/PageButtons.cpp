@@ -254,22 +254,8 @@ std::vector<ButtonRow> BuildTable()
         Owned({"IDC_DEBITCARDCHALLENGE"}, R::Partners, "The prepaid card check"),
         Owned({"IDC_PREP_ENROLL"}, R::Partners, "The audit-assistance enrolment"),
 
-        // Reports and calculators.
-        Owned({"IDC_VIEWNYDEPR", "IDC_VIEWSTATEDEPR"}, R::Reports, "The depreciation report"),
-        Owned({"IDC_VIEWDEPRSUM"}, R::Reports, "The depreciation summary"),
-        Owned({"IDC_VIEWDISPSUM"}, R::Reports, "The disposal summary"),
-        Owned({"IDC_VIEWSTCAPGAINS"}, R::Reports, "The short-term capital gains summary"),
-        Owned({"IDC_VIEWLTCAPGAINS"}, R::Reports, "The long-term capital gains summary"),
-        Owned({"IDC_VIEWPARTNERLIST"}, R::Reports, "The partner list"),
-        Owned({"IDC_VIEWPARTNERDETAILS"}, R::Reports, "The distributive share report"),
-        Owned({"IDC_VIEWBASIS_SUMMARY"}, R::Reports, "The basis summary"),
-        Owned({"IDC_PRINTLOOKAHEAD"}, R::Reports, "The look-ahead report"),
-        Owned({"IDC_PRINTCARESCOPE"}, R::Reports, "The care report"),
-        Owned({"IDC_NATIONALAVERAGE"}, R::Reports, "The national average report"),
-        Owned({"IDC_PRIORYRCOMP"}, R::Reports, "The prior-year comparison"),
-        Owned({"IDC_JTVSSEP"}, R::Reports, "The joint versus separate comparison"),
-        Owned({"IDC_PRINTFILINGINST"}, R::Reports, "The filing instructions"),
-        Owned({"IDC_PRINTEFFILINGINST"}, R::Reports, "The e-file filing instructions"),
+        // The calculators; the reports' own buttons stand in the reports'
+        // catalogue, whose program adds them here (AddButtonRow).
         Owned({"IDC_VIEWLOANCALC"}, R::Reports, "The loan calculator"),
         Owned({"IDC_VIEWSAVINGSCALC"}, R::Reports, "The savings calculator"),
 
