@@ -175,7 +175,6 @@ std::string AppImport::ChooseCsvFile(const char* title, const char* filter)
 
 void AppImport::ShowCsvImport()
 {
-    if (!app_.Online().FeatureAvailable("CSVIMPORT") || !Tax::PreparerData().CheckPrepUserRight(5, true)) return;
     const std::string path = ChooseCsvFile("Select CSV data file", "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||");
     if (path.empty()) return;
     StockCsvImport import(theModuleManager, &theDataManager);

@@ -378,8 +378,9 @@ public:
     // (cleared first, after asking when it holds entries) and an individual
     // return goes on to the personal information. Cancel changes nothing.
     virtual void ImportPriorYearReturn() = 0;
-    // The stock-transaction CSV import: with the feature CSVIMPORT and the
-    // preparer's import right (5), the user picks a broker's CSV file, whose
+    // The stock-transaction CSV import (its feature CSVIMPORT and the
+    // preparer's import right are its row's checks, ImportList.cpp): the
+    // user picks a broker's CSV file, whose
     // rows are matched to columns and ticked on the import page and written
     // as capital-gain copies. Cancel changes nothing.
     virtual void ShowCsvImport() = 0;

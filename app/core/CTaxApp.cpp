@@ -693,7 +693,16 @@ bool CTaxApp::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, p
     if (platform::ui::Application::OnCmdMsg(id, code, ui)) return true;
     for (platform::ui::CmdTarget* role : roles->Routed())
         if (role->OnCmdMsg(id, code, ui)) return true;
-    return false;
+    // The commands of the program's own lists, which no handler table names:
+    // its imports (app/core/ImportList.h) and its reports' catalogue
+    // (reports/core/ReportCatalogue.h).
+    if (!program || code == platform::ui::CmdCode::UpdateUI) return false;
+    const auto command = static_cast<int>(id);
+    if (program->HasImportCommand(command))
+        return code == platform::ui::CmdCode::FindHandler || program->RunImportCommand(command);
+    if (!program->ReturnPages().IsReportCommand(command)) return false;
+    if (code == platform::ui::CmdCode::Command) program->ReturnPages().RunReportCommand(command);
+    return true;
 }
 
 const platform::ui::CmdTarget* CTaxApp::HandlerOf(platform::ui::CommandId id) const

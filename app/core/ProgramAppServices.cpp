@@ -39,6 +39,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/ProductFeatures.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "reports/core/ReportCatalogue.h"
 #include "reports/snapshot/CTaxSummary.h"
 #include "reports/snapshot/RefundSnapshotBrowserDlg.h"
 #include "modules/interface/ICalcForm.h"
@@ -383,6 +384,12 @@ void ProgramAppServices::ShowReport(int reportId, bool noHistory)
 void ProgramAppServices::ShowPracticeReport(int reportId)
 {
     reports_.ShowReportDialog(reportId, FormRec{});
+}
+
+bool ProgramAppServices::IsReportCommand(int command)
+{
+    const Reports::ReportEntry* entry = Reports::FindReportByCommand(command);
+    return entry != nullptr && entry->show != Reports::ReportShow::None;
 }
 
 void ProgramAppServices::RunReportCommand(int command)

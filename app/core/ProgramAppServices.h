@@ -107,6 +107,7 @@ public:
     int RunStateInstall() override;
     void ShowReport(int reportId, bool noHistory) override;
     void RunReportCommand(int command) override;
+    bool IsReportCommand(int command) override;
     void ShowPracticeReport(int reportId) override;
     // The reports' commands, windows and printed pages.
     ProgramReports& Reports() { return reports_; }

@@ -21,6 +21,7 @@
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/ProgramPartners.h"
 #include "app/core/ProgramMefAttachments.h"
+#include "app/core/ImportList.h"
 #include "app/core/ProgramImports.h"
 #include "app/core/ProgramPrepSignIn.h"
 #include "app/core/ProgramPrintButtons.h"
@@ -92,6 +93,8 @@ public:
     TaxApp::IDeviceRecord& DeviceRecord() override { return *services; }
     TaxApp::IStartupServices& StartupServices() override { return *services; }
     MasterPrefs::IReviewMasterFormsServices* ReviewMasterForms() override { return &reviewServices; }
+    bool HasImportCommand(int command) override { return ImportList::FindByCommand(command) != nullptr; }
+    bool RunImportCommand(int command) override { return imports.RunCommand(command); }
 
     // The page buttons' owners; they outlive the router (in services).
     ProgramPageSteps pageSteps;

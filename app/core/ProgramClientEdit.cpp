@@ -8,6 +8,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ImportedValue.h"
 #include "platform/ui/Document.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
@@ -19,14 +20,17 @@ namespace ProgramClientEdit {
 
 namespace {
 
-// The user-entry marks of a typed value.
-constexpr std::uint32_t kTypedFlags = 0x24000000;
-
 ICalcField* NamedField(CTaxModuleManager& host, const std::string& name)
 {
     CTaxModule* federal = host.GetFederalModule();
     IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
     return forms != nullptr ? forms->GetNamedFieldAt(name.c_str(), 1) : nullptr;
+}
+
+// A value the user typed into the editor carries the user-entry marks.
+CalcModule::ImportMark Mark(bool typed)
+{
+    return typed ? CalcModule::ImportMark::Typed : CalcModule::ImportMark::None;
 }
 
 std::string TextOf(ICalcField& field)
@@ -42,10 +46,7 @@ bool WriteText(CTaxModuleManager& host, const std::string& name, const std::stri
 {
     ICalcField* field = NamedField(host, name);
     if (field == nullptr) return false;
-    const bool taken = field->SetText(text.c_str()) != 0;
-    if (typed) field->SetFlags(kTypedFlags, 1);
-    field->Commit();
-    return taken;
+    return CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::Text(text), {.mark = Mark(typed)}) != 0;
 }
 
 std::unique_ptr<Tax::MasterDataMan> Master(const std::string& caller)
@@ -138,9 +139,7 @@ void EditServices::SetFieldAmount(const std::string& name, std::int64_t cents, b
 {
     ICalcField* field = NamedField(host_, name);
     if (field == nullptr) return;
-    field->SetAmount(cents);
-    if (typed) field->SetFlags(kTypedFlags, 1);
-    field->Commit();
+    CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::Amount(cents), {.mark = Mark(typed)});
 }
 
 void EditServices::SetModified()

@@ -27,6 +27,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "modules/product/ProductInfo.h"
 #include "online/http/ServerInfo.h"
 #include "online/http/WebLinks.h"
@@ -55,8 +56,6 @@ namespace {
 
 constexpr int kRightCreateNewReturn = 1;
 constexpr int kRightEditMasterForms = 16;
-// A copy counted as edited by the user.
-constexpr std::uint32_t kEditedCopyFlags = 0x140000;
 
 // The new client's main form counts as edited: the editor's values are the
 // user's own entries.
@@ -68,7 +67,7 @@ void MarkMainFormEdited(int returnType)
     if (forms == nullptr || name == nullptr) return;
     const std::uint16_t id = forms->GetFormId(name);
     if (id == 0) return;
-    if (ICalcForm* copy = forms->GetFormCopy(id, 1)) copy->SetFlags(kEditedCopyFlags, 1);
+    if (ICalcForm* copy = forms->GetFormCopy(id, 1)) copy->SetFlags(CalcModule::CopyFlag::Changed, 1);
 }
 
 }  // namespace

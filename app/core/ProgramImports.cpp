@@ -3,10 +3,8 @@
 #include <optional>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramK1Import.h"
 #include "app/core/ProgramOnlineSession.h"
 #include "app/core/ProgramPageRequests.h"
-#include "app/core/ProgramW2Import.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/frame/MainViewPageHost.h"
@@ -30,46 +28,32 @@
 
 void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const std::string& /*script*/)
 {
-    if (name == "IDC_DAIMPORT") {
-        if (app_.Views().ShowDonationImport() == platform::IDOK)
-            view.PageHost().RefreshValues();
-        view.Continue();
+    if (const ImportList::ImportRow* row = ImportList::FindByButton(name)) {
+        Start(*row, &view, name);
         return;
     }
-    if (name == "IDC_IMPORTOFX") {
-        ImportBrokerage(view);
-        return;
-    }
-    if (name == "IDC_CSVIMPORT") {
-        app_.Import().ShowCsvImport();
-        view.Continue();
-        return;
-    }
-    if (name == "IDC_BUSINESSCSVIMPORT") {
-        if (app_.Import().ShowBusinessCsvImport()) view.Continue();
-        return;
-    }
-    if (name == "IDC_W2IMPORT_DATA") {
-        ProgramW2Import::Import(app_, view);
-        return;
-    }
-    if (name == "IDC_K1IMPORT" || name == "IDC_K1IMPORTBUS" || name == "IDC_K1IMPORT1041") {
-        ProgramK1Import::Run(app_, view, name == "IDC_K1IMPORT" ? 5 : name == "IDC_K1IMPORTBUS" ? 4 : 3);
-        return;
-    }
-    if (name == "IDC_VIEWZIDERERUDAZE") {
-        app_.Import().StartPdfImport();
-        return;
-    }
-    // The other imports of these rows come with their own work.
     const PageRequests::ButtonMatch match = PageRequests::FindButton(name);
     ProgramPageRequests::NotAvailable(match.row != nullptr ? match.row->function : name,
                                       PageRequests::ButtonRoleName(PageRequests::ButtonRole::Imports));
 }
 
+bool ProgramImports::RunCommand(int command)
+{
+    const ImportList::ImportRow* row = ImportList::FindByCommand(command);
+    if (row == nullptr) return false;
+    Start(*row, dynamic_cast<CTaxView*>(app_.Views().GetActiveView()), {});
+    return true;
+}
+
+void ProgramImports::Start(const ImportList::ImportRow& row, CTaxView* view, const std::string& button)
+{
+    if (row.feature != nullptr && !ProgramPageRequests::FeatureOn(app_, row.feature)) return;
+    if (row.right != 0 && !Tax::PreparerData().CheckPrepUserRight(row.right, true)) return;
+    if (row.run) row.run(*this, view, button);
+}
+
 void ProgramImports::ImportBrokerage(CTaxView& view)
 {
-    if (!ProgramPageRequests::FeatureOn(app_, "OFX") || !Tax::PreparerData().CheckPrepUserRight(5, true)) return;
     OfxBrowserDlg dialog(theModuleManager, BrokeragePageAddress(), limits_, app_.GetMainWnd());
     if (dialog.DoModal() != platform::IDOK) return;
     view.update();

@@ -1,11 +1,12 @@
-// The data imports in the running program: the owner of the page buttons
-// that start them (the R::Imports rows of app/pagerequests/PageButtons.cpp),
-// the donation import's sign-in dialog and the hosted 1099 import page's
+// The data imports in the running program: the starter of the rows of the
+// imports' list (ImportList.h) from their page buttons and commands, the
+// donation import's sign-in dialog and the hosted 1099 import page's
 // hand-back of documents.
 #pragma once
 
 #include <string>
 
+#include "app/core/ImportList.h"
 #include "app/pagerequests/PageButtonOwner.h"
 #include "imports/ofx/Ofx.h"
 
@@ -14,21 +15,26 @@ class CTaxView;
 
 class ProgramImports final : public PageRequests::IPageButtonOwner<CTaxView> {
 public:
-    explicit ProgramImports(CTaxApp& app) : app_(app) {}
+    // The imports' list is complete (its buttons in the page buttons' table)
+    // once the program has its imports.
+    explicit ProgramImports(CTaxApp& app) : app_(app) { ImportList::Rows(); }
 
-    // IDC_DAIMPORT: the donation import, then the interview goes on.
-    // IDC_IMPORTOFX: with the feature "OFX" on and the preparer's import
-    // right (5), the brokerage import dialog on the hosted page; after an
-    // import "1099 Import Successful!" and the question shown again.
-    // IDC_CSVIMPORT: the stock CSV import, then the interview goes on.
-    // IDC_BUSINESSCSVIMPORT: the accounting-records import, then the next
-    // question once it ran.
-    // IDC_W2IMPORT_DATA: the W-2 service's download, then the next question.
-    // IDC_K1IMPORT, IDC_K1IMPORTBUS, IDC_K1IMPORT1041: the K-1 import of
-    // every, the business or the estate K-1s (ProgramK1Import).
-    // IDC_VIEWZIDERERUDAZE: the prior-year PDF import. The other import rows
-    // say they are not available yet.
+    // The row of the button started on that page; a button of no row says
+    // it is not available yet.
     void OnPageButton(CTaxView& view, const std::string& name, const std::string& script) override;
+    // The row of a menu command started on the interview view, if it is the
+    // active view; false when no row has the command.
+    bool RunCommand(int command);
+    // A row's import: nothing when its feature is switched off or the
+    // preparer lacks its right (each says so), otherwise its run.
+    void Start(const ImportList::ImportRow& row, CTaxView* view, const std::string& button);
+
+    CTaxApp& App() const { return app_; }
+
+    // With the feature "OFX" on and the preparer's import right (the row's
+    // checks), the brokerage import dialog on the hosted page; after an
+    // import "1099 Import Successful!" and the question shown again.
+    void ImportBrokerage(CTaxView& view);
 
     // Signs in to the donation service and imports; IDOK once something was
     // imported (the return is then marked modified), IDCANCEL when the user
@@ -49,9 +55,6 @@ public:
     static constexpr const char* kImportSuccessful = "1099 Import Successful!";
 
 private:
-    // The brokerage import dialog, after its checks.
-    void ImportBrokerage(CTaxView& view);
-
     CTaxApp& app_;
     Tax::OfxLimits limits_;
 };

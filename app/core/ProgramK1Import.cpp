@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramPageRequests.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/frame/MainViewPageHost.h"
@@ -75,7 +74,6 @@ Tax::IK1ImportQuery& Query()
 
 void Run(CTaxApp& app, CTaxView& view, int k1Type)
 {
-    if (!ProgramPageRequests::FeatureOn(app, "K1IMPORT")) return;
     bool cancelled = false;
     std::unique_ptr<Tax::K1DataMan> store = ChooseStore(cancelled);
     if (cancelled) return;

@@ -23,7 +23,8 @@ inline constexpr const char* kBrowseLocal =
     "searched for the K-1 Import data file.";
 inline constexpr const char* kPickerTitle = "Select K-1 Import Data File";
 
-// IDC_K1IMPORT (k1Type 5), IDC_K1IMPORTBUS (4), IDC_K1IMPORT1041 (3).
+// IDC_K1IMPORT (k1Type 5), IDC_K1IMPORTBUS (4), IDC_K1IMPORT1041 (3); the
+// feature K1IMPORT is checked by its row of the imports' list first.
 void Run(CTaxApp& app, CTaxView& view, int k1Type);
 
 // The interview's K-1 conditions answered from the practice's K-1 store.

@@ -10,6 +10,7 @@
 #include "app/core/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
+#include "app/pagerequests/PageButtons.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/DesktopFiles.h"
 #include "foundation/strings/StrHelpers.h"
@@ -40,54 +41,6 @@ namespace Command = ProgramCommand;
 // The preparer right that lets a user print client data.
 constexpr int kPrintClientRight = 4;
 
-// A menu command that shows a report in the report view, behind a feature
-// switch where it has one.
-struct ViewRow {
-    int command;
-    int reportId;
-    const char* feature;  // null: always on
-};
-constexpr ViewRow kViewRows[] = {
-    {Command::ReportBasisSummary, 40, nullptr},
-    {Command::ReportDistributiveShare, 6, nullptr},
-    {Command::ReportRecipientList, 5, nullptr},
-    {Command::ReportDepreciation, 1, "DEPRREPORT"},
-    {Command::ReportFutureDepreciation, 2, "DEPRREPORT"},
-    {Command::ReportDisposals, 7, "DEPRREPORT"},
-    {Command::ReportStateDepreciation, 18, "DEPRREPORT"},
-    {Command::ReportLongTermGains, 17, "CGREPORT"},
-    {Command::ReportShortTermGains, 16, "CGREPORT"},
-};
-
-// A menu command that shows a page of the module's books in the report
-// dialog, for the federal form it stands for.
-struct DialogRow {
-    int command;
-    int reportId;
-    const char* form;
-    const char* feature;
-};
-constexpr DialogRow kDialogRows[] = {
-    {Command::ReportPaperFilingInstructions, 31, "USWFilingInst", nullptr},
-    {Command::ReportCareScope, 39, "uswcarescope", "CS"},
-    {Command::ReportNationalAverages, 28, "USWAverages", "NATAVG"},
-    {Command::ReportLookahead, 22, "USWEFQual", "LK"},
-};
-
-// The client manager's reports of all clients (Preparer > Print Reports):
-// the report dialog without a form.
-struct ClientReportRow {
-    int command;
-    int reportId;
-};
-constexpr ClientReportRow kClientReportRows[] = {
-    {Command::ClientReportUnpaidBilling, 13},       {Command::ClientReportAllBilling, 38},
-    {Command::ClientReportPaidBilling, 37},         {Command::ClientReportAverageFees, 14},
-    {Command::ClientReportPracticeSummary, 15},     {Command::ClientReportAdjustedGrossIncome, 8},
-    {Command::ClientReportContactList, 11},         {Command::ClientReportMailingList, 12},
-    {Command::ClientReportSelfEmployment, 9},       {Command::ClientReportEstimatedPayments, 10},
-};
-
 // A menu command that opens copy 1 of a federal form.
 struct FormRow {
     int command;
@@ -102,21 +55,6 @@ constexpr FormRow kFormRows[] = {
     {Command::TaxCalculator, "USWTaxCalc", "TAXCALC"},
     {Command::ReportWithholdingSummary, "USWPrepSumm", nullptr},
     {Command::ReportUpdateW4, "USDW4", nullptr},
-};
-
-// The interview's report buttons: each opens the report dialog.
-struct ButtonRow {
-    const char* name;
-    int reportId;
-    bool withForm;  // the page's form record: the federal module
-};
-constexpr ButtonRow kButtonRows[] = {
-    {"IDC_VIEWNYDEPR", 2, false},        {"IDC_VIEWSTATEDEPR", 18, false},   {"IDC_VIEWDEPRSUM", 36, false},
-    {"IDC_VIEWDISPSUM", 7, false},       {"IDC_VIEWSTCAPGAINS", 16, false},  {"IDC_VIEWLTCAPGAINS", 17, false},
-    {"IDC_VIEWPARTNERLIST", 5, false},   {"IDC_VIEWPARTNERDETAILS", 6, false}, {"IDC_VIEWBASIS_SUMMARY", 40, false},
-    {"IDC_PRINTLOOKAHEAD", 22, true},    {"IDC_PRINTCARESCOPE", 39, true},   {"IDC_NATIONALAVERAGE", 28, true},
-    {"IDC_PRIORYRCOMP", 26, true},       {"IDC_JTVSSEP", 27, true},          {"IDC_PRINTFILINGINST", 31, true},
-    {"IDC_PRINTEFFILINGINST", 30, true},
 };
 
 // The calculators of the Tools menu.
@@ -141,6 +79,17 @@ Reports::CReportView* ActiveReportView(CTaxApp& app)
     return dynamic_cast<Reports::CReportView*>(app.Views().GetActiveView());
 }
 
+// A report's page buttons as a row of the page buttons' table, while the
+// catalogue lists it.
+void ListButtons(const Reports::ReportEntry& entry, bool listed)
+{
+    if (entry.buttons.empty()) return;
+    if (listed)
+        PageRequests::AddButtonRow({entry.buttons, PageRequests::ButtonRole::Reports, entry.name, {}});
+    else
+        PageRequests::RemoveButtonRow(entry.buttons.front());
+}
+
 }  // namespace
 
 ProgramReports::ProgramReports(CTaxApp& app)
@@ -150,22 +99,21 @@ ProgramReports::ProgramReports(CTaxApp& app)
       })
 {
     previousPages_ = PrintJobs::SetReportPages(this);
+    for (const Reports::ReportEntry& entry : Reports::ReportEntries()) ListButtons(entry, true);
+    previousListener_ = Reports::SetCatalogueListener(ListButtons);
 }
 
 ProgramReports::~ProgramReports()
 {
+    Reports::SetCatalogueListener(std::move(previousListener_));
     PrintJobs::SetReportPages(previousPages_);
 }
 
 bool ProgramReports::IsReportCommand(int command)
 {
-    for (const ViewRow& row : kViewRows)
-        if (row.command == command) return true;
-    for (const DialogRow& row : kDialogRows)
-        if (row.command == command) return true;
+    if (const Reports::ReportEntry* entry = Reports::FindReportByCommand(command))
+        return entry->show != Reports::ReportShow::None;
     for (const FormRow& row : kFormRows)
-        if (row.command == command) return true;
-    for (const ClientReportRow& row : kClientReportRows)
         if (row.command == command) return true;
     for (int tool : kToolCommands)
         if (tool == command) return true;
@@ -174,24 +122,18 @@ bool ProgramReports::IsReportCommand(int command)
 
 void ProgramReports::RunCommand(int command)
 {
-    for (const ViewRow& row : kViewRows)
-        if (row.command == command) {
-            if (row.feature == nullptr || FeatureOn(row.feature)) ShowReportView(row.reportId, false);
-            return;
+    if (const Reports::ReportEntry* entry = Reports::FindReportByCommand(command)) {
+        if (entry->feature != nullptr && !FeatureOn(entry->feature)) return;
+        switch (entry->show) {
+        case Reports::ReportShow::View: ShowReportView(entry->id, false); return;
+        case Reports::ReportShow::FormDialog: ShowReportDialog(entry->id, FederalForm(entry->form)); return;
+        case Reports::ReportShow::Practice: ShowReportDialog(entry->id, FormRec{}); return;
+        case Reports::ReportShow::None: break;
         }
-    for (const DialogRow& row : kDialogRows)
-        if (row.command == command) {
-            if (row.feature == nullptr || FeatureOn(row.feature)) ShowReportDialog(row.reportId, FederalForm(row.form));
-            return;
-        }
+    }
     for (const FormRow& row : kFormRows)
         if (row.command == command) {
             if (row.feature == nullptr || FeatureOn(row.feature)) OpenFederalForm(row.form);
-            return;
-        }
-    for (const ClientReportRow& row : kClientReportRows)
-        if (row.command == command) {
-            ShowReportDialog(row.reportId, FormRec{});
             return;
         }
     switch (command) {
@@ -207,7 +149,7 @@ void ProgramReports::RunCommand(int command)
         if (!app_.Online().FeatureAvailable("PRINTFEDEFINSTRUCTIONS")) return;
         FormRec federal;
         federal.moduleIndex = 1;
-        ShowReportDialog(30, federal);
+        ShowReportDialog(Reports::ReportId::EfileFilingInstructions, federal);
     }
 }
 
@@ -341,8 +283,11 @@ void ProgramReports::ReportShown(int reportId, const std::string& caption)
     app_.History().AddHistory(CHistory(CHistory::kReport, title, {}, static_cast<std::uint8_t>(reportId)));
 }
 
-PrintJobs::IReportPages::Page ProgramReports::PrintedReport(CTaxModuleManager& host, int reportId)
+PrintJobs::IReportPages::Page ProgramReports::PrintedReport(CTaxModuleManager& host, const std::string& name)
 {
+    const Reports::ReportEntry* entry = Reports::FindReportByPrintName(name);
+    if (entry == nullptr) return {};
+    const int reportId = entry->id;
     const Reports::ReturnKind kind = Reports::ReturnKindOf(host);
     const std::string body = Reports::BuildReportHtml(host, reportId, 1, 2, true);
     if (body.empty()) return {};
@@ -360,13 +305,11 @@ void ProgramReports::OnPageButton(CTaxView&, const std::string& name, const std:
         RunCommand(Command::SavingsCalculator);
         return;
     }
-    for (const ButtonRow& row : kButtonRows)
-        if (StrEqualNoCase(name, row.name)) {
-            FormRec form;
-            if (row.withForm) form.moduleIndex = 1;
-            ShowReportDialog(row.reportId, form);
-            return;
-        }
+    if (const Reports::ReportEntry* entry = Reports::FindReportByButton(name)) {
+        FormRec form;
+        if (entry->buttonForm) form.moduleIndex = 1;
+        ShowReportDialog(entry->id, form);
+    }
 }
 
 void ProgramReports::RunToolsCenter()

@@ -12,6 +12,7 @@
 #include "modules/interface/FormRec.h"
 #include "platform/ui/TopLevelWindows.h"
 #include "print/jobs/PrintJobs.h"
+#include "reports/core/ReportCatalogue.h"
 #include "reports/tools/CCalculatorDlg.h"
 #include "reports/ui/ReportHost.h"
 
@@ -32,7 +33,9 @@ public:
     ProgramReports(const ProgramReports&) = delete;
     ProgramReports& operator=(const ProgramReports&) = delete;
 
-    // The commands this answers: the Reports menu and the calculators.
+    // The commands this answers: the reports' catalogue's commands
+    // (reports/core/ReportCatalogue.h), the Reports menu's forms and the
+    // calculators.
     static bool IsReportCommand(int command);
     // Carries out one of them.
     void RunCommand(int command);
@@ -79,7 +82,7 @@ public:
     void ShowSchedule(int reportId, const std::string& page, const std::string& caption) override;
 
     // PrintJobs::IReportPages
-    Page PrintedReport(CTaxModuleManager& host, int reportId) override;
+    Page PrintedReport(CTaxModuleManager& host, const std::string& name) override;
 
     // PageRequests::IPageButtonOwner: the interview's report buttons.
     void OnPageButton(CTaxView& view, const std::string& name, const std::string& script) override;
@@ -99,6 +102,7 @@ private:
     ProgramFinder findProgram_;
     platform::ui::ITopLevelWindows* desktopWindows_ = nullptr;
     PrintJobs::IReportPages* previousPages_ = nullptr;
+    Reports::CatalogueListener previousListener_;
     // Set while a history entry is followed: the showing records none.
     bool followingHistory_ = false;
 };

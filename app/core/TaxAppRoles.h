@@ -132,6 +132,9 @@ public:
     virtual void ShowReport(int reportId, bool noHistory) = 0;
     // A command of the Reports menu, a calculator or assistant of the Tools menu, or the K-1 export.
     virtual void RunReportCommand(int command) = 0;
+    // Whether RunReportCommand answers the command where no handler table
+    // names it (a report of the reports' catalogue).
+    virtual bool IsReportCommand(int /*command*/) { return false; }
     // A report of the practice (no form of the return) in the report dialog, modal.
     virtual void ShowPracticeReport(int reportId) = 0;
 };
@@ -180,6 +183,10 @@ public:
     // What the setup wizard's master forms review asks of the program; none
     // where the program's classes give no review.
     virtual MasterPrefs::IReviewMasterFormsServices* ReviewMasterForms() { return nullptr; }
+    // Whether an import of the program (a row of its imports' list) has the
+    // menu command, and that import started; both false where none has it.
+    virtual bool HasImportCommand(int /*command*/) { return false; }
+    virtual bool RunImportCommand(int /*command*/) { return false; }
 };
 
 }  // namespace TaxApp

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
@@ -69,11 +70,9 @@ ButtonRow Owned(std::vector<const char*> names, ButtonRole owner, const char* fu
 using R = ButtonRole;
 static_assert(static_cast<std::size_t>(ButtonRole::QuickEntry) + 1 == kButtonRoleCount, "a role in no count");
 
-}  // namespace
-
-const std::vector<ButtonRow>& ButtonRows()
+std::vector<ButtonRow> BuildTable()
 {
-    static const std::vector<ButtonRow> table = {
+    return {
         // Interview navigation and program commands.
         Steps({"IDC_CONTINUE", "IDC_WELCOME"}, "Continue",
               [](IPageButtonActions& a, const std::string&) {
@@ -255,22 +254,8 @@ const std::vector<ButtonRow>& ButtonRows()
         Owned({"IDC_DEBITCARDCHALLENGE"}, R::Partners, "The prepaid card check"),
         Owned({"IDC_PREP_ENROLL"}, R::Partners, "The audit-assistance enrolment"),
 
-        // Reports and calculators.
-        Owned({"IDC_VIEWNYDEPR", "IDC_VIEWSTATEDEPR"}, R::Reports, "The depreciation report"),
-        Owned({"IDC_VIEWDEPRSUM"}, R::Reports, "The depreciation summary"),
-        Owned({"IDC_VIEWDISPSUM"}, R::Reports, "The disposal summary"),
-        Owned({"IDC_VIEWSTCAPGAINS"}, R::Reports, "The short-term capital gains summary"),
-        Owned({"IDC_VIEWLTCAPGAINS"}, R::Reports, "The long-term capital gains summary"),
-        Owned({"IDC_VIEWPARTNERLIST"}, R::Reports, "The partner list"),
-        Owned({"IDC_VIEWPARTNERDETAILS"}, R::Reports, "The distributive share report"),
-        Owned({"IDC_VIEWBASIS_SUMMARY"}, R::Reports, "The basis summary"),
-        Owned({"IDC_PRINTLOOKAHEAD"}, R::Reports, "The look-ahead report"),
-        Owned({"IDC_PRINTCARESCOPE"}, R::Reports, "The care report"),
-        Owned({"IDC_NATIONALAVERAGE"}, R::Reports, "The national average report"),
-        Owned({"IDC_PRIORYRCOMP"}, R::Reports, "The prior-year comparison"),
-        Owned({"IDC_JTVSSEP"}, R::Reports, "The joint versus separate comparison"),
-        Owned({"IDC_PRINTFILINGINST"}, R::Reports, "The filing instructions"),
-        Owned({"IDC_PRINTEFFILINGINST"}, R::Reports, "The e-file filing instructions"),
+        // The calculators; the reports' own buttons stand in the reports'
+        // catalogue, whose program adds them here (AddButtonRow).
         Owned({"IDC_VIEWLOANCALC"}, R::Reports, "The loan calculator"),
         Owned({"IDC_VIEWSAVINGSCALC"}, R::Reports, "The savings calculator"),
 
@@ -286,21 +271,41 @@ const std::vector<ButtonRow>& ButtonRows()
         Owned({"IDC_PRINTREPUBLICESIGN"}, R::Printing, "Printing the bank's e-signature document"),
         Owned({"IDC_PRINTDEBITCARDINFO"}, R::Printing, "Printing the prepaid card information"),
 
-        // Data imports.
-        Owned({"IDC_IMPORTOFX"}, R::Imports, "The brokerage (1099) import"),
-        Owned({"IDC_VIEWZIDERERUDAZE"}, R::Imports, "The prior-year PDF import"),
-        Owned({"IDC_W2IMPORT_DATA"}, R::Imports, "The W-2 service import"),
-        Owned({"IDC_CSVIMPORT"}, R::Imports, "The spreadsheet import"),
-        Owned({"IDC_BUSINESSCSVIMPORT"}, R::Imports, "The accounting-records import"),
-        Owned({"IDC_K1IMPORT", "IDC_K1IMPORT1041", "IDC_K1IMPORTBUS"}, R::Imports, "The K-1 import"),
-        Owned({"IDC_DAIMPORT"}, R::Imports, "The donation import"),
+        // The data imports' rows stand in the program's list of imports,
+        // which adds them here (AddButtonRow).
 
         // The other parts still to come.
         Owned({"IDC_STOCKASSISTANT"}, R::Assistants, "The stock assistant"),
         Owned({"IDC_SHOWATTACHMENTSMANAGER"}, R::Attachments, "The e-file attachment manager"),
         Owned({"IDC_OPENFORM"}, R::QuickEntry, "Quick entry"),
     };
+}
+
+std::vector<ButtonRow>& Table()
+{
+    static std::vector<ButtonRow> table = BuildTable();
     return table;
+}
+
+}  // namespace
+
+const std::vector<ButtonRow>& ButtonRows()
+{
+    return Table();
+}
+
+bool AddButtonRow(ButtonRow row)
+{
+    if (row.names.empty()) return false;
+    for (const char* name : row.names)
+        if (FindButton(name).row != nullptr) return false;
+    Table().push_back(std::move(row));
+    return true;
+}
+
+void RemoveButtonRow(const std::string& name)
+{
+    std::erase_if(Table(), [&](const ButtonRow& row) { return StrEqualNoCase(name, row.names.front()); });
 }
 
 QuestionAddress SplitQuestionAddress(const std::string& address)

@@ -130,6 +130,13 @@ struct ButtonRow {
 };
 const std::vector<ButtonRow>& ButtonRows();
 
+// Rows an owner keeps in a list of its own (the program's imports) stand in
+// the table while that list holds them. A row none of whose names the table
+// has is added (true); a row with a name already there is refused (false).
+bool AddButtonRow(ButtonRow row);
+// The row whose first name is `name` (as AddButtonRow took it) taken out.
+void RemoveButtonRow(const std::string& name);
+
 // The row of a name and the name as the row spells it; row null for none.
 struct ButtonMatch {
     const ButtonRow* row = nullptr;

@@ -20,6 +20,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ImportedValue.h"
 #include "modules/interface/ModuleConstants.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "html/browser/PageEnvironment.h"
@@ -62,9 +63,6 @@ constexpr const char* TotalAdjustments = "Tot1099BAdjAmt";
 constexpr const char* TotalGain = "Tot1099BGain";
 }  // namespace Field
 
-// The mark of an entry the user made, and of a copy the assistant changed.
-constexpr std::uint32_t kUserEntry = 0x24000000;
-constexpr std::uint32_t kCopyChanged = 0x140000;
 // Copy numbers are 16-bit in the module.
 constexpr long long kMaxCopyNumber = 0xFFFF;
 
@@ -82,10 +80,10 @@ bool ReadsX(ICalcField* field)
     return field != nullptr && TextOf(field) == "X";
 }
 
-void MarkAndCommit(ICalcField* field)
+// A value the page posted, written as the user's own entry.
+void Write(ICalcField* field, const CalcModule::ImportedValue& value, CalcModule::ImportWrite how = {})
 {
-    field->SetFlags(kUserEntry, 1);
-    field->Commit();
+    CalcModule::WriteImportedValue(*field, value, how);
 }
 
 // A reporting category the page may set: the Form 8949 boxes A to F.
@@ -401,16 +399,14 @@ void StockAssistant::AddCapitalGainCopy(const std::string& owner)
 {
     ICalcForm* copy = forms_->AddFormCopy(formId_, CalcModule::AddCopyMode::New, nullptr);
     if (copy != nullptr) {
-        copy->SetFlags(kCopyChanged, 1);
+        copy->SetFlags(CalcModule::CopyFlag::Changed, 1);
         const QuorinProductInfo* product = host_.GetProductInfo();
         if (product == nullptr || !product->isBusinessReturn()) {
             const char* box = StrEqualNoCase(owner, "Spouse")  ? Field::Spouse
                               : StrEqualNoCase(owner, "Joint") ? Field::Joint
                                                                : Field::Taxpayer;
-            if (ICalcField* field = copy->GetField(forms_->GetFieldId(formId_, box, 0))) {
-                copy->SelectInGroup(field->GetFieldId(), 1);
-                field->SetFlags(kUserEntry, 1);
-            }
+            if (ICalcField* field = copy->GetField(forms_->GetFieldId(formId_, box, 0)))
+                Write(field, CalcModule::ImportedValue::SelectedInGroup(), {.copy = copy, .commit = false});
         }
         if (ICalcField* marker = copy->GetField(forms_->GetFieldId(formId_, Field::Marker, 0)))
             marker->SetCheck(1);
@@ -426,9 +422,7 @@ void StockAssistant::AddCapitalGainCopy(const std::string& owner)
     if (schedule == nullptr)
         return;
     if (ICalcField* marker = schedule->GetField(forms_->GetFieldId(scheduleId, Field::Marker, 0))) {
-        marker->SetCheck(1);
-        marker->SetFlags(kUserEntry, 1);
-        schedule->SetFlags(kCopyChanged, 1);
+        Write(marker, CalcModule::ImportedValue::Check(1), {.copy = schedule, .markCopy = true, .commit = false});
         schedule->Recalculate();
     }
 }
@@ -459,16 +453,13 @@ void StockAssistant::DoModifyStock(bool newRow)
 
     const std::string oldCategory = TextOf(field(Field::Category));
     if (ICalcField* f = field(Field::Description)) {
-        f->SetText(GetParam(request_, "description=").c_str());
-        MarkAndCommit(f);
+        Write(f, CalcModule::ImportedValue::Text(GetParam(request_, "description=")));
     }
     const std::string owner = GetParam(request_, "owner=");
     if (!newRow && !business && !owner.empty()) {
         const char* box = owner == "T" ? Field::Taxpayer : owner == "S" ? Field::Spouse : owner == "J" ? Field::Joint : nullptr;
-        if (ICalcField* f = box != nullptr ? field(box) : nullptr) {
-            copy->SelectInGroup(f->GetFieldId(), 1);
-            MarkAndCommit(f);
-        }
+        if (ICalcField* f = box != nullptr ? field(box) : nullptr)
+            Write(f, CalcModule::ImportedValue::SelectedInGroup(), {.copy = copy});
     }
     const auto writeDate = [&](const char* name, const char* key) {
         if (ICalcField* f = field(name)) {
@@ -476,14 +467,12 @@ void StockAssistant::DoModifyStock(bool newRow)
             const std::string text = GetParam(request_, key);
             if (!date.Parse(text.c_str()))
                 date = ::TaxDate(::TaxDate::kBlank);
-            f->SetDate(date.GetDays());
-            MarkAndCommit(f);
+            Write(f, CalcModule::ImportedValue::Date(date.GetDays()));
         }
     };
     const auto writeAmount = [&](const char* name, const std::string& text) {
         if (ICalcField* f = field(name)) {
-            f->SetAmount(RoundedCents(text));
-            MarkAndCommit(f);
+            Write(f, CalcModule::ImportedValue::Amount(RoundedCents(text)));
         }
     };
     writeDate(Field::Sold, "sold=");
@@ -508,10 +497,7 @@ void StockAssistant::DoModifyStock(bool newRow)
                 }
             }
         }
-        if (found >= 0) {
-            f->SetListIndex(found);
-            f->SetFlags(kUserEntry, 1);
-        }
+        if (found >= 0) Write(f, CalcModule::ImportedValue::ListIndex(found), {.commit = false});
         f->Commit();
     }
 
@@ -523,8 +509,7 @@ void StockAssistant::DoModifyStock(bool newRow)
             // The module moved the copy itself (its dates, say): keep that.
             changedCategory = current;
         } else if (posted && !StrEqualNoCase(current, *posted)) {
-            f->SetText(posted->c_str());
-            f->SetFlags(kUserEntry, 1);
+            Write(f, CalcModule::ImportedValue::Text(*posted), {.commit = false});
         }
         f->Commit();
     }
@@ -537,15 +522,14 @@ void StockAssistant::DoModifyStock(bool newRow)
     for (const auto& [name, key] : {std::pair{Field::Ordinary, "incomeOrd="}, std::pair{Field::Collectibles, "lCollectibles="}}) {
         const std::string text = GetParam(request_, key);
         if (ICalcField* f = !text.empty() ? field(name) : nullptr) {
-            f->SetCheck(text == "true" ? 1 : 0);
-            MarkAndCommit(f);
+            Write(f, CalcModule::ImportedValue::Check(text == "true" ? 1 : 0));
         }
     }
     const std::string code = GetParam(request_, "eCode=");
     if (!code.empty() && code.size() <= 9 && StrAllDigits(code)) {
         if (ICalcField* f = field(Field::AdjustCode)) {
-            f->SetListIndex(static_cast<std::int32_t>(std::strtol(code.c_str(), nullptr, 10)));
-            MarkAndCommit(f);
+            const auto index = static_cast<std::int32_t>(std::strtol(code.c_str(), nullptr, 10));
+            Write(f, CalcModule::ImportedValue::ListIndex(index));
         }
     }
     const std::string term = GetParam(request_, "ltst=");
@@ -554,10 +538,8 @@ void StockAssistant::DoModifyStock(bool newRow)
                           : term == "LT28" ? Field::LongTerm28
                           : term == "LTSBS" && smallBusinessStock ? Field::SmallBusiness
                                                                   : nullptr;
-    if (ICalcField* f = termBox != nullptr ? field(termBox) : nullptr) {
-        copy->SelectInGroup(f->GetFieldId(), 1);
-        MarkAndCommit(f);
-    }
+    if (ICalcField* f = termBox != nullptr ? field(termBox) : nullptr)
+        Write(f, CalcModule::ImportedValue::SelectedInGroup(), {.copy = copy});
 
     const std::uint16_t copyNumber = copy->GetCopyNumber();
     SetChange(RefundSnapshot::MakeFormChange(RefundChangeStockAssistant,
@@ -566,11 +548,9 @@ void StockAssistant::DoModifyStock(bool newRow)
     copy = forms_->GetFormCopy(formId_, copyNumber);
     if (copy == nullptr || copyNumber == 0)
         return;
-    if (ICalcField* marker = field(Field::Marker)) {
-        marker->SetCheck(1);
-        marker->SetFlags(kUserEntry, 1);
-    }
-    copy->SetFlags(kCopyChanged, 1);
+    if (ICalcField* marker = field(Field::Marker))
+        Write(marker, CalcModule::ImportedValue::Check(1), {.commit = false});
+    copy->SetFlags(CalcModule::CopyFlag::Changed, 1);
     copy->Recalculate();
 
     StockPages::RowUpdate update;
@@ -717,10 +697,8 @@ void StockAssistant::UpdateOwners(bool all)
         if (copy == nullptr || box == nullptr)
             continue;
         ICalcField* field = copy->GetField(forms_->GetFieldId(formId_, box, 0));
-        if (field != nullptr && !ReadsX(field)) {
-            copy->SelectInGroup(field->GetFieldId(), 1);
-            field->SetFlags(kUserEntry, 1);
-        }
+        if (field != nullptr && !ReadsX(field))
+            Write(field, CalcModule::ImportedValue::SelectedInGroup(), {.copy = copy, .commit = false});
     }
 }
 
@@ -746,8 +724,7 @@ void StockAssistant::UpdateCategories(bool all)
             ICalcField* gain = copy->GetField(forms_->GetFieldId(formId_, Field::Gain, 0));
             const std::int64_t before = gain != nullptr ? gain->GetAmount() : 0;
             if (ICalcField* field = copy->GetField(forms_->GetFieldId(formId_, Field::Category, 0))) {
-                field->SetText(category->c_str());
-                MarkAndCommit(field);
+                Write(field, CalcModule::ImportedValue::Text(*category));
             }
             const std::int64_t after = gain != nullptr ? gain->GetAmount() : 0;
             if (after != before)
@@ -777,8 +754,7 @@ std::string StockAssistant::AdjustmentCodeList(std::uint16_t copyNumber, const s
         if (copy == nullptr)
             return {};
         if (ICalcField* field = copy->GetField(forms_->GetFieldId(formId_, Field::Category, 0)); field && !category.empty()) {
-            field->SetText(category.c_str());
-            MarkAndCommit(field);
+            Write(field, CalcModule::ImportedValue::Text(category));
         }
     }
     std::string list;

@@ -19,6 +19,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ImportedValue.h"
 #include "modules/interface/ModuleConstants.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
@@ -30,8 +31,6 @@ namespace Tax {
 namespace {
 
 constexpr const char* kBlanks = " \t\r\n";
-constexpr std::uint32_t kEnteredFlags = 0x24000000;
-constexpr std::uint32_t kEditedCopy = 0x140000;
 constexpr const char* kOtherItems = "Total Other Items";
 constexpr char kMiddleDot = '\xB7';
 
@@ -543,7 +542,7 @@ void BusinessCSVImporter::ClearField(ICalcForm* copy, std::uint16_t id)
     case CalcModule::FieldKind::Text: field->SetText(""); break;
     default: break;
     }
-    field->SetFlags(kEnteredFlags, 0);
+    CalcModule::ClearImportMark(*field);
     field->Commit();
 }
 
@@ -579,10 +578,8 @@ void BusinessCSVImporter::WriteAmounts(const std::vector<BusinessCSVEntry>& entr
         }
         std::int64_t value = entry.amount;
         if (accumulate) value = AmountMath::Add(value, field->GetAmount());
-        field->SetAmount(AmountMath::RoundToDollars(value));
-        field->SetFlags(kEnteredFlags, 1);
-        copy->SetFlags(kEditedCopy, 1);
-        field->Commit();
+        CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::Amount(AmountMath::RoundToDollars(value)),
+                                       {.copy = copy, .markCopy = true});
 
         if (target.descriptionForm.empty()) continue;
         const std::uint16_t descriptionId = forms->GetFormId(target.descriptionForm.c_str());
@@ -593,10 +590,9 @@ void BusinessCSVImporter::WriteAmounts(const std::vector<BusinessCSVEntry>& entr
                 : 0;
         ICalcField* text = textId != 0 ? description->GetField(textId) : nullptr;
         if (text == nullptr) continue;
-        text->SetText(accumulate ? kOtherItems : entry.account.c_str());
-        text->SetFlags(kEnteredFlags, 1);
-        description->SetFlags(kEditedCopy, 1);
-        text->Commit();
+        const std::string account = accumulate ? kOtherItems : entry.account.c_str();
+        CalcModule::WriteImportedValue(*text, CalcModule::ImportedValue::Text(account),
+                                       {.copy = description, .markCopy = true});
     }
 }
 

@@ -18,6 +18,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ImportedValue.h"
 #include "modules/interface/ModuleConstants.h"
 #include "online/http/ServerBuilder.h"
 #include "online/http/ServerMode.h"
@@ -301,7 +302,7 @@ void DonationServiceImport::WriteCashLine(const FormLocator& copy, const std::ve
         LogLine("DonationServiceImport::WriteCashLine the cash line refused its rows: " + prompts.message);
         return;
     }
-    line->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+    CalcModule::WriteImportedValue(*line, CalcModule::ImportedValue::Marked(), {.commit = false});
     copy.GetForm()->SetFlags(CalcModule::CopyFlag::DonationImport, 1);
     host->NoteFiguresChanged();
     line->Commit();

@@ -15,9 +15,11 @@
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ImportedValue.h"
 #include "foundation/services/AppServices.h"
 #include "forms/supporting/SupportingForms.h"
 #include "store/refund/RefundChangeEvent.h"
@@ -31,13 +33,6 @@ namespace {
 
 constexpr const char* kBlanks = " \t\r\n";
 constexpr int kRentalRows = 80;
-constexpr std::uint32_t kCopyChanged = 0x140000;
-constexpr std::uint32_t kEntryMarks = 0x24000000;
-constexpr std::uint32_t kOverride = 0x2000000;
-constexpr std::uint32_t kCalculated = 2;
-constexpr std::uint32_t kDefCalc = 4;
-constexpr std::uint16_t kOptionKind = 5;
-constexpr std::uint16_t kCheckKind = 6;
 
 // What each K-1 type is called on either side of the exchange.
 struct K1Forms {
@@ -137,16 +132,12 @@ void SaveK1Field(ICalcForm* copy, std::uint16_t fieldId, const std::string& valu
     }
     ICalcField* field = copy->GetField(fieldId);
     if (field == nullptr) return;
-    const std::uint16_t kind = field->GetKind();
-    if (kind == kOptionKind || kind == kCheckKind) {
+    if (CalcModule::IsChoiceKind(field->GetKind())) {
         if (value.empty()) return;
-        field->SetCheck(1);
-        if (copy->GetCheckGroup(fieldId) > 0) copy->SelectInGroup(fieldId, 1);
+        CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::CheckedInGroup(), {.copy = copy});
     } else {
-        field->SetText(value.c_str());
+        CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::Text(value));
     }
-    field->SetFlags(kEntryMarks, 1);
-    field->Commit();
 }
 
 bool IsKept(const ParseHtpK1& block, const std::string& reference)
@@ -171,15 +162,15 @@ void ClearK1Copy(ICalcForm* copy, const ParseHtpK1& block)
         char fieldName[64] = {};
         forms->GetFieldName(fieldName, sizeof fieldName, formId, static_cast<std::uint16_t>(id));
         if (IsKept(block, std::string(formName) + "." + fieldName)) continue;
-        const bool calculated = field->HasFlag(kCalculated) != 0;
-        const bool overridden = field->HasFlag(kOverride) != 0;
-        const bool defcalc = field->HasFlag(kDefCalc) != 0;
+        const bool calculated = field->HasFlag(CalcModule::FieldFlag::Calculated) != 0;
+        const bool overridden = field->HasFlag(CalcModule::FieldFlag::Overridden) != 0;
+        const bool defcalc = field->HasFlag(CalcModule::FieldFlag::DefaultCalc) != 0;
         if (calculated && !overridden && !defcalc) continue;
         if (calculated && overridden)
-            field->SetFlags(kOverride, 0);
+            field->SetFlags(CalcModule::FieldFlag::Overridden, 0);
         else if (!defcalc)
             field->SetText("");
-        field->SetFlags(kEntryMarks, 0);
+        CalcModule::ClearImportMark(*field);
     }
 }
 
@@ -187,12 +178,11 @@ void MarkOwner(IFormManager& forms, ICalcForm* target, bool spouse, bool asEntry
 {
     const std::uint16_t id = forms.GetFieldId(target->GetFormId(), spouse ? "Spouse" : "Taxpayer", 0);
     ICalcField* field = id != 0 ? target->GetField(id) : nullptr;
-    if (field != nullptr) {
-        field->SetCheck(1);
-        if (target->GetCheckGroup(id) > 0) target->SelectInGroup(id, 1);
-        if (asEntry) field->SetFlags(kEntryMarks, 1);
-    }
-    target->SetFlags(kCopyChanged, 1);
+    const CalcModule::ImportMark mark = asEntry ? CalcModule::ImportMark::Typed : CalcModule::ImportMark::None;
+    if (field != nullptr)
+        CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::CheckedInGroup(),
+                                       {.mark = mark, .copy = target, .commit = false});
+    target->SetFlags(CalcModule::CopyFlag::Changed, 1);
 }
 
 // One mapping line of the import: its left side names the field of the
@@ -210,7 +200,7 @@ void SaveMappedField(CTaxModuleManager* host, IFormManager& forms, ICalcForm* ta
         copy = forms.GetChildCopyOf(target, formId, 1);
         if (copy == nullptr) {
             copy = AddLinkedFormCopy(host, &forms, target, 1, formId);
-            if (copy != nullptr) copy->SetFlags(kCopyChanged, 1);
+            if (copy != nullptr) copy->SetFlags(CalcModule::CopyFlag::Changed, 1);
         }
     } else if (ref.copy == "1") {
         copy = forms.GetFormCopyAt(formId, 1);
@@ -526,8 +516,8 @@ bool K1Transfer::ImportType(CTaxModuleManager* host, int returnType, const std::
                 errorText_ += "The rental activities of the K-1 of " + company + " could not be added. ";
                 return false;
             }
-            target->SetFlags(kCopyChanged, 1);
-            rent->SetFlags(kCopyChanged, 1);
+            target->SetFlags(CalcModule::CopyFlag::Changed, 1);
+            rent->SetFlags(CalcModule::CopyFlag::Changed, 1);
             SaveK1Field(rent, forms->GetFieldId(rentId, "RealEstate", 0), amount);
             SaveK1Field(rent, forms->GetFieldId(rentId, "ActName", 0), entry("ActName_"));
             SaveK1Field(rent, forms->GetFieldId(rentId, "PropType", 0), entry("PropType_"));

@@ -17,6 +17,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ImportedValue.h"
 #include "modules/interface/ModuleConstants.h"
 
 namespace PdfImport {
@@ -38,13 +39,6 @@ constexpr std::uint16_t kSsn = 8;
 constexpr std::uint16_t kPhone = 10;
 constexpr std::uint16_t kTextList = 12;
 constexpr std::uint16_t kDynamicList = 13;
-
-// The marks an imported copy and an imported value carry.
-constexpr std::uint32_t kImportedCopyFlags = 0x440000;
-constexpr std::uint32_t kEnteredFlag = 0x4000000;
-constexpr std::uint32_t kClearedFlags[] = {0x20000000, 0x40000000, 0x1000000};
-constexpr std::uint32_t kHasValueFlag = 0x1000000;
-constexpr std::uint32_t kErrorFlags = 0x24000000;
 
 constexpr int kLastCatalogId = 335;
 constexpr int kListTextSize = 150;
@@ -335,10 +329,8 @@ void PdfReturnImporter::SetInterviewFlags(int resultCode)
         return;
     }
     const std::uint16_t fieldId = forms->GetFieldId(formId, "ImportPDFLYGeneralError", 0);
-    if (ICalcField* field = fieldId != 0 ? copy->GetField(fieldId) : nullptr) {
-        field->SetInt(1);
-        field->SetFlags(kErrorFlags, 1);
-    }
+    if (ICalcField* field = fieldId != 0 ? copy->GetField(fieldId) : nullptr)
+        CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::Integer(1), {.commit = false});
 }
 
 void PdfReturnImporter::Commit(const Entries& entries)
@@ -399,18 +391,13 @@ void PdfReturnImporter::WriteValue(const std::string& key, const std::string& va
     if (field == nullptr)
         return;
     const std::uint16_t kind = field->GetKind();
-    if (kind == kAmount)
-        field->SetAmount(ParseMoneyToCents(value.c_str()));
-    else if (kind == kCheck)
-        field->SetCheck(value == "0" ? 0 : 1);
-    else
-        field->SetText(value.c_str());
-    field->SetFlags(kEnteredFlag, 1);
-    for (std::uint32_t flag : kClearedFlags)
-        field->SetFlags(flag, 0);
-    if (!value.empty())
-        field->SetFlags(kHasValueFlag, 1);
-    field->Commit();
+    using CalcModule::ImportedValue;
+    const ImportedValue written = kind == kAmount  ? ImportedValue::Amount(ParseMoneyToCents(value.c_str()))
+                                  : kind == kCheck ? ImportedValue::Check(value == "0" ? 0 : 1)
+                                                   : ImportedValue::Text(value);
+    CalcModule::WriteImportedValue(
+        *field, written,
+        {.mark = value.empty() ? CalcModule::ImportMark::ConvertedBlank : CalcModule::ImportMark::Converted});
 }
 
 ICalcForm* PdfReturnImporter::EnsureFormCopy(const std::string& formName, int n)
@@ -428,7 +415,7 @@ ICalcForm* PdfReturnImporter::EnsureFormCopy(const std::string& formName, int n)
         }
     }
     if (copy != nullptr)
-        copy->SetFlags(kImportedCopyFlags, 1);
+        copy->SetFlags(CalcModule::CopyFlag::ImportNew, 1);
     return copy;
 }
 

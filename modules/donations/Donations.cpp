@@ -18,6 +18,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ImportedValue.h"
 #include "modules/interface/ModuleConstants.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/refund/RefundSnapshot.h"
@@ -388,7 +389,7 @@ void DonationsImpl::WriteCopy(ICalcForm& copy, DonationEvent& event) const
             field->SetAmount(i == 10 ? event.donorsCost : WholeDollars(event.fairMarketValue));
             break;
         }
-        field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+        CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::Marked(), {.commit = false});
     }
     copy.Recalculate();
 }
@@ -438,11 +439,9 @@ void DonationsImpl::Store()
     ICalcForm* print = forms->GetFormCopy(printId, 1);
     if (print == nullptr)
         print = forms->AddFormCopy(printId, CalcModule::AddCopyMode::New, nullptr);
-    if (ICalcField* check = print != nullptr ? print->GetField(checkId) : nullptr) {
-        check->SetCheck(1);
-        check->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
-        print->SetFlags(CalcModule::CopyFlag::Changed, 1);
-    }
+    if (ICalcField* check = print != nullptr ? print->GetField(checkId) : nullptr)
+        CalcModule::WriteImportedValue(*check, CalcModule::ImportedValue::Check(1),
+                                       {.copy = print, .markCopy = true, .commit = false});
     for (std::size_t i = 0; i < events.size(); ++i) {
         DonationEvent& event = events[i];
         if (adds[i]) {

@@ -8,12 +8,12 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ICalcField.h"
+#include "modules/interface/ImportedValue.h"
 #include "modules/w2/W2ExpressTransport.h"
 #include "modules/w2/W2ImportService.h"
 
 namespace {
 
-constexpr std::uint32_t kEnteredFieldFlags = 0x24000000;
 // The rows of each list a W-2 of this service carries at most.
 constexpr std::size_t kMaxRows = 12;
 
@@ -280,10 +280,8 @@ void CW2Importer::SetStatus(const char* field, int value)
 {
     if (forms_ == nullptr)
         return;
-    if (ICalcField* status = W2StartCopyField(*forms_, copyNumber_, field)) {
-        status->SetInt(value);
-        status->SetFlags(kEnteredFieldFlags, 1);
-    }
+    if (ICalcField* status = W2StartCopyField(*forms_, copyNumber_, field))
+        CalcModule::WriteImportedValue(*status, CalcModule::ImportedValue::Integer(value), {.commit = false});
 }
 
 void CW2Importer::Fail(const char* statusField, const char* message)

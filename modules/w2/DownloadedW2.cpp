@@ -11,16 +11,12 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ImportedValue.h"
 #include "modules/interface/ModuleConstants.h"
 #include "store/refund/RefundChangeEvent.h"
 #include "store/refund/RefundSnapshot.h"
 
 namespace {
-
-// A field the download wrote counts as typed by the user.
-constexpr std::uint32_t kEnteredFieldFlags = 0x24000000;
-// A copy the download filled is marked imported and changed.
-constexpr std::uint32_t kImportedCopyFlags = 0x140000;
 
 constexpr std::size_t kCodesPerCopy = 8;
 constexpr std::size_t kOthersPerCopy = 4;
@@ -292,7 +288,7 @@ std::string FormatW2Ein(std::string_view received)
 
 void DownloadedW2::WriteCopy(IFormManager& forms, ICalcForm& copy, int part) const
 {
-    copy.SetFlags(kImportedCopyFlags, 1);
+    copy.SetFlags(CalcModule::CopyFlag::Changed, 1);
     const auto set = [&](const std::string& name, const std::string& text) {
         SetImportedField(forms, copy, name, text);
     };
@@ -345,7 +341,7 @@ void DownloadedW2::WriteCopy(IFormManager& forms, ICalcForm& copy, int part) con
         set("LocWages" + at, Cut(row.wages, 10));
         set("LocWH" + at, Cut(row.tax, 10));
     }
-    copy.SetFlags(kImportedCopyFlags, 1);
+    copy.SetFlags(CalcModule::CopyFlag::Changed, 1);
     copy.Recalculate();
 }
 
@@ -382,28 +378,19 @@ void SetImportedField(IFormManager& forms, ICalcForm& copy, const std::string& n
     ICalcField* field = fieldId != 0 ? copy.GetField(fieldId) : nullptr;
     if (field == nullptr)
         return;
+    using CalcModule::ImportedValue;
+    namespace Kind = CalcModule::FieldKind;
     const auto number = [&] { return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10)); };
-    switch (field->GetKind()) {
-    case 1:
-        field->SetAmount(ParseMoneyToCents(text.c_str()));
-        break;
-    case 2:
-    case 5:
-    case 6:
-        // An empty text reads as 0 as well.
-        field->SetInt(number());
-        break;
-    case 7:
-    case 8:
-    case 9:
-    case 12:
-    case 13:
-        field->SetText(text.c_str());
-        break;
-    default:
-        break;
-    }
-    field->SetFlags(kEnteredFieldFlags, 1);
+    const std::uint16_t kind = field->GetKind();
+    // An empty text reads as 0 as well.
+    const ImportedValue value =
+        kind == Kind::Amount ? ImportedValue::Amount(ParseMoneyToCents(text.c_str()))
+        : kind == Kind::Integer || kind == Kind::Option || kind == Kind::CheckBox ? ImportedValue::Integer(number())
+        : kind == Kind::Text || kind == Kind::Ssn || kind == Kind::Ein || kind == Kind::TextList ||
+                kind == Kind::DynamicList
+            ? ImportedValue::Text(text)
+            : ImportedValue::Marked();
+    CalcModule::WriteImportedValue(*field, value, {.commit = false});
 }
 
 ICalcField* W2CopyField(IFormManager& forms, ICalcForm* copy, const char* name)
@@ -455,18 +442,15 @@ int WriteDownloadedW2s(const std::vector<DownloadedW2>& list, IFormManager& form
 void EmptyW2Fields(IFormManager& forms, std::uint16_t copyNumber, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
-        if (ICalcField* field = W2StartCopyField(forms, copyNumber, name)) {
-            field->SetText("");
-            field->SetFlags(kEnteredFieldFlags, 1);
-        }
+        if (ICalcField* field = W2StartCopyField(forms, copyNumber, name))
+            CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::Text(""), {.commit = false});
 }
 
 void CountFailedW2Download(IFormManager& forms)
 {
     const std::uint16_t formId = forms.GetFormId("USWEFWkSht2");
     ICalcForm* copy = formId != 0 ? forms.GetFormCopyAt(formId, 1) : nullptr;
-    if (ICalcField* counter = W2CopyField(forms, copy, "W2DownloadFailedAttemptCnt")) {
-        counter->SetInt(counter->GetInt() + 1);
-        counter->SetFlags(kEnteredFieldFlags, 1);
-    }
+    if (ICalcField* counter = W2CopyField(forms, copy, "W2DownloadFailedAttemptCnt"))
+        CalcModule::WriteImportedValue(*counter, CalcModule::ImportedValue::Integer(counter->GetInt() + 1),
+                                       {.commit = false});
 }

@@ -4,11 +4,11 @@
 #include "foundation/strings/StrHelpers.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ImportedValue.h"
 #include "modules/w2/W2Transport.h"
 
 namespace {
 
-constexpr std::uint32_t kEnteredFieldFlags = 0x24000000;
 // The longest credential answer read from the form.
 constexpr std::uint32_t kAnswerBuffer = 100;
 
@@ -206,10 +206,8 @@ void W2ImportService::SetUsdw2Check(const char* field, int value)
 {
     if (forms_ == nullptr)
         return;
-    if (ICalcField* check = W2StartCopyField(*forms_, copyNumber_, field)) {
-        check->SetCheck(value);
-        check->SetFlags(kEnteredFieldFlags, 1);
-    }
+    if (ICalcField* check = W2StartCopyField(*forms_, copyNumber_, field))
+        CalcModule::WriteImportedValue(*check, CalcModule::ImportedValue::Check(value), {.commit = false});
 }
 
 void W2ImportService::CountFailedDownload()

@@ -421,26 +421,6 @@ namespace {
 
 IReportPages* g_reportPages = nullptr;
 
-// The print center's names of the generated reports and their report ids.
-int GeneratedReportId(const std::string& name)
-{
-    struct Row {
-        const char* name;
-        int reportId;
-    };
-    static const Row rows[] = {
-        {"Depreciation Summary - Current", 1},
-        {"Depreciation Summary - Future", 2},
-        {"Depreciation Summary - Disposals", 7},
-        {"Depreciation Summary - State", 18},
-        {"Capital Gains - Short Term Summary", 16},
-        {"Capital Gains - Long Term Summary", 17},
-    };
-    for (const Row& row : rows)
-        if (StrEqualNoCase(name, row.name)) return row.reportId;
-    return 0;
-}
-
 }  // namespace
 
 void QueueNamedReport(CTaxModuleManager& host, CTaxModule* module, const std::string& name)
@@ -476,8 +456,9 @@ void QueueNamedReport(CTaxModuleManager& host, CTaxModule* module, const std::st
     else if (StrEqualNoCase(name, "Federal Carryover Report") && federal != nullptr &&
              federal->GetNamedInt("CarryoverReport") > 0)
         QueueFirstCopy(federal, "USWPrepCarry", false);
-    else if (const int reportId = GeneratedReportId(name); reportId != 0 && g_reportPages != nullptr) {
-        const IReportPages::Page page = g_reportPages->PrintedReport(host, reportId);
+    else if (g_reportPages != nullptr) {
+        // A generated report: the page of the report the name is the print center's name of.
+        const IReportPages::Page page = g_reportPages->PrintedReport(host, name);
         if (!page.html.empty())
             print->QueuePage(("string:" + page.html).c_str(), page.landscape ? CalcModule::PrintItemFlag::Landscape : 0);
     }

@@ -55,8 +55,10 @@ public:
         bool landscape = false;
     };
     virtual ~IReportPages() = default;
-    // The page of a report id built for printing from the return's current values.
-    virtual Page PrintedReport(CTaxModuleManager& host, int reportId) = 0;
+    // The page of the generated report the print center names (any case),
+    // built for printing from the return's current values; an empty page
+    // for a name no report has.
+    virtual Page PrintedReport(CTaxModuleManager& host, const std::string& name) = 0;
 };
 // Installs the source of report pages (null: none, the generated reports
 // queue nothing); returns the previous one.

@@ -28,25 +28,6 @@ bool IsBusiness(ReturnKind kind)
     return kind == ReturnKind::SCorporation || kind == ReturnKind::Corporation || kind == ReturnKind::Partnership;
 }
 
-// The instruction and help pages read whole from the module data files.
-const char* DataPagePath(int reportId)
-{
-    switch (reportId) {
-    case 22: return "Federal Instructions/LOOKAHEAD.htm";
-    case 25: return "Program Help/accuracy.htm";
-    case 26: return "Federal Instructions/pycomp.htm";
-    case 27: return "Federal Instructions/jtvssep.htm";
-    case 28: return "Federal Instructions/average.htm";
-    case 39: return "Federal Instructions/CARESCOPE.htm";
-    default: return nullptr;
-    }
-}
-
-bool IsClientReport(int reportId)
-{
-    return (reportId >= 8 && reportId <= 15) || reportId == 37 || reportId == 38;
-}
-
 }  // namespace
 
 ReturnKind ReturnKindOf(const CTaxModuleManager& host)
@@ -68,10 +49,10 @@ std::string BuildCapitalGainsReport(CTaxModuleManager& host, int reportId, int s
 
 std::string BuildDepreciationReportPage(CTaxModuleManager& host, int reportId, int sortKey, bool printing)
 {
-    if (reportId == 36)
+    if (reportId == ReportId::DepreciationBothYears)
         return BuildDepreciationReport(host, 1, sortKey, printing, true) +
                BuildDepreciationReport(host, 2, sortKey, printing, true);
-    if (reportId == 18 && IsBusiness(ReturnKindOf(host))) {
+    if (reportId == ReportId::StateDepreciation && IsBusiness(ReturnKindOf(host))) {
         std::vector<std::string> states;
         for (int i = 1; i <= host.GetActiveModuleCount(); ++i) {
             const CTaxModule* module = host.GetActiveModuleAt(i);
@@ -114,7 +95,7 @@ std::string FilingInstructionsPath(const CTaxModuleManager& host, int reportId, 
     const CTaxModule* module = host.GetModuleAt(moduleIndex);
     if (module == nullptr) return {};
     const std::string name = module->GetName();
-    if (reportId == 31) {
+    if (reportId == ReportId::PaperFilingInstructions) {
         if (module->IsStateModule() != 0) return name + " Instructions/" + name + "FilingInst.htm";
         return "Federal Instructions/USWFilingInst.htm";
     }
@@ -124,47 +105,20 @@ std::string FilingInstructionsPath(const CTaxModuleManager& host, int reportId, 
 
 std::string BuildReportHtml(CTaxModuleManager& host, int reportId, int moduleIndex, int sortKey, bool printing)
 {
-    std::string body;
-    if (reportId == 16 || reportId == 17) {
-        body = BuildCapitalGainsReport(host, reportId, sortKey);
-    } else if (reportId == 1 || reportId == 2 || reportId == 18 || reportId == 36) {
-        body = BuildDepreciationReportPage(host, reportId, sortKey, printing);
-    } else if (reportId == 7) {
-        body = BuildDisposalReport(host, 7, sortKey, printing);
-    } else if (reportId == 5 || reportId == 6) {
-        body = BuildK1RecipientReport(host, reportId);
-    } else if (reportId == 40) {
-        body = BuildBasisSummaryReport(host, 40);
-    } else if (IsClientReport(reportId)) {
-        // A client report first shows in its own first order.
-        body = BuildClientReport(host, reportId, 1);
-    } else if (reportId == 30 || reportId == 31) {
-        const std::string path = FilingInstructionsPath(host, reportId, moduleIndex);
-        if (path.empty()) return {};
-        body = LoadDatPage(host, path);
-    } else if (const char* path = DataPagePath(reportId)) {
-        body = LoadDatPage(host, path);
-    }
-    // The electronic filing error reports (3, 4) have no page here: the
-    // e-file check shows its own report.
+    const ReportEntry* entry = FindReport(reportId);
+    if (entry == nullptr || !entry->body) return {};
+    const std::string body = entry->body(host, reportId, moduleIndex, sortKey, printing);
+    if (body.empty()) return {};
     return Html::ResolveResourceReferences(ExtractPageBody(body));
 }
 
 std::string RebuildSortedReport(CTaxModuleManager& host, int reportId, int sortKey)
 {
-    std::string body;
-    if (reportId == 7)
-        body = BuildDisposalReport(host, 7, sortKey, false);
-    else if (reportId == 16 || reportId == 17)
-        body = BuildCapitalGainsReport(host, reportId, sortKey);
-    else if (reportId == 5 || reportId == 6)
-        body = BuildK1RecipientReport(host, reportId);
-    else if (reportId == 40)
-        body = BuildBasisSummaryReport(host, 40);
-    else if (IsClientReport(reportId))
-        body = BuildClientReport(host, reportId, sortKey);
-    else
-        body = BuildDepreciationReportPage(host, reportId, sortKey, false);
+    const ReportEntry* entry = FindReport(reportId);
+    // A report without a sorted builder of its own rebuilds the depreciation view.
+    const std::string body = entry != nullptr && entry->sorted
+                                 ? entry->sorted(host, reportId, sortKey)
+                                 : BuildDepreciationReportPage(host, reportId, sortKey, false);
     return Html::ResolveResourceReferences(body);
 }
 
@@ -194,8 +148,9 @@ int CountCopiesWithValue(CTaxModuleManager& host, const char* formName, std::ini
 
 int CountCapitalGainCopies(CTaxModuleManager& host, int reportId)
 {
-    if (reportId == 16) return CountCopiesWithValue(host, "USDCAPGAIN", {"STGAIN"});
-    if (reportId == 17) return CountCopiesWithValue(host, "USDCAPGAIN", {"MIDLTGAIN", "LONGLTGAIN", "LTSBS"});
+    if (reportId == ReportId::ShortTermGains) return CountCopiesWithValue(host, "USDCAPGAIN", {"STGAIN"});
+    if (reportId == ReportId::LongTermGains)
+        return CountCopiesWithValue(host, "USDCAPGAIN", {"MIDLTGAIN", "LONGLTGAIN", "LTSBS"});
     return 0;
 }
 

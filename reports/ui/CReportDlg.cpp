@@ -22,7 +22,7 @@ constexpr int kGap = 10;
 // The pages whose print name leads with the module's title.
 bool IsFilingInstructions(int reportId)
 {
-    return reportId == 30 || reportId == 31;
+    return reportId == ReportId::EfileFilingInstructions || reportId == ReportId::PaperFilingInstructions;
 }
 
 }  // namespace
@@ -73,8 +73,9 @@ bool CReportDlg::OnInitDialog()
     if (sortedPage_) {
         setWindowTitle(QString::fromStdString(caption_));
         Load(sortedPage_(1));
-    } else if (reportId_ == 32 || !caption_.empty()) {
-        setWindowTitle(reportId_ == 32 ? QStringLiteral("Client Custom Report") : QString::fromStdString(caption_));
+    } else if (reportId_ == ReportId::CustomPrint || !caption_.empty()) {
+        setWindowTitle(reportId_ == ReportId::CustomPrint ? QStringLiteral("Client Custom Report")
+                                                          : QString::fromStdString(caption_));
         Load(pageText_);
     } else {
         setWindowTitle(QString::fromStdString(GetReportTitle(reportId_, kind)));
@@ -96,11 +97,11 @@ void CReportDlg::OnOK()
 {
     if (!host_.MayPrint()) return;
     // The comparison pages print the worksheet they describe.
-    if (reportId_ == 26) {
+    if (reportId_ == ReportId::PriorYearComparison) {
         host_.PrintFormCopy("USWPRIORYR");
         return;
     }
-    if (reportId_ == 27) {
+    if (reportId_ == ReportId::JointVersusSeparate) {
         host_.PrintFormCopy("USWJTVSSEP");
         return;
     }

@@ -68,7 +68,8 @@ void CReportView::OnPrintReport()
     // Very long capital gains reports print through the browser, page by page.
     if (CountCapitalGainCopies(host_.Modules(), reportId_) > kMostGainCopiesPrintedWhole) {
         browser_->PrintWithHeaderFooter(
-            reportId_ == 16 ? "Short Term Capital Gains Report" : "Long Term Capital Gains Report", host_.TodayText());
+            reportId_ == ReportId::ShortTermGains ? "Short Term Capital Gains Report" : "Long Term Capital Gains Report",
+            host_.TodayText());
         return;
     }
     const PrintStyle style = ViewPrintStyle(reportId_, ReturnKindOf(host_.Modules()));

@@ -280,7 +280,7 @@ TEST(PageButtonTable, TheFilingAndPartnerButtonsReachTheirOwners)
         {"IDC_ACAPRICING", ButtonRole::Partners},       {"IDC_VPSPAYMENT", ButtonRole::Partners},
         {"IDC_DEBITCARDSEARCH", ButtonRole::Partners},  {"IDC_DEBITCARDNEW", ButtonRole::Partners},
         {"IDC_DEBITCARDCHALLENGE", ButtonRole::Partners}, {"IDC_VIEWLOANCALC", ButtonRole::Reports},
-        {"IDC_PRINTK1", ButtonRole::Printing},          {"IDC_CSVIMPORT", ButtonRole::Imports},
+        {"IDC_PRINTK1", ButtonRole::Printing},
         {"IDC_STOCKASSISTANT", ButtonRole::Assistants}, {"IDC_SHOWATTACHMENTSMANAGER", ButtonRole::Attachments},
         {"IDC_OPENFORM", ButtonRole::QuickEntry},       {"IDC_PREP_ENROLL", ButtonRole::Partners},
     };
@@ -289,6 +289,35 @@ TEST(PageButtonTable, TheFilingAndPartnerButtonsReachTheirOwners)
         ASSERT_NE(match.row, nullptr) << name;
         EXPECT_EQ(role, match.row->owner) << name;
     }
+}
+
+// A row its owner keeps in a list of its own stands in the table while the
+// list holds it: found by any of its names and routed to that owner; a name
+// the table already has refuses the whole row; taken out, it reaches nobody.
+TEST(PageButtonTable, ARowOfAnOwnersOwnListStandsInTheTableWhileListed)
+{
+    AllOwners all;
+    FakePage page;
+    ASSERT_EQ(FindButton("IDC_LISTEDROW").row, nullptr);
+    ASSERT_TRUE(AddButtonRow({{"IDC_LISTEDROW", "IDC_LISTEDROW2"}, ButtonRole::Imports, "A listed import", {}}));
+    const ButtonRoute route = all.router.Route(page, "idc_listedrow2", "IV_X_Q");
+    EXPECT_EQ(ButtonOutcome::Answered, route.outcome);
+    ASSERT_EQ(1u, all.presses.size());
+    EXPECT_EQ(ButtonRole::Imports, all.presses[0].role);
+    EXPECT_EQ("IDC_LISTEDROW2", all.presses[0].name);
+    EXPECT_STREQ(FindButton("IDC_LISTEDROW").row->function, "A listed import");
+
+    const std::size_t rows = ButtonRows().size();
+    EXPECT_FALSE(AddButtonRow({{"IDC_ANOTHERROW", "IDC_CONTINUE"}, ButtonRole::Imports, "A clash", {}}));
+    EXPECT_FALSE(AddButtonRow({{"IDC_LISTEDROW"}, ButtonRole::Reports, "A second listing", {}}));
+    EXPECT_FALSE(AddButtonRow({{}, ButtonRole::Imports, "No names", {}}));
+    EXPECT_EQ(ButtonRows().size(), rows);
+    EXPECT_EQ(FindButton("IDC_ANOTHERROW").row, nullptr) << "a refused row adds none of its names";
+
+    RemoveButtonRow("idc_listedrow");
+    EXPECT_EQ(ButtonRows().size(), rows - 1);
+    EXPECT_EQ(ButtonOutcome::NoRow, all.router.Route(page, "IDC_LISTEDROW2", "").outcome);
+    EXPECT_NE(FindButton("IDC_CONTINUE").row, nullptr) << "the table's own rows stay";
 }
 
 TEST(PageButtonTable, ARowWhoseOwnerIsMissingSaysItIsNotAvailable)

@@ -9,10 +9,12 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -283,18 +285,24 @@ TEST_F(PrintJobsTest, AnEmptyForm8949PrintsAsTheBlankFormsPagesUntilScheduleDHas
     EXPECT_EQ(Queued(), (Texts{"FEDERAL:USF8949", "FEDERAL:USF8949"}));
 }
 
-// The report generator's pages, as the program installs them: a page naming
-// the report id asked, the depreciation summaries wide.
+// The report generator's pages, as the program installs them: a page
+// naming the report asked, the depreciation summaries wide, none for the
+// long-term summary.
 class NamedReportPages : public PrintJobs::IReportPages {
 public:
-    Page PrintedReport(CTaxModuleManager&, int reportId) override
+    Page PrintedReport(CTaxModuleManager&, const std::string& name) override
     {
-        asked.push_back(reportId);
-        if (reportId == 17) return {};
-        return {"<html><body><p>Report page " + std::to_string(reportId) + "</p></body></html>",
-                reportId == 1 || reportId == 7};
+        asked.push_back(name);
+        // Names compare without regard to case, as the catalogue's do.
+        const std::map<std::string, int> numbers = {{"DEPRECIATION SUMMARY - CURRENT", 1},
+                                                    {"CAPITAL GAINS - SHORT TERM SUMMARY", 16},
+                                                    {"DEPRECIATION SUMMARY - DISPOSALS", 7}};
+        const auto number = numbers.find(AsciiUpper(name));
+        if (number == numbers.end()) return {};
+        return {"<html><body><p>Report page " + std::to_string(number->second) + "</p></body></html>",
+                number->second != 16};
     }
-    std::vector<int> asked;
+    std::vector<std::string> asked;
 };
 
 TEST_F(PrintJobsTest, GeneratedReportsPrintThePagesOfTheReportGenerator)
@@ -311,8 +319,11 @@ TEST_F(PrintJobsTest, GeneratedReportsPrintThePagesOfTheReportGenerator)
     const bool printed = PrintJobs::RunJob(settings, options, environment);
     PrintJobs::SetReportPages(previous);
     ASSERT_TRUE(printed);
-    // The long-term summary has no page: nothing queued for it.
-    EXPECT_EQ(pages.asked, (std::vector<int>{1, 16, 17, 7}));
+    // Each item is asked by its name; the long-term summary has no page:
+    // nothing queued for it.
+    EXPECT_EQ(pages.asked,
+              (std::vector<std::string>{"DEPRECIATION SUMMARY - CURRENT", "CAPITAL GAINS - SHORT TERM SUMMARY",
+                                        "CAPITAL GAINS - LONG TERM SUMMARY", "DEPRECIATION SUMMARY - DISPOSALS"}));
     if (!TestSupport::HavePopplerTools())
         GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
     const std::string file = (folder / "Reports.pdf").string();

@@ -1,12 +1,18 @@
-// The catalogue of report ids over every id and return type, the page frame,
-// the body cut out of a page and the links of a report page.
+// The catalogue of report ids over every id and return type, a report added
+// and taken out again, the page frame, the body cut out of a page and the
+// links of a report page.
 
 #include "reports/core/ReportCatalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/strings/StrHelpers.h"
 
 namespace {
 
@@ -213,6 +219,98 @@ TEST(ReportCatalogue, Links)
         EXPECT_EQ(static_cast<int>(link.kind), static_cast<int>(c.link.kind)) << c.address;
         EXPECT_EQ(link.number, c.link.number) << c.address;
     }
+}
+
+// The program's reports each keep their own id, print center name, command
+// and buttons, so a name or command reaches one report; a report with a
+// command says how it is shown, and a form dialog names its form.
+TEST(ReportCatalogue, EveryReportHasItsOwnIdNameCommandAndButtons)
+{
+    std::set<int> ids;
+    std::set<std::string> printNames;
+    std::set<int> commands;
+    std::set<std::string> buttons;
+    for (const Reports::ReportEntry& entry : Reports::ReportEntries()) {
+        SCOPED_TRACE(entry.id);
+        EXPECT_TRUE(ids.insert(entry.id).second);
+        EXPECT_NE(std::string(entry.name), "");
+        EXPECT_EQ(Reports::FindReport(entry.id), &entry);
+        if (entry.printName != nullptr) {
+            EXPECT_TRUE(printNames.insert(AsciiUpper(entry.printName)).second) << entry.printName;
+            EXPECT_EQ(Reports::FindReportByPrintName(AsciiLower(entry.printName)), &entry);
+        }
+        if (entry.command != 0) {
+            EXPECT_TRUE(commands.insert(entry.command).second) << entry.command;
+            EXPECT_NE(entry.show, Reports::ReportShow::None);
+            EXPECT_EQ(Reports::FindReportByCommand(entry.command), &entry);
+        }
+        EXPECT_TRUE(entry.show != Reports::ReportShow::FormDialog || entry.form != nullptr);
+        for (const char* button : entry.buttons) {
+            EXPECT_TRUE(buttons.insert(AsciiUpper(button)).second) << button;
+            EXPECT_EQ(Reports::FindReportByButton(button), &entry);
+        }
+    }
+    EXPECT_EQ(printNames.size(), 6u) << "the print center's generated reports";
+    EXPECT_EQ(Reports::FindReportByCommand(0), nullptr);
+    EXPECT_EQ(Reports::FindReportByPrintName("No such report"), nullptr);
+    EXPECT_EQ(Reports::FindReportByButton("IDC_NOSUCHREPORT"), nullptr);
+}
+
+// A report added to the catalogue is listed, texts and all, while its
+// registration lives, and the program hears of it coming and going; one
+// that would take another report's id, print name, command or button is
+// refused and nobody hears of it.
+TEST(ReportCatalogue, AnAddedReportIsListedWhileItsRegistrationLives)
+{
+    std::vector<std::pair<int, bool>> heard;
+    Reports::CatalogueListener previous = Reports::SetCatalogueListener(
+        [&](const Reports::ReportEntry& entry, bool listed) { heard.emplace_back(entry.id, listed); });
+    const auto entry = [](int id, const char* printName, int command, const char* button) {
+        Reports::ReportEntry added{.id = id, .name = "An added report"};
+        added.caption = [](ReturnKind kind) {
+            return std::string(kind == ReturnKind::Partnership ? "Partners' Added Summary" : "Added Summary");
+        };
+        added.title = [](ReturnKind) { return std::string("2016 Added Report"); };
+        added.dialogPrint = [](ReturnKind) { return Reports::PrintStyle{"Added_Report", true}; };
+        added.printName = printName;
+        added.command = command;
+        added.show = Reports::ReportShow::View;
+        added.buttons = {button};
+        return added;
+    };
+    {
+        Reports::ReportRegistration added(entry(90, "Added Report", 0x7E53, "IDC_ADDEDREPORT"));
+        ASSERT_TRUE(added.added());
+        EXPECT_EQ(Reports::GetReportTitle(90, ReturnKind::Individual), "2016 Added Report");
+        EXPECT_EQ(Reports::GetReportCaption(90, ReturnKind::Partnership), "Partners' Added Summary");
+        EXPECT_EQ(Reports::GetReportHistoryTitle(90, ReturnKind::Individual), "Added Summary");
+        EXPECT_EQ(Reports::DialogPrintStyle(90, ReturnKind::Individual).name, "Added_Report");
+        EXPECT_EQ(Reports::ViewPrintStyle(90, ReturnKind::Individual).name, "Report") << "none of its own";
+        EXPECT_EQ(Reports::FindReportByPrintName("ADDED REPORT")->id, 90);
+        EXPECT_EQ(Reports::FindReportByCommand(0x7E53)->id, 90);
+        EXPECT_EQ(Reports::FindReportByButton("idc_addedreport")->id, 90);
+
+        const std::size_t listed = Reports::ReportEntries().size();
+        const Reports::ReportEntry clashes[] = {
+            entry(Reports::ReportId::Depreciation, nullptr, 0, "IDC_ADDEDREPORT2"),
+            entry(91, "depreciation summary - current", 0, "IDC_ADDEDREPORT3"),
+            entry(92, nullptr, 0x7E53, "IDC_ADDEDREPORT4"),
+            entry(93, nullptr, 0, "IDC_VIEWDISPSUM"),
+        };
+        for (const Reports::ReportEntry& clash : clashes) {
+            SCOPED_TRACE(clash.id);
+            Reports::ReportRegistration refused(clash);
+            EXPECT_FALSE(refused.added());
+            EXPECT_EQ(Reports::ReportEntries().size(), listed);
+        }
+        EXPECT_EQ(Reports::GetReportCaption(Reports::ReportId::Depreciation, ReturnKind::Individual),
+                  "2016 Depreciation Summary");
+    }
+    EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{90, true}, {90, false}}));
+    EXPECT_EQ(Reports::FindReport(90), nullptr);
+    EXPECT_EQ(Reports::GetReportTitle(90, ReturnKind::Individual), "Quorin 2016 Reports");
+    EXPECT_EQ(Reports::FindReportByButton("IDC_ADDEDREPORT"), nullptr);
+    Reports::SetCatalogueListener(std::move(previous));
 }
 
 }  // namespace

@@ -195,4 +195,28 @@ TEST(DatPageAddress, NamesAndRefusals)
     for (const Case& c : cases) EXPECT_EQ(Reports::DatPageAddress(c.path), c.address) << c.name;
 }
 
+// An added report's page is built by its own builders: the body cut out of
+// its page on a first showing, and its sorted body as the builder gives it;
+// without a sorted builder a followed sort rebuilds the depreciation view.
+TEST(ReportDispatchOfAnAddedReport, ItsBuildersMakeItsPages)
+{
+    CTaxModuleManager host;
+    Reports::ReportEntry entry{.id = 90, .name = "An added report"};
+    entry.body = [](CTaxModuleManager&, int id, int moduleIndex, int sortKey, bool printing) {
+        return "<html><BODY onload=\"x()\"><p>Report " + std::to_string(id) + " of module " +
+               std::to_string(moduleIndex) + ", order " + std::to_string(sortKey) + (printing ? ", printed" : "") +
+               "</p></body></html>";
+    };
+    entry.sorted = [](CTaxModuleManager&, int id, int sortKey) {
+        return "<p>Report " + std::to_string(id) + " sorted by " + std::to_string(sortKey) + "</p>";
+    };
+    {
+        Reports::ReportRegistration added(entry);
+        ASSERT_TRUE(added.added());
+        EXPECT_EQ(Reports::BuildReportHtml(host, 90, 1, 2, true), "<p>Report 90 of module 1, order 2, printed</p>");
+        EXPECT_EQ(Reports::RebuildSortedReport(host, 90, 3), "<p>Report 90 sorted by 3</p>");
+    }
+    EXPECT_EQ(Reports::BuildReportHtml(host, 90, 1, 2, true), "") << "gone with its registration";
+}
+
 }  // namespace
