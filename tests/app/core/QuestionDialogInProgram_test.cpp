@@ -254,8 +254,8 @@ TEST_F(QuestionDialogInProgram, AHelpPagesQuestionLinkShowsTheQuestionOverItsDia
 }
 
 // A page's request for a page of a help book shows the book's page in a
-// basic browser dialog, rendered: its heading is an element, no mark-up
-// shows as text.
+// basic browser dialog once the request is answered, rendered: its heading
+// is an element, no mark-up shows as text.
 TEST_F(QuestionDialogInProgram, APagesHelpTopicShowsTheBooksPageRendered)
 {
     Frame()->show();
@@ -276,6 +276,7 @@ TEST_F(QuestionDialogInProgram, APagesHelpTopicShowsTheBooksPageRendered)
         text = Run(*browser, "document.body.innerText");
     });
     EXPECT_EQ(1, Interview()->OnPageNavigation("javascript:OnHelp('help_topic=x,'Program Help/accuracy.htm'')", false));
+    EXPECT_EQ(dialogs.Shown().size(), 0u) << "the page's request is answered before its dialog opens";
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }));
     EXPECT_EQ(heading, "The Accuracy Guarantee");
     EXPECT_EQ(text.find("<H1>"), std::string::npos) << text;
