@@ -1,6 +1,5 @@
 #include "app/core/ProgramQuestionDialog.h"
 
-#include <QTimer>
 #include <memory>
 
 #include "app/core/StartupObjects.h"
@@ -129,12 +128,8 @@ void InstallBrowserDialogLinks()
         const PageRequests::LinkDecision decision = PageRequests::DecidePageLink(link);
         for (const PageRequests::LinkStep& step : decision.steps) {
             if (step.action != PageRequests::LinkAction::QuestionDialog) continue;
-            // The dialog's navigation is answered first; the question opens
-            // over it after, unless the dialog has gone by then.
-            QTimer::singleShot(0, &over, [&over, step] {
-                auto* view = dynamic_cast<CTaxView*>(CMainFrame::GetCurrentView());
-                ShowOver(over, view, step.script, step.question, step.copy);
-            });
+            auto* view = dynamic_cast<CTaxView*>(CMainFrame::GetCurrentView());
+            ShowOver(over, view, step.script, step.question, step.copy);
             return;
         }
         Tax::Log(2, ("A browser dialog's question link names no question: " + link).c_str());
