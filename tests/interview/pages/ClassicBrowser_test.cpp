@@ -263,6 +263,7 @@ TEST_F(ClassicBrowserInEngine, AnElementsRectangleFollowsTheScrollingAndThePageS
 // loaded, or over a copy that is gone; the W-2's own copy builds one.
 TEST_F(ClassicBrowserInEngine, APageNeedsItsMarkupModuleAndCopy)
 {
+    real.AddFederalCopy("USDW2");
     FormRec rec;
     rec.moduleIndex = 1;
     rec.formId = Forms()->GetFormId("USDW2");
