@@ -36,6 +36,8 @@
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/browser/CTaxBrowserDlg.h"
+#include "html/browser/ResourceReferences.h"
+#include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeatures.h"
@@ -114,9 +116,15 @@ void ShowBookPage(CTaxView& view, const NavigationStep& step)
                              "Quorin", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
+    // The book's mark-up as the interview's: its conditions and legacy tags
+    // filtered, its pictures (the page's icon) the program's resources.
+    HTMLTextFilter filter;
+    filter.m_pModuleManager = &theModuleManager;
+    std::string text;
+    filter.Filter(text, page->text);
     // The help page's own links open in the user's browser; the page stays.
     CTaxBasicBrowserDlg dialog(&view);
-    dialog.m_strHtml = page->text;
+    dialog.m_strHtml = Html::ResolveResourceReferences(text);
     dialog.m_strTitle = page->title;
     dialog.SetMinTrackSize(step.height, step.width);
     dialog.DoModal();
@@ -165,7 +173,11 @@ int OnNavigation(CTaxApp& app, CTaxView& view, const std::string& url, bool inFr
         }
         case NavigationAction::DonationImport: app.Views().ShowDonationImport(); break;
         case NavigationAction::Command: app.PostCommand(step.command); break;
-        case NavigationAction::HelpTopic: ShowBookPage(view, step); break;
+        case NavigationAction::HelpTopic:
+            // The page's request is answered first: the dialog opens after
+            // it, never inside the page's own call.
+            QTimer::singleShot(0, &view, [&view, step] { ShowBookPage(view, step); });
+            break;
         case NavigationAction::PostLink: view.PostPageLink(step.address); break;
         case NavigationAction::Refused:
             Tax::Log(2, ("The interview page asked for an address the program does not open: " + step.address).c_str());

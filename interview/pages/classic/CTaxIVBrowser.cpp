@@ -130,9 +130,16 @@ CTaxIVBrowser::~CTaxIVBrowser()
 std::string CTaxIVBrowser::BuildPageHtml(std::string_view body, const FormRec& formRec,
                                          const Classic::PageQuestion* question, const Classic::PageSettings& settings)
 {
+    page_.SetInterview(question != nullptr);
+    // No page without mark-up, without the reference's module, or over a
+    // copy the reference names that is gone.
+    CTaxModule* module = host_.GetModuleAt(formRec.moduleIndex);
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (body.empty() || forms == nullptr ||
+        (formRec.copyNumber != 0 && forms->GetFormCopy(formRec.formId, formRec.copyNumber) == nullptr))
+        return {};
     Classic::PageSettings used = settings;
     if (used.hostHeight == 0) used.hostHeight = height();
-    page_.SetInterview(question != nullptr);
     const Classic::BuiltPage built = page_.Build(body, formRec, question, used);
     SetFieldRef(&formRec);
     m_elementValues = page_.PendingValues();

@@ -45,10 +45,10 @@ BuiltPage ClassicPage::Build(std::string_view body, const FormRec& formRec, cons
     answers_.ClearShown();
     settings.copyNumbers = copyNumbers_;
     FieldAccess access;
-    access.resolve = [this](const std::string& id) {
-        const ResolvedField target = ResolveFieldRef(id);
-        if (target) answers_.Show(answers_.AddressOf(target));
-        return target;
+    access.resolve = [this](const std::string& id) { return ResolveFieldRef(id); };
+    // A read-only input shows its field; the page writes none of it.
+    access.shown = [this](const ResolvedField& target, bool readOnly) {
+        if (!readOnly) answers_.Show(answers_.AddressOf(target));
     };
     access.format = [](ICalcForm* copy, ICalcField* field) { return PageAnswers::ValueText(copy, field); };
     BuiltPage page = BuildClassicPage(body, question, settings, access);

@@ -138,7 +138,30 @@ private:
         out_ += "<style type=\"text/css\">\r\n.tooltip\r\n{\r\n\tvisibility: hidden;\r\n\tposition: absolute;\r\n"
                 "\ttop: 0;\r\n\tleft: 0;\r\n\tz-index: 2;\r\n\tfont: normal 10pt Arial;\r\n\tpadding: 0px;\r\n"
                 "\tborder: solid 1px;\r\n\tbackground-color: #FFFFC6\r\n}\r\n</style>\r\n";
+        ConstructStyle();
         Line("</head>");
+    }
+
+    // How the page's own constructs look, with the program's pictures: an
+    // input's details mark (behind its spacer), a tip box with its bulb, a
+    // collapsible container and the open and close marks of a collapsible
+    // list's groups.
+    void ConstructStyle()
+    {
+        const auto picture = [](const char* name) { return "url('" + Html::ResourceUrl(name) + "')"; };
+        Line("<style type=\"text/css\">");
+        Line("span[id$='_IDG_S'] img { background: " + picture("IDG_DETAILS") +
+             " no-repeat center; cursor: pointer; }");
+        Line(".box_event_wrap { border: 1px solid #D8C66A; background: #FFFBE6 " + picture("IDG_TIPBOX") +
+             " no-repeat 6px 6px; padding: 4px 8px 4px 28px; margin: 6px 0; }");
+        Line(".event_copy p { margin: 0; }");
+        Line(".collapsible_container { border: 1px solid #B8C8D8; margin: 6px 0; }");
+        Line("#collapsible_group { padding: 4px 8px; background: #EEF3F8; }");
+        Line("table#collapsible .open_button a, table#collapsible .close_button a { cursor: pointer; "
+             "padding-left: 14px; background: no-repeat 0 50%; }");
+        Line("table#collapsible .open_button a { background-image: " + picture("IDG_GROUP-OPEN") + "; }");
+        Line("table#collapsible .close_button a { background-image: " + picture("IDG_GROUP-CLOSE") + "; }");
+        Line("</style>");
     }
 
     void BodyStart()
@@ -575,21 +598,23 @@ private:
                                               onload_);
         ICalcField* field = target.field;
         const int kind = field != nullptr ? field->GetKind() : 0;
+        const bool readOnly = IsReadOnlyInput(tag, field);
+        if (target && fields_.shown) fields_.shown(target, readOnly);
         const int checkGroup =
             target ? target.copy->HasCheckGroup(field->GetFieldId()) : 0;
         bool textInput = false;
         if (StrEqualNoCase(type, "button")) {
             Button(tag, elementId);
         } else if (StrEqualNoCase(type, "radio") || (target && (kind == 5 || (kind == 6 && checkGroup != 0)))) {
-            OptionButton(tag, elementId, type, container, dynamic, target, checkGroup, trigger);
+            OptionButton(tag, elementId, type, container, dynamic, target, checkGroup, trigger, readOnly);
         } else if (StrEqualNoCase(type, "check") || StrEqualNoCase(type, "checkbox") ||
                    (field != nullptr && kind == 6)) {
-            CheckBox(tag, elementId, type, container, dynamic, field, trigger);
+            CheckBox(tag, elementId, type, container, dynamic, field, trigger, readOnly);
         } else if (field != nullptr && ((kind >= 1 && kind <= 4) || (kind >= 7 && kind <= 10))) {
-            textInput = TextInput(tag, elementId, type, target);
+            textInput = TextInput(tag, elementId, type, target, readOnly);
         } else if (field != nullptr && CalcModule::IsListKind(kind)) {
             // A plain pick list (a state, a country) is a list like the others.
-            List(elementId, kind, *field);
+            List(elementId, kind, *field, readOnly);
         }
         out_ += kCrLf;
         SkipTag();
@@ -660,7 +685,7 @@ private:
 
     void OptionButton(std::string_view tag, const std::string& elementId, const std::string& type,
                       const std::string& container, const std::string& dynamic, const ResolvedField& target,
-                      int checkGroup, const std::string& trigger)
+                      int checkGroup, const std::string& trigger, bool readOnly)
     {
         const std::string group = std::to_string(checkGroup);
         if (!dynamic.empty() && target) {
@@ -677,6 +702,7 @@ private:
                 "');}\" ";
         out_ += "onClick=\"onCheckboxClicked(this,'" + arg + "');" + AttributeText(trigger) + "\" ";
         if (target.field != nullptr && target.field->HasValue() != 0) out_ += "checked ";
+        if (readOnly) out_ += "disabled=\"disabled\" ";
         out_ += target ? "name=\"CHECK_radio" + group + "\"" : std::string("name=\"CHECK_radio1\"");
         out_ += "/>";
         Span(tag, elementId, container);
@@ -684,7 +710,7 @@ private:
 
     void CheckBox(std::string_view tag, const std::string& elementId, const std::string& type,
                   const std::string& container, const std::string& dynamic, ICalcField* field,
-                  const std::string& trigger)
+                  const std::string& trigger, bool readOnly)
     {
         if (!dynamic.empty() && field != nullptr) dynamicStates_[dynamic] = field->HasValue() != 0 ? "1" : "0";
         out_ += "<input tabindex=\"" + Tab() + "\" ";
@@ -702,12 +728,13 @@ private:
         out_ += "onClick=\"onCheckboxClicked(this,'" + arg + "');" + AttributeText(trigger) +
                 AttributeText(Attribute(tag, "onClick")) + "\" ";
         if (field != nullptr && field->HasValue() != 0) out_ += "checked ";
+        if (readOnly) out_ += "disabled=\"disabled\" ";
         out_ += "/>";
         Span(tag, elementId, container);
     }
 
     bool TextInput(std::string_view tag, const std::string& elementId, const std::string& type,
-                   const ResolvedField& target)
+                   const ResolvedField& target, bool readOnly)
     {
         ICalcField& field = *target.field;
         out_ += "<input class=\"size2\" tabindex=\"" + Tab() + "\" ";
@@ -755,17 +782,20 @@ private:
         const std::string value = fields_.format ? fields_.format(target.copy, &field) : std::string();
         if (!value.empty()) page_.pendingValues[elementId] = value;
         if (maxLength > 0) out_ += "maxlength=\"" + std::to_string(maxLength) + "\" ";
+        if (readOnly) out_ += "readonly=\"readonly\" ";
         out_ += "/>";
         return !settings_.copyNumbers && field.GetFmvStatus() <= 0;
     }
 
-    void List(const std::string& elementId, int kind, ICalcField& field)
+    void List(const std::string& elementId, int kind, ICalcField& field, bool readOnly)
     {
         out_ += "<select class=\"size2\" tabindex=\"" + Tab() + "\" ";
         out_ += kind == 13 ? "name=\"DYNALIST\" " : "name=\"LIST\" ";
         out_ += "id=\"" + AttributeText(elementId) + "\" ";
         out_ += "onFocusIn=\"setFieldBGColor(this)\" onFocus=\"onFocus(this)\" ";
-        out_ += "onBlur=\"validateCombo(this);resetFieldBGColor(this);\" >";
+        out_ += "onBlur=\"validateCombo(this);resetFieldBGColor(this);\" ";
+        if (readOnly) out_ += "disabled=\"disabled\" ";
+        out_ += ">";
         out_ += kCrLf;
         const int count = field.GetListCount();
         const int selected = field.GetListIndex();
@@ -872,6 +902,14 @@ private:
 };
 
 }  // namespace
+
+bool IsReadOnlyInput(std::string_view tag, ICalcField* field)
+{
+    std::string ignored;
+    if (Html::GetTagAttribute(ignored, tag, "readonly")) return true;
+    namespace Flag = CalcModule::FieldFlag;
+    return field != nullptr && field->HasFlag(Flag::Calculated) != 0 && field->HasFlag(Flag::DefaultCalc) == 0;
+}
 
 std::string BuildGroupTriggerScript(const std::string& trigger, const std::vector<std::string>* groupTags,
                                     std::string& onload)

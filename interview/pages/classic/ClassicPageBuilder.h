@@ -43,7 +43,14 @@ struct PageSettings {
 struct FieldAccess {
     std::function<ResolvedField(const std::string&)> resolve;
     std::function<std::string(ICalcForm*, ICalcField*)> format;
+    // Told of every field an input of the page shows, and whether the input
+    // is read-only (the page may write only the others).
+    std::function<void(const ResolvedField&, bool readOnly)> shown{};
 };
+
+// An input is read-only when its mark-up says so (a readonly attribute) or
+// its field is one the module calculates and takes no entry in.
+bool IsReadOnlyInput(std::string_view tag, ICalcField* field);
 
 struct BuiltPage {
     std::string html;

@@ -475,6 +475,11 @@ void PageAnswers::CheckListLink(const FormRec& page, const std::string& referenc
             Log(std::string(caller) + " passed over " + Quoted(reference) + ": no field");
             continue;
         }
+        // A link answers a question; a figure the module works out is none.
+        if (target.field->HasFlag(Flag::Calculated) != 0 && target.field->HasFlag(Flag::DefaultCalc) == 0) {
+            Log(std::string(caller) + " refused a value for " + reference + ", a calculated field");
+            continue;
+        }
         EnterCheck(reference, target, true, caller);
     }
     if (pageHost_ != nullptr) pageHost_->ViewCommand(ProgramCommand::Continue);

@@ -188,8 +188,9 @@ TEST_F(BusinessSummary, CtrlUOnAnSCorporationSwitchesToTheStateAndItsButtonsClos
 }
 
 // The S corporation's summary is a page to read (nothing in it changes the
-// return, so nothing is typed there): its bound inputs show the module's
-// figures as it loads, its list of shareholders follows the names typed on
+// return): the module marks its inputs read-only, so a key typed into one
+// changes neither the input nor the return; its bound inputs show the
+// module's figures as it loads, its pictures are the program's own, its list of shareholders follows the names typed on
 // their K-1s, its collapsible list starts closed and opens.
 TEST_F(BusinessSummary, TheSCorporationsSummaryListsItsShareholdersAndOpensItsCollapsibleList)
 {
@@ -208,7 +209,7 @@ TEST_F(BusinessSummary, TheSCorporationsSummaryListsItsShareholdersAndOpensItsCo
 
     constexpr int kSeen = 1000;
     struct Seen {
-        std::string income, listed, groupBefore;
+        std::string income, listed, groupBefore, unlocked, typedIncome, pictures;
         bool opened = false;
     };
     const auto open = [&](Seen& seen) {
@@ -219,6 +220,22 @@ TEST_F(BusinessSummary, TheSCorporationsSummaryListsItsShareholdersAndOpensItsCo
             QSignalSpy applied(&page, &CTaxIVBrowser::valuesApplied);
             ASSERT_TRUE(PageShown(applied, 1));
             seen.income = InputValue(page, "USF1120S.TotalInc");
+            // Bound inputs that take entries: none.
+            seen.unlocked = ClassicPageWalk::Script(
+                page, "Array.prototype.filter.call(document.querySelectorAll('input[name^=\"TEXT_\"],select'),"
+                      "function(e){return e.tagName==='SELECT'?!e.disabled:!e.readOnly;})"
+                      ".map(function(e){return e.id;}).join(',')");
+            ClassicPageWalk::Type(page, "USF1120S.TotalInc,1", "9");
+            seen.typedIncome = InputValue(page, "USF1120S.TotalInc");
+            // Every picture shown came from the program.
+            EXPECT_TRUE(BrowserTest::WaitFor([&] {
+                return ClassicPageWalk::Script(page, "String(Array.prototype.every.call(document.images,"
+                                                     "function(i){return i.complete;}))") == "true";
+            }));
+            seen.pictures = ClassicPageWalk::Script(
+                page, "Array.prototype.map.call(document.images,function(i){return "
+                      "i.src.split('/').pop()+(i.naturalWidth>0?'':' broken');})"
+                      ".filter(function(t,n,all){return all.indexOf(t)===n;}).sort().join(',')");
             seen.listed = ClassicPageWalk::Listed(page, "USNamedValues.ShareholderChoice");
             seen.groupBefore = ClassicPageWalk::FirstGroupDisplay(page);
             seen.opened = ClassicPageWalk::OpenFirstGroup(page);
@@ -238,6 +255,12 @@ TEST_F(BusinessSummary, TheSCorporationsSummaryListsItsShareholdersAndOpensItsCo
     ASSERT_NO_FATAL_FAILURE(open(second));
 
     EXPECT_EQ(first.income.rfind("80,000", 0), 0u) << first.income;
+    EXPECT_EQ(first.unlocked, "") << "the module marks every input of its summary read-only";
+    EXPECT_EQ(first.typedIncome, first.income) << "a key typed into a read-only input changes nothing";
+    EXPECT_EQ(FormLocator(&theModuleManager, "USF1120S", 1, false).GetText("TotalInc", 0).c_str(),
+              std::string("80000"));
+    EXPECT_EQ(first.pictures, "IDG_IDB_INTRO_S,IDG_S")
+        << "the question's intro mark and the inputs' details marks, none broken";
     EXPECT_EQ(first.listed, "None Selected|Ann Lee|Bo Park");
     EXPECT_EQ(second.listed, "None Selected|Ann Lee|Bo Parker") << "the list follows the names on the K-1s";
     EXPECT_EQ(first.groupBefore, "none") << "the collapsible list starts closed";

@@ -254,8 +254,8 @@ TEST_F(QuestionDialogInProgram, AHelpPagesQuestionLinkShowsTheQuestionOverItsDia
 }
 
 // A page's request for a page of a help book shows the book's page in a
-// basic browser dialog, rendered: its heading is an element, no mark-up
-// shows as text.
+// basic browser dialog once the request is answered, rendered: its heading
+// is an element, no mark-up shows as text.
 TEST_F(QuestionDialogInProgram, APagesHelpTopicShowsTheBooksPageRendered)
 {
     Frame()->show();
@@ -263,6 +263,7 @@ TEST_F(QuestionDialogInProgram, APagesHelpTopicShowsTheBooksPageRendered)
     ASSERT_NE(Interview(), nullptr);
     std::string heading;
     std::string text;
+    std::string mark;
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CTaxBasicBrowserDlg>(1000, [&](CTaxBasicBrowserDlg& dialog) {
         CTaxBrowser* browser = dialog.GetBrowser();
@@ -274,10 +275,15 @@ TEST_F(QuestionDialogInProgram, APagesHelpTopicShowsTheBooksPageRendered)
         }));
         heading = Run(*browser, "(function(){var h=document.querySelector('h1');return h?h.textContent:'';})()");
         text = Run(*browser, "document.body.innerText");
+        // The book's page mark is the program's picture.
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return Run(*browser, "String(document.images[0].complete)") == "true"; }));
+        mark = Run(*browser, "document.images[0].src.split('/').pop()+':'+document.images[0].naturalWidth");
     });
     EXPECT_EQ(1, Interview()->OnPageNavigation("javascript:OnHelp('help_topic=x,'Program Help/accuracy.htm'')", false));
+    EXPECT_EQ(dialogs.Shown().size(), 0u) << "the page's request is answered before its dialog opens";
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }));
     EXPECT_EQ(heading, "The Accuracy Guarantee");
+    EXPECT_EQ(mark, "IDG_HELP-PAGE:32");
     EXPECT_EQ(text.find("<H1>"), std::string::npos) << text;
     EXPECT_EQ(text.find("<HTML>"), std::string::npos) << text;
 }

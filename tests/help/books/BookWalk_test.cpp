@@ -145,6 +145,8 @@ TEST(BookWalk, PagesTheProgramOpensByAddressExist)
     std::vector<std::string> addresses = {"program help/additionalpubs.htm", "Program Help/accuracy.htm",
                                           "program help/compchart.htm", "Program Help/correctionassistant.htm",
                                           "Program Help/ContactUs.htm", "Program Help/license.htm",
+                                          // The stock assistant's Help and the itemized page's help link.
+                                          "Program Help/stockassistant.htm", "Program Help/noncashdonations.htm",
                                           "FEDERAL INSTRUCTIONS/glossary.htm",
                                           "FEDERAL INSTRUCTIONS/englishtospanishglossary.htm"};
     // The tip of the day reads its pages by address, upper-cased when a tip

@@ -169,9 +169,13 @@ TEST_F(ClassicAnswers, CollapsibleListLinksCheckEachFieldAndContinue)
 {
     Build(W2PageBody(), FormRec{});
     classic.FieldRef().moduleIndex = 1;
-    classic.OnCollapsibleListClicked("USNamedValues.TopicWages|USNamedValues.NoSuchField|USNamedValues.TopicIncome");
+    const std::int64_t wages = FieldOf("USF1040", "Wages")->GetAmount();
+    classic.OnCollapsibleListClicked(
+        "USNamedValues.TopicWages|USNamedValues.NoSuchField|USF1040.Wages|USNamedValues.TopicIncome");
     EXPECT_EQ(1, FieldOf("USNamedValues", "TopicWages")->GetInt());
     EXPECT_EQ(1, FieldOf("USNamedValues", "TopicIncome")->GetInt());
+    EXPECT_EQ(wages, FieldOf("USF1040", "Wages")->GetAmount()) << "a figure the module works out is no answer";
+    EXPECT_EQ(0, FieldOf("USF1040", "Wages")->HasFlag(CalcModule::FieldFlag::UserEntry));
     ASSERT_EQ(1u, page.commands.size());
     EXPECT_EQ(ProgramCommand::Continue, page.commands.back());
     EXPECT_EQ(2u, page.changes.size()) << "each field a link checks is told, as a click's is";

@@ -259,6 +259,30 @@ TEST_F(ClassicBrowserInEngine, AnElementsRectangleFollowsTheScrollingAndThePageS
     EXPECT_TRUE(rect("USDW2.NoSuchField").isNull()) << "no such element: an empty rectangle";
 }
 
+// No page is built without mark-up, for a reference whose module is not
+// loaded, or over a copy that is gone; the W-2's own copy builds one.
+TEST_F(ClassicBrowserInEngine, APageNeedsItsMarkupModuleAndCopy)
+{
+    real.AddFederalCopy("USDW2");
+    FormRec rec;
+    rec.moduleIndex = 1;
+    rec.formId = Forms()->GetFormId("USDW2");
+    rec.copyNumber = Forms()->GetFormCopyAt(rec.formId, 1)->GetCopyNumber();
+    const Classic::PageSettings settings;
+    EXPECT_FALSE(browser->BuildPageHtml(ReadPageBody(), rec, nullptr, settings).empty());
+    EXPECT_TRUE(browser->BuildPageHtml("", rec, nullptr, settings).empty()) << "no mark-up";
+    FormRec noModule = rec;
+    noModule.moduleIndex = 0;
+    EXPECT_TRUE(browser->BuildPageHtml(ReadPageBody(), noModule, nullptr, settings).empty()) << "no module";
+    FormRec gone = rec;
+    gone.copyNumber = 999;
+    EXPECT_TRUE(browser->BuildPageHtml(ReadPageBody(), gone, nullptr, settings).empty()) << "no such copy";
+    FormRec noCopy = rec;
+    noCopy.copyNumber = 0;
+    EXPECT_FALSE(browser->BuildPageHtml(ReadPageBody(), noCopy, nullptr, settings).empty())
+        << "a page over no particular copy";
+}
+
 TEST_F(ClassicBrowserInEngine, ABadElementIdIsIgnoredWithALogLine)
 {
     real.AddFederalCopy("USDW2");

@@ -5,10 +5,15 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <vector>
 
+#include "html/browser/PageResources.h"
 #include "interview/pages/classic/ClassicPageBuilder.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ModuleConstants.h"
 #include "tests/forms/support/FakeCalcField.h"
 #include "tests/interview/pages/PagesFixture.h"
 
@@ -101,6 +106,84 @@ TEST(ClassicPage, APageWithQuestionCustomTagsAndInputsIsTheFixedBytes)
     EXPECT_EQ((std::map<std::string, std::string>{{"USDW2.Wages,2", "52,000"}}), built.pendingValues);
     EXPECT_FALSE(built.backEnabled);
     EXPECT_TRUE(built.continueEnabled);
+}
+
+// An input is read-only when its mark-up says so or the module calculates
+// its field (a calculated default still takes entries): a text input gets
+// readonly, a list, check box or option button is disabled; the page is
+// told which fields it may write.
+TEST(ClassicPage, InputsTheModuleMarksReadOnlyTakeNoEntry)
+{
+    namespace Flag = CalcModule::FieldFlag;
+    struct Case {
+        const char* name;
+        std::uint16_t kind;
+        std::uint32_t flags;
+        const char* markup;
+        const char* mark;  // what the element carries when read-only
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"typed amount", 1, 0, "", "readonly=\"readonly\"", false},
+        {"amount the mark-up locks", 1, 0, " readonly", "readonly=\"readonly\"", true},
+        {"calculated amount", 1, Flag::Calculated, "", "readonly=\"readonly\"", true},
+        {"calculated default", 1, Flag::Calculated | Flag::DefaultCalc, "", "readonly=\"readonly\"", false},
+        {"locked dynamic list", 13, 0, " readonly=readonly", "disabled=\"disabled\"", true},
+        {"calculated list", 12, Flag::Calculated, "", "disabled=\"disabled\"", true},
+        {"calculated check box", 6, Flag::Calculated, "", "disabled=\"disabled\"", true},
+        {"check box", 6, 0, "", "disabled=\"disabled\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePage page;
+        FakeCalcField& field = page.Field("F.X", c.kind);
+        field.flags = c.flags;
+        field.listItems = {"a", "b"};
+        std::vector<std::pair<std::string, bool>> told;
+        Classic::FieldAccess access = page.Access();
+        access.shown = [&told](const ResolvedField& target, bool readOnly) {
+            told.emplace_back(std::to_string(target.field->GetFieldId()), readOnly);
+        };
+        page.settings.dialogPage = true;
+        const std::string html =
+            Classic::BuildClassicPage(std::string("<input field=\"F.X\"") + c.markup + ">", nullptr, page.settings,
+                                      access)
+                .html;
+        EXPECT_EQ(html.find(c.mark) != std::string::npos, c.readOnly) << FakePage::Body(html);
+        EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{"1", c.readOnly}}));
+    }
+}
+
+// Every picture a page names (the question's intro mark, the spacers, an
+// input's details and prior-year marks, a tip box's bulb, a collapsible
+// group's marks) is one of the program's own resources, an image of the
+// type its address says, so no page shows a broken picture.
+TEST(ClassicPage, EveryPictureAPageNamesIsServedByTheProgram)
+{
+    FakePage page;
+    page.Field("F.A", 1);
+    page.Field("F.P", 1).flags = CalcModule::FieldFlag::Transferred;
+    const Classic::PageQuestion question{"IV_X", "Q1", "", {}};
+    const std::string html =
+        page.Build("<TIPBOX>tip</TIPBOX><table><tr><td width=5%></td><td><input field=F.A></td>"
+                   "<td><input field=F.P></td></tr></table><CC><CG>group</CG></CC>"
+                   "<CL><CH><CD FIELD=\"F.A\">head</CD></CH><CR><CD>row</CD></CR></CL>",
+                   &question, false)
+            .html;
+    std::set<std::string> pictures;
+    for (std::size_t at = html.find("res://"); at != std::string::npos; at = html.find("res://", at + 1)) {
+        const std::string address = html.substr(at, html.find_first_of("\"')", at) - at);
+        if (address.find("/%2323/") == std::string::npos) pictures.insert(address);
+    }
+    EXPECT_EQ(pictures.size(), 7u) << "intro, spacer, details, prior-year, tip, open and close marks";
+    for (const std::string& address : pictures) {
+        SCOPED_TRACE(address);
+        const std::optional<Html::PageBytes> served = Html::ServeResourceUrl(address);
+        ASSERT_TRUE(served.has_value());
+        const bool gif = address.find("/GIF/") != std::string::npos;
+        EXPECT_EQ(served->mimeType, gif ? "image/gif" : "image/png");
+        EXPECT_EQ(served->bytes.rfind(gif ? "GIF89a" : "\x89PNG", 0), 0u);
+    }
 }
 
 TEST(ClassicPage, AListOptionsTextCannotCloseItsTag)

@@ -23,8 +23,10 @@ function clHideError() {
     box.removeAttribute('data-for');
 }
 
+// A read-only input only shows its field: its keys and leaving are no entry.
 function clIsText(element) {
-    return element && element.tagName === 'INPUT' && (element.name || '').indexOf('TEXT_') === 0;
+    return element && element.tagName === 'INPUT' && (element.name || '').indexOf('TEXT_') === 0 &&
+        !element.readOnly;
 }
 
 function onFocus(element) {
@@ -73,7 +75,9 @@ function clKey(event, element, key, mask, limit) {
 }
 
 document.addEventListener('focusin', function (event) {
-    if (clIsText(event.target)) onFocus(event.target);
+    var element = event.target;
+    if (clIsText(element) || (element && element.readOnly && (element.name || '').indexOf('TEXT_') === 0))
+        onFocus(element);
 }, true);
 
 document.addEventListener('focusout', function (event) {
