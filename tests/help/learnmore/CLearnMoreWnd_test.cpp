@@ -141,8 +141,13 @@ TEST_F(LearnMorePopup, AShortTextKeepsTheFirstSizeAndALongOneGrowsTo450By500)
     EXPECT_EQ(QSize(450, 500), popup->size());
     EXPECT_GT(popup->View()->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
 
-    // A link to an anchor: the page, scrolled to it before the pop-up grew,
-    // is scrolled to it again at the size it ends with.
+    // A link to an anchor, shown from the first size: the page, scrolled to
+    // it before the pop-up grew, is scrolled to it again at the size it ends
+    // with.
+    handler.lines = 1;
+    Show("learn more/short again");
+    ASSERT_EQ(QSize(200, 250), popup->size());
+    handler.lines = 200;
     handler.anchor = "middle";
     Show("learn more/anchored");
     ASSERT_EQ(QSize(450, 500), popup->size());
