@@ -383,6 +383,23 @@ std::optional<std::int64_t> DrawnAt(Display& display, const Marks::ScreenRect& r
     return draws.finalNs > 0 ? draws.finalNs : polls.front().ns;
 }
 
+// A window of `title` (other than `other`) drawn, with the memory of the
+// program `pid` then.
+struct DrawnWindow {
+    OnScreen::XInput::ShownWindow window;
+    std::int64_t drawnNs = 0;
+    ProcessMemory memory;
+};
+
+std::optional<DrawnWindow> AwaitDrawn(Display& display, const std::string& title, int pid, unsigned long other = 0)
+{
+    const auto shown = AwaitWindow(display.input, title, other);
+    const auto drawn = shown ? DrawnAt(display, shown->rect) : std::nullopt;
+    const auto memory = drawn ? MemoryOf(pid) : std::nullopt;
+    if (!memory) return std::nullopt;
+    return DrawnWindow{*shown, *drawn, *memory};
+}
+
 void BM_FirstStartToSetupWizardUnderX(benchmark::State& state)
 {
     Display display;
@@ -397,10 +414,8 @@ void BM_FirstStartToSetupWizardUnderX(benchmark::State& state)
         display.session.NewHome(false);
         const std::int64_t started = OnScreen::MonotonicNs();
         auto program = display.session.Run({QUORIN_PROGRAM});
-        const auto page = program ? AwaitWindow(display.input, kSetupTitle) : std::nullopt;
-        const auto pageDrawn = page ? DrawnAt(display, page->rect) : std::nullopt;
-        const auto pageMemory = pageDrawn ? MemoryOf(program->Pid()) : std::nullopt;
-        if (!pageMemory) {
+        const auto page = program ? AwaitDrawn(display, kSetupTitle, program->Pid()) : std::nullopt;
+        if (!page) {
             state.SkipWithError("the first start showed no storage choice page");
             break;
         }
@@ -410,9 +425,10 @@ void BM_FirstStartToSetupWizardUnderX(benchmark::State& state)
         // A click too soon after the focus is not taken.
         display.input.FocusWindowNamed(kSetupTitle, true);
         ::usleep(kSettleUs);
-        display.input.Click(page->rect.x + kLocalChoice.first, page->rect.y + kLocalChoice.second);
+        const Marks::ScreenRect& storagePage = page->window.rect;
+        display.input.Click(storagePage.x + kLocalChoice.first, storagePage.y + kLocalChoice.second);
         ::usleep(kSettleUs);
-        display.input.Click(page->rect.x + kContinue.first, page->rect.y + kContinue.second);
+        display.input.Click(storagePage.x + kContinue.first, storagePage.y + kContinue.second);
         const std::string folder = display.session.Home() + "/practice";
         fs::create_directories(folder);
         if (!AwaitWindow(display.input, kFolderPickerTitle) ||
@@ -422,31 +438,27 @@ void BM_FirstStartToSetupWizardUnderX(benchmark::State& state)
             break;
         }
         const std::int64_t chosen = OnScreen::MonotonicNs();
-        const auto steps = AwaitWindow(display.input, kSetupTitle, page->id);
-        const auto stepsDrawn = steps ? DrawnAt(display, steps->rect) : std::nullopt;
-        const auto stepsMemory = stepsDrawn ? MemoryOf(program->Pid()) : std::nullopt;
-        if (!stepsMemory) {
+        const auto steps = AwaitDrawn(display, kSetupTitle, program->Pid(), page->window.id);
+        if (!steps) {
             state.SkipWithError("the setup wizard's steps were not drawn after the storage choice");
             break;
         }
         program.reset();
         const std::int64_t bareStarted = OnScreen::MonotonicNs();
         auto bare = display.session.Run({BARE_WEB_VIEW_PROGRAM});
-        const auto barePage = bare ? AwaitWindow(display.input, "Bare web view") : std::nullopt;
-        const auto bareDrawn = barePage ? DrawnAt(display, barePage->rect) : std::nullopt;
-        const auto bareMemory = bareDrawn ? MemoryOf(bare->Pid()) : std::nullopt;
-        if (!bareMemory) {
+        const auto barePage = bare ? AwaitDrawn(display, "Bare web view", bare->Pid()) : std::nullopt;
+        if (!barePage) {
             state.SkipWithError("the bare web view's page was not drawn");
             break;
         }
         bare.reset();
-        const double storageMs = static_cast<double>(*pageDrawn - started) / 1e6;
+        const double storageMs = static_cast<double>(page->drawnNs - started) / 1e6;
         state.SetIterationTime(storageMs / 1000.0);
         storage += storageMs;
-        wizard += static_cast<double>(*stepsDrawn - chosen) / 1e6;
-        floor += static_cast<double>(*bareDrawn - bareStarted) / 1e6;
-        for (auto [sum, each] : {std::pair{&atStorage, &*pageMemory}, std::pair{&atWizard, &*stepsMemory},
-                                 std::pair{&bareTotal, &*bareMemory}}) {
+        wizard += static_cast<double>(steps->drawnNs - chosen) / 1e6;
+        floor += static_cast<double>(barePage->drawnNs - bareStarted) / 1e6;
+        for (auto [sum, each] : {std::pair{&atStorage, &page->memory}, std::pair{&atWizard, &steps->memory},
+                                 std::pair{&bareTotal, &barePage->memory}}) {
             sum->ownKiB += each->ownKiB;
             sum->engineKiB += each->engineKiB;
             sum->engineProcesses += each->engineProcesses;

@@ -125,7 +125,7 @@ protected:
     }
 
     // Shows the print center the command opens and waits for its page to
-    // read its data frame; then `work` on the page.
+    // read its data; then `work` on the page.
     template <class Work>
     static void OnCenter(TestSupport::DialogScript& dialogs, Work work)
     {
@@ -134,7 +134,7 @@ protected:
             center.show();
             ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(center, "var f=document.getElementById('footer');String(!!f&&f.getClientRects().length>0)") == "true"; },
                                              30000))
-                << "the print center page did not read its data frame";
+                << "the print center page did not read its data";
             work(center);
         });
     }
