@@ -254,24 +254,35 @@ protected:
         EXPECT_EQ(prompts.Pending(), 0u);
     }
 
+    // The service's id of the client of that last name; -1 when it lists none.
+    int ServiceClientNamed(const std::string& last)
+    {
+        return service.WithData("2016", [&](auto& data) {
+            for (const auto& [id, client] : data.clients)
+                if (client["LastName"].asString() == last) return id;
+            return -1;
+        });
+    }
+
+    // The return the service holds for the client `id`, read into `copy`.
+    bool ReadHeldReturn(int id, Tax::DesktopDataManager& copy)
+    {
+        const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[id]; });
+        Tax::CBase64Coder coder;
+        return !held.empty() && coder.DecodeText(held.c_str()) &&
+               copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()) == 1;
+    }
+
     // Both imported clients are listed by the service, which holds each
     // one's return as imported, and by the client manager.
     void ExpectBothHeld()
     {
         for (const char* last : {"Quill", "Stone"}) {
-            const int id = service.WithData("2016", [&](auto& data) {
-                for (const auto& [key, client] : data.clients)
-                    if (client["LastName"].asString() == last) return key;
-                return -1;
-            });
+            const int id = ServiceClientNamed(last);
             ASSERT_GT(id, 0) << last << " is listed by the service";
-            const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[id]; });
-            ASSERT_FALSE(held.empty()) << last << "'s return is held by the service";
             // The service's copy is the imported return.
-            Tax::CBase64Coder coder;
-            ASSERT_TRUE(coder.DecodeText(held.c_str()));
             Tax::DesktopDataManager copy;
-            ASSERT_EQ(1, copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()));
+            ASSERT_TRUE(ReadHeldReturn(id, copy)) << last << "'s return is held by the service";
             Tax::xstring federal;
             EXPECT_EQ(1, copy.GetString("MODDATA_FEDERAL", federal)) << last;
         }
@@ -310,11 +321,7 @@ TEST_F(ClientCommandsOnlineInProgram, FileNewAddsAClientTheServiceKeepsCheckedOu
         Command(platform::ui::ID_FILE_NEW);
         EXPECT_EQ(dialogs.Pending(), 0u);
     }
-    const int added = service.WithData("2016", [](auto& data) {
-        for (const auto& [id, client] : data.clients)
-            if (client["LastName"].asString() == "Ames") return id;
-        return -1;
-    });
+    const int added = ServiceClientNamed("Ames");
     ASSERT_GT(added, 0) << "the service lists the new client";
     EXPECT_FALSE(service.WithData("2016", [&](auto& data) { return data.returns[added]; }).empty())
         << "its return was checked in";
@@ -443,17 +450,10 @@ TEST_F(ClientCommandsOnlineInProgram, LastYearsPdfImportsAsAClientTheServiceHold
     ServerMode::instance().readAgain();
 
     ASSERT_EQ(ClientsOnService(), before + 1) << "the converted PDF is a client of the service";
-    const int added = service.WithData("2016", [](auto& data) {
-        for (const auto& [id, client] : data.clients)
-            if (client["LastName"].asString() == "PUBLIC") return id;
-        return -1;
-    });
+    const int added = ServiceClientNamed("PUBLIC");
     ASSERT_GT(added, 0) << "listed under the converted taxpayer's name";
-    const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[added]; });
-    Tax::CBase64Coder coder;
-    ASSERT_TRUE(coder.DecodeText(held.c_str())) << "the service holds its return";
     Tax::DesktopDataManager copy;
-    ASSERT_EQ(1, copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()));
+    ASSERT_TRUE(ReadHeldReturn(added, copy)) << "the service holds its return";
     Tax::xstring federal;
     EXPECT_EQ(1, copy.GetString("MODDATA_FEDERAL", federal));
     EXPECT_LE(OnService(added)["CheckOutPreparerID"].asInt(), 0) << "checked in once the import has left it";
@@ -503,17 +503,10 @@ TEST_F(ClientCommandsOnlineInProgram, ANewClientGetsThePreparersAutoAttachedStat
     CTaxModule* california = theModuleManager.FindModule("CA");
     ASSERT_NE(california, nullptr) << "the stand-in California module is installed";
     EXPECT_EQ(california->IsActive(), 1);
-    const int added = service.WithData("2016", [](auto& data) {
-        for (const auto& [id, client] : data.clients)
-            if (client["LastName"].asString() == "Auto") return id;
-        return -1;
-    });
+    const int added = ServiceClientNamed("Auto");
     ASSERT_GT(added, 0) << "the service lists the new client";
-    const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[added]; });
-    Tax::CBase64Coder coder;
-    ASSERT_TRUE(coder.DecodeText(held.c_str()));
     Tax::DesktopDataManager copy;
-    ASSERT_EQ(1, copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()));
+    ASSERT_TRUE(ReadHeldReturn(added, copy)) << "the service holds its return";
     Tax::xstring state;
     EXPECT_EQ(1, copy.GetString("MODDATA_CA", state)) << "the held return carries California";
 }
