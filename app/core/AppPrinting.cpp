@@ -194,8 +194,8 @@ int AppPrinting::ShowPrintCenter(int page, int returnType, CTaxModule* stateModu
         page = PrintCenter::SettingsKind::PrepReturn;
     const PrintCenter::PageContext context{inClientManager, app_.Views().IsFormsViewActive()};
     PrintCenterBrowserDlg dialog(app_.GetMainWnd(), &theModuleManager);
-    dialog.SetPageData(PrintCenter::FormatPageData(PrintCenter::BuildPageData(
-        &theModuleManager, page, returnType, labelType, estimateOnly, stateModule, context)));
+    dialog.SetPageData(PrintCenter::BuildPageData(&theModuleManager, page, returnType, labelType, estimateOnly,
+                                                  stateModule, context));
     dialog.DoModal();
     if (std::shared_ptr<PrintCenter::PrintSettingsObject> settings = dialog.Result()) {
         // Kept before the print dialog: a cancelled print keeps the choices.

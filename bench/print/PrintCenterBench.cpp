@@ -1,9 +1,8 @@
 // The print center opened from the client manager with 500 clients in the
-// practice: the page data built (stored settings, client lists), the data
-// frame written, the dialog made and its page loaded until it has read the
-// data frame and shows its footer. The floor, timed in the same run: a bare
-// HTML dialog loading a static page of the same size to its
-// document-complete message.
+// practice: the page data built (stored settings, client lists), the dialog
+// made and its page (carrying the data) loaded until it has read the data
+// and shows its footer. The floor, timed in the same run: a bare HTML dialog
+// loading a static page of the same size to its document-complete message.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +15,7 @@
 #include <QVariant>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/QuietServices.h"
@@ -106,7 +106,7 @@ Setting& TheSetting()
     return setting;
 }
 
-// True once the page has read its data frame: its footer shows.
+// True once the page has read its data: its footer shows.
 bool FooterShows(CTaxBrowser& browser)
 {
     auto answer = std::make_shared<int>(0);
@@ -151,22 +151,23 @@ PageTimes ReadPageTimes(CTaxBrowser& browser, const QElapsedTimer& timer)
     return times;
 }
 
-// The data frame the command builds (500 clients on the client pages).
-std::string PageDataText()
+// The page data the command builds (500 clients on the client pages).
+PrintCenter::PageMap PageData()
 {
     TheSetting();
-    return PrintCenter::FormatPageData(
-        PrintCenter::BuildPageData(nullptr, 0, PrintCenter::PrintReturnType::Ordinary, 0, false, nullptr, {true, false}));
+    return PrintCenter::BuildPageData(nullptr, 0, PrintCenter::PrintReturnType::Ordinary, 0, false, nullptr,
+                                      {true, false});
 }
 
-// A static page as large as the print center's page and its data frame.
+// A static page as large as the print center's page with its data, the
+// data's element in it too.
 std::string StaticPageOfTheSameSize()
 {
-    const std::string data = PageDataText();
-    const std::size_t size = PrintCenterBrowserDlg::BuildPage().size() + data.size();
-    std::string html = "<!DOCTYPE html><html><body><div id='footer'>Print Center</div><form>";
-    html += data.substr(data.find("<input"), data.rfind("</form>") - data.find("<input"));
-    html += "</form><p>";
+    const PrintCenter::PageMap data = PageData();
+    const std::size_t size = PrintCenterBrowserDlg::BuildPage(data).size();
+    std::string html = "<!DOCTYPE html><html><body><div id='footer'>Print Center</div>";
+    html += PrintCenter::FormatPageData(data);
+    html += "<p>";
     while (html.size() + 30 < size)
         html += "Client list line of text. ";
     html += "</p></body></html>";
@@ -192,7 +193,7 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
 {
     TheSetting();
     WarmEngine();
-    std::size_t frameBytes = 0;
+    std::size_t dataBytes = 0;
     double pageData = 0;
     double making = 0;
     double complete = 0;
@@ -204,17 +205,17 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const std::string data = PrintCenter::FormatPageData(PrintCenter::BuildPageData(
-            nullptr, 0, PrintCenter::PrintReturnType::Ordinary, 0, false, nullptr, {true, false}));
+        PrintCenter::PageMap data = PrintCenter::BuildPageData(nullptr, 0, PrintCenter::PrintReturnType::Ordinary, 0,
+                                                               false, nullptr, {true, false});
         pageData += static_cast<double>(timer.nsecsElapsed()) / 1e6;
         auto* dialog = new TimedCenter();
-        dialog->SetPageData(data);
+        dialog->SetPageData(std::move(data));
         dialog->Create();
         making += static_cast<double>(timer.nsecsElapsed()) / 1e6;
         Bench::WaitFor([&] { return dialog->completed > 0; });
         complete += static_cast<double>(timer.nsecsElapsed()) / 1e6;
         if (!Bench::WaitFor([&] { return FooterShows(*dialog->GetBrowser()); }))
-            state.SkipWithError("the print center page did not read its data frame");
+            state.SkipWithError("the print center page did not read its data");
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
         const PageTimes times = ReadPageTimes(*dialog->GetBrowser(), timer);
         navigationStart += times.navigationStart;
@@ -222,14 +223,14 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
         loadStart += times.loadStart;
         loadEnd += times.loadEnd;
         contentLoaded += times.contentLoaded;
-        frameBytes = data.size();
+        dataBytes = PrintCenter::FormatPageData(dialog->PageData()).size();
         delete dialog;
         QCoreApplication::processEvents();
         Settle(600);
     }
     const double n = static_cast<double>(state.iterations());
-    // Where the time goes: the page data, the dialog made (page files
-    // written), the page's document complete, then its script's work.
+    // Where the time goes: the page data, the dialog made, the page's
+    // document complete, then its script's work.
     state.counters["page_data_ms"] = benchmark::Counter(pageData / n);
     state.counters["made_ms"] = benchmark::Counter(making / n);
     state.counters["complete_ms"] = benchmark::Counter(complete / n);
@@ -241,7 +242,7 @@ void BM_PrintCenterWith500ClientsToPageLoaded(benchmark::State& state)
     state.counters["load_end_ms"] = benchmark::Counter(loadEnd / n);
     state.counters["content_loaded_ms"] = benchmark::Counter(contentLoaded / n);
     state.counters["clients"] = kClients;
-    state.counters["data_frame_bytes"] = static_cast<double>(frameBytes);
+    state.counters["page_data_bytes"] = static_cast<double>(dataBytes);
 }
 BENCHMARK(BM_PrintCenterWith500ClientsToPageLoaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -34,6 +34,18 @@
 //     floor_same_size_ms against the same bare window maximised, as the
 //     program's window is when no placement was saved; ratio_median, the
 //     ratio of the two medians, which one slow start does not move.
+//   BM_FirstStartToSetupWizardUnderX: a first start (a HOME where the
+//     program never ran): process start to the setup wizard's first page
+//     (the storage choice) drawn on the screen, against the bare web view
+//     started to its page drawn, in the same iteration; then local storage
+//     chosen (clicked) and a folder typed into the picker, and the wizard's
+//     steps drawn. Counters: ratio (storage page ÷ floor, of the means),
+//     floor_ms, wizard_ms (the folder's Return to the wizard's steps drawn:
+//     the storage set up and the wizard built), the memory in
+//     MiB of the program (program_mib) and of the web engine's processes
+//     (engine_mib, engine_processes) with the storage page and then with the
+//     wizard open (wizard_program_mib, wizard_engine_mib), and the bare web
+//     view's own (bare_web_view_mib, bare_web_view_engine_mib); load1.
 //   BM_MemoryAfterStart: 8 s after start, the program's own process (RSS),
 //     against the bare window and the bare web view started with it; the web
 //     engine's processes (the program's descendants) apart. Counters in MiB;
@@ -54,6 +66,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/BenchmarkMarkLine.h"
@@ -300,6 +313,175 @@ void BM_KeyWork(benchmark::State& state)
 }
 BENCHMARK(BM_KeyWork)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+constexpr double kKiBPerMiB = 1024.0;
+
+std::optional<OnScreen::MemoryFigures> Rollup(int pid)
+{
+    const auto text = OnScreen::ReadProcText("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    return text ? OnScreen::ParseSmapsRollup(*text) : std::nullopt;
+}
+
+// The resident memory of `pid` and of its descendants (the web engine's
+// processes), in KiB, and how many descendants there were.
+struct ProcessMemory {
+    std::uint64_t ownKiB = 0;
+    std::uint64_t engineKiB = 0;
+    int engineProcesses = 0;
+};
+
+std::optional<ProcessMemory> MemoryOf(int pid)
+{
+    const auto own = Rollup(pid);
+    if (!own) return std::nullopt;
+    ProcessMemory memory;
+    memory.ownKiB = own->rssKiB;
+    for (int child : OnScreen::DescendantsOf(pid))
+        if (const auto figures = Rollup(child)) {
+            memory.engineKiB += figures->rssKiB;
+            ++memory.engineProcesses;
+        }
+    return memory;
+}
+
+constexpr const char* kSetupTitle = "Quorin 2016 Preparer Edition Setup Wizard";
+constexpr const char* kFolderPickerTitle = "Select Client Data Directory";
+// Where the storage page shows the local choice's label and Continue, from
+// the window's top left corner.
+constexpr std::pair<int, int> kLocalChoice{154, 291};
+constexpr std::pair<int, int> kContinue{78, 382};
+constexpr useconds_t kSettleUs = 500000;
+
+// A shown window of that title other than `other`, waited for at most
+// `timeoutMs`.
+std::optional<OnScreen::XInput::ShownWindow> AwaitWindow(OnScreen::XInput& input, const std::string& title,
+                                                         unsigned long other = 0,
+                                                         int timeoutMs = OnScreen::kPageTimeoutMs)
+{
+    const std::int64_t end = OnScreen::MonotonicNs() + std::int64_t{timeoutMs} * 1000000;
+    while (OnScreen::MonotonicNs() < end) {
+        const auto shown = input.WindowTitled(title);
+        if (shown && shown->id != other && shown->rect.width > 0 && shown->rect.height > 0) return shown;
+        ::usleep(2000);
+    }
+    return std::nullopt;
+}
+
+// When `rect` took the drawing it then kept for kQuietMs, something drawn in
+// it; nothing when it stayed blank.
+std::optional<std::int64_t> DrawnAt(Display& display, const Marks::ScreenRect& rect)
+{
+    std::int64_t lastChange = OnScreen::MonotonicNs();
+    const std::vector<OnScreen::RegionPoll> polls = display.watch.Watch(
+        rect,
+        [&](const std::vector<OnScreen::RegionPoll>& soFar) {
+            if (soFar.size() >= 2 && soFar.back().hash != soFar[soFar.size() - 2].hash) lastChange = soFar.back().ns;
+            return !soFar.back().blank && soFar.back().ns - lastChange > std::int64_t{OnScreen::kQuietMs} * 1000000;
+        },
+        OnScreen::kPageTimeoutMs);
+    if (polls.empty() || polls.back().blank) return std::nullopt;
+    const OnScreen::RegionDraws draws = OnScreen::CountRegionDraws(0, polls);
+    return draws.finalNs > 0 ? draws.finalNs : polls.front().ns;
+}
+
+// A window of `title` (other than `other`) drawn, with the memory of the
+// program `pid` then.
+struct DrawnWindow {
+    OnScreen::XInput::ShownWindow window;
+    std::int64_t drawnNs = 0;
+    ProcessMemory memory;
+};
+
+std::optional<DrawnWindow> AwaitDrawn(Display& display, const std::string& title, int pid, unsigned long other = 0)
+{
+    const auto shown = AwaitWindow(display.input, title, other);
+    const auto drawn = shown ? DrawnAt(display, shown->rect) : std::nullopt;
+    const auto memory = drawn ? MemoryOf(pid) : std::nullopt;
+    if (!memory) return std::nullopt;
+    return DrawnWindow{*shown, *drawn, *memory};
+}
+
+void BM_FirstStartToSetupWizardUnderX(benchmark::State& state)
+{
+    Display display;
+    if (!display.Start()) {
+        state.SkipWithError(display.error.c_str());
+        return;
+    }
+    double storage = 0, wizard = 0, floor = 0;
+    ProcessMemory atStorage, atWizard, bareTotal;
+    int runs = 0;
+    for (auto _ : state) {
+        display.session.NewHome(false);
+        const std::int64_t started = OnScreen::MonotonicNs();
+        auto program = display.session.Run({QUORIN_PROGRAM});
+        const auto page = program ? AwaitDrawn(display, kSetupTitle, program->Pid()) : std::nullopt;
+        if (!page) {
+            state.SkipWithError("the first start showed no storage choice page");
+            break;
+        }
+        // Local storage: its choice and Continue clicked where the page puts
+        // them in the window (the page's layout is fixed); then the folder
+        // typed into the picker.
+        // A click too soon after the focus is not taken.
+        display.input.FocusWindowNamed(kSetupTitle, true);
+        ::usleep(kSettleUs);
+        const Marks::ScreenRect& storagePage = page->window.rect;
+        display.input.Click(storagePage.x + kLocalChoice.first, storagePage.y + kLocalChoice.second);
+        ::usleep(kSettleUs);
+        display.input.Click(storagePage.x + kContinue.first, storagePage.y + kContinue.second);
+        const std::string folder = display.session.Home() + "/practice";
+        fs::create_directories(folder);
+        if (!AwaitWindow(display.input, kFolderPickerTitle) ||
+            !display.input.FocusWindowNamed(kFolderPickerTitle, true) || !display.input.Type(folder) ||
+            !display.input.Key("Return")) {
+            state.SkipWithError("local storage's folder picker did not come");
+            break;
+        }
+        const std::int64_t chosen = OnScreen::MonotonicNs();
+        const auto steps = AwaitDrawn(display, kSetupTitle, program->Pid(), page->window.id);
+        if (!steps) {
+            state.SkipWithError("the setup wizard's steps were not drawn after the storage choice");
+            break;
+        }
+        program.reset();
+        const std::int64_t bareStarted = OnScreen::MonotonicNs();
+        auto bare = display.session.Run({BARE_WEB_VIEW_PROGRAM});
+        const auto barePage = bare ? AwaitDrawn(display, "Bare web view", bare->Pid()) : std::nullopt;
+        if (!barePage) {
+            state.SkipWithError("the bare web view's page was not drawn");
+            break;
+        }
+        bare.reset();
+        const double storageMs = static_cast<double>(page->drawnNs - started) / 1e6;
+        state.SetIterationTime(storageMs / 1000.0);
+        storage += storageMs;
+        wizard += static_cast<double>(steps->drawnNs - chosen) / 1e6;
+        floor += static_cast<double>(barePage->drawnNs - bareStarted) / 1e6;
+        for (auto [sum, each] : {std::pair{&atStorage, &page->memory}, std::pair{&atWizard, &steps->memory},
+                                 std::pair{&bareTotal, &barePage->memory}}) {
+            sum->ownKiB += each->ownKiB;
+            sum->engineKiB += each->engineKiB;
+            sum->engineProcesses += each->engineProcesses;
+        }
+        ++runs;
+    }
+    if (runs == 0 || floor <= 0) return;
+    const auto mib = [runs](std::uint64_t kiB) { return static_cast<double>(kiB) / kKiBPerMiB / runs; };
+    state.counters["ratio"] = storage / floor;
+    state.counters["floor_ms"] = floor / runs;
+    state.counters["wizard_ms"] = wizard / runs;
+    state.counters["program_mib"] = mib(atStorage.ownKiB);
+    state.counters["engine_mib"] = mib(atStorage.engineKiB);
+    state.counters["engine_processes"] = static_cast<double>(atStorage.engineProcesses) / runs;
+    state.counters["wizard_program_mib"] = mib(atWizard.ownKiB);
+    state.counters["wizard_engine_mib"] = mib(atWizard.engineKiB);
+    state.counters["wizard_engine_processes"] = static_cast<double>(atWizard.engineProcesses) / runs;
+    state.counters["bare_web_view_mib"] = mib(bareTotal.ownKiB);
+    state.counters["bare_web_view_engine_mib"] = mib(bareTotal.engineKiB);
+    state.counters["load1"] = Load1();
+}
+BENCHMARK(BM_FirstStartToSetupWizardUnderX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Spawn to the first paint the program tells, on `display`.
 // Why the last StartToFirstPaint measured nothing.
 std::string firstPaintFailure;
@@ -379,13 +561,6 @@ void BM_StartToFirstPaintUnderX(benchmark::State& state)
 }
 BENCHMARK(BM_StartToFirstPaintUnderX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-constexpr double kKiBPerMiB = 1024.0;
-
-std::optional<OnScreen::MemoryFigures> Rollup(int pid)
-{
-    const auto text = OnScreen::ReadProcText("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    return text ? OnScreen::ParseSmapsRollup(*text) : std::nullopt;
-}
 
 void BM_MemoryAfterStart(benchmark::State& state)
 {
@@ -404,21 +579,16 @@ void BM_MemoryAfterStart(benchmark::State& state)
         }
         ::sleep(8);
         const auto ours = Rollup(program->Pid());
+        const auto ourMemory = MemoryOf(program->Pid());
         const auto floor = Rollup(bare->Pid());
-        const auto webOwn = Rollup(web->Pid());
-        if (!ours || !floor || !webOwn || floor->rssKiB == 0) {
+        const auto webMemory = MemoryOf(web->Pid());
+        if (!ours || !ourMemory || !floor || !webMemory || floor->rssKiB == 0) {
             state.SkipWithError("a program ended before its memory was read");
             break;
         }
-        std::uint64_t engine = 0, engineCount = 0;
-        for (int child : OnScreen::DescendantsOf(program->Pid()))
-            if (const auto figures = Rollup(child)) {
-                engine += figures->rssKiB;
-                ++engineCount;
-            }
-        std::uint64_t webEngine = 0;
-        for (int child : OnScreen::DescendantsOf(web->Pid()))
-            if (const auto figures = Rollup(child)) webEngine += figures->rssKiB;
+        const std::uint64_t engine = ourMemory->engineKiB;
+        const int engineCount = ourMemory->engineProcesses;
+        const std::uint64_t webEngine = webMemory->engineKiB;
         state.SetIterationTime(1);
         state.counters["program_mib"] = static_cast<double>(ours->rssKiB) / kKiBPerMiB;
         state.counters["program_pss_mib"] = static_cast<double>(ours->pssKiB) / kKiBPerMiB;
@@ -426,7 +596,7 @@ void BM_MemoryAfterStart(benchmark::State& state)
         state.counters["ratio"] = static_cast<double>(ours->rssKiB) / static_cast<double>(floor->rssKiB);
         state.counters["engine_mib"] = static_cast<double>(engine) / kKiBPerMiB;
         state.counters["engine_processes"] = static_cast<double>(engineCount);
-        state.counters["bare_web_view_mib"] = static_cast<double>(webOwn->rssKiB) / kKiBPerMiB;
+        state.counters["bare_web_view_mib"] = static_cast<double>(webMemory->ownKiB) / kKiBPerMiB;
         state.counters["bare_web_view_engine_mib"] = static_cast<double>(webEngine) / kKiBPerMiB;
         state.counters["load1"] = Load1();
         if (const auto smaps = OnScreen::ReadProcText("/proc/" + std::to_string(program->Pid()) + "/smaps")) {

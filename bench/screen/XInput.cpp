@@ -40,6 +40,8 @@ KeySym SymbolOf(const std::string& part)
         if (c == '.') return XK_period;
         if (c == '-') return XK_minus;
         if (c == '$') return XK_dollar;
+        if (c == '/') return XK_slash;
+        if (c == '_') return XK_underscore;
     }
     return XStringToKeysym(part.c_str());
 }
@@ -130,6 +132,19 @@ bool XInput::Click(int x, int y)
 bool XInput::HasWindowTitled(const std::string& title)
 {
     return display_ != nullptr && FindNamed(display_, DefaultRootWindow(display_), title, true) != 0;
+}
+
+std::optional<XInput::ShownWindow> XInput::WindowTitled(const std::string& title)
+{
+    if (display_ == nullptr) return std::nullopt;
+    const Window window = FindNamed(display_, DefaultRootWindow(display_), title, true);
+    XWindowAttributes attributes{};
+    if (window == 0 || XGetWindowAttributes(display_, window, &attributes) == 0) return std::nullopt;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child) == 0)
+        return std::nullopt;
+    return ShownWindow{window, {x, y, attributes.width, attributes.height}};
 }
 
 bool XInput::FocusWindowNamed(const std::string& title, bool whole)

@@ -3,7 +3,10 @@
 // taken the input (XSync), so a time read after it starts the user's wait.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "app/core/BenchmarkMarkLine.h"
 
 struct _XDisplay;
 
@@ -30,6 +33,13 @@ public:
     bool FocusWindowNamed(const std::string& title, bool whole = false);
     // Whether a shown window has that whole title.
     bool HasWindowTitled(const std::string& title);
+    // The shown window of that whole title: its X id and where it is on the
+    // screen; nothing when none is shown.
+    struct ShownWindow {
+        unsigned long id = 0;
+        Marks::ScreenRect rect;
+    };
+    std::optional<ShownWindow> WindowTitled(const std::string& title);
 
 private:
     _XDisplay* display_ = nullptr;

@@ -148,7 +148,19 @@ XSession::~XSession()
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }
 
-bool XSession::Start(int width, int height)
+void XSession::NewHome(bool storageChosen)
+{
+    home_ = folder_ + "/home" + std::to_string(++homes_);
+    fs::create_directories(home_ + "/.config/Quorin/Quorin 2016");
+    ::chmod(home_.c_str(), 0700);
+    // The practice's storage was chosen before: the program starts without
+    // its storage choice page, as a returning user's does.
+    if (storageChosen)
+        std::ofstream(home_ + "/.config/Quorin/Quorin 2016/user.settings")
+            << "; Quorin settings 1\n[SETTINGS]\nPREPINITIALIZED=i:1\n";
+}
+
+bool XSession::Start(int width, int height, bool storageChosen)
 {
     char pattern[] = "/tmp/quorin-screen-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) {
@@ -156,13 +168,7 @@ bool XSession::Start(int width, int height)
         return false;
     }
     folder_ = pattern;  // mkdtemp makes it 0700
-    home_ = folder_ + "/home";
-    fs::create_directories(home_ + "/.config/Quorin/Quorin 2016");
-    ::chmod(home_.c_str(), 0700);
-    // The practice's storage was chosen before: the program starts without
-    // its storage choice page, as a returning user's does.
-    std::ofstream(home_ + "/.config/Quorin/Quorin 2016/user.settings")
-        << "; Quorin settings 1\n[SETTINGS]\nPREPINITIALIZED=i:1\n";
+    NewHome(storageChosen);
     const std::string screens = folder_ + "/screens";
     fs::create_directories(screens);
 

@@ -44,14 +44,18 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // Starts Xvfb with one screen of `width` x `height` at 24 bits.
-    bool Start(int width = 1280, int height = 1024);
+    // Starts Xvfb with one screen of `width` x `height` at 24 bits; the
+    // HOME's storage chosen unless `storageChosen` is false (NewHome).
+    bool Start(int width = 1280, int height = 1024, bool storageChosen = true);
     const std::string& Error() const { return error_; }
     const std::string& Display() const { return display_; }
     // The file Xvfb keeps screen 0 in.
     std::string ScreenFile() const { return folder_ + "/screens/Xvfb_screen0"; }
-    // A private HOME for the programs, made once (0700).
+    // A private HOME for the programs (0700).
     const std::string& Home() const { return home_; }
+    // A new HOME for the programs started after this: with the practice's
+    // storage chosen, as a returning user's; without, a first start's.
+    void NewHome(bool storageChosen);
 
     // Starts `argv` on the display with the session's HOME; its standard
     // output comes back through Started, its errors go to /dev/null.
@@ -63,6 +67,7 @@ private:
     std::string display_;
     std::string folder_;
     std::string home_;
+    int homes_ = 0;
     std::string error_;
 };
 

@@ -68,6 +68,8 @@ void CLearnMoreWnd::ShowTopic(const std::string& link, int direction)
 {
     HelpLinks::Handler().ShowInView(link, *view_);
     FitToContent();
+    // The page was scrolled to its anchor at the size it had before the fit.
+    if (!view_->CurrentAnchor().empty()) view_->GoToAnchor(view_->CurrentAnchor());
     history_.Record(link, direction);
     PlaceChildren();
 }

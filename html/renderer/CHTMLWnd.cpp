@@ -309,6 +309,7 @@ void CHTMLWnd::Clear()
 {
     page_.Reset();
     anchors_.clear();
+    lastAnchor_.clear();
     docHeight_ = docWidth_ = 0;
     pressed_ = nullptr;
     HideHint();

@@ -138,6 +138,8 @@ public:
     void Clear();
     void RecalcLayout();
     void GoToAnchor(const std::string& name);
+    // The anchor the page was last scrolled to; empty for a page without.
+    const std::string& CurrentAnchor() const { return lastAnchor_; }
     void SetPageFilter(std::unique_ptr<IPageFilter> filter) { filter_ = std::move(filter); }
     void SetFieldRef(const PageFieldRef& ref) { fieldRef_ = ref.IsBound() ? ref : PageFieldRef{}; }
     const PageFieldRef& FieldRef() const { return fieldRef_; }

@@ -4,7 +4,7 @@
 
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/services/AppServices.h"
-#include "foundation/strings/HtmlEscape.h"
+#include "foundation/strings/JsString.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
@@ -145,23 +145,21 @@ PageMap BuildPageData(CTaxModuleManager* host, int page, int returnType, int lab
 
 std::string FormatPageData(const PageMap& data)
 {
-    std::string text = "<!DOCTYPE html>\r\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><form>\n";
+    // Line ends as the page's fields hold them: a line feed alone.
+    std::string text = "<script type=\"application/json\" id=\"pageData\">{";
+    bool first = true;
     for (const auto& [key, value] : data) {
-        std::string escaped = Tax::HtmlEscape(value);
         std::string lines;
-        lines.reserve(escaped.size());
-        for (std::size_t i = 0; i < escaped.size(); ++i) {
-            if (escaped[i] == '\r' && i + 1 < escaped.size() && escaped[i + 1] == '\n')
-                continue;
-            if (escaped[i] == '\n')
-                lines += "&#10;";
-            else
-                lines += escaped[i];
-        }
-        const std::string name = Tax::HtmlEscape(key);
-        text += "<input type='hidden' name='" + name + "' id='" + name + "' value='" + lines + "' />\n";
+        lines.reserve(value.size());
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (value[i] != '\r' || i + 1 >= value.size() || value[i + 1] != '\n')
+                lines += value[i];
+        if (!first)
+            text += ',';
+        first = false;
+        text += Tax::JsStringLiteral(key) + ':' + Tax::JsStringLiteral(lines) + '\n';
     }
-    text += "</form>\n</body></html>";
+    text += "}</script>\r\n";
     return text;
 }
 

@@ -42,8 +42,9 @@ std::vector<int> GetPageList(CTaxModuleManager* host, int returnType, bool inCli
 // and lists, the exchange values and the product rules.
 PageMap BuildPageData(CTaxModuleManager* host, int page, int returnType, int labelType, bool estimateOnly,
                       CTaxModule* stateModule, const PageContext& context);
-// The data frame page of a page-data map: one hidden input per entry, key
-// and value escaped, line feeds in values as "&#10;".
+// The page data as the page carries it: a JSON script element of the map
+// (not run), every key and value a string literal escaped for a script
+// element, a value's CR LF as a line feed.
 std::string FormatPageData(const PageMap& data);
 
 // The settings object a posted answer asks for (kind = "currentPage"); empty

@@ -2,7 +2,9 @@
 
 #include <QFontDialog>
 #include <QMetaObject>
+#include <utility>
 
+#include "html/browser/HtmlPageFile.h"
 #include "html/browser/PageResources.h"
 #include "print/center/PrintSettings.h"
 #include "print/center/PrintSettingsSerializer.h"
@@ -97,27 +99,24 @@ CTaxBrowser* PrintCenterBrowserDlg::CreateBrowser()
     return new PrintCenterBrowser();
 }
 
-void PrintCenterBrowserDlg::SetPageData(const std::string& text)
+void PrintCenterBrowserDlg::SetPageData(PrintCenter::PageMap values)
 {
-    dataFrame_.Clear();
-    dataFrame_.Append(text);
-    dataFrame_.WriteToTempFile(kDataFrameName);
+    pageData_ = std::move(values);
 }
 
-std::string PrintCenterBrowserDlg::BuildPage()
+std::string PrintCenterBrowserDlg::BuildPage(const PrintCenter::PageMap& values)
 {
     Html::HtmlPageFile page;
     page.LoadFromResource(kPage);
-    page.SetIframeSource("dataframe", kDataFrameName);
     page.ReplaceNoCase("var isDesktop = false;", "var isDesktop = true;");
     page.ReplaceNoCase("<%=cNextTaxYear%>", "2017");
     page.ReplaceNoCase("<!--dont include in desktop-->", "<!--dont include in desktop");
     page.ReplaceNoCase("<!--/dont include in desktop-->", "/dont include in desktop-->");
     page.PrepareTemplate();
-    // The sheets and the script are put into the page itself: each file the
-    // page fetched through the program held its start back, longer than the
-    // page's own work. The script, at the end of the body, runs once the
-    // page is parsed and starts it from the load handlers.
+    // The sheets, the data and the script are put into the page itself: each
+    // file the page fetched through the program held its start back, longer
+    // than the page's own work. The script, at the end of the body after the
+    // data, runs once the page is parsed and fills it at once.
     std::string text = page.GetText();
     const struct {
         int resource;
@@ -138,7 +137,8 @@ std::string PrintCenterBrowserDlg::BuildPage()
     }
     Html::HtmlPageFile script;
     script.LoadFromResource(kScript);
-    const std::string element = "<script type=\"text/javascript\">\n" + script.GetText() + "\n</script>\r\n";
+    const std::string element = PrintCenter::FormatPageData(values) + "<script type=\"text/javascript\">\n" +
+                                script.GetText() + "\n</script>\r\n";
     const std::size_t end = text.rfind("</body>");
     text.insert(end == std::string::npos ? text.size() : end, element);
     return text;
@@ -146,7 +146,7 @@ std::string PrintCenterBrowserDlg::BuildPage()
 
 bool PrintCenterBrowserDlg::OnInitDialog()
 {
-    m_strHtml = BuildPage();
+    m_strHtml = BuildPage(pageData_);
     return CTaxBrowserDlg::OnInitDialog();
 }
 

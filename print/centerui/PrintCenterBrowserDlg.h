@@ -1,5 +1,5 @@
-// The print center dialog: the print center page (our own resource over
-// Debian's jQuery and Bootstrap) with its data frame of settings and lists;
+// The print center dialog: the print center page (our own resource, its
+// sheets and script inside it) carrying its data of settings and lists;
 // the posted answer becomes the print settings the job runs with, or a home
 // selection.
 #pragma once
@@ -10,7 +10,6 @@
 
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
-#include "html/browser/HtmlPageFile.h"
 #include "print/center/PrintCenterPages.h"
 
 class CTaxModuleManager;
@@ -54,13 +53,12 @@ public:
     // The base look the page uses (printcenter-base.css), in place of the
     // framework's whole sheet, most of it unused, read at every opening.
     static constexpr int kBaseStyleSheet = 1629;
-    static constexpr const char* kDataFrameName = "printcenter_dataframe.htm";
 
     PrintCenterBrowserDlg(QWidget* parent, CTaxModuleManager* host);
 
-    // Writes the data frame page before the dialog runs.
-    void SetPageData(const std::string& text);
-    const std::string& PageData() const { return dataFrame_.GetText(); }
+    // The page data the page carries, set before the dialog runs.
+    void SetPageData(PrintCenter::PageMap values);
+    const PrintCenter::PageMap& PageData() const { return pageData_; }
 
     // One posted answer: its home selection and the settings it asks for;
     // the dialog then ends.
@@ -71,8 +69,8 @@ public:
     const PrintCenter::PageMap& Answer() const { return answer_; }
     CTaxModuleManager* Host() const { return host_; }
 
-    // The page text the dialog loads.
-    static std::string BuildPage();
+    // The page text the dialog loads, carrying `values`.
+    static std::string BuildPage(const PrintCenter::PageMap& values);
 
     // Enter never closes the print center.
     void OnOK() override {}
@@ -91,5 +89,5 @@ private:
     std::shared_ptr<PrintCenter::PrintSettingsObject> result_;
     PrintCenter::PageMap answer_;
     bool answered_ = false;
-    Html::HtmlPageFile dataFrame_;
+    PrintCenter::PageMap pageData_;
 };

@@ -1,16 +1,14 @@
-// The print center page: reads its settings and lists from the hidden data
-// frame, shows the pages the program offers and posts the visible page's
+// The print center page: reads its settings and lists from the data it
+// carries (a JSON script element), shows the pages the program offers and posts the visible page's
 // form (with the common, state, report and label-property fields) back.
 var PrintCenter = (function () {
     var frames = ['frameHome', 'framePrepReturn', 'frameReturn', 'frameInstructions', 'frameCustom',
         'framePrepBatchReturns', 'framePrepOrganizers', 'framePrepLabels', 'frameBlank', 'framePrepConsent',
         'frameK1Copies', 'frameForm', 'frameReports', 'frameMail', 'framePrepReports',
         'frameStatesNoPrint990', 'frameStatesNoPrint1040', 'frameStatesNoPrint1041', 'frameStatesNoPrint1065',
-        'frameStatesNoPrint1120', 'frameStatesNoPrint1120S', 'frameLabelProperties', 'frameLoading', 'dataframe'];
+        'frameStatesNoPrint1120', 'frameStatesNoPrint1120S', 'frameLabelProperties', 'frameLoading'];
     var stateTypes = ['990', '1040', '1041', '1065', '1120', '1120S'];
-    // The page's scripts run after it is parsed: the data frame may have
-    // loaded before them.
-    var loadCalls = window.dataFrameLoaded ? 1 : 0;
+    var loaded = false;
     var data = {};
     var separators = {};
     // Client rows not yet in their list, by list id: a list of hundreds of
@@ -275,18 +273,20 @@ var PrintCenter = (function () {
             byId('selectedStates').textContent = selectedStatesText(product.types[0]);
     }
 
-    function readDataFrame() {
-        var frame = byId('dataframe');
-        var doc = frame && (frame.contentDocument || (frame.contentWindow && frame.contentWindow.document));
+    function readPageData() {
+        var element = byId('pageData');
         data = {};
-        if (!doc) return false;
-        var inputs = doc.getElementsByTagName('input');
-        for (var i = 0; i < inputs.length; ++i) data[inputs[i].id] = inputs[i].value;
-        return inputs.length > 0;
+        if (!element) return false;
+        try {
+            data = JSON.parse(element.textContent);
+        } catch (e) {
+            data = {};
+        }
+        return Object.keys(data).length > 0;
     }
 
     function showFrame(frameId) {
-        for (var i = 0; i < frames.length - 1; ++i) hide(byId(frames[i]));
+        for (var i = 0; i < frames.length; ++i) hide(byId(frames[i]));
         // The page's frames are hidden by its sheet: shown by a style of their own.
         var frame = byId(frameId);
         if (frame) frame.style.display = 'block';
@@ -304,9 +304,12 @@ var PrintCenter = (function () {
         toggle(byId('mainTabs'), frameId !== 'frameLoading' && !modalFrom);
     }
 
+    // Run once the page is parsed (the script ends the body, after the data):
+    // the page waits for no load of its own.
     function loadPrintCenter() {
-        if (++loadCalls < 2) return;
-        if (!readDataFrame()) return;
+        if (loaded) return;
+        loaded = true;
+        if (!readPageData()) return;
         if (isDesktop) {
             all('.pc-online-only').forEach(function (group) { zeroGroup(group, true); });
         }
@@ -323,7 +326,7 @@ var PrintCenter = (function () {
         for (var key in data) {
             if (!Object.prototype.hasOwnProperty.call(data, key)) continue;
             var element = byId(key);
-            if (!element || element.id === 'dataframe') continue;
+            if (!element) continue;
             if (element.type === 'checkbox') element.setAttribute('data-value', data[key]);
             else element.value = data[key];
             var frame = frameOf(element);
@@ -662,3 +665,5 @@ var PrintCenter = (function () {
         fixRange: fixRange, frames: frames
     };
 })();
+// The page is parsed when this runs: it is filled now.
+PrintCenter.loadPrintCenter();

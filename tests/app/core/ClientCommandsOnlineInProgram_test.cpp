@@ -4,7 +4,8 @@
 // of a listed client checks it out first and is refused while another
 // preparer holds it; File > Import of last year's returns makes each a
 // client the service holds, through a sign-in the service's 503 or a worker
-// asks for (no client is added while it is open); File > Restore Deleted Clients makes the ticked inactive
+// asks for (no client is added while it is open), and so does a reviewed
+// prior-year PDF; File > Restore Deleted Clients makes the ticked inactive
 // clients active again; Professional Reports loads the configured site's
 // reports and nothing of another host.
 #include <QAction>
@@ -16,18 +17,22 @@
 #include <QTest>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "clientmgr/edit/AddClientChoice.h"
 #include "clientmgr/edit/CAddClientDlg.h"
 #include "clientmgr/edit/ClientPages.h"
 #include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
 #include "clientmgr/prepimport/PrepImportDialogs.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/ClientListModel.h"
+#include "imports/pdfdialog/CVellumgateBrowserDlg.h"
+#include "imports/pdfdialog/PDFCompanySelectBrowserDialog.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/crypto/Base64Coder.h"
 #include "foundation/misc/Misc.h"
@@ -37,6 +42,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/returndata/ReturnData.h"
 #include "modules/states/CAddStates.h"
+#include "online/http/ServerInfo.h"
 #include "online/http/ServerMode.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
@@ -53,8 +59,10 @@
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/OnlinePracticeClients.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
+#include "tests/app/core/PdfImportDriver.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/FakeConversionServices.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/PdfTools.h"
@@ -246,24 +254,35 @@ protected:
         EXPECT_EQ(prompts.Pending(), 0u);
     }
 
+    // The service's id of the client of that last name; -1 when it lists none.
+    int ServiceClientNamed(const std::string& last)
+    {
+        return service.WithData("2016", [&](auto& data) {
+            for (const auto& [id, client] : data.clients)
+                if (client["LastName"].asString() == last) return id;
+            return -1;
+        });
+    }
+
+    // The return the service holds for the client `id`, read into `copy`.
+    bool ReadHeldReturn(int id, Tax::DesktopDataManager& copy)
+    {
+        const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[id]; });
+        Tax::CBase64Coder coder;
+        return !held.empty() && coder.DecodeText(held.c_str()) &&
+               copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()) == 1;
+    }
+
     // Both imported clients are listed by the service, which holds each
     // one's return as imported, and by the client manager.
     void ExpectBothHeld()
     {
         for (const char* last : {"Quill", "Stone"}) {
-            const int id = service.WithData("2016", [&](auto& data) {
-                for (const auto& [key, client] : data.clients)
-                    if (client["LastName"].asString() == last) return key;
-                return -1;
-            });
+            const int id = ServiceClientNamed(last);
             ASSERT_GT(id, 0) << last << " is listed by the service";
-            const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[id]; });
-            ASSERT_FALSE(held.empty()) << last << "'s return is held by the service";
             // The service's copy is the imported return.
-            Tax::CBase64Coder coder;
-            ASSERT_TRUE(coder.DecodeText(held.c_str()));
             Tax::DesktopDataManager copy;
-            ASSERT_EQ(1, copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()));
+            ASSERT_TRUE(ReadHeldReturn(id, copy)) << last << "'s return is held by the service";
             Tax::xstring federal;
             EXPECT_EQ(1, copy.GetString("MODDATA_FEDERAL", federal)) << last;
         }
@@ -302,11 +321,7 @@ TEST_F(ClientCommandsOnlineInProgram, FileNewAddsAClientTheServiceKeepsCheckedOu
         Command(platform::ui::ID_FILE_NEW);
         EXPECT_EQ(dialogs.Pending(), 0u);
     }
-    const int added = service.WithData("2016", [](auto& data) {
-        for (const auto& [id, client] : data.clients)
-            if (client["LastName"].asString() == "Ames") return id;
-        return -1;
-    });
+    const int added = ServiceClientNamed("Ames");
     ASSERT_GT(added, 0) << "the service lists the new client";
     EXPECT_FALSE(service.WithData("2016", [&](auto& data) { return data.returns[added]; }).empty())
         << "its return was checked in";
@@ -384,6 +399,66 @@ TEST_F(ClientCommandsOnlineInProgram, TheImportWaitsForASignInAWorkerAskedFor)
     ExpectBothHeld();
 }
 
+// Add Client > Import Prior Year 1040 PDF Data into the online practice, the
+// conversion service a fake on 127.0.0.1 too: the reviewed PDF becomes a
+// new client the service lists and holds the return of, checked in once the
+// import has left it.
+TEST_F(ClientCommandsOnlineInProgram, LastYearsPdfImportsAsAClientTheServiceHolds)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    TestSupport::FakeConversionServices conversion;
+    conversion.ConvertAnswers(PdfImportDriver::FullReply());
+    const std::pair<int, std::string> addresses[] = {{Service::ServerPDFImport, conversion.Conversion().BaseUrl()},
+                                                     {Service::ServerIsPDFImportOnline, conversion.Switches().BaseUrl()},
+                                                     {Service::QuorinApi, conversion.Switches().BaseUrl()}};
+    for (const auto& [id, address] : addresses)
+        app->WriteProfileString("SERVICEADDRESS", std::to_string(id).c_str(), address);
+    ServerMode::instance().readAgain();
+    const fs::path pdf = TestSupport::MakeTempDir("pdfs") / "john.pdf";
+    std::ofstream(pdf, std::ios::binary) << PdfImportDriver::kPdf;
+    app->WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
+    ASSERT_NE(Manager(), nullptr);
+    const std::size_t before = ClientsOnService();
+
+    TestSupport::DialogScript dialogs;
+    // Add Client's "Import Prior Year 1040 PDF Data" choice.
+    dialogs.ExpectType<ClientEdit::CAddClientDlg>(platform::IDOK, [](ClientEdit::CAddClientDlg& add) {
+        add.Choose(ClientEdit::kOptionImportPdf);
+    });
+    dialogs.ExpectType<PDFCompanySelectBrowserDialog>(1, [](PDFCompanySelectBrowserDialog& dialog) {
+        dialog.SetPostedFields({{"companySelect", "TurboTax"}});
+        dialog.EndDialog(1);
+    });
+    bool reviewed = false;
+    dialogs.ExpectType<CVellumgateBrowserDlg>(0, [&](CVellumgateBrowserDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(PdfImportDriver::ShowDialog(dialog));
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] { return PdfImportDriver::Visible(dialog, "reviewFrame") && conversion.Uploads().size() == 1; }, 60000))
+            << "the review never showed";
+        PdfImportDriver::ContinueReview(dialog);
+        reviewed = BrowserTest::WaitFor([&] { return dialog.Result() == 0; }, 30000);
+        dialog.hide();
+    });
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select 2015 PDF Return(s)", {pdf.string()});
+    prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
+    Command(platform::ui::ID_FILE_NEW);
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 180000));
+    Pump();
+    EXPECT_TRUE(reviewed) << "the review's Continue";
+    ServerMode::instance().readAgain();
+
+    ASSERT_EQ(ClientsOnService(), before + 1) << "the converted PDF is a client of the service";
+    const int added = ServiceClientNamed("PUBLIC");
+    ASSERT_GT(added, 0) << "listed under the converted taxpayer's name";
+    Tax::DesktopDataManager copy;
+    ASSERT_TRUE(ReadHeldReturn(added, copy)) << "the service holds its return";
+    Tax::xstring federal;
+    EXPECT_EQ(1, copy.GetString("MODDATA_FEDERAL", federal));
+    EXPECT_LE(OnService(added)["CheckOutPreparerID"].asInt(), 0) << "checked in once the import has left it";
+}
+
 // The preparer's "Auto Attach States" kept by the service: File > New in
 // the online practice makes a client whose return has California attached
 // (no states offered), and the service holds that return.
@@ -428,17 +503,10 @@ TEST_F(ClientCommandsOnlineInProgram, ANewClientGetsThePreparersAutoAttachedStat
     CTaxModule* california = theModuleManager.FindModule("CA");
     ASSERT_NE(california, nullptr) << "the stand-in California module is installed";
     EXPECT_EQ(california->IsActive(), 1);
-    const int added = service.WithData("2016", [](auto& data) {
-        for (const auto& [id, client] : data.clients)
-            if (client["LastName"].asString() == "Auto") return id;
-        return -1;
-    });
+    const int added = ServiceClientNamed("Auto");
     ASSERT_GT(added, 0) << "the service lists the new client";
-    const std::string held = service.WithData("2016", [&](auto& data) { return data.returns[added]; });
-    Tax::CBase64Coder coder;
-    ASSERT_TRUE(coder.DecodeText(held.c_str()));
     Tax::DesktopDataManager copy;
-    ASSERT_EQ(1, copy.LoadFromBuffer(coder.GetDecoded(), coder.GetDecodedLength()));
+    ASSERT_TRUE(ReadHeldReturn(added, copy)) << "the service holds its return";
     Tax::xstring state;
     EXPECT_EQ(1, copy.GetString("MODDATA_CA", state)) << "the held return carries California";
 }

@@ -34,6 +34,7 @@
 #include "modules/interface/ModuleConstants.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/records/PreferenceRecords.h"
+#include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/prefs/LocalDataFactory.h"
 #include "prepdata/prefs/LocalDataMan.h"
 #include "app/core/AppPrinting.h"
@@ -124,7 +125,7 @@ protected:
     }
 
     // Shows the print center the command opens and waits for its page to
-    // read its data frame; then `work` on the page.
+    // read its data; then `work` on the page.
     template <class Work>
     static void OnCenter(TestSupport::DialogScript& dialogs, Work work)
     {
@@ -133,7 +134,7 @@ protected:
             center.show();
             ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(center, "var f=document.getElementById('footer');String(!!f&&f.getClientRects().length>0)") == "true"; },
                                              30000))
-                << "the print center page did not read its data frame";
+                << "the print center page did not read its data";
             work(center);
         });
     }
@@ -373,38 +374,61 @@ TEST_F(ClientPrintingInProgram, ThePreparerMenusClientReportsListEveryClient)
 }
 
 // The client manager narrowed to a preparer: Preparer > Print Reports >
-// Contact List lists only the clients it shows (here none: no client is
-// that preparer's), and all of them once the filter is cleared.
+// Contact List and the Practice Summary list only the clients it shows (the
+// preparer's own, then none for a preparer without clients), and all of them
+// once the filter is cleared.
 TEST_F(ClientPrintingInProgram, ThePreparerMenusClientReportsKeepToTheClientManagersFilter)
 {
-    SaveClient("Amy", "Adams", "150.00");
+    const std::string adams = SaveClient("Amy", "Adams", "150.00");
     SaveClient("Bo", "Baker");
+    constexpr int kAmysPreparer = 7;
+    {
+        Tax::ClientListDataLocal list;
+        Tax::ClientRec record;
+        ASSERT_TRUE(list.accessSingleClient(adams, record));
+        record.setPreparerID(kAmysPreparer);
+        ASSERT_TRUE(list.updateClient(record));
+    }
     ASSERT_NE(SelectInManager({}, 2), nullptr);
-    for (const int filtered : {999, -1}) {
-        SCOPED_TRACE(filtered);
-        {
-            const auto cache = Tax::CreateLocalDataMan(2, "ClientPrintingInProgram", false);
-            Tax::ClientMgrPrefsRec prefs;
-            cache->GetClientMgrPrefs(prefs);
-            prefs.NonEFSelectedPreparerID = filtered;
-            ASSERT_TRUE(cache->SaveClientMgrPrefs(prefs));
+    struct Case {
+        int filtered;
+        bool adams;
+        bool baker;
+    };
+    for (const Case c : {Case{kAmysPreparer, true, false}, Case{999, false, false}, Case{-1, true, true}}) {
+        for (const std::uint16_t command :
+             {ProgramCommand::ClientReportContactList, ProgramCommand::ClientReportPracticeSummary}) {
+            SCOPED_TRACE(std::to_string(c.filtered) + " " + std::to_string(command));
+            {
+                const auto cache = Tax::CreateLocalDataMan(2, "ClientPrintingInProgram", false);
+                Tax::ClientMgrPrefsRec prefs;
+                cache->GetClientMgrPrefs(prefs);
+                prefs.NonEFSelectedPreparerID = c.filtered;
+                ASSERT_TRUE(cache->SaveClientMgrPrefs(prefs));
+            }
+            QAction* item = MenuCommand(command);
+            ASSERT_NE(item, nullptr);
+            std::string page;
+            bool reported = false;
+            TestSupport::DialogScript dialogs;
+            dialogs.ExpectType<Reports::CReportDlg>(platform::IDCANCEL, [&](Reports::CReportDlg& dialog) {
+                dialog.OnInitDialog();
+                page = dialog.PageText();
+                reported = true;
+            });
+            item->trigger();
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return reported; }, 10000)) << "the report dialog";
+            if (command == ProgramCommand::ClientReportContactList) {
+                EXPECT_EQ(page.find("Adams") != std::string::npos, c.adams) << page.substr(0, 800);
+                EXPECT_EQ(page.find("Baker") != std::string::npos, c.baker) << page.substr(0, 800);
+            } else {
+                // The summary counts the individual clients it keeps.
+                const int kept = (c.adams ? 1 : 0) + (c.baker ? 1 : 0);
+                EXPECT_NE(page.find("Total Number of Returns<TD ALIGN=RIGHT>" + std::to_string(kept) + "<"),
+                          std::string::npos)
+                    << page.substr(0, 1500);
+            }
         }
-        QAction* item = MenuCommand(ProgramCommand::ClientReportContactList);
-        ASSERT_NE(item, nullptr);
-        std::string page;
-        bool reported = false;
-        TestSupport::DialogScript dialogs;
-        dialogs.ExpectType<Reports::CReportDlg>(platform::IDCANCEL, [&](Reports::CReportDlg& dialog) {
-            dialog.OnInitDialog();
-            page = dialog.PageText();
-            reported = true;
-        });
-        item->trigger();
-        for (int i = 0; i < 1000 && !reported; ++i) QTest::qWait(10);
-        ASSERT_TRUE(reported) << "the report dialog";
-        const bool all = filtered == -1;
-        EXPECT_EQ(page.find("Adams") != std::string::npos, all) << page.substr(0, 800);
-        EXPECT_EQ(page.find("Baker") != std::string::npos, all) << page.substr(0, 800);
     }
 }
 

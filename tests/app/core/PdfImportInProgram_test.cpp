@@ -28,6 +28,7 @@
 #include "practice/records/ClientRec.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/PdfImportDriver.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeConversionServices.h"
@@ -40,14 +41,11 @@ namespace fs = std::filesystem;
 using TestSupport::FakeConversionServices;
 using TestSupport::FakeReply;
 
-const std::string kPdf = "%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
-
-std::string FullReply()
-{
-    std::ifstream file(std::string(TAX_TEST_SOURCE_DIR) + "/../../imports/pdfconvert/data/full_reply.xml",
-                       std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using PdfImportDriver::ContinueReview;
+using PdfImportDriver::FullReply;
+using PdfImportDriver::kPdf;
+using PdfImportDriver::ShowDialog;
+using PdfImportDriver::Visible;
 
 class PdfImportInProgram : public InterviewProgramTest::InterviewProgram {
 protected:
@@ -109,32 +107,11 @@ protected:
 
     static std::string Script(CTaxBrowser& page, const std::string& script)
     {
-        return BrowserTest::RunScript(page, QString::fromStdString(script)).toString().toStdString();
+        return PdfImportDriver::Script(page, script);
     }
     static std::string Script(CVellumgateBrowserDlg& dialog, const std::string& script)
     {
-        return Script(*dialog.GetBrowser(), script);
-    }
-    static bool Visible(CVellumgateBrowserDlg& dialog, const std::string& id)
-    {
-        return Script(dialog, "(function(){for(var n=document.getElementById('" + id +
-                                  "');n&&n.nodeType===1;n=n.parentNode)if(n.style&&n.style.display==='none')"
-                                  "return 'no';return 'yes';})()") == "yes";
-    }
-    // The dialog shown with its page ready; the page's alerts and questions
-    // recorded (questions answered OK).
-    static void ShowDialog(CVellumgateBrowserDlg& dialog)
-    {
-        dialog.show();
-        ASSERT_TRUE(BrowserTest::WaitFor(
-            [&] {
-                return Script(dialog, "typeof Vellumgate === 'object' && Vellumgate.state().reviewLoaded && "
-                                      "Vellumgate.state().dataLoaded") == "true";
-            },
-            30000))
-            << "the PDF Import page never became ready";
-        Script(dialog, "window.said = []; window.alert = function (t) { said.push(t); };"
-                       "window.confirm = function (t) { said.push(t); return true; }; ''");
+        return PdfImportDriver::Script(dialog, script);
     }
     // Choose picks `pdf` in the program's picker, TurboTax is ticked and
     // Import PDF pressed; the page's review shows.
@@ -152,14 +129,6 @@ protected:
         EXPECT_TRUE(Visible(dialog, "procGifHolder") || Visible(dialog, "reviewFrame")) << "the spinner";
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Visible(dialog, "reviewFrame"); }, 60000))
             << "the review never showed";
-    }
-
-    // The review's every tab seen and Continue pressed.
-    static void ContinueReview(CVellumgateBrowserDlg& dialog)
-    {
-        for (const char* tab : {"c", "d", "e", "f", "2441", "1040"})
-            if (Visible(dialog, std::string("tab_") + tab)) Script(dialog, std::string("Vellumgate.onSwitchTab('") + tab + "'); ''");
-        Script(dialog, "document.getElementById('vg_reviewContinue').click(); ''");
     }
 
     static std::string Named(const char* name, int copy = 1)

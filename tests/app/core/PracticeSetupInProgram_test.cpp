@@ -4,7 +4,9 @@
 // editor, master information, master forms), then the client manager.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <filesystem>
@@ -199,8 +201,16 @@ TEST_F(PracticeSetupInProgram, FirstStartChoosesAFolderAndSetsThePracticeUp)
     EXPECT_EQ(preparers[0].LastName, "Ames");
 
     ASSERT_NE(Frame(), nullptr);
-    EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr) << "the start ends on the client manager";
+    auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    ASSERT_NE(manager, nullptr) << "the start ends on the client manager";
     EXPECT_FALSE(app->IsShutdownRequested());
+    // The client manager, shown beneath the wizard, lists the preparer the
+    // wizard set up.
+    const auto* preparerFilter = manager->findChild<QComboBox*>("PreparerFilter");
+    ASSERT_NE(preparerFilter, nullptr);
+    QStringList listed;
+    for (int i = 0; i < preparerFilter->count(); ++i) listed << preparerFilter->itemText(i);
+    EXPECT_TRUE(listed.join('|').contains("Ames")) << listed.join('|').toStdString();
 }
 
 // "On the Cloud" at the first start: the account signs in (no preparer

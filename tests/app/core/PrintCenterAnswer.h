@@ -1,5 +1,5 @@
 // The print center in the in-program tests: the dialog the program runs is
-// shown, its page loaded until it has read its data frame, and its first
+// shown, its page loaded until it has read its data, and its first
 // button (Print, or Continue when saving the return as PDF) pressed with the
 // choices the page shows.
 #pragma once
@@ -40,7 +40,7 @@ inline void ExpectFirstButtonPressed(TestSupport::DialogScript& dialogs, PageSee
         center.show();
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(center, "var f=document.getElementById('footer');String(!!f&&f.getClientRects().length>0)") == "true"; },
                                          30000))
-            << "the print center page did not read its data frame";
+            << "the print center page did not read its data";
         if (seen != nullptr) {
             seen->button = Script(center, "document.getElementById('btnPrint').textContent");
             seen->activeTab = Script(center, "(document.querySelector('#mainTabs li.active a')||{}).textContent||''");

@@ -74,7 +74,7 @@ protected:
         return BrowserTest::RunScript(*dialog.GetBrowser(), QString::fromStdString(script)).toString().toStdString();
     }
     // Shows the dialog the program runs and waits until the page has read
-    // its data frame (its footer shows).
+    // its data (its footer shows).
     static bool ShowPage(PrintCenterBrowserDlg& dialog)
     {
         dialog.setWindowModality(Qt::ApplicationModal);

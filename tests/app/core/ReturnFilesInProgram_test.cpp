@@ -243,8 +243,9 @@ TEST_F(ReturnFilesInProgram, SavingAsPdfDoesNotMarkPaperFilingAndPrintReturnDoes
         {
             TestSupport::DialogScript dialogs;
             dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [](PrintCenterBrowserDlg& center) {
-                EXPECT_NE(center.PageData().find("name='returnType' id='returnType' value='1'"), std::string::npos)
-                    << center.PageData();
+                const auto returnType = center.PageData().find("returnType");
+                ASSERT_NE(returnType, center.PageData().end());
+                EXPECT_EQ(returnType->second, "1");
             });
             Frame()->SendMessage(platform::ui::WM_COMMAND, id);
             Pump();

@@ -1,7 +1,7 @@
 // The Learn More pop-up offscreen: each link it shows is recorded, back and
 // forward walk them, a link of its own book stays in it and one of another
 // book closes it and goes on, Escape and a click elsewhere close it, and a
-// long text makes it grow.
+// long text makes it grow, an anchored one still showing its anchor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,12 +30,18 @@ public:
     void ShowInView(const std::string& link, Render::CHTMLWnd& view) override
     {
         std::string page = "<html><head><title>" + link + "</title></head><body>";
-        for (int i = 0; i < lines; ++i) page += "<p>A line of the Learn More text that the pop-up shows.</p>";
+        for (int i = 0; i < lines; ++i) {
+            if (!anchor.empty() && i == lines / 2) page += "<a name=\"" + anchor + "\"></a>";
+            page += "<p>A line of the Learn More text that the pop-up shows.</p>";
+        }
         view.LoadText(page + "</body></html>");
+        if (!anchor.empty()) view.GoToAnchor(anchor);
     }
     void Open(const std::string& link) override { opened.push_back(link); }
 
     int lines = 1;
+    // Scrolled to when not empty, as a link "page.htm#anchor" is.
+    std::string anchor;
     std::vector<std::string> opened;
 
 private:
@@ -134,6 +140,21 @@ TEST_F(LearnMorePopup, AShortTextKeepsTheFirstSizeAndALongOneGrowsTo450By500)
     Show("learn more/long");
     EXPECT_EQ(QSize(450, 500), popup->size());
     EXPECT_GT(popup->View()->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+
+    // A link to an anchor, shown from the first size: the page, scrolled to
+    // it before the pop-up grew, is scrolled to it again at the size it ends
+    // with.
+    handler.lines = 1;
+    Show("learn more/short again");
+    ASSERT_EQ(QSize(200, 250), popup->size());
+    handler.lines = 200;
+    handler.anchor = "middle";
+    Show("learn more/anchored");
+    ASSERT_EQ(QSize(450, 500), popup->size());
+    const int shown = popup->View()->verticalScrollBar()->value();
+    EXPECT_GT(shown, 0);
+    popup->View()->GoToAnchor("middle");
+    EXPECT_EQ(popup->View()->verticalScrollBar()->value(), shown) << "the anchor is where the grown pop-up shows it";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The print center's exchange with its page: the pages offered, the page
-// data and its data frame text, the posted answer read back (with counts
+// data and its JSON element, the posted answer read back (with counts
 // brought into range) and the print dialog set up for each kind of job.
 
 #include <gtest/gtest.h>
@@ -24,26 +24,29 @@ namespace {
 using namespace PrintCenter;
 using Texts = std::vector<std::string>;
 
-TEST(PrintCenterDataFrame, EscapesKeysAndValuesAndCarriesLineBreaksAsCharacterReferences)
+// The page data is a JSON element the page parses, never runs: no key or
+// value ends it or opens an element.
+TEST(PrintCenterPageText, IsOneJsonElementNoValueCanLeaveWithLineBreaksAsLineFeeds)
 {
     const PageMap data = {{"b", "x' onmouseover='alert(1)"}, {"a", "<b>\"Smith & Sons\"</b>"},
-                          {"c", "line 1\r\nline 2\nline 3"}, {"d'><script>", "1"}};
+                          {"c", "line 1\r\nline 2\nline 3"}, {"d'></script><script>", "1\\</script>"}};
     const std::string text = FormatPageData(data);
-    EXPECT_EQ(text.rfind("<!DOCTYPE html>\r\n<html xmlns=", 0), 0u) << text;
-    // One input per entry, in key order.
-    const std::size_t a = text.find("name='a'"), b = text.find("name='b'"), c = text.find("name='c'");
+    const std::string open = "<script type=\"application/json\" id=\"pageData\">{";
+    ASSERT_EQ(text.rfind(open, 0), 0u) << text;
+    const std::string close = "}</script>\r\n";
+    ASSERT_EQ(text.substr(text.size() - close.size()), close) << text;
+    const std::string body = text.substr(open.size(), text.size() - open.size() - close.size());
+    for (const char* never : {"<", ">", "&", "'"})
+        EXPECT_EQ(body.find(never), std::string::npos) << never << " in " << body;
+    // One entry per key, in key order, each a JSON string pair.
+    const std::size_t a = body.find("\"a\":"), b = body.find("\"b\":"), c = body.find("\"c\":");
     ASSERT_NE(a, std::string::npos);
     EXPECT_LT(a, b);
     EXPECT_LT(b, c);
-    EXPECT_NE(text.find("<input type='hidden' name='c' id='c' value='line 1&#10;line 2&#10;line 3' />\n"),
-              std::string::npos)
-        << text;
-    // No value or key can leave its attribute or open an element.
-    EXPECT_EQ(text.find("<script>"), std::string::npos) << text;
-    EXPECT_EQ(text.find("<b>"), std::string::npos) << text;
-    EXPECT_EQ(text.find("x' onmouseover"), std::string::npos) << text;
-    EXPECT_NE(text.find("&lt;b&gt;"), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 22), "</form>\n</body></html>");
+    EXPECT_NE(body.find("\"c\":\"line 1\\nline 2\\nline 3\""), std::string::npos) << body;
+    EXPECT_NE(body.find("\"\\u003cb\\u003e\\\"Smith \\u0026 Sons\\\"\\u003c/b\\u003e\""), std::string::npos) << body;
+    EXPECT_NE(body.find("\"1\\\\\\u003c/script\\u003e\""), std::string::npos) << body;
+    EXPECT_EQ(FormatPageData({}), open + close);
 }
 
 TEST(PrintCenterAnswer, WithoutAPageOrWithAPageThatHasNoSettingsNothingPrints)

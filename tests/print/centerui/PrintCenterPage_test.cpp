@@ -1,4 +1,4 @@
-// The print center page in the engine, offscreen, over data frames of the
+// The print center page in the engine, offscreen, over page data of the
 // test's own: the pages and tabs it shows, its messages and rules before it
 // posts (no clients, no items, no copies, the state question), the number
 // ranges and label stock limits, the inverted lists, and what it posts.
@@ -23,7 +23,7 @@ using BrowserTest::RunScript;
 using BrowserTest::WaitFor;
 using Texts = std::vector<std::string>;
 
-// A 1040 return with New York in the program's own data frame.
+// A 1040 return with New York in the program's own page data.
 PageMap ReturnData()
 {
     PageMap data;
@@ -38,8 +38,8 @@ PageMap ReturnData()
     data["StatesNoPrint1040"] = "|| ";
     data["reports_name"] = "|| Federal Paper Filing Instructions||Federal Prior Year Comparison||";
     data["PrepReportsNoPrint"] = "|| Federal Prior Year Comparison||";
-    data["customforms_name"] = "|| Form W-2 - Acme <Tools> & 'Dies'||";
-    data["customforms_value"] = "|| FEDERAL 12 1||";
+    data["customforms_name"] = "|| Form W-2 - Acme <Tools> & 'Dies'||1099 </script><b>x</b>||";
+    data["customforms_value"] = "|| FEDERAL 12 1||FEDERAL 14 1||";
     data["customdocs_name"] = "|| ";
     data["customdocs_value"] = "|| ";
     data["PrintCustom_Copies"] = "1";
@@ -96,7 +96,7 @@ PageMap PracticeData()
     return data;
 }
 
-// True once the page has read its data frame: its footer shows.
+// True once the page has read its data: its footer shows.
 constexpr const char* kFooterShows =
     "var f=document.getElementById('footer');String(!!f&&f.getClientRects().length>0)";
 
@@ -108,18 +108,18 @@ protected:
     // and its questions answered by `confirmAnswer`.
     static void Open(PrintCenterBrowserDlg& dialog, const PageMap& data, bool confirmAnswer = true)
     {
-        dialog.SetPageData(FormatPageData(data));
+        dialog.SetPageData(data);
         ASSERT_TRUE(dialog.Create());
         ASSERT_TRUE(WaitFor([&] { return Script(dialog, kFooterShows) == "true"; }, 30000))
-            << "the page did not read its data frame";
+            << "the page did not read its data";
         // The page reads no library; the test's own queries use jQuery, put
         // into the page after it has loaded. Links are clicked natively: a
         // jQuery click runs no listener of the page's.
         EXPECT_EQ(Script(dialog, "typeof jQuery"), "undefined") << "the page itself loads no library";
-        EXPECT_EQ(Script(dialog, "document.querySelectorAll('link,script[src]').length+'|'+"
+        EXPECT_EQ(Script(dialog, "document.querySelectorAll('link,script[src],iframe').length+'|'+"
                                  "document.querySelectorAll('style').length"),
                   "0|4")
-            << "the page carries its sheets and script: it fetches nothing but its data frame";
+            << "the page carries its sheets, data and script: it fetches nothing";
         const auto jquery = Html::ReadSystemLibrary("#1811");
         ASSERT_TRUE(jquery.has_value()) << "jQuery is not installed";
         Script(dialog, *jquery + "\n''");
@@ -154,19 +154,17 @@ TEST_F(PrintCenterPage, KeepsItsFrameOrderTabsAndFieldNames)
               "framePrepOrganizers,framePrepLabels,frameBlank,framePrepConsent,frameK1Copies,frameForm,frameReports,"
               "frameMail,framePrepReports,frameStatesNoPrint990,frameStatesNoPrint1040,frameStatesNoPrint1041,"
               "frameStatesNoPrint1065,frameStatesNoPrint1120,frameStatesNoPrint1120S,frameLabelProperties,"
-              "frameLoading,dataframe");
-    // Every frame but home, loading and the data frame has its tab; every
-    // frame is an element of the page.
+              "frameLoading");
+    // Every frame but home and loading has its tab; every frame is an
+    // element of the page.
     EXPECT_EQ(Script(dialog, "PrintCenter.frames.filter(function(f){return !document.getElementById(f) || "
-                             "(['frameHome','frameLoading','dataframe'].indexOf(f)<0 && "
+                             "(['frameHome','frameLoading'].indexOf(f)<0 && "
                              "!document.getElementById('show_'+f));}).join(',')"),
               "");
     // Every named checkbox has its hidden partner posting 0.
     EXPECT_EQ(Script(dialog, "$('input[type=checkbox][name]').filter(function(){var h=document.getElementById("
                              "this.id+'_Hidden');return !h||h.name!==this.name||h.value!=='0';}).length+''"),
               "0");
-    EXPECT_EQ(Script(dialog, "document.getElementById('dataframe').getAttribute('src')"),
-              PrintCenterBrowserDlg::kDataFrameName);
     EXPECT_EQ(Script(dialog, "String(isDesktop)"), "true");
     EXPECT_EQ(Script(dialog, "$('#frameReports li a').last().text()"), "2017 Estimated Payments");
     EXPECT_EQ(Script(dialog, "$('.pc-online-only').length+''"), "0") << "online-only mark-up is commented out";
@@ -174,8 +172,11 @@ TEST_F(PrintCenterPage, KeepsItsFrameOrderTabsAndFieldNames)
     EXPECT_EQ(Script(dialog, "$('#mainTabs li:visible a').map(function(){return $(this).text();}).get().join('|')"),
               "Client Return|Custom|Mail Paper Return");
     EXPECT_EQ(Script(dialog, "$('#mainTabs li.active a').text()"), "Client Return");
-    // Texts from the data frame stay text.
-    EXPECT_EQ(Script(dialog, "$('#PrintCustom_Forms_list label').text()"), " Form W-2 - Acme <Tools> & 'Dies'");
+    // Texts from the page data stay text.
+    EXPECT_EQ(Script(dialog, "$('#PrintCustom_Forms_list label').map(function(){return $(this).text();}).get()"
+                             ".join('|')"),
+              " Form W-2 - Acme <Tools> & 'Dies'| 1099 </script><b>x</b>")
+        << "a value cannot end the data's element";
     EXPECT_EQ(Script(dialog, "$('#PrintCustom_Forms_list b').length+''"), "0");
 }
 
