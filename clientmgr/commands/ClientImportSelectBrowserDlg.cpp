@@ -16,11 +16,6 @@ constexpr const char* kYear = "2016";
 
 }  // namespace
 
-ClientImportSelectBrowser::ClientImportSelectBrowser(ClientImportSelectBrowserDlg& dialog)
-    : ClientEdit::ClientFormBrowser(dialog)
-{
-}
-
 ClientImportSelectBrowserDlg::ClientImportSelectBrowserDlg(Tax::ClientListData& store, QWidget* parent)
     : ClientFormDlg(kImportSelectPage, parent), data_(store)
 {
@@ -39,11 +34,6 @@ void ClientImportSelectBrowserDlg::SetUp()
 {
     m_strTitle = "Select Clients to Import";
     SetMinTrackSize(800, 1015);
-}
-
-CTaxBrowser* ClientImportSelectBrowserDlg::CreateBrowser()
-{
-    return new ClientImportSelectBrowser(*this);
 }
 
 void ClientImportSelectBrowserDlg::PreparePage(Html::HtmlPageFile& page)

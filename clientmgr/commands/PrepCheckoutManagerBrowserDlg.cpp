@@ -13,11 +13,6 @@ constexpr int kPageDataScriptResource = 1924;
 
 }  // namespace
 
-void PrepCheckoutManagerBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
-
 PrepCheckoutManagerBrowserDlg::PrepCheckoutManagerBrowserDlg(PrepCheckoutManager listed, Release release,
                                                              QWidget* parent)
     : CTaxBrowserDlg(parent), data_(std::move(listed)), release_(std::move(release))
@@ -31,7 +26,7 @@ PrepCheckoutManagerBrowserDlg::~PrepCheckoutManagerBrowserDlg() = default;
 
 CTaxBrowser* PrepCheckoutManagerBrowserDlg::CreateBrowser()
 {
-    return new PrepCheckoutManagerBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepCheckoutManagerBrowserDlg::OnInitDialog()

@@ -12,11 +12,6 @@ constexpr int kPageDataScriptResource = 1924;
 
 }  // namespace
 
-void ClientFormBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
-
 ClientFormDlg::ClientFormDlg(const ClientFormPage& page, QWidget* parent) : CTaxBrowserDlg(parent), page_(page)
 {
     m_bMargins = false;
@@ -28,7 +23,7 @@ ClientFormDlg::~ClientFormDlg() = default;
 
 CTaxBrowser* ClientFormDlg::CreateBrowser()
 {
-    return new ClientFormBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool ClientFormDlg::OnInitDialog()

@@ -21,12 +21,6 @@ constexpr int kBuildOrder[] = {kPreparers, kPractice, kClientStatus, kSecurity, 
 
 }  // namespace
 
-void MasterPrefsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    // A post may open the preparer editor: the page's call returns first.
-    PostAfterCall(dialog_, std::move(fields));
-}
-
 MasterPrefsBrowserDlg::MasterPrefsBrowserDlg(IMasterPrefsServices& services, QWidget* parent)
     : CTaxBrowserDlg(parent), pageSet_(services)
 {
@@ -40,7 +34,7 @@ MasterPrefsBrowserDlg::~MasterPrefsBrowserDlg() = default;
 
 CTaxBrowser* MasterPrefsBrowserDlg::CreateBrowser()
 {
-    return new MasterPrefsBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool MasterPrefsBrowserDlg::OnInitDialog()

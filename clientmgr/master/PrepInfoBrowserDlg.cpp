@@ -19,11 +19,6 @@ constexpr const char* kDataFrameName = "prepinfo_dataframe.htm";
 
 }  // namespace
 
-void PrepInfoBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
-
 PrepInfoBrowserDlg::PrepInfoBrowserDlg(IMasterPrefsServices& services, QWidget* parent)
     : CTaxBrowserDlg(parent), editor_(services)
 {
@@ -36,7 +31,7 @@ PrepInfoBrowserDlg::~PrepInfoBrowserDlg() = default;
 
 CTaxBrowser* PrepInfoBrowserDlg::CreateBrowser()
 {
-    return new PrepInfoBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepInfoBrowserDlg::OnInitDialog()

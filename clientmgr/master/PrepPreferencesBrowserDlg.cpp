@@ -24,11 +24,6 @@ constexpr const char* kAuditOfferBox =
 
 }  // namespace
 
-void PrepPreferencesBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
-
 PrepPreferencesBrowserDlg::PrepPreferencesBrowserDlg(IMasterPrefsServices& services, bool auditOffer, QWidget* parent)
     : CTaxBrowserDlg(parent), prefs_(services), auditOffer_(auditOffer)
 {
@@ -44,7 +39,7 @@ PrepPreferencesBrowserDlg::~PrepPreferencesBrowserDlg() = default;
 
 CTaxBrowser* PrepPreferencesBrowserDlg::CreateBrowser()
 {
-    return new PrepPreferencesBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepPreferencesBrowserDlg::OnInitDialog()

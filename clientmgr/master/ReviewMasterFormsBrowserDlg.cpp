@@ -20,12 +20,6 @@ constexpr const char* kDataFrameName = "ReviewMasterForms_dataframe.htm";
 
 }  // namespace
 
-void CReviewMasterFormsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    // A post may open the master forms sheet: the page's call returns first.
-    PostAfterCall(dialog_, std::move(fields));
-}
-
 CReviewMasterFormsBrowserDlg::CReviewMasterFormsBrowserDlg(IReviewMasterFormsServices& services, QWidget* parent)
     : CTaxBrowserDlg(parent), review_(services)
 {
@@ -41,7 +35,7 @@ CReviewMasterFormsBrowserDlg::~CReviewMasterFormsBrowserDlg() = default;
 
 CTaxBrowser* CReviewMasterFormsBrowserDlg::CreateBrowser()
 {
-    return new CReviewMasterFormsBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool CReviewMasterFormsBrowserDlg::OnInitDialog()

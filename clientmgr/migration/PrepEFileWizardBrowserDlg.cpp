@@ -28,7 +28,8 @@ PrepEFileWizardBrowserDlg::~PrepEFileWizardBrowserDlg() = default;
 
 CTaxBrowser* PrepEFileWizardBrowserDlg::CreateBrowser()
 {
-    return new PostingBrowser(*this, [this](const std::map<std::string, std::string>& posted) { OnPost(posted); });
+    return new PostingBrowser(*this,
+                              [this](const HtmlBrowser::PostedFields& fields) { OnPost(HtmlBrowser::PlainPostedFields(fields)); });
 }
 
 bool PrepEFileWizardBrowserDlg::OnInitDialog()

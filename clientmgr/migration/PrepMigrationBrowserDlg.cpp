@@ -29,7 +29,8 @@ PrepMigrationBrowserDlg::~PrepMigrationBrowserDlg() = default;
 
 CTaxBrowser* PrepMigrationBrowserDlg::CreateBrowser()
 {
-    return new PostingBrowser(*this, [this](const std::map<std::string, std::string>& posted) { OnPost(posted); });
+    return new PostingBrowser(*this,
+                              [this](const HtmlBrowser::PostedFields& fields) { OnPost(HtmlBrowser::PlainPostedFields(fields)); });
 }
 
 bool PrepMigrationBrowserDlg::OnInitDialog()

@@ -55,16 +55,11 @@ bool BuildPage(Html::HtmlPageFile& page, int pageResource, int scriptResource, c
 
 }  // namespace
 
-void PostedPageBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+CTaxBrowser* PostedPageDlg::CreateBrowser()
 {
     // A post may open a sign-in or a file picker: the page's call returns first.
-    QPointer<PostedPageDlg> dialog(&dialog_);
-    RunAfterCall([dialog, fields = std::move(fields)] {
-        if (!dialog) return;
-        std::map<std::string, std::string> posted;
-        for (const auto& [name, value] : fields) posted.emplace(name.c_str(), value.c_str());
-        dialog->OnPost(posted);
-    });
+    return new PostingBrowser(*this,
+                              [this](const HtmlBrowser::PostedFields& fields) { OnPost(HtmlBrowser::PlainPostedFields(fields)); });
 }
 
 // ---- import wizard ----
@@ -79,8 +74,6 @@ PrepImportWizardBrowserDlg::PrepImportWizardBrowserDlg(IImportEnvironment& env, 
 }
 
 PrepImportWizardBrowserDlg::~PrepImportWizardBrowserDlg() = default;
-
-CTaxBrowser* PrepImportWizardBrowserDlg::CreateBrowser() { return new PostedPageBrowser(*this); }
 
 bool PrepImportWizardBrowserDlg::OnInitDialog()
 {
@@ -113,8 +106,6 @@ PrepImportSourceBrowserDlg::PrepImportSourceBrowserDlg(IImportEnvironment& env, 
 }
 
 PrepImportSourceBrowserDlg::~PrepImportSourceBrowserDlg() = default;
-
-CTaxBrowser* PrepImportSourceBrowserDlg::CreateBrowser() { return new PostedPageBrowser(*this); }
 
 bool PrepImportSourceBrowserDlg::OnInitDialog()
 {

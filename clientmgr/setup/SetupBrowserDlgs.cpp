@@ -59,14 +59,6 @@ void RunPageClose(CTaxBrowserDlg& dialog, const std::string& call)
 
 }  // namespace
 
-void SetupBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    QPointer<SetupBrowser> self(this);
-    RunAfterCall([self, fields = std::move(fields)] {
-        if (self && self->onPost_) self->onPost_(fields);
-    });
-}
-
 // --- the storage choice ---
 
 PrepStorageBrowserDlg::PrepStorageBrowserDlg(IPrepStorageHost& host, QWidget* parent)
@@ -81,10 +73,8 @@ PrepStorageBrowserDlg::~PrepStorageBrowserDlg() = default;
 
 CTaxBrowser* PrepStorageBrowserDlg::CreateBrowser()
 {
-    QPointer<PrepStorageBrowserDlg> self(this);
-    return new SetupBrowser([self](const HtmlBrowser::PostedFields& fields) {
-        if (self) self->OnPost(fields);
-    });
+    // A post may open another dialog: it comes after the page's call.
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepStorageBrowserDlg::OnInitDialog()
@@ -139,10 +129,8 @@ PrepStartupBrowserDlg::~PrepStartupBrowserDlg() = default;
 
 CTaxBrowser* PrepStartupBrowserDlg::CreateBrowser()
 {
-    QPointer<PrepStartupBrowserDlg> self(this);
-    return new SetupBrowser([self](const HtmlBrowser::PostedFields& fields) {
-        if (self) self->OnPost(fields);
-    });
+    // A post may open another dialog: it comes after the page's call.
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepStartupBrowserDlg::OnInitDialog()
@@ -266,10 +254,8 @@ PrepInviteBrowserDlg::~PrepInviteBrowserDlg() = default;
 
 CTaxBrowser* PrepInviteBrowserDlg::CreateBrowser()
 {
-    QPointer<PrepInviteBrowserDlg> self(this);
-    return new SetupBrowser([self](const HtmlBrowser::PostedFields& fields) {
-        if (self) self->OnPost(fields);
-    });
+    // A post may open another dialog: it comes after the page's call.
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepInviteBrowserDlg::OnInitDialog()

@@ -4,6 +4,7 @@
 #include "clientmgr/signin/ServiceConnection.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/PostingBrowser.h"
 
 namespace OfflineSignIn {
 
@@ -17,18 +18,6 @@ constexpr int kNoConnectionScript = 2745;
 // The pages' shared reader of a data-frame document.
 constexpr int kPageDataScript = 1924;
 
-class OfflinePageBrowser final : public CTaxBrowser {
-public:
-    explicit OfflinePageBrowser(OfflinePageDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override
-    {
-        PostAfterCall(dialog_, std::move(fields));
-    }
-
-private:
-    OfflinePageDlg& dialog_;
-};
-
 }  // namespace
 
 OfflinePageDlg::OfflinePageDlg(QWidget* parent) : CTaxBrowserDlg(parent)
@@ -38,7 +27,7 @@ OfflinePageDlg::OfflinePageDlg(QWidget* parent) : CTaxBrowserDlg(parent)
 
 CTaxBrowser* OfflinePageDlg::CreateBrowser()
 {
-    return new OfflinePageBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 void OfflinePageDlg::PreparePage(int pageResource, int scriptResource, const char* pageName,

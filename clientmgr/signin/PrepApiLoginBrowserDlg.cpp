@@ -20,11 +20,6 @@ std::string FrameCall(const std::string& frame)
 
 }  // namespace
 
-void PrepApiLoginBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
-
 PrepApiLoginBrowserDlg::PrepApiLoginBrowserDlg(PrepApiLogin& login, QWidget* parent)
     : CTaxBrowserDlg(parent), login_(login)
 {
@@ -37,7 +32,7 @@ PrepApiLoginBrowserDlg::PrepApiLoginBrowserDlg(PrepApiLogin& login, QWidget* par
 
 CTaxBrowser* PrepApiLoginBrowserDlg::CreateBrowser()
 {
-    return new PrepApiLoginBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepApiLoginBrowserDlg::OnInitDialog()

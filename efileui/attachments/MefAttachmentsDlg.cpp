@@ -74,16 +74,6 @@ bool DocumentManagerSource::Read(const std::string& key, std::vector<unsigned ch
 
 // ----- the browser and the dialog -----
 
-void MefAttachmentsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    if (pages_ == nullptr)
-        return;
-    MefAttachments::PostedFields posted;
-    for (const auto& [name, value] : fields)
-        posted[name.c_str()] = value.c_str();
-    pages_->OnPost(posted);
-}
-
 MefAttachmentsDlg::MefAttachmentsDlg(QWidget* parent, MefAttachmentsPageSet& pages)
     : CTaxBrowserDlg(parent), pages_(pages)
 {
@@ -94,7 +84,9 @@ MefAttachmentsDlg::MefAttachmentsDlg(QWidget* parent, MefAttachmentsPageSet& pag
 
 CTaxBrowser* MefAttachmentsDlg::CreateBrowser()
 {
-    return new MefAttachmentsBrowser(&pages_);
+    return new PostingBrowser(
+        *this, [this](const HtmlBrowser::PostedFields& fields) { pages_.OnPost(HtmlBrowser::PlainPostedFields(fields)); },
+        PostingBrowser::Delivery::AtOnce);
 }
 
 int MefAttachmentsDlg::RunWithPage(const std::string& page)

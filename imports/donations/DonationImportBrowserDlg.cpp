@@ -21,11 +21,6 @@ std::string Posted(const HtmlBrowser::PostedFields& fields, const char* name)
 
 }  // namespace
 
-void donationAssistantImportBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
-
 donationAssistantImportDlg::donationAssistantImportDlg(CTaxModuleManager* host, QWidget* parent,
                                                        DonationServiceImport::Options options)
     : CTaxBrowserDlg(parent), host_(host), options_(options)
@@ -38,7 +33,7 @@ donationAssistantImportDlg::donationAssistantImportDlg(CTaxModuleManager* host, 
 
 CTaxBrowser* donationAssistantImportDlg::CreateBrowser()
 {
-    return new donationAssistantImportBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool donationAssistantImportDlg::OnInitDialog()

@@ -16,10 +16,6 @@ constexpr ClientEdit::ClientFormPage kCopyMasterDataPage = {2160, 2161, 2162, "c
 
 }  // namespace
 
-CopyMasterDataBrowser::CopyMasterDataBrowser(CopyMasterDataBrowserDlg& dialog) : ClientEdit::ClientFormBrowser(dialog)
-{
-}
-
 CopyMasterDataBrowserDlg::CopyMasterDataBrowserDlg(CopyMasterData& copyData, ICopyMasterDataRun& run,
                                                    std::vector<std::string> installedTypes, std::string selectedType,
                                                    QWidget* parent)
@@ -34,11 +30,6 @@ CopyMasterDataBrowserDlg::CopyMasterDataBrowserDlg(CopyMasterData& copyData, ICo
 }
 
 CopyMasterDataBrowserDlg::~CopyMasterDataBrowserDlg() = default;
-
-CTaxBrowser* CopyMasterDataBrowserDlg::CreateBrowser()
-{
-    return new CopyMasterDataBrowser(*this);
-}
 
 void CopyMasterDataBrowserDlg::PreparePage(Html::HtmlPageFile&)
 {
