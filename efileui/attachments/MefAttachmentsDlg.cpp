@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "attachments/manager/DocumentManager.h"
+#include "efileui/attachments/PageResourceIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserScheme.h"
@@ -16,14 +17,8 @@
 
 namespace {
 
-constexpr int kMainPage = 1665;
-constexpr int kStepBodyAdd = 1664;
-constexpr int kFooter = 1666;
-constexpr int kHeader = 1667;
-constexpr int kStepBodyList = 1668;
-constexpr int kStyles = 1673;
-constexpr int kPageScript = 1677;
-constexpr int kStepBodyAddRequired = 1681;
+using namespace MefAttachments::PageIds;
+
 constexpr int kCornersScript = 1391;
 constexpr int kFormUtilitiesScript = 1387;
 constexpr int kProcessingScript = 1956;

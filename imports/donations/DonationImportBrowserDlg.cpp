@@ -3,13 +3,13 @@
 #include <QApplication>
 
 #include "html/browser/PageFileText.h"
+#include "imports/donations/PageResourceIds.h"
 #include "platform/core/Prompt.h"
 
 namespace {
 
-constexpr int kPage = 2761;
-constexpr int kScript = 2762;
-constexpr int kStyleSheet = 2763;
+using namespace DonationImport::PageIds;
+
 // The pages' shared reader of a data-frame document.
 constexpr int kPageDataScript = 1924;
 

@@ -40,9 +40,9 @@ bool RefundSnapshotBrowserDlg::OnInitDialog()
     dataFrame_.WriteToTempFile(kDataFrameName);
     moduleFrame_.WriteToTempFile(kModuleFrameName);
 
-    mainPage_.LoadFromResource(1975);
-    mainPage_.InsertScriptResource(1976);
-    mainPage_.InsertScriptResource(1981);
+    mainPage_.LoadFromResource(kPage);
+    mainPage_.InsertScriptResource(kPageScript);
+    mainPage_.InsertScriptResource(kDialScript);
     mainPage_.ReplaceNoCase("../formvale.dll/RefundSnapshot?moduleFrame=1&", std::string(kModuleFrameName) + "?");
     mainPage_.ReplaceNoCase("../formvale.dll/RefundSnapshot", kDataFrameName);
     // The first answer travels inside the page: the page reads its inputs.

@@ -19,6 +19,10 @@ class RefundSnapshotBrowserDlg : public CTaxBrowserDlg {
     Q_OBJECT
 
 public:
+    // The page resources, listed by these names in this folder's CMakeLists.txt.
+    static constexpr int kPage = 1975;
+    static constexpr int kPageScript = 1976;
+    static constexpr int kDialScript = 1981;
     static constexpr const char* kDataFrameName = "refundsnapshot_dataframe.htm";
     static constexpr const char* kModuleFrameName = "refundsnapshot_moduleframe.htm";
 
