@@ -1,10 +1,13 @@
 #include "clientmgr/commands/ClientImportSelectBrowserDlg.h"
 
+#include "clientmgr/commands/PageResourceIds.h"
+
 namespace ClientMgr {
 
 namespace {
 
-constexpr ClientEdit::ClientFormPage kImportSelectPage = {2157, 2158, 2159, "clientimportselect.htm",
+constexpr ClientEdit::ClientFormPage kImportSelectPage = {PageIds::kImportSelectPage, PageIds::kImportSelectScript,
+                                                          PageIds::kImportSelectStyles, "clientimportselect.htm",
                                                           "ClientImportSelect.css"};
 // Debian's jQuery and Bootstrap's script: the page's Select menu is a
 // Bootstrap drop-down.

@@ -1,14 +1,15 @@
 #include "clientmgr/commands/PrepCheckoutManagerBrowserDlg.h"
 
 
+#include "clientmgr/commands/PageResourceIds.h"
 #include "html/browser/PageFileText.h"
 
 namespace ClientMgr {
 
 namespace {
 
-constexpr int kPageResource = 1747;
-constexpr int kScriptResource = 1858;
+constexpr int kPageResource = PageIds::kCheckoutPage;
+constexpr int kScriptResource = PageIds::kCheckoutScript;
 constexpr int kPageDataScriptResource = 1924;
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "platform/core/Prompt.h"
@@ -11,11 +12,11 @@ namespace MasterPrefs {
 
 namespace {
 
-constexpr int kMainPageResource = 1903;
-constexpr int kMainScriptResource = 1904;
-constexpr int kStyleSheetResource = 1905;
+constexpr int kMainPageResource = PageIds::kMasterPrefsPage;
+constexpr int kMainScriptResource = PageIds::kMasterPrefsScript;
+constexpr int kStyleSheetResource = PageIds::kMasterPrefsStyles;
 // Reading the program's answers, shared with the preparer editor's page.
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageDataScriptResource = PageIds::kPageDataScript;
 // The tabs in the order their fragments go into the page.
 constexpr int kBuildOrder[] = {kPreparers, kPractice, kClientStatus, kSecurity, kDirectories, kGeneral};
 

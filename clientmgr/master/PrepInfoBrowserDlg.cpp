@@ -1,6 +1,6 @@
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
 
-
+#include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 
@@ -8,10 +8,10 @@ namespace MasterPrefs {
 
 namespace {
 
-constexpr int kPageResource = 1880;
-constexpr int kScriptResource = 1881;
-constexpr int kStyleSheetResource = 1882;
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageResource = PageIds::kPrepInfoPage;
+constexpr int kScriptResource = PageIds::kPrepInfoScript;
+constexpr int kStyleSheetResource = PageIds::kPrepInfoStyles;
+constexpr int kPageDataScriptResource = PageIds::kPageDataScript;
 constexpr int kJQueryResource = 1811;
 constexpr int kBootstrapResource = 1946;
 constexpr int kNoResponsivenessResource = 1934;

@@ -1,6 +1,6 @@
 #include "clientmgr/master/PrepPreferencesBrowserDlg.h"
 
-
+#include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
@@ -10,10 +10,10 @@ namespace MasterPrefs {
 
 namespace {
 
-constexpr int kPageResource = 1890;
-constexpr int kScriptResource = 1891;
-constexpr int kStyleSheetResource = 1892;
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageResource = PageIds::kPrepPrefsPage;
+constexpr int kScriptResource = PageIds::kPrepPrefsScript;
+constexpr int kStyleSheetResource = PageIds::kPrepPrefsStyles;
+constexpr int kPageDataScriptResource = PageIds::kPageDataScript;
 constexpr int kJQueryResource = 1811;
 constexpr int kBootstrapResource = 1946;
 constexpr const char* kDataFrameName = "PrepPreferences_dataframe.htm";

@@ -1,6 +1,6 @@
 #include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
 
-
+#include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
@@ -10,11 +10,11 @@ namespace MasterPrefs {
 
 namespace {
 
-constexpr int kShellResource = 2003;
-constexpr int kBodyResource = 1883;
-constexpr int kScriptResource = 1884;
-constexpr int kStyleSheetResource = 1885;
-constexpr int kShellStyleSheetResource = 2004;
+constexpr int kShellResource = PageIds::kReviewShellPage;
+constexpr int kBodyResource = PageIds::kReviewPage;
+constexpr int kScriptResource = PageIds::kReviewScript;
+constexpr int kStyleSheetResource = PageIds::kReviewStyles;
+constexpr int kShellStyleSheetResource = PageIds::kReviewShellStyles;
 constexpr int kProductStyleSheetResource = 1886;
 constexpr const char* kDataFrameName = "ReviewMasterForms_dataframe.htm";
 

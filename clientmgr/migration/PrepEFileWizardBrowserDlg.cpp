@@ -1,5 +1,6 @@
 #include "clientmgr/migration/PrepEFileWizardBrowserDlg.h"
 
+#include "clientmgr/migration/PageResourceIds.h"
 #include "html/browser/PageFileText.h"
 #include "platform/core/Prompt.h"
 
@@ -7,8 +8,8 @@ namespace ClientMgr {
 
 namespace {
 
-constexpr int kPageResource = 1972;
-constexpr int kScriptResource = 1973;
+constexpr int kPageResource = PageIds::kEFileWizardPage;
+constexpr int kScriptResource = PageIds::kEFileWizardScript;
 constexpr int kPageDataScriptResource = 1924;
 
 }  // namespace

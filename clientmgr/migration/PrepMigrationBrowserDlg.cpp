@@ -1,5 +1,6 @@
 #include "clientmgr/migration/PrepMigrationBrowserDlg.h"
 
+#include "clientmgr/migration/PageResourceIds.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "html/browser/PageFileText.h"
 #include "platform/core/Prompt.h"
@@ -8,8 +9,8 @@ namespace ClientMgr {
 
 namespace {
 
-constexpr int kPageResource = 1977;
-constexpr int kScriptResource = 1978;
+constexpr int kPageResource = PageIds::kMigrationPage;
+constexpr int kScriptResource = PageIds::kMigrationScript;
 constexpr int kPageDataScriptResource = 1924;
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "clientmgr/prepimport/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 
@@ -10,10 +11,10 @@ namespace PrepImport {
 
 namespace {
 
-constexpr int kWizardPage = 1990;
-constexpr int kWizardScript = 1991;
-constexpr int kSourcePage = 1992;
-constexpr int kSourceScript = 1993;
+constexpr int kWizardPage = PageIds::kWizardPage;
+constexpr int kWizardScript = PageIds::kWizardScript;
+constexpr int kSourcePage = PageIds::kSourcePage;
+constexpr int kSourceScript = PageIds::kSourceScript;
 // Reading the program's answers, shared with the master information's pages.
 constexpr int kPageDataScript = 1924;
 

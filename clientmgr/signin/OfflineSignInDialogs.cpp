@@ -1,6 +1,7 @@
 #include "clientmgr/signin/OfflineSignInDialogs.h"
 
 
+#include "clientmgr/signin/PageResourceIds.h"
 #include "clientmgr/signin/ServiceConnection.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
@@ -10,11 +11,11 @@ namespace OfflineSignIn {
 
 namespace {
 
-constexpr int kLoginPage = 2741;
-constexpr int kLoginScript = 2742;
-constexpr int kStyleSheet = 2743;
-constexpr int kNoConnectionPage = 2744;
-constexpr int kNoConnectionScript = 2745;
+constexpr int kLoginPage = SignIn::PageIds::kOfflineLoginPage;
+constexpr int kLoginScript = SignIn::PageIds::kOfflineLoginScript;
+constexpr int kStyleSheet = SignIn::PageIds::kOfflineStyles;
+constexpr int kNoConnectionPage = SignIn::PageIds::kNoConnectionPage;
+constexpr int kNoConnectionScript = SignIn::PageIds::kNoConnectionScript;
 // The pages' shared reader of a data-frame document.
 constexpr int kPageDataScript = 1924;
 

@@ -1,15 +1,16 @@
 #include "clientmgr/signin/PrepApiLoginBrowserDlg.h"
 
 
+#include "clientmgr/signin/PageResourceIds.h"
 #include "clientmgr/signin/PrepApiLogin.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 
 namespace {
 
-constexpr int kPage = 2751;
-constexpr int kScript = 2752;
-constexpr int kStyleSheet = 2753;
+constexpr int kPage = SignIn::PageIds::kApiLoginPage;
+constexpr int kScript = SignIn::PageIds::kApiLoginScript;
+constexpr int kStyleSheet = SignIn::PageIds::kApiLoginStyles;
 // The pages' shared reader of a data-frame document.
 constexpr int kPageDataScript = 1924;
 

@@ -17,7 +17,14 @@
 
 namespace {
 
-using namespace MefAttachments::PageIds;
+using MefAttachments::PageIds::kMainPage;
+using MefAttachments::PageIds::kStepBodyAdd;
+using MefAttachments::PageIds::kFooter;
+using MefAttachments::PageIds::kHeader;
+using MefAttachments::PageIds::kStepBodyList;
+using MefAttachments::PageIds::kStyles;
+using MefAttachments::PageIds::kPageScript;
+using MefAttachments::PageIds::kStepBodyAddRequired;
 
 constexpr int kCornersScript = 1391;
 constexpr int kFormUtilitiesScript = 1387;

@@ -13,7 +13,9 @@
 
 namespace {
 
-using namespace AcctgImport::PageIds;
+using AcctgImport::PageIds::kImportPage;
+using AcctgImport::PageIds::kStyleSheet;
+using AcctgImport::PageIds::kPageScript;
 
 constexpr int kLightWindow = 1717;
 constexpr int kJQuery = 1811;

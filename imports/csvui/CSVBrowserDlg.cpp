@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace CsvImport::PageIds;
+using CsvImport::PageIds::kImportPage;
 
 constexpr int kJQuery = 1811;
 constexpr int kLoadingOverlay = 1956;

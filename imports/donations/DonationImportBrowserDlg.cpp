@@ -8,7 +8,9 @@
 
 namespace {
 
-using namespace DonationImport::PageIds;
+using DonationImport::PageIds::kPage;
+using DonationImport::PageIds::kScript;
+using DonationImport::PageIds::kStyleSheet;
 
 // The pages' shared reader of a data-frame document.
 constexpr int kPageDataScript = 1924;

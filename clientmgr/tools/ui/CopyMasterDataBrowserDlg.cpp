@@ -5,13 +5,15 @@
 #include <QPointer>
 #include <QProgressDialog>
 
+#include "clientmgr/tools/ui/PageResourceIds.h"
 #include "platform/core/Prompt.h"
 
 namespace ClientMgr {
 
 namespace {
 
-constexpr ClientEdit::ClientFormPage kCopyMasterDataPage = {2160, 2161, 2162, "copymasterdata.htm",
+constexpr ClientEdit::ClientFormPage kCopyMasterDataPage = {PageIds::kCopyMasterDataPage, PageIds::kCopyMasterDataScript,
+                                                            PageIds::kCopyMasterDataStyles, "copymasterdata.htm",
                                                             "CopyMasterData.css"};
 
 }  // namespace
