@@ -10,6 +10,7 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ResourceReferences.h"
+#include "interview/pages/classic/PageResourceIds.h"
 #include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -130,7 +131,7 @@ private:
         Line("<!--[if lte IE 8]><link rel=\"stylesheet\" href=\"inproduct-ie.css\" type=\"text/css\" /><![endif]-->");
         Line("<!--[if IE 9]><link rel=\"stylesheet\" href=\"inproduct-ie9.css\" type=\"text/css\" /><![endif]-->");
         ScriptLine(1811);
-        if (IsWorksheetQuestion()) ScriptLine(1826);
+        if (IsWorksheetQuestion()) ScriptLine(PageIds::kWorksheetScript);
         ScriptLine(1742);
         ScriptLine(377);
         ScriptLine(1817);
