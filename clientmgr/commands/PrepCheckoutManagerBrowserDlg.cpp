@@ -3,6 +3,7 @@
 
 #include "clientmgr/commands/PageResourceIds.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace ClientMgr {
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr int kPageResource = PageIds::kCheckoutPage;
 constexpr int kScriptResource = PageIds::kCheckoutScript;
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 
 }  // namespace
 

@@ -2,13 +2,14 @@
 
 
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace ClientEdit {
 
 namespace {
 
 // The page-data reader the master information's pages share.
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 
 }  // namespace
 

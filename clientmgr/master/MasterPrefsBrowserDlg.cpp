@@ -6,6 +6,7 @@
 #include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace MasterPrefs {
@@ -16,7 +17,7 @@ constexpr int kMainPageResource = PageIds::kMasterPrefsPage;
 constexpr int kMainScriptResource = PageIds::kMasterPrefsScript;
 constexpr int kStyleSheetResource = PageIds::kMasterPrefsStyles;
 // Reading the program's answers, shared with the preparer editor's page.
-constexpr int kPageDataScriptResource = PageIds::kPageDataScript;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 // The tabs in the order their fragments go into the page.
 constexpr int kBuildOrder[] = {kPreparers, kPractice, kClientStatus, kSecurity, kDirectories, kGeneral};
 

@@ -9,9 +9,6 @@ namespace MasterPrefs::PageIds {
 inline constexpr int kMasterPrefsPage = 1903;
 inline constexpr int kMasterPrefsScript = 1904;
 inline constexpr int kMasterPrefsStyles = 1905;
-// The pages' shared reader of a data-frame document (the practice's other
-// pages load it too).
-inline constexpr int kPageDataScript = 1924;
 // The master information's tabs: page and script each.
 inline constexpr int kPreparersPage = 1911;
 inline constexpr int kPreparersScript = 1912;

@@ -3,6 +3,7 @@
 #include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace MasterPrefs {
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int kPageResource = PageIds::kPrepInfoPage;
 constexpr int kScriptResource = PageIds::kPrepInfoScript;
 constexpr int kStyleSheetResource = PageIds::kPrepInfoStyles;
-constexpr int kPageDataScriptResource = PageIds::kPageDataScript;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 constexpr int kJQueryResource = 1811;
 constexpr int kBootstrapResource = 1946;
 constexpr int kNoResponsivenessResource = 1934;

@@ -4,6 +4,7 @@
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace MasterPrefs {
@@ -13,7 +14,7 @@ namespace {
 constexpr int kPageResource = PageIds::kPrepPrefsPage;
 constexpr int kScriptResource = PageIds::kPrepPrefsScript;
 constexpr int kStyleSheetResource = PageIds::kPrepPrefsStyles;
-constexpr int kPageDataScriptResource = PageIds::kPageDataScript;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 constexpr int kJQueryResource = 1811;
 constexpr int kBootstrapResource = 1946;
 constexpr const char* kDataFrameName = "PrepPreferences_dataframe.htm";

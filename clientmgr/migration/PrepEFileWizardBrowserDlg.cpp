@@ -2,6 +2,7 @@
 
 #include "clientmgr/migration/PageResourceIds.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace ClientMgr {
@@ -10,7 +11,7 @@ namespace {
 
 constexpr int kPageResource = PageIds::kEFileWizardPage;
 constexpr int kScriptResource = PageIds::kEFileWizardScript;
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 
 }  // namespace
 

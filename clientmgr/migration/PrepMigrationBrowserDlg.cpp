@@ -3,6 +3,7 @@
 #include "clientmgr/migration/PageResourceIds.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace ClientMgr {
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int kPageResource = PageIds::kMigrationPage;
 constexpr int kScriptResource = PageIds::kMigrationScript;
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 
 }  // namespace
 

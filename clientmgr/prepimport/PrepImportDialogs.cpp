@@ -6,6 +6,7 @@
 #include "clientmgr/prepimport/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace PrepImport {
 
@@ -16,7 +17,7 @@ constexpr int kWizardScript = PageIds::kWizardScript;
 constexpr int kSourcePage = PageIds::kSourcePage;
 constexpr int kSourceScript = PageIds::kSourceScript;
 // Reading the program's answers, shared with the master information's pages.
-constexpr int kPageDataScript = 1924;
+constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
 
 std::string ReceiveScript(const char* object, const Html::DataFrameFields& fields)
 {

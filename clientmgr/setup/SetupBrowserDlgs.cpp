@@ -8,6 +8,7 @@
 #include "clientmgr/setup/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 #include "online/http/ServerInfo.h"
 #include "platform/core/Prompt.h"
 
@@ -16,7 +17,7 @@ namespace Setup {
 namespace {
 
 // Reading the program's answers (the master information's shared script).
-constexpr int kPageDataScript = MasterPrefs::PageIds::kPageDataScript;
+constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
 constexpr int kStoragePage = PageIds::kStoragePage;
 constexpr int kStorageScript = PageIds::kStorageScript;
 constexpr int kStorageStyle = PageIds::kStorageStyle;

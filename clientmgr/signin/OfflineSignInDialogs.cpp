@@ -6,6 +6,7 @@
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PostingBrowser.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace OfflineSignIn {
 
@@ -17,7 +18,7 @@ constexpr int kStyleSheet = SignIn::PageIds::kOfflineStyles;
 constexpr int kNoConnectionPage = SignIn::PageIds::kNoConnectionPage;
 constexpr int kNoConnectionScript = SignIn::PageIds::kNoConnectionScript;
 // The pages' shared reader of a data-frame document.
-constexpr int kPageDataScript = 1924;
+constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "clientmgr/signin/PrepApiLogin.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr int kPage = SignIn::PageIds::kApiLoginPage;
 constexpr int kScript = SignIn::PageIds::kApiLoginScript;
 constexpr int kStyleSheet = SignIn::PageIds::kApiLoginStyles;
 // The pages' shared reader of a data-frame document.
-constexpr int kPageDataScript = 1924;
+constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
 
 std::string FrameCall(const std::string& frame)
 {

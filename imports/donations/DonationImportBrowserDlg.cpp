@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 #include "imports/donations/PageResourceIds.h"
 #include "platform/core/Prompt.h"
 
@@ -13,7 +14,7 @@ using DonationImport::PageIds::kScript;
 using DonationImport::PageIds::kStyleSheet;
 
 // The pages' shared reader of a data-frame document.
-constexpr int kPageDataScript = 1924;
+constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
 
 std::string Posted(const HtmlBrowser::PostedFields& fields, const char* name)
 {
