@@ -14,9 +14,11 @@
 #include "online/http/InternetCheck.h"
 #include "platform/ui/StandardIds.h"
 #include "prepdata/helpers/UserSecurity.h"
+#include "print/center/PrintCenterLists.h"
 #include "print/center/PrintSettingsSerializer.h"
 #include "print/centerui/PrintCenterBrowserDlg.h"
 #include "print/jobs/PrintLabels.h"
+#include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "print/view/PageRenderer.h"
 
