@@ -16,6 +16,7 @@
 #include "foundation/constants/WindowMessages.h"
 #include "efile/bankapp/RepBankAppTracker.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/misc/Misc.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"

@@ -17,6 +17,7 @@
 #include "print/center/PrintCenterLists.h"
 #include "print/center/PrintSettingsSerializer.h"
 #include "print/centerui/PrintCenterBrowserDlg.h"
+#include "print/jobs/DirectPrint.h"
 #include "print/jobs/PrintLabels.h"
 #include "print/view/CTaxPrintView.h"
 #include "print/view/CTaxPrinterDlg.h"
