@@ -30,8 +30,7 @@ PrepEFileWizardBrowserDlg::~PrepEFileWizardBrowserDlg() = default;
 
 CTaxBrowser* PrepEFileWizardBrowserDlg::CreateBrowser()
 {
-    return new PostingBrowser(*this,
-                              [this](const HtmlBrowser::PostedFields& fields) { OnPost(HtmlBrowser::PlainPostedFields(fields)); });
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepEFileWizardBrowserDlg::OnInitDialog()

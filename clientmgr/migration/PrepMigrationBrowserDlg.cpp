@@ -31,8 +31,7 @@ PrepMigrationBrowserDlg::~PrepMigrationBrowserDlg() = default;
 
 CTaxBrowser* PrepMigrationBrowserDlg::CreateBrowser()
 {
-    return new PostingBrowser(*this,
-                              [this](const HtmlBrowser::PostedFields& fields) { OnPost(HtmlBrowser::PlainPostedFields(fields)); });
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepMigrationBrowserDlg::OnInitDialog()

@@ -60,8 +60,7 @@ bool BuildPage(Html::HtmlPageFile& page, int pageResource, int scriptResource, c
 CTaxBrowser* PostedPageDlg::CreateBrowser()
 {
     // A post may open a sign-in or a file picker: the page's call returns first.
-    return new PostingBrowser(*this,
-                              [this](const HtmlBrowser::PostedFields& fields) { OnPost(HtmlBrowser::PlainPostedFields(fields)); });
+    return PostingBrowser::ToDialog(*this);
 }
 
 // ---- import wizard ----

@@ -86,9 +86,10 @@ MefAttachmentsDlg::MefAttachmentsDlg(QWidget* parent, MefAttachmentsPageSet& pag
 
 CTaxBrowser* MefAttachmentsDlg::CreateBrowser()
 {
-    return new PostingBrowser(
-        *this, [this](const HtmlBrowser::PostedFields& fields) { pages_.OnPost(HtmlBrowser::PlainPostedFields(fields)); },
-        PostingBrowser::Delivery::AtOnce);
+    const auto toPages = [this](const HtmlBrowser::PostedFields& fields) {
+        pages_.OnPost(HtmlBrowser::PlainPostedFields(fields));
+    };
+    return new PostingBrowser(*this, toPages, PostingBrowser::Delivery::AtOnce);
 }
 
 int MefAttachmentsDlg::RunWithPage(const std::string& page)

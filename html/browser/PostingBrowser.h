@@ -12,6 +12,13 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/PostedForm.h"
 
+namespace HtmlBrowser {
+
+// The posted fields as plain strings, for handlers that keep them.
+std::map<std::string, std::string> PlainPostedFields(const PostedFields& fields);
+
+}  // namespace HtmlBrowser
+
 class PostingBrowser : public CTaxBrowser {
     Q_OBJECT
 
@@ -26,12 +33,18 @@ public:
     // handler may only post messages.
     PostingBrowser(QObject& owner, Handler handler, Delivery delivery = Delivery::AfterCall);
 
-    // A browser that hands each post to `dialog.OnPost(fields)`.
+    // A browser that hands each post to `dialog.OnPost`: the posted fields,
+    // or plain strings to a dialog that takes those.
     template <class Dialog>
     static PostingBrowser* ToDialog(Dialog& dialog, Delivery delivery = Delivery::AfterCall)
     {
-        return new PostingBrowser(
-            dialog, [&dialog](const HtmlBrowser::PostedFields& fields) { dialog.OnPost(fields); }, delivery);
+        const auto handOn = [&dialog](const HtmlBrowser::PostedFields& fields) {
+            if constexpr (requires { dialog.OnPost(fields); })
+                dialog.OnPost(fields);
+            else
+                dialog.OnPost(HtmlBrowser::PlainPostedFields(fields));
+        };
+        return new PostingBrowser(dialog, handOn, delivery);
     }
 
     void OnPostForm(HtmlBrowser::PostedFields fields) override;
@@ -41,10 +54,3 @@ private:
     Handler handler_;
     Delivery delivery_;
 };
-
-namespace HtmlBrowser {
-
-// The posted fields as plain strings, for handlers that keep them.
-std::map<std::string, std::string> PlainPostedFields(const PostedFields& fields);
-
-}  // namespace HtmlBrowser

@@ -77,7 +77,8 @@ bool BookmarkDlg::OnInitDialog()
     };
     m_strHtml = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n"
                 "<link rel=\"stylesheet\" href=\"quorin.min.css\" type=\"text/css\" />\r\n" +
-                script(InterviewPageIds::kDesktopScript) + "\r\n" + script(InterviewPageIds::kBookmarksScript) + "\r\n" + script(1811) + "\r\n</head>\r\n<body>\r\n" +
+                script(InterviewPageIds::kDesktopScript) + "\r\n" + script(InterviewPageIds::kBookmarksScript) +
+                "\r\n" + script(1811) + "\r\n</head>\r\n<body>\r\n" +
                 bookmarks.BuildBookmarkList() + "\r\n</body>\r\n</html>\r\n";
     return CTaxBrowserDlg::OnInitDialog();
 }
