@@ -12,9 +12,9 @@ namespace ClientMgr {
 
 namespace {
 
-constexpr ClientEdit::ClientFormPage kCopyMasterDataPage = {PageIds::kCopyMasterDataPage, PageIds::kCopyMasterDataScript,
-                                                            PageIds::kCopyMasterDataStyles, "copymasterdata.htm",
-                                                            "CopyMasterData.css"};
+constexpr ClientEdit::ClientFormPage kCopyMasterDataPage = {
+    PageIds::kCopyMasterDataPage, PageIds::kCopyMasterDataScript, PageIds::kCopyMasterDataStyles, "copymasterdata.htm",
+    "CopyMasterData.css"};
 
 }  // namespace
 
