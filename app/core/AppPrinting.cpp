@@ -1,12 +1,11 @@
-// File > Print Return, Print Preview and Print to PDF: the open return's
-// federal and state returns through the print dialog and the print job of
-// the return page; one form copy and the interview's print buttons through
-// the direct print commands; Custom Print and Print Setup.
+// File > Print Return, Print Preview and Print to PDF, the print center's
+// commands and the preparer's print commands, handed to the print center's
+// flow with the environment it runs in; one form copy and the interview's
+// print buttons through the direct print commands; Custom Print and Print
+// Setup.
 
 #include "app/core/AppPrinting.h"
 
-#include <QDialog>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -17,9 +16,7 @@
 #include "foundation/constants/WindowMessages.h"
 #include "efile/bankapp/RepBankAppTracker.h"
 #include "foundation/constants/CommandIds.h"
-#include "efile/misc/ProgramFolders.h"
 #include "foundation/misc/Misc.h"
-#include "html/browser/CTaxBrowserDlg.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -28,7 +25,6 @@
 #include "modules/interface/FormRec.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
-#include "online/http/InternetCheck.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Document.h"
@@ -41,16 +37,10 @@
 #include "print/center/PracticeLists.h"
 #include "print/center/PrintCenterLists.h"
 #include "print/center/PrintCenterPages.h"
-#include "print/center/PrintSettings.h"
-#include "print/center/PrintSettingsSerializer.h"
-#include "print/centerui/PrintCenterBrowserDlg.h"
+#include "print/centerflow/PrintCenterFlow.h"
 #include "print/jobs/ClientPrintJobs.h"
 #include "print/jobs/DirectPrint.h"
 #include "print/jobs/PrintJobs.h"
-#include "print/jobs/PrintLabels.h"
-#include "print/view/CTaxPrintView.h"
-#include "print/view/CTaxPrinterDlg.h"
-#include "print/view/PageRenderer.h"
 #include "print/view/PrinterPort.h"
 
 namespace {
@@ -70,18 +60,6 @@ constexpr ClientReportCommand kClientReportCommands[] = {
     {ProgramCommand::ClientReportEstimatedPayments, true},   {ProgramCommand::ClientReportCustom, false},
     {ProgramCommand::RefundChangedReport, false},
 };
-
-// The folder PDF output goes to: the preparer's PDF folder (Preferences >
-// Directories), else "PDF" in the client data folder. The setting keeps a
-// folder under the documents folder in its stored form: expanded here.
-std::string PdfFolder()
-{
-    std::string folder;
-    Misc::ExpandDocumentsPath(folder, Misc::GetPDFFolder());
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 // The practice's client returns for the multi-client jobs: a client's return
 // is opened by its file, the batch flag is the application's.
@@ -108,7 +86,11 @@ private:
 
 }  // namespace
 
-AppPrinting::AppPrinting(CTaxApp& app) : app_(app), practice_(std::make_unique<ProgramPracticeLists>(app))
+AppPrinting::AppPrinting(CTaxApp& app)
+    : app_(app),
+      practice_(std::make_unique<ProgramPracticeLists>(app)),
+      clients_(std::make_unique<ProgramClientReturns>(app)),
+      flow_(*this, theModuleManager, &theAppObject)
 {
     previousPractice_ = PrintCenter::SetPracticeLists(practice_.get());
 }
@@ -121,43 +103,10 @@ AppPrinting::~AppPrinting()
 
 bool AppPrinting::PrintOpenReturn(TaxApp::PrintRoad road)
 {
-    if (theModuleManager.GetFederalModule() == nullptr)
-        return false;
-    PrintCenter::PrintReturnSettings settings(&theModuleManager);
-    PrintCenter::RegistryPrintSettingsSerializer stored(&theModuleManager, false);
-    settings.load(stored);
-    settings.setContext(0, nullptr);
-
-    PrintCenter::PrintJobOptions options(&theModuleManager, &theAppObject);
-    QWidget* parent = app_.GetMainWnd();
-    if (road == TaxApp::PrintRoad::Preview) {
-        options.outputToPdf = false;
-        options.view = true;
-    } else {
-        CTaxPrinterDlg dialog(parent);
-        dialog.setTitle("Print Tax Return");
-        dialog.options().watermarkChoice = true;
-        dialog.setCopies(app_.GetProfileInt("Print", "PrintCopies", 1));
-        dialog.setPdfPath(PrintView::DefaultPdfPath(&theModuleManager, PdfFolder(), "Tax Return"));
-        if (road == TaxApp::PrintRoad::Pdf)
-            dialog.startInPdfMode();
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.BuildJobOptions(options);
-        // The dialog's copies are the copies of the return and its states.
-        settings.federal = options.copies;
-        settings.state = options.copies;
-    }
-    PrintView::SetFormsNotification(
-        {[] { return "https://" + OnlineDesktop::GetWebSiteHost(true); },
-         [](const std::string& address, QWidget* owner) {
-             CTaxBrowserDlg page(owner);
-             page.m_strUrl = address;
-             page.SetMinTrackSize(760, 525);
-             page.DoModal();
-         }});
-    PrintJobs::Environment environment = JobEnvironment();
-    return PrintJobs::RunJob(settings, options, environment);
+    using PrintCenter::ReturnRoad;
+    return flow_.PrintOpenReturn(road == TaxApp::PrintRoad::Preview ? ReturnRoad::Preview
+                                 : road == TaxApp::PrintRoad::Pdf   ? ReturnRoad::Pdf
+                                                                    : ReturnRoad::Print);
 }
 
 PrintJobs::Environment AppPrinting::JobEnvironment()
@@ -184,116 +133,47 @@ void AppPrinting::AfterPrintView(platform::ui::View* owner)
 
 int AppPrinting::ShowPrintCenter(int page, int returnType, CTaxModule* stateModule, int labelType, bool estimateOnly)
 {
-    if (!PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true))
-        return 0;
-    const bool inClientManager = app_.Views().IsClientManagerActive();
-    if (returnType == PrintCenter::PrintReturnType::Ordinary && !inClientManager && !app_.AskToSaveModifiedReturn())
-        return 0;
-    // The desktop print center always offers the client-return page.
-    if (page == PrintCenter::SettingsKind::Return)
-        page = PrintCenter::SettingsKind::PrepReturn;
-    const PrintCenter::PageContext context{inClientManager, app_.Views().IsFormsViewActive()};
-    PrintCenterBrowserDlg dialog(app_.GetMainWnd(), &theModuleManager);
-    dialog.SetPageData(PrintCenter::BuildPageData(&theModuleManager, page, returnType, labelType, estimateOnly,
-                                                  stateModule, context));
-    dialog.DoModal();
-    if (std::shared_ptr<PrintCenter::PrintSettingsObject> settings = dialog.Result()) {
-        // Kept before the print dialog: a cancelled print keeps the choices.
-        PrintCenter::RegistryPrintSettingsSerializer stored(&theModuleManager, false);
-        PrintCenter::RegistryPrintSettingsSerializer perReturn(&theModuleManager, true);
-        settings->save(stored);
-        settings->saveReturn(perReturn);
-        PrintCenter::PrintJobOptions options(&theModuleManager, &theAppObject);
-        if (ShowCenterPrintDialog(*settings, options))
-            RunCenterJob(*settings, options);
-    } else {
-        RunHomeSelection(dialog.HomeSelection());
-    }
-    if (inClientManager)
-        app_.NewReturn();
-    return 1;
+    return flow_.Show({page, returnType, stateModule, labelType, estimateOnly});
 }
 
-bool AppPrinting::ShowCenterPrintDialog(PrintCenter::PrintSettingsObject& settings,
-                                        PrintCenter::PrintJobOptions& options)
+QWidget* AppPrinting::DialogParent()
 {
-    const PrintCenter::PrintDialogSetup setup = PrintCenter::GetPrintDialogSetup(settings, PdfFolder());
-    CTaxPrinterDlg dialog(app_.GetMainWnd());
-    dialog.setTitle(setup.title);
-    CTaxPrinterDlg::Options& chosen = dialog.options();
-    chosen.noCopies = true;
-    chosen.checkPortrait = setup.checkPortrait;
-    chosen.checkLetterPaper = setup.checkLetterPaper;
-    chosen.noPreview = setup.noPreview;
-    chosen.noDetails = setup.noDetails;
-    chosen.noDateTime = setup.noDateTime;
-    chosen.printerOnly = setup.printerOnly;
-    chosen.pdfFolderMode = setup.pdfFolderMode;
-    dialog.setPdfPath(setup.pdfPath);
-    if (setup.pdfOnly)
-        dialog.startInPdfMode();
-    else if (setup.pdfPreselected)
-        dialog.preselectPdf();
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    dialog.BuildJobOptions(options);
-    options.doNotFileWatermark = false;
-    if (settings.getKind() == PrintCenter::SettingsKind::PrepReturn && options.outputToPdf)
-        options.pdfFileName = PrintCenter::GetDefaultPdfName(&theModuleManager, "Tax Return");
-    return true;
+    return app_.GetMainWnd();
 }
 
-bool AppPrinting::RunCenterJob(PrintCenter::PrintSettingsObject& settings, PrintCenter::PrintJobOptions& options)
+bool AppPrinting::InClientManager()
 {
-    PrintJobs::Environment environment = JobEnvironment();
-    switch (settings.getKind()) {
-    case PrintCenter::SettingsKind::PrepLabels:
-        return PrintJobs::PrintLabelsJob(static_cast<PrintCenter::PrintPrepLabelsSettings&>(settings), environment);
-    case PrintCenter::SettingsKind::PrepBatchReturn:
-    case PrintCenter::SettingsKind::PrepOrganizers:
-    case PrintCenter::SettingsKind::PrepConsent: {
-        ProgramClientReturns clients(app_);
-        if (settings.getKind() == PrintCenter::SettingsKind::PrepBatchReturn)
-            return PrintJobs::PrintBatchReturnsJob(static_cast<PrintCenter::PrintPrepBatchReturnSettings&>(settings),
-                                                   options, environment, clients);
-        if (settings.getKind() == PrintCenter::SettingsKind::PrepOrganizers)
-            return PrintJobs::PrintOrganizersJob(static_cast<PrintCenter::PrintPrepOrganizersSettings&>(settings),
-                                                 options, environment, clients);
-        return PrintJobs::PrintConsentFormsJob(static_cast<PrintCenter::PrintPrepConsentSettings&>(settings), options,
-                                               environment, clients);
-    }
-    default:
-        return PrintJobs::RunJob(settings, options, environment);
-    }
+    return app_.Views().IsClientManagerActive();
 }
 
-int AppPrinting::HomeSelectionCommand(const std::string& selection)
+bool AppPrinting::InFormsView()
 {
-    static const std::map<std::string, int> table = {
-        {"print_form", platform::ui::ID_FILE_PRINT},
-        {"print_mailreturn", ProgramCommand::FilePaper},
-        {"print_clientmanager", ProgramCommand::ClientReportClientManager},
-        {"print_custom", ProgramCommand::ClientReportCustom},
-        {"report_agi", ProgramCommand::ClientReportAdjustedGrossIncome},
-        {"report_clientfees", ProgramCommand::ClientReportAverageFees},
-        {"report_paidbilling", ProgramCommand::ClientReportPaidBilling},
-        {"report_unpaidbilling", ProgramCommand::ClientReportUnpaidBilling},
-        {"report_allbilling", ProgramCommand::ClientReportAllBilling},
-        {"report_contactlist", ProgramCommand::ClientReportContactList},
-        {"report_practicesummary", ProgramCommand::ClientReportPracticeSummary},
-        {"report_mailinglist", ProgramCommand::ClientReportMailingList},
-        {"report_updatesummary", ProgramCommand::RefundChangedReport},
-        {"report_selfemployment", ProgramCommand::ClientReportSelfEmployment},
-        {"report_nextyearest", ProgramCommand::ClientReportEstimatedPayments},
-    };
-    const auto found = table.find(selection);
-    return found != table.end() ? found->second : 0;
+    return app_.Views().IsFormsViewActive();
 }
 
-void AppPrinting::RunHomeSelection(const std::string& selection)
+bool AppPrinting::AskToSaveModifiedReturn()
 {
-    if (const int command = HomeSelectionCommand(selection); command != 0)
-        app_.PostCommand(command);
+    return app_.AskToSaveModifiedReturn();
+}
+
+void AppPrinting::PostCommand(int command)
+{
+    app_.PostCommand(command);
+}
+
+void AppPrinting::NewReturn()
+{
+    app_.NewReturn();
+}
+
+int AppPrinting::StoredCopies()
+{
+    return app_.GetProfileInt("Print", "PrintCopies", 1);
+}
+
+PrintJobs::IClientReturns& AppPrinting::ClientReturns()
+{
+    return *clients_;
 }
 
 void AppPrinting::OnClientReport(platform::ui::CommandId id)
@@ -436,7 +316,7 @@ void AppPrinting::OnPrintSetup()
 
 PrintJobs::DirectPrint ProgramDirectPrint(CTaxApp& app)
 {
-    PrintJobs::DirectPrint context{theModuleManager, {}, PdfFolder(), {}, {}};
+    PrintJobs::DirectPrint context{theModuleManager, {}, PrintCenter::PdfOutputFolder(), {}, {}};
     context.environment.parent = app.GetMainWnd();
     context.environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
     context.printClientRight = [] { return PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true); };

@@ -1,6 +1,8 @@
-// The application's printing of the open return: File > Print Return, Print
-// Preview and Print to PDF, the direct print commands (one form copy, the
-// interview's print buttons), Custom Print and Print Setup.
+// The application's printing commands and the environment they run in:
+// File > Print Return, Print Preview and Print to PDF, the direct print
+// commands (one form copy, the interview's print buttons), Custom Print and
+// Print Setup. The print center's flow itself is `PrintCenter::PrintCenterFlow`
+// (print/centerflow); this role answers what it asks of the program.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include "app/core/AppRoles.h"
 #include "platform/ui/CmdTarget.h"
 #include "print/center/PracticeLists.h"
+#include "print/centerflow/PrintCenterFlow.h"
 #include "print/jobs/DirectPrint.h"
 #include "print/jobs/PrintJobs.h"
 
@@ -17,7 +20,9 @@ class CTaxApp;
 // Commands: Print Return, Print Preview (the menu's; the return's preview
 // button through the print center),
 // Save Return as PDF, Print to PDF, Custom Print, Print Setup.
-class AppPrinting final : public TaxApp::IPrintRole, public platform::ui::CmdTarget {
+class AppPrinting final : public TaxApp::IPrintRole,
+                          public platform::ui::CmdTarget,
+                          private PrintCenter::ICenterFlowHost {
 public:
     // Installs the practice's client and preparer lists for the print
     // center while it lives.
@@ -33,15 +38,6 @@ public:
     bool PreviewFormCopy(const FormRec& copy) override;
     int ShowPrintCenter(int page, int returnType, CTaxModule* stateModule = nullptr, int labelType = 0,
                         bool estimateOnly = false) override;
-
-    // The print dialog set up for the settings' kind; false when cancelled.
-    bool ShowCenterPrintDialog(PrintCenter::PrintSettingsObject& settings, PrintCenter::PrintJobOptions& options);
-    // The print job of the settings' kind; false for a kind without one.
-    bool RunCenterJob(PrintCenter::PrintSettingsObject& settings, PrintCenter::PrintJobOptions& options);
-    // A home selection's menu command; nothing for an empty or unknown one.
-    void RunHomeSelection(const std::string& selection);
-    // The menu command of a home selection; 0 when it has none here.
-    static int HomeSelectionCommand(const std::string& selection);
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -85,13 +81,24 @@ private:
     // Organizers and consent forms need the 1040 edition's federal module;
     // false (after saying so) without it.
     bool Has1040Edition(const char* what);
-    PrintJobs::Environment JobEnvironment();
+    // What the print center's flow asks of the program.
+    QWidget* DialogParent() override;
+    bool InClientManager() override;
+    bool InFormsView() override;
+    bool AskToSaveModifiedReturn() override;
+    void PostCommand(int command) override;
+    void NewReturn() override;
+    int StoredCopies() override;
+    PrintJobs::Environment JobEnvironment() override;
+    PrintJobs::IClientReturns& ClientReturns() override;
     // After a print view ended over `owner`, the view active when it began.
     void AfterPrintView(platform::ui::View* owner);
 
     CTaxApp& app_;
     std::unique_ptr<PrintCenter::IPracticeLists> practice_;
     PrintCenter::IPracticeLists* previousPractice_ = nullptr;
+    std::unique_ptr<PrintJobs::IClientReturns> clients_;
+    PrintCenter::PrintCenterFlow flow_;
 };
 
 // What the direct print commands ask of the program: the main window, the

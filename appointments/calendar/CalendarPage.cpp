@@ -6,6 +6,7 @@
 
 #include "appointments/calendar/CalendarLinks.h"
 #include "appointments/calendar/CalendarOps.h"
+#include "appointments/calendar/PageResourceIds.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ResourceReferences.h"
@@ -251,7 +252,8 @@ std::string Header()
            "<html xmlns=\"http://www.w3.org/1999/xhtml\">"
            "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"
            "<title>Preparer's Appointment Manager</title><link rel=\"stylesheet\" href=\"" +
-           Html::NumberedResourceUrl(375) + "\" type=\"text/css\" />\r\n<script type=\"text/javascript\" src=\"" +
+           Html::NumberedResourceUrl(PageIds::kStyleSheet) +
+           "\" type=\"text/css\" />\r\n<script type=\"text/javascript\" src=\"" +
            Html::NumberedResourceUrl(377) +
            "\"> </script>\r\n"
            "<STYLE type=\"text/css\" media=\"print\">#main_side {width:0%; display:none;} "

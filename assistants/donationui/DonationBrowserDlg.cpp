@@ -21,20 +21,27 @@ struct StepPage {
     int resource;
 };
 constexpr StepPage kStepPages[] = {
-    {"<!-- #include file=\"../introduction/step-1.asp\" -->", 1392},
-    {"<!-- #include file=\"../introduction/step-1-items-added.asp\" -->", 1393},
-    {"<!-- #include file=\"../introduction/step-1-cash.asp\" -->", 59211},
-    {"<!-- #include file=\"../introduction/step-2.asp\" -->", 1394},
-    {"<!-- #include file=\"../introduction/step-2-items-added.asp\" -->", 1395},
-    {"<!-- #include file=\"../introduction/step-3.asp\" -->", 1396},
-    {"<!-- #include file=\"../introduction/step-4.asp\" -->", 1397},
-    {"<!-- #include file=\"../introduction/step-4-custom.asp\" -->", 1398},
-    {"<!-- #include file=\"../introduction/step-5.asp\" -->", 1399},
+    {"<!-- #include file=\"../introduction/step-1.asp\" -->", DonationBrowserDlg::kStep1},
+    {"<!-- #include file=\"../introduction/step-1-items-added.asp\" -->", DonationBrowserDlg::kStep1ItemsAdded},
+    {"<!-- #include file=\"../introduction/step-1-cash.asp\" -->", DonationBrowserDlg::kStep1Cash},
+    {"<!-- #include file=\"../introduction/step-2.asp\" -->", DonationBrowserDlg::kStep2},
+    {"<!-- #include file=\"../introduction/step-2-items-added.asp\" -->", DonationBrowserDlg::kStep2ItemsAdded},
+    {"<!-- #include file=\"../introduction/step-3.asp\" -->", DonationBrowserDlg::kStep3},
+    {"<!-- #include file=\"../introduction/step-4.asp\" -->", DonationBrowserDlg::kStep4},
+    {"<!-- #include file=\"../introduction/step-4-custom.asp\" -->", DonationBrowserDlg::kStep4Custom},
+    {"<!-- #include file=\"../introduction/step-5.asp\" -->", DonationBrowserDlg::kStep5},
 };
 
 // jQuery, Bootstrap's script, the key filter, the catalogue, the form
 // utilities, the assistant, the loading overlay and the form events.
-constexpr int kScripts[] = {1811, 1946, 1400, 1389, 1387, 1386, 1956, 1714};
+constexpr int kScripts[] = {1811,
+                             1946,
+                             DonationBrowserDlg::kKeyFilterScript,
+                             DonationBrowserDlg::kCatalogueScript,
+                             1387,
+                             DonationBrowserDlg::kAssistantScript,
+                             1956,
+                             1714};
 
 std::string ResourceText(int number)
 {

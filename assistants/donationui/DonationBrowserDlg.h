@@ -54,6 +54,19 @@ public:
     // of our own (key filter, catalogue, assistant logic).
     static constexpr int kIndexPage = 1385;
     static constexpr int kScreenStyles = 1409;
+    static constexpr int kStep1 = 1392;
+    static constexpr int kStep1ItemsAdded = 1393;
+    static constexpr int kStep1Cash = 59211;
+    static constexpr int kStep2 = 1394;
+    static constexpr int kStep2ItemsAdded = 1395;
+    static constexpr int kStep3 = 1396;
+    static constexpr int kStep4 = 1397;
+    static constexpr int kStep4Custom = 1398;
+    static constexpr int kStep5 = 1399;
+    static constexpr int kKeyFilterScript = 1400;
+    // Written by the build from the catalogue's table.
+    static constexpr int kCatalogueScript = 1389;
+    static constexpr int kAssistantScript = 1386;
 
     DonationBrowserDlg(CTaxModuleManager& host, IDonationAssistantHost& program, QWidget* parent = nullptr);
 

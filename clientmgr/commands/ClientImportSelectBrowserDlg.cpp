@@ -1,10 +1,13 @@
 #include "clientmgr/commands/ClientImportSelectBrowserDlg.h"
 
+#include "clientmgr/commands/PageResourceIds.h"
+
 namespace ClientMgr {
 
 namespace {
 
-constexpr ClientEdit::ClientFormPage kImportSelectPage = {2157, 2158, 2159, "clientimportselect.htm",
+constexpr ClientEdit::ClientFormPage kImportSelectPage = {PageIds::kImportSelectPage, PageIds::kImportSelectScript,
+                                                          PageIds::kImportSelectStyles, "clientimportselect.htm",
                                                           "ClientImportSelect.css"};
 // Debian's jQuery and Bootstrap's script: the page's Select menu is a
 // Bootstrap drop-down.
@@ -15,11 +18,6 @@ constexpr const char* kLastYear = "2015";
 constexpr const char* kYear = "2016";
 
 }  // namespace
-
-ClientImportSelectBrowser::ClientImportSelectBrowser(ClientImportSelectBrowserDlg& dialog)
-    : ClientEdit::ClientFormBrowser(dialog)
-{
-}
 
 ClientImportSelectBrowserDlg::ClientImportSelectBrowserDlg(Tax::ClientListData& store, QWidget* parent)
     : ClientFormDlg(kImportSelectPage, parent), data_(store)
@@ -39,11 +37,6 @@ void ClientImportSelectBrowserDlg::SetUp()
 {
     m_strTitle = "Select Clients to Import";
     SetMinTrackSize(800, 1015);
-}
-
-CTaxBrowser* ClientImportSelectBrowserDlg::CreateBrowser()
-{
-    return new ClientImportSelectBrowser(*this);
 }
 
 void ClientImportSelectBrowserDlg::PreparePage(Html::HtmlPageFile& page)

@@ -12,14 +12,8 @@
 
 namespace ClientMgr {
 
-class ClientImportSelectBrowserDlg;
-
-class ClientImportSelectBrowser : public ClientEdit::ClientFormBrowser {
-    Q_OBJECT
-
-public:
-    explicit ClientImportSelectBrowser(ClientImportSelectBrowserDlg& dialog);
-};
+// The import selection's page hands its posts to the dialog (ClientFormDlg).
+using ClientImportSelectBrowser = ClientEdit::ClientFormBrowser;
 
 class ClientImportSelectBrowserDlg : public ClientEdit::ClientFormDlg {
     Q_OBJECT
@@ -36,7 +30,6 @@ protected:
     std::string DataFrame() override;
     std::optional<std::string> OnSubmit(const std::map<std::string, std::string>& fields) override;
     void PreparePage(Html::HtmlPageFile& page) override;
-    CTaxBrowser* CreateBrowser() override;
 
 private:
     void SetUp();

@@ -1,22 +1,19 @@
 #include "clientmgr/commands/PrepCheckoutManagerBrowserDlg.h"
 
 
+#include "clientmgr/commands/PageResourceIds.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace ClientMgr {
 
 namespace {
 
-constexpr int kPageResource = 1747;
-constexpr int kScriptResource = 1858;
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageResource = PageIds::kCheckoutPage;
+constexpr int kScriptResource = PageIds::kCheckoutScript;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 
 }  // namespace
-
-void PrepCheckoutManagerBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
 
 PrepCheckoutManagerBrowserDlg::PrepCheckoutManagerBrowserDlg(PrepCheckoutManager listed, Release release,
                                                              QWidget* parent)
@@ -31,7 +28,7 @@ PrepCheckoutManagerBrowserDlg::~PrepCheckoutManagerBrowserDlg() = default;
 
 CTaxBrowser* PrepCheckoutManagerBrowserDlg::CreateBrowser()
 {
-    return new PrepCheckoutManagerBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepCheckoutManagerBrowserDlg::OnInitDialog()

@@ -11,21 +11,12 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 
 namespace ClientMgr {
 
-class PrepCheckoutManagerBrowserDlg;
-
-class PrepCheckoutManagerBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    explicit PrepCheckoutManagerBrowser(PrepCheckoutManagerBrowserDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    PrepCheckoutManagerBrowserDlg& dialog_;
-};
+// The Checkout Manager's page hands its posts to the dialog.
+using PrepCheckoutManagerBrowser = PostingBrowser;
 
 class PrepCheckoutManagerBrowserDlg : public CTaxBrowserDlg {
     Q_OBJECT

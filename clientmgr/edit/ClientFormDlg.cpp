@@ -2,20 +2,16 @@
 
 
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace ClientEdit {
 
 namespace {
 
 // The page-data reader the master information's pages share.
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 
 }  // namespace
-
-void ClientFormBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
 
 ClientFormDlg::ClientFormDlg(const ClientFormPage& page, QWidget* parent) : CTaxBrowserDlg(parent), page_(page)
 {
@@ -28,7 +24,7 @@ ClientFormDlg::~ClientFormDlg() = default;
 
 CTaxBrowser* ClientFormDlg::CreateBrowser()
 {
-    return new ClientFormBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool ClientFormDlg::OnInitDialog()

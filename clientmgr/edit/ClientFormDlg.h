@@ -15,21 +15,12 @@
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
 #include "html/browser/PostedForm.h"
+#include "html/browser/PostingBrowser.h"
 
 namespace ClientEdit {
 
-class ClientFormDlg;
-
-class ClientFormBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    explicit ClientFormBrowser(ClientFormDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    ClientFormDlg& dialog_;
-};
+// The client pages hand their posts to the dialog after the page's call.
+using ClientFormBrowser = PostingBrowser;
 
 struct ClientFormPage {
     int pageResource;

@@ -4,13 +4,18 @@
 #include <QCursor>
 #include <algorithm>
 
+#include "clientmgr/edit/PageResourceIds.h"
+
 namespace ClientEdit {
 
 namespace {
 
-constexpr ClientFormPage kEditorPage = {2151, 2152, 2153, "clientedit.htm", "ClientEdit.css"};
-constexpr ClientFormPage kBulkPage = {2154, 2155, 2156, "updatemulticlient.htm", "UpdateMultiClient.css"};
-constexpr ClientFormPage kUndeletePage = {1955, 1954, 1953, "prepundeleteclient.htm", "PrepUndeleteClient.css"};
+constexpr ClientFormPage kEditorPage = {PageIds::kEditPage, PageIds::kEditScript, PageIds::kEditStyles,
+                                       "clientedit.htm", "ClientEdit.css"};
+constexpr ClientFormPage kBulkPage = {PageIds::kBulkPage, PageIds::kBulkScript, PageIds::kBulkStyles,
+                                     "updatemulticlient.htm", "UpdateMultiClient.css"};
+constexpr ClientFormPage kUndeletePage = {PageIds::kUndeletePage, PageIds::kUndeleteScript, PageIds::kUndeleteStyles,
+                                         "prepundeleteclient.htm", "PrepUndeleteClient.css"};
 
 }  // namespace
 

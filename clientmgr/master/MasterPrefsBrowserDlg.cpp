@@ -3,29 +3,25 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace MasterPrefs {
 
 namespace {
 
-constexpr int kMainPageResource = 1903;
-constexpr int kMainScriptResource = 1904;
-constexpr int kStyleSheetResource = 1905;
+constexpr int kMainPageResource = PageIds::kMasterPrefsPage;
+constexpr int kMainScriptResource = PageIds::kMasterPrefsScript;
+constexpr int kStyleSheetResource = PageIds::kMasterPrefsStyles;
 // Reading the program's answers, shared with the preparer editor's page.
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 // The tabs in the order their fragments go into the page.
 constexpr int kBuildOrder[] = {kPreparers, kPractice, kClientStatus, kSecurity, kDirectories, kGeneral};
 
 }  // namespace
-
-void MasterPrefsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    // A post may open the preparer editor: the page's call returns first.
-    PostAfterCall(dialog_, std::move(fields));
-}
 
 MasterPrefsBrowserDlg::MasterPrefsBrowserDlg(IMasterPrefsServices& services, QWidget* parent)
     : CTaxBrowserDlg(parent), pageSet_(services)
@@ -40,7 +36,7 @@ MasterPrefsBrowserDlg::~MasterPrefsBrowserDlg() = default;
 
 CTaxBrowser* MasterPrefsBrowserDlg::CreateBrowser()
 {
-    return new MasterPrefsBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool MasterPrefsBrowserDlg::OnInitDialog()

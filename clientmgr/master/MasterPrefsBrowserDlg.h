@@ -10,21 +10,12 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 
 namespace MasterPrefs {
 
-class MasterPrefsBrowserDlg;
-
-class MasterPrefsBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    explicit MasterPrefsBrowser(MasterPrefsBrowserDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    MasterPrefsBrowserDlg& dialog_;
-};
+// The master information's page hands its posts to the dialog after its call (a post may open the preparer editor).
+using MasterPrefsBrowser = PostingBrowser;
 
 class MasterPrefsBrowserDlg : public CTaxBrowserDlg {
     Q_OBJECT

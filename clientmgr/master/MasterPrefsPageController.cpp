@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "clientmgr/master/PageResourceIds.h"
 #include "foundation/strings/StrHelpers.h"
 
 namespace MasterPrefs {
@@ -9,17 +10,23 @@ namespace MasterPrefs {
 namespace {
 
 const PageInfo kPages[kPageCount] = {
-    {kPractice, "frameOrganization", "Firm", 1913, 1914, "masterprefs_dataframeFirm.htm",
+    {kPractice, "frameOrganization", "Firm", PageIds::kFirmPage, PageIds::kFirmScript,
+     "masterprefs_dataframeFirm.htm",
      "<!-- #include file=\"MasterPrefsFirm.asp\" -->"},
-    {kPreparers, "framePreparers", "Preparers", 1911, 1912, "masterprefs_dataframePreparers.htm",
+    {kPreparers, "framePreparers", "Preparers", PageIds::kPreparersPage, PageIds::kPreparersScript,
+     "masterprefs_dataframePreparers.htm",
      "<!-- #include file=\"MasterPrefsPreparers.asp\" -->"},
-    {kClientStatus, "frameClientStatus", "ClientStatus", 1915, 1916, "masterprefs_dataframeClientStatus.htm",
+    {kClientStatus, "frameClientStatus", "ClientStatus", PageIds::kClientStatusPage, PageIds::kClientStatusScript,
+     "masterprefs_dataframeClientStatus.htm",
      "<!-- #include file=\"MasterPrefsClientStatus.asp\" -->"},
-    {kSecurity, "frameSecurity", "Security", 1917, 1918, "masterprefs_dataframeSecurity.htm",
+    {kSecurity, "frameSecurity", "Security", PageIds::kSecurityPage, PageIds::kSecurityScript,
+     "masterprefs_dataframeSecurity.htm",
      "<!-- #include file=\"MasterPrefsSecurity.asp\" -->"},
-    {kDirectories, "frameDirectories", "Directories", 1919, 1920, "masterprefs_dataframeDirectories.htm",
+    {kDirectories, "frameDirectories", "Directories", PageIds::kDirectoriesPage, PageIds::kDirectoriesScript,
+     "masterprefs_dataframeDirectories.htm",
      "<!-- #include file=\"MasterPrefsDirectories.asp\" -->"},
-    {kGeneral, "frameGeneral", "General", 1921, 1922, "masterprefs_dataframeGeneral.htm",
+    {kGeneral, "frameGeneral", "General", PageIds::kGeneralPage, PageIds::kGeneralScript,
+     "masterprefs_dataframeGeneral.htm",
      "<!-- #include file=\"MasterPrefsGeneral.asp\" -->"},
 };
 

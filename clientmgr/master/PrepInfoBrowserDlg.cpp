@@ -1,28 +1,24 @@
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
 
-
+#include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace MasterPrefs {
 
 namespace {
 
-constexpr int kPageResource = 1880;
-constexpr int kScriptResource = 1881;
-constexpr int kStyleSheetResource = 1882;
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageResource = PageIds::kPrepInfoPage;
+constexpr int kScriptResource = PageIds::kPrepInfoScript;
+constexpr int kStyleSheetResource = PageIds::kPrepInfoStyles;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 constexpr int kJQueryResource = 1811;
 constexpr int kBootstrapResource = 1946;
 constexpr int kNoResponsivenessResource = 1934;
 constexpr const char* kDataFrameName = "prepinfo_dataframe.htm";
 
 }  // namespace
-
-void PrepInfoBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
 
 PrepInfoBrowserDlg::PrepInfoBrowserDlg(IMasterPrefsServices& services, QWidget* parent)
     : CTaxBrowserDlg(parent), editor_(services)
@@ -36,7 +32,7 @@ PrepInfoBrowserDlg::~PrepInfoBrowserDlg() = default;
 
 CTaxBrowser* PrepInfoBrowserDlg::CreateBrowser()
 {
-    return new PrepInfoBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepInfoBrowserDlg::OnInitDialog()

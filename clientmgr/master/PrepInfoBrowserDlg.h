@@ -9,21 +9,12 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 
 namespace MasterPrefs {
 
-class PrepInfoBrowserDlg;
-
-class PrepInfoBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    explicit PrepInfoBrowser(PrepInfoBrowserDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    PrepInfoBrowserDlg& dialog_;
-};
+// The preparer editor's page hands its posts to the dialog.
+using PrepInfoBrowser = PostingBrowser;
 
 class PrepInfoBrowserDlg : public CTaxBrowserDlg {
     Q_OBJECT

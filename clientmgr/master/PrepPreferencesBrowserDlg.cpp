@@ -1,19 +1,20 @@
 #include "clientmgr/master/PrepPreferencesBrowserDlg.h"
 
-
+#include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace MasterPrefs {
 
 namespace {
 
-constexpr int kPageResource = 1890;
-constexpr int kScriptResource = 1891;
-constexpr int kStyleSheetResource = 1892;
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageResource = PageIds::kPrepPrefsPage;
+constexpr int kScriptResource = PageIds::kPrepPrefsScript;
+constexpr int kStyleSheetResource = PageIds::kPrepPrefsStyles;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 constexpr int kJQueryResource = 1811;
 constexpr int kBootstrapResource = 1946;
 constexpr const char* kDataFrameName = "PrepPreferences_dataframe.htm";
@@ -23,11 +24,6 @@ constexpr const char* kAuditOfferBox =
     "for=\"showQrdOffer\"> Show offer for Dedazoviru Veve Audit Assistance</label></div>";
 
 }  // namespace
-
-void PrepPreferencesBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
 
 PrepPreferencesBrowserDlg::PrepPreferencesBrowserDlg(IMasterPrefsServices& services, bool auditOffer, QWidget* parent)
     : CTaxBrowserDlg(parent), prefs_(services), auditOffer_(auditOffer)
@@ -44,7 +40,7 @@ PrepPreferencesBrowserDlg::~PrepPreferencesBrowserDlg() = default;
 
 CTaxBrowser* PrepPreferencesBrowserDlg::CreateBrowser()
 {
-    return new PrepPreferencesBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepPreferencesBrowserDlg::OnInitDialog()

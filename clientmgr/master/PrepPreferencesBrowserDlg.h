@@ -9,21 +9,12 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 
 namespace MasterPrefs {
 
-class PrepPreferencesBrowserDlg;
-
-class PrepPreferencesBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    explicit PrepPreferencesBrowser(PrepPreferencesBrowserDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    PrepPreferencesBrowserDlg& dialog_;
-};
+// The preparer preferences' page hands its posts to the dialog.
+using PrepPreferencesBrowser = PostingBrowser;
 
 class PrepPreferencesBrowserDlg : public CTaxBrowserDlg {
     Q_OBJECT

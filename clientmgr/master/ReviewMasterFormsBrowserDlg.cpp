@@ -1,6 +1,6 @@
 #include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
 
-
+#include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
@@ -10,21 +10,15 @@ namespace MasterPrefs {
 
 namespace {
 
-constexpr int kShellResource = 2003;
-constexpr int kBodyResource = 1883;
-constexpr int kScriptResource = 1884;
-constexpr int kStyleSheetResource = 1885;
-constexpr int kShellStyleSheetResource = 2004;
+constexpr int kShellResource = PageIds::kReviewShellPage;
+constexpr int kBodyResource = PageIds::kReviewPage;
+constexpr int kScriptResource = PageIds::kReviewScript;
+constexpr int kStyleSheetResource = PageIds::kReviewStyles;
+constexpr int kShellStyleSheetResource = PageIds::kReviewShellStyles;
 constexpr int kProductStyleSheetResource = 1886;
 constexpr const char* kDataFrameName = "ReviewMasterForms_dataframe.htm";
 
 }  // namespace
-
-void CReviewMasterFormsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    // A post may open the master forms sheet: the page's call returns first.
-    PostAfterCall(dialog_, std::move(fields));
-}
 
 CReviewMasterFormsBrowserDlg::CReviewMasterFormsBrowserDlg(IReviewMasterFormsServices& services, QWidget* parent)
     : CTaxBrowserDlg(parent), review_(services)
@@ -41,7 +35,7 @@ CReviewMasterFormsBrowserDlg::~CReviewMasterFormsBrowserDlg() = default;
 
 CTaxBrowser* CReviewMasterFormsBrowserDlg::CreateBrowser()
 {
-    return new CReviewMasterFormsBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool CReviewMasterFormsBrowserDlg::OnInitDialog()

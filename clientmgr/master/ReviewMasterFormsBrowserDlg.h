@@ -11,21 +11,12 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 
 namespace MasterPrefs {
 
-class CReviewMasterFormsBrowserDlg;
-
-class CReviewMasterFormsBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    explicit CReviewMasterFormsBrowser(CReviewMasterFormsBrowserDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    CReviewMasterFormsBrowserDlg& dialog_;
-};
+// Review Master Forms' page hands its posts to the dialog after its call (a post may open the master forms sheet).
+using CReviewMasterFormsBrowser = PostingBrowser;
 
 class CReviewMasterFormsBrowserDlg : public CTaxBrowserDlg {
     Q_OBJECT

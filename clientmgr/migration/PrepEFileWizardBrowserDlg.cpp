@@ -1,15 +1,17 @@
 #include "clientmgr/migration/PrepEFileWizardBrowserDlg.h"
 
+#include "clientmgr/migration/PageResourceIds.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace ClientMgr {
 
 namespace {
 
-constexpr int kPageResource = 1972;
-constexpr int kScriptResource = 1973;
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageResource = PageIds::kEFileWizardPage;
+constexpr int kScriptResource = PageIds::kEFileWizardScript;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 
 }  // namespace
 
@@ -28,7 +30,7 @@ PrepEFileWizardBrowserDlg::~PrepEFileWizardBrowserDlg() = default;
 
 CTaxBrowser* PrepEFileWizardBrowserDlg::CreateBrowser()
 {
-    return new PostingBrowser(*this, [this](const std::map<std::string, std::string>& posted) { OnPost(posted); });
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepEFileWizardBrowserDlg::OnInitDialog()

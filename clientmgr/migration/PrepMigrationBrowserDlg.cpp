@@ -1,16 +1,18 @@
 #include "clientmgr/migration/PrepMigrationBrowserDlg.h"
 
+#include "clientmgr/migration/PageResourceIds.h"
 #include "foundation/strings/HtmlEscape.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace ClientMgr {
 
 namespace {
 
-constexpr int kPageResource = 1977;
-constexpr int kScriptResource = 1978;
-constexpr int kPageDataScriptResource = 1924;
+constexpr int kPageResource = PageIds::kMigrationPage;
+constexpr int kScriptResource = PageIds::kMigrationScript;
+constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
 
 }  // namespace
 
@@ -29,7 +31,7 @@ PrepMigrationBrowserDlg::~PrepMigrationBrowserDlg() = default;
 
 CTaxBrowser* PrepMigrationBrowserDlg::CreateBrowser()
 {
-    return new PostingBrowser(*this, [this](const std::map<std::string, std::string>& posted) { OnPost(posted); });
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepMigrationBrowserDlg::OnInitDialog()

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "clientmgr/migration/PostingBrowser.h"
+#include "html/browser/PostingBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
 #include "prepdata/migration/PrepMigration.h"

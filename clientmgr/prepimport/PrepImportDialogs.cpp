@@ -3,19 +3,21 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "clientmgr/prepimport/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace PrepImport {
 
 namespace {
 
-constexpr int kWizardPage = 1990;
-constexpr int kWizardScript = 1991;
-constexpr int kSourcePage = 1992;
-constexpr int kSourceScript = 1993;
+constexpr int kWizardPage = PageIds::kWizardPage;
+constexpr int kWizardScript = PageIds::kWizardScript;
+constexpr int kSourcePage = PageIds::kSourcePage;
+constexpr int kSourceScript = PageIds::kSourceScript;
 // Reading the program's answers, shared with the master information's pages.
-constexpr int kPageDataScript = 1924;
+constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
 
 std::string ReceiveScript(const char* object, const Html::DataFrameFields& fields)
 {
@@ -55,16 +57,10 @@ bool BuildPage(Html::HtmlPageFile& page, int pageResource, int scriptResource, c
 
 }  // namespace
 
-void PostedPageBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
+CTaxBrowser* PostedPageDlg::CreateBrowser()
 {
     // A post may open a sign-in or a file picker: the page's call returns first.
-    QPointer<PostedPageDlg> dialog(&dialog_);
-    RunAfterCall([dialog, fields = std::move(fields)] {
-        if (!dialog) return;
-        std::map<std::string, std::string> posted;
-        for (const auto& [name, value] : fields) posted.emplace(name.c_str(), value.c_str());
-        dialog->OnPost(posted);
-    });
+    return PostingBrowser::ToDialog(*this);
 }
 
 // ---- import wizard ----
@@ -79,8 +75,6 @@ PrepImportWizardBrowserDlg::PrepImportWizardBrowserDlg(IImportEnvironment& env, 
 }
 
 PrepImportWizardBrowserDlg::~PrepImportWizardBrowserDlg() = default;
-
-CTaxBrowser* PrepImportWizardBrowserDlg::CreateBrowser() { return new PostedPageBrowser(*this); }
 
 bool PrepImportWizardBrowserDlg::OnInitDialog()
 {
@@ -113,8 +107,6 @@ PrepImportSourceBrowserDlg::PrepImportSourceBrowserDlg(IImportEnvironment& env, 
 }
 
 PrepImportSourceBrowserDlg::~PrepImportSourceBrowserDlg() = default;
-
-CTaxBrowser* PrepImportSourceBrowserDlg::CreateBrowser() { return new PostedPageBrowser(*this); }
 
 bool PrepImportSourceBrowserDlg::OnInitDialog()
 {

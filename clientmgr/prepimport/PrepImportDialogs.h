@@ -11,6 +11,7 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 
 namespace PrepImport {
 
@@ -22,17 +23,9 @@ class PostedPageDlg : public CTaxBrowserDlg {
 public:
     explicit PostedPageDlg(QWidget* parent) : CTaxBrowserDlg(parent) {}
     virtual void OnPost(const std::map<std::string, std::string>& posted) = 0;
-};
 
-class PostedPageBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    explicit PostedPageBrowser(PostedPageDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    PostedPageDlg& dialog_;
+protected:
+    CTaxBrowser* CreateBrowser() override;
 };
 
 class PrepImportWizardBrowserDlg : public PostedPageDlg {
@@ -50,7 +43,6 @@ public:
     void OnCancel() override;
 
 protected:
-    CTaxBrowser* CreateBrowser() override;
     bool OnInitDialog() override;
 
 private:
@@ -71,7 +63,6 @@ public:
     void OnCancel() override;
 
 protected:
-    CTaxBrowser* CreateBrowser() override;
     bool OnInitDialog() override;
 
 private:

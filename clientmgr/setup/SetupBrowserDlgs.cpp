@@ -4,8 +4,11 @@
 #include <QVariant>
 
 #include "clientmgr/master/MasterPrefsPageController.h"
+#include "clientmgr/master/PageResourceIds.h"
+#include "clientmgr/setup/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 #include "online/http/ServerInfo.h"
 #include "platform/core/Prompt.h"
 
@@ -14,28 +17,28 @@ namespace Setup {
 namespace {
 
 // Reading the program's answers (the master information's shared script).
-constexpr int kPageDataScript = 1924;
-constexpr int kStoragePage = 1930;
-constexpr int kStorageScript = 1929;
-constexpr int kStorageStyle = 1928;
-constexpr int kStartupPage = 1923;
-constexpr int kStartupScript = 1925;
-constexpr int kStartupStyle = 1927;
-constexpr int kInviteSelfPage = 1957;
-constexpr int kInviteSelfScript = 1958;
-constexpr int kInvitePage = 1937;
-constexpr int kInviteScript = 1936;
-constexpr int kInviteStyle = 1935;
+constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
+constexpr int kStoragePage = PageIds::kStoragePage;
+constexpr int kStorageScript = PageIds::kStorageScript;
+constexpr int kStorageStyle = PageIds::kStorageStyle;
+constexpr int kStartupPage = PageIds::kStartupPage;
+constexpr int kStartupScript = PageIds::kStartupScript;
+constexpr int kStartupStyle = PageIds::kStartupStyle;
+constexpr int kInviteSelfPage = PageIds::kInviteSelfPage;
+constexpr int kInviteSelfScript = PageIds::kInviteSelfScript;
+constexpr int kInvitePage = PageIds::kInvitePage;
+constexpr int kInviteScript = PageIds::kInviteScript;
+constexpr int kInviteStyle = PageIds::kInviteStyle;
 // The master information's style sheet and its two tabs the wizard shows.
-constexpr int kPrefsStyle = 1905;
-constexpr int kFirmPage = 1913;
-constexpr int kFirmScript = 1914;
-constexpr int kPreparersPage = 1911;
-constexpr int kPreparersScript = 1912;
+constexpr int kPrefsStyle = MasterPrefs::PageIds::kMasterPrefsStyles;
+constexpr int kFirmPage = MasterPrefs::PageIds::kFirmPage;
+constexpr int kFirmScript = MasterPrefs::PageIds::kFirmScript;
+constexpr int kPreparersPage = MasterPrefs::PageIds::kPreparersPage;
+constexpr int kPreparersScript = MasterPrefs::PageIds::kPreparersScript;
 // The review of the master forms, the wizard's last step.
-constexpr int kReviewFormsPage = 1883;
-constexpr int kReviewFormsScript = 1884;
-constexpr int kReviewFormsStyle = 1885;
+constexpr int kReviewFormsPage = MasterPrefs::PageIds::kReviewPage;
+constexpr int kReviewFormsScript = MasterPrefs::PageIds::kReviewScript;
+constexpr int kReviewFormsStyle = MasterPrefs::PageIds::kReviewStyles;
 
 std::string DataFrameText(const Html::DataFrameFields& fields)
 {
@@ -59,14 +62,6 @@ void RunPageClose(CTaxBrowserDlg& dialog, const std::string& call)
 
 }  // namespace
 
-void SetupBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    QPointer<SetupBrowser> self(this);
-    RunAfterCall([self, fields = std::move(fields)] {
-        if (self && self->onPost_) self->onPost_(fields);
-    });
-}
-
 // --- the storage choice ---
 
 PrepStorageBrowserDlg::PrepStorageBrowserDlg(IPrepStorageHost& host, QWidget* parent)
@@ -81,10 +76,8 @@ PrepStorageBrowserDlg::~PrepStorageBrowserDlg() = default;
 
 CTaxBrowser* PrepStorageBrowserDlg::CreateBrowser()
 {
-    QPointer<PrepStorageBrowserDlg> self(this);
-    return new SetupBrowser([self](const HtmlBrowser::PostedFields& fields) {
-        if (self) self->OnPost(fields);
-    });
+    // A post may open another dialog: it comes after the page's call.
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepStorageBrowserDlg::OnInitDialog()
@@ -139,10 +132,8 @@ PrepStartupBrowserDlg::~PrepStartupBrowserDlg() = default;
 
 CTaxBrowser* PrepStartupBrowserDlg::CreateBrowser()
 {
-    QPointer<PrepStartupBrowserDlg> self(this);
-    return new SetupBrowser([self](const HtmlBrowser::PostedFields& fields) {
-        if (self) self->OnPost(fields);
-    });
+    // A post may open another dialog: it comes after the page's call.
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepStartupBrowserDlg::OnInitDialog()
@@ -266,10 +257,8 @@ PrepInviteBrowserDlg::~PrepInviteBrowserDlg() = default;
 
 CTaxBrowser* PrepInviteBrowserDlg::CreateBrowser()
 {
-    QPointer<PrepInviteBrowserDlg> self(this);
-    return new SetupBrowser([self](const HtmlBrowser::PostedFields& fields) {
-        if (self) self->OnPost(fields);
-    });
+    // A post may open another dialog: it comes after the page's call.
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepInviteBrowserDlg::OnInitDialog()

@@ -17,22 +17,9 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 
 namespace Setup {
-
-// A browser that hands each posted form to its dialog after the page's call
-// (a post may open another dialog).
-class SetupBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    explicit SetupBrowser(std::function<void(const HtmlBrowser::PostedFields&)> onPost)
-        : onPost_(std::move(onPost)) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    std::function<void(const HtmlBrowser::PostedFields&)> onPost_;
-};
 
 // Where the practice's data lives. Ends with IDOK once the chosen storage
 // opened, with 0 when the page was left without a choice.

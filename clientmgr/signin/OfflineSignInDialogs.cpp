@@ -1,33 +1,24 @@
 #include "clientmgr/signin/OfflineSignInDialogs.h"
 
 
+#include "clientmgr/signin/PageResourceIds.h"
 #include "clientmgr/signin/ServiceConnection.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/PostingBrowser.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace OfflineSignIn {
 
 namespace {
 
-constexpr int kLoginPage = 2741;
-constexpr int kLoginScript = 2742;
-constexpr int kStyleSheet = 2743;
-constexpr int kNoConnectionPage = 2744;
-constexpr int kNoConnectionScript = 2745;
+constexpr int kLoginPage = SignIn::PageIds::kOfflineLoginPage;
+constexpr int kLoginScript = SignIn::PageIds::kOfflineLoginScript;
+constexpr int kStyleSheet = SignIn::PageIds::kOfflineStyles;
+constexpr int kNoConnectionPage = SignIn::PageIds::kNoConnectionPage;
+constexpr int kNoConnectionScript = SignIn::PageIds::kNoConnectionScript;
 // The pages' shared reader of a data-frame document.
-constexpr int kPageDataScript = 1924;
-
-class OfflinePageBrowser final : public CTaxBrowser {
-public:
-    explicit OfflinePageBrowser(OfflinePageDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override
-    {
-        PostAfterCall(dialog_, std::move(fields));
-    }
-
-private:
-    OfflinePageDlg& dialog_;
-};
+constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
 
 }  // namespace
 
@@ -38,7 +29,7 @@ OfflinePageDlg::OfflinePageDlg(QWidget* parent) : CTaxBrowserDlg(parent)
 
 CTaxBrowser* OfflinePageDlg::CreateBrowser()
 {
-    return new OfflinePageBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 void OfflinePageDlg::PreparePage(int pageResource, int scriptResource, const char* pageName,

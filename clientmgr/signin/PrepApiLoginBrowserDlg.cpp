@@ -1,17 +1,19 @@
 #include "clientmgr/signin/PrepApiLoginBrowserDlg.h"
 
 
+#include "clientmgr/signin/PageResourceIds.h"
 #include "clientmgr/signin/PrepApiLogin.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace {
 
-constexpr int kPage = 2751;
-constexpr int kScript = 2752;
-constexpr int kStyleSheet = 2753;
+constexpr int kPage = SignIn::PageIds::kApiLoginPage;
+constexpr int kScript = SignIn::PageIds::kApiLoginScript;
+constexpr int kStyleSheet = SignIn::PageIds::kApiLoginStyles;
 // The pages' shared reader of a data-frame document.
-constexpr int kPageDataScript = 1924;
+constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
 
 std::string FrameCall(const std::string& frame)
 {
@@ -19,11 +21,6 @@ std::string FrameCall(const std::string& frame)
 }
 
 }  // namespace
-
-void PrepApiLoginBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
 
 PrepApiLoginBrowserDlg::PrepApiLoginBrowserDlg(PrepApiLogin& login, QWidget* parent)
     : CTaxBrowserDlg(parent), login_(login)
@@ -37,7 +34,7 @@ PrepApiLoginBrowserDlg::PrepApiLoginBrowserDlg(PrepApiLogin& login, QWidget* par
 
 CTaxBrowser* PrepApiLoginBrowserDlg::CreateBrowser()
 {
-    return new PrepApiLoginBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool PrepApiLoginBrowserDlg::OnInitDialog()

@@ -9,6 +9,7 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 
 class PrepApiLogin;
 
@@ -39,13 +40,5 @@ private:
     std::string lastFrame_;
 };
 
-// The page's browser: posted forms go to the dialog once the page's call
-// has returned.
-class PrepApiLoginBrowser final : public CTaxBrowser {
-public:
-    explicit PrepApiLoginBrowser(PrepApiLoginBrowserDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    PrepApiLoginBrowserDlg& dialog_;
-};
+// The firm choice page hands its posts to the dialog.
+using PrepApiLoginBrowser = PostingBrowser;

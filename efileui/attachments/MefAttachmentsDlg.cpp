@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "attachments/manager/DocumentManager.h"
+#include "efileui/attachments/PageResourceIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserScheme.h"
@@ -16,14 +17,15 @@
 
 namespace {
 
-constexpr int kMainPage = 1665;
-constexpr int kStepBodyAdd = 1664;
-constexpr int kFooter = 1666;
-constexpr int kHeader = 1667;
-constexpr int kStepBodyList = 1668;
-constexpr int kStyles = 1673;
-constexpr int kPageScript = 1677;
-constexpr int kStepBodyAddRequired = 1681;
+using MefAttachments::PageIds::kMainPage;
+using MefAttachments::PageIds::kStepBodyAdd;
+using MefAttachments::PageIds::kFooter;
+using MefAttachments::PageIds::kHeader;
+using MefAttachments::PageIds::kStepBodyList;
+using MefAttachments::PageIds::kStyles;
+using MefAttachments::PageIds::kPageScript;
+using MefAttachments::PageIds::kStepBodyAddRequired;
+
 constexpr int kCornersScript = 1391;
 constexpr int kFormUtilitiesScript = 1387;
 constexpr int kProcessingScript = 1956;
@@ -74,16 +76,6 @@ bool DocumentManagerSource::Read(const std::string& key, std::vector<unsigned ch
 
 // ----- the browser and the dialog -----
 
-void MefAttachmentsBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    if (pages_ == nullptr)
-        return;
-    MefAttachments::PostedFields posted;
-    for (const auto& [name, value] : fields)
-        posted[name.c_str()] = value.c_str();
-    pages_->OnPost(posted);
-}
-
 MefAttachmentsDlg::MefAttachmentsDlg(QWidget* parent, MefAttachmentsPageSet& pages)
     : CTaxBrowserDlg(parent), pages_(pages)
 {
@@ -94,7 +86,10 @@ MefAttachmentsDlg::MefAttachmentsDlg(QWidget* parent, MefAttachmentsPageSet& pag
 
 CTaxBrowser* MefAttachmentsDlg::CreateBrowser()
 {
-    return new MefAttachmentsBrowser(&pages_);
+    const auto toPages = [this](const HtmlBrowser::PostedFields& fields) {
+        pages_.OnPost(HtmlBrowser::PlainPostedFields(fields));
+    };
+    return new PostingBrowser(*this, toPages, PostingBrowser::Delivery::AtOnce);
 }
 
 int MefAttachmentsDlg::RunWithPage(const std::string& page)

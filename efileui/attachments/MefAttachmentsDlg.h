@@ -12,6 +12,7 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 
 namespace Attachments {
 class DocumentManager;
@@ -30,16 +31,8 @@ private:
     Attachments::DocumentManager& manager_;
 };
 
-class MefAttachmentsBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    explicit MefAttachmentsBrowser(MefAttachmentsPageSet* pages) : pages_(pages) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    MefAttachmentsPageSet* pages_;
-};
+// The attachment manager's pages hand their posts to the page set at once.
+using MefAttachmentsBrowser = PostingBrowser;
 
 class MefAttachmentsDlg : public CTaxBrowserDlg {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "help/center/HelpCenter.h"
 #include "help/center/HelpCenterActions.h"
+#include "help/center/PageResourceIds.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/PageResources.h"
@@ -21,17 +22,17 @@
 namespace {
 
 // The guidance pages' head and tail, and the style sheets they find by name.
-constexpr int kGuidanceHead = 1736;
-constexpr int kGuidanceTail = 1737;
+constexpr int kGuidanceHead = HelpCenter::PageIds::kGuidanceHead;
+constexpr int kGuidanceTail = HelpCenter::PageIds::kGuidanceTail;
 struct StyleSheet {
     int resource;
     const char* name;
 };
 constexpr int kBootstrapSheet = 1856;
-constexpr StyleSheet kStyleSheets[] = {{1730, "tax-guides.css"},
+constexpr StyleSheet kStyleSheets[] = {{HelpCenter::PageIds::kTaxGuidesStyles, "tax-guides.css"},
                                        {1938, "quorin.min.css"},
                                        {kBootstrapSheet, "bootstrap.min.css"},
-                                       {1732, "print-tax-guides.css"}};
+                                       {HelpCenter::PageIds::kPrintTaxGuidesStyles, "print-tax-guides.css"}};
 
 bool BookOpens(const std::string& file)
 {

@@ -14,6 +14,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
+#include "help/navpane/PageResourceIds.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/ResourceReferences.h"
 #include "platform/ui/StandardIds.h"
@@ -34,7 +35,8 @@ std::string PageHead()
                        "<link rel=\"stylesheet\" href=\"prevent-responsiveness.css\" type=\"text/css\" />\n";
     // The page side of the program's calls, the answer search's submit, the
     // public libraries, the panels and the shared page script.
-    for (const int script : {377, 1241, 1811, 1946, 1792, 1714})
+    for (const int script : {377, HelpNav::PageIds::kAnswerSearchScript, 1811, 1946,
+                              HelpNav::PageIds::kSideNavigationScript, 1714})
         head += "<script type=\"text/javascript\" src=\"" + Html::NumberedResourceUrl(script) + "\"></script>\n";
     head += "</head>\n"
             "<body id=\"interview_frame\" style=\"background-color: #fbfcfc;\" ondragstart=\"return false;\" "

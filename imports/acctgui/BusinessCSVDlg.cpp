@@ -6,15 +6,17 @@
 #include "foundation/log/ILogger.h"
 #include "html/browser/BrowserServices.h"
 #include "imports/acctg/BusinessCsvImporter.h"
+#include "imports/acctgui/PageResourceIds.h"
 #include "imports/csv/CSVParser.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "platform/core/Prompt.h"
 
 namespace {
 
-constexpr int kImportPage = 1821;
-constexpr int kStyleSheet = 1823;
-constexpr int kPageScript = 1824;
+using AcctgImport::PageIds::kImportPage;
+using AcctgImport::PageIds::kStyleSheet;
+using AcctgImport::PageIds::kPageScript;
+
 constexpr int kLightWindow = 1717;
 constexpr int kJQuery = 1811;
 constexpr int kLoadingOverlay = 1956;

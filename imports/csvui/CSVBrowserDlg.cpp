@@ -8,13 +8,15 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/PercentCoding.h"
 #include "html/browser/BrowserServices.h"
+#include "imports/csvui/PageResourceIds.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "platform/core/Prompt.h"
 
 namespace {
 
-constexpr int kImportPage = 1716;
+using CsvImport::PageIds::kImportPage;
+
 constexpr int kJQuery = 1811;
 constexpr int kLoadingOverlay = 1956;
 constexpr const char* kHelpLink = "javascript:onHelp();";

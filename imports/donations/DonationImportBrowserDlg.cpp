@@ -3,15 +3,18 @@
 #include <QApplication>
 
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
+#include "imports/donations/PageResourceIds.h"
 #include "platform/core/Prompt.h"
 
 namespace {
 
-constexpr int kPage = 2761;
-constexpr int kScript = 2762;
-constexpr int kStyleSheet = 2763;
+using DonationImport::PageIds::kPage;
+using DonationImport::PageIds::kScript;
+using DonationImport::PageIds::kStyleSheet;
+
 // The pages' shared reader of a data-frame document.
-constexpr int kPageDataScript = 1924;
+constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
 
 std::string Posted(const HtmlBrowser::PostedFields& fields, const char* name)
 {
@@ -20,11 +23,6 @@ std::string Posted(const HtmlBrowser::PostedFields& fields, const char* name)
 }
 
 }  // namespace
-
-void donationAssistantImportBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    PostAfterCall(dialog_, std::move(fields));
-}
 
 donationAssistantImportDlg::donationAssistantImportDlg(CTaxModuleManager* host, QWidget* parent,
                                                        DonationServiceImport::Options options)
@@ -38,7 +36,7 @@ donationAssistantImportDlg::donationAssistantImportDlg(CTaxModuleManager* host, 
 
 CTaxBrowser* donationAssistantImportDlg::CreateBrowser()
 {
-    return new donationAssistantImportBrowser(*this);
+    return PostingBrowser::ToDialog(*this);
 }
 
 bool donationAssistantImportDlg::OnInitDialog()

@@ -9,6 +9,7 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 #include "imports/donations/DonationSignIn.h"
 
 class CTaxModuleManager;
@@ -51,13 +52,5 @@ private:
     std::string startFrame_;
 };
 
-// The page's browser: a posted form goes to the dialog once the page's call
-// has returned (the import blocks and may ask the user).
-class donationAssistantImportBrowser final : public CTaxBrowser {
-public:
-    explicit donationAssistantImportBrowser(donationAssistantImportDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    donationAssistantImportDlg& dialog_;
-};
+// The donation import's sign-in page hands its posts to the dialog.
+using donationAssistantImportBrowser = PostingBrowser;

@@ -5,20 +5,6 @@
 #include "imports/pdfdialog/PdfImportResources.h"
 #include "platform/ui/Dialog.h"
 
-void PDFCompanySelectBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    auto* dialog = dynamic_cast<PDFCompanySelectBrowserDialog*>(ParentWindow());
-    if (dialog == nullptr) return;
-    if (fields.count("cancel") != 0) {
-        dialog->EndDialog(0);
-        return;
-    }
-    std::map<std::string, std::string> kept;
-    for (const auto& [name, value] : fields) kept.emplace(name, value);
-    dialog->SetPostedFields(std::move(kept));
-    dialog->EndDialog(1);
-}
-
 PDFCompanySelectBrowserDialog::PDFCompanySelectBrowserDialog(QWidget* parent) : CTaxBrowserDlg(parent)
 {
     setObjectName(QStringLiteral("PDFCompanySelectBrowserDialog"));
@@ -35,7 +21,17 @@ std::string PDFCompanySelectBrowserDialog::GetSourceSoftware() const
 
 CTaxBrowser* PDFCompanySelectBrowserDialog::CreateBrowser()
 {
-    return new PDFCompanySelectBrowser();
+    return PostingBrowser::ToDialog(*this, PostingBrowser::Delivery::AtOnce);
+}
+
+void PDFCompanySelectBrowserDialog::OnPost(const HtmlBrowser::PostedFields& fields)
+{
+    if (fields.count("cancel") != 0) {
+        EndDialog(0);
+        return;
+    }
+    SetPostedFields(HtmlBrowser::PlainPostedFields(fields));
+    EndDialog(1);
 }
 
 std::string PDFCompanySelectBrowserDialog::BuildPage()

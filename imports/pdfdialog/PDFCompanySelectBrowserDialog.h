@@ -8,15 +8,10 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 
-// A post without "cancel" keeps its fields and ends the dialog with 1; a
-// post with it ends the dialog with 0.
-class PDFCompanySelectBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-};
+// The picker's page hands its post to the dialog at once.
+using PDFCompanySelectBrowser = PostingBrowser;
 
 // Modal: 1 once a product was chosen, 0 when cancelled or closed.
 class PDFCompanySelectBrowserDialog : public CTaxBrowserDlg {
@@ -28,6 +23,8 @@ public:
     // The chosen product's identifier; "NOT_SET" when none was posted.
     std::string GetSourceSoftware() const;
     void SetPostedFields(std::map<std::string, std::string> fields) { posted_ = std::move(fields); }
+    // The page's post: Cancel ends with 0, a choice is kept and ends with 1.
+    void OnPost(const HtmlBrowser::PostedFields& fields);
 
     // The page text the dialog shows.
     static std::string BuildPage();

@@ -1,5 +1,5 @@
 // The page resources of the PDF Import dialog and the source-software
-// picker (listed in html/browser/CMakeLists.txt).
+// picker (listed by these names in this folder's CMakeLists.txt).
 #pragma once
 
 namespace PdfImport {

@@ -6,16 +6,6 @@
 #include "html/browser/PageFileText.h"
 #include "platform/core/Prompt.h"
 
-void RefundSnapshotBrowser::OnPostForm(HtmlBrowser::PostedFields fields)
-{
-    if (fields.count("close") != 0) {
-        dialog_.EndDialog(platform::IDOK);
-        return;
-    }
-    if (fields.count("action") != 0)
-        dialog_.Answer(fields);
-}
-
 RefundSnapshotBrowserDlg::RefundSnapshotBrowserDlg(CTaxModuleManager& host, QWidget* parent)
     : CTaxBrowserDlg(parent), page_(host)
 {
@@ -29,7 +19,17 @@ RefundSnapshotBrowserDlg::~RefundSnapshotBrowserDlg() = default;
 
 CTaxBrowser* RefundSnapshotBrowserDlg::CreateBrowser()
 {
-    return new RefundSnapshotBrowser(*this);
+    return PostingBrowser::ToDialog(*this, PostingBrowser::Delivery::AtOnce);
+}
+
+void RefundSnapshotBrowserDlg::OnPost(const HtmlBrowser::PostedFields& fields)
+{
+    if (fields.count("close") != 0) {
+        EndDialog(platform::IDOK);
+        return;
+    }
+    if (fields.count("action") != 0)
+        Answer(fields);
 }
 
 bool RefundSnapshotBrowserDlg::OnInitDialog()
@@ -40,9 +40,9 @@ bool RefundSnapshotBrowserDlg::OnInitDialog()
     dataFrame_.WriteToTempFile(kDataFrameName);
     moduleFrame_.WriteToTempFile(kModuleFrameName);
 
-    mainPage_.LoadFromResource(1975);
-    mainPage_.InsertScriptResource(1976);
-    mainPage_.InsertScriptResource(1981);
+    mainPage_.LoadFromResource(kPage);
+    mainPage_.InsertScriptResource(kPageScript);
+    mainPage_.InsertScriptResource(kDialScript);
     mainPage_.ReplaceNoCase("../formvale.dll/RefundSnapshot?moduleFrame=1&", std::string(kModuleFrameName) + "?");
     mainPage_.ReplaceNoCase("../formvale.dll/RefundSnapshot", kDataFrameName);
     // The first answer travels inside the page: the page reads its inputs.

@@ -5,23 +5,12 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/PostingBrowser.h"
 #include "reports/snapshot/RefundSnapshotPage.h"
 
 class CTaxModuleManager;
-class RefundSnapshotBrowserDlg;
-
-// The snapshot page's browser: a posted "close" ends the dialog, a posted
-// "action" is answered into the data or module frame and handed to the page.
-class RefundSnapshotBrowser : public CTaxBrowser {
-    Q_OBJECT
-
-public:
-    explicit RefundSnapshotBrowser(RefundSnapshotBrowserDlg& dialog) : dialog_(dialog) {}
-    void OnPostForm(HtmlBrowser::PostedFields fields) override;
-
-private:
-    RefundSnapshotBrowserDlg& dialog_;
-};
+// The snapshot page hands its posts to the dialog at once.
+using RefundSnapshotBrowser = PostingBrowser;
 
 // "Refund Snapshot": the open return's refunds, its refund history and the
 // illustrated federal calculation, as the program's own page. Modal; ends
@@ -30,6 +19,10 @@ class RefundSnapshotBrowserDlg : public CTaxBrowserDlg {
     Q_OBJECT
 
 public:
+    // The page resources, listed by these names in this folder's CMakeLists.txt.
+    static constexpr int kPage = 1975;
+    static constexpr int kPageScript = 1976;
+    static constexpr int kDialScript = 1981;
     static constexpr const char* kDataFrameName = "refundsnapshot_dataframe.htm";
     static constexpr const char* kModuleFrameName = "refundsnapshot_moduleframe.htm";
 
@@ -38,6 +31,8 @@ public:
 
     // Asks the page to close itself (its close posts the close form).
     virtual void RequestClose();
+    // The page's post: "close" ends the dialog, "action" is answered.
+    void OnPost(const HtmlBrowser::PostedFields& fields);
     // Answers a posted request into its frame file and hands it to the page.
     void Answer(const Reports::RefundSnapshotPage::Posted& posted);
 

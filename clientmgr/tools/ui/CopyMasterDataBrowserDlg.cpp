@@ -5,20 +5,18 @@
 #include <QPointer>
 #include <QProgressDialog>
 
+#include "clientmgr/tools/ui/PageResourceIds.h"
 #include "platform/core/Prompt.h"
 
 namespace ClientMgr {
 
 namespace {
 
-constexpr ClientEdit::ClientFormPage kCopyMasterDataPage = {2160, 2161, 2162, "copymasterdata.htm",
-                                                            "CopyMasterData.css"};
+constexpr ClientEdit::ClientFormPage kCopyMasterDataPage = {
+    PageIds::kCopyMasterDataPage, PageIds::kCopyMasterDataScript, PageIds::kCopyMasterDataStyles, "copymasterdata.htm",
+    "CopyMasterData.css"};
 
 }  // namespace
-
-CopyMasterDataBrowser::CopyMasterDataBrowser(CopyMasterDataBrowserDlg& dialog) : ClientEdit::ClientFormBrowser(dialog)
-{
-}
 
 CopyMasterDataBrowserDlg::CopyMasterDataBrowserDlg(CopyMasterData& copyData, ICopyMasterDataRun& run,
                                                    std::vector<std::string> installedTypes, std::string selectedType,
@@ -34,11 +32,6 @@ CopyMasterDataBrowserDlg::CopyMasterDataBrowserDlg(CopyMasterData& copyData, ICo
 }
 
 CopyMasterDataBrowserDlg::~CopyMasterDataBrowserDlg() = default;
-
-CTaxBrowser* CopyMasterDataBrowserDlg::CreateBrowser()
-{
-    return new CopyMasterDataBrowser(*this);
-}
 
 void CopyMasterDataBrowserDlg::PreparePage(Html::HtmlPageFile&)
 {

@@ -25,14 +25,8 @@ public:
     virtual void Tell(const std::string& text, bool warning) = 0;
 };
 
-class CopyMasterDataBrowserDlg;
-
-class CopyMasterDataBrowser : public ClientEdit::ClientFormBrowser {
-    Q_OBJECT
-
-public:
-    explicit CopyMasterDataBrowser(CopyMasterDataBrowserDlg& dialog);
-};
+// The copy's page hands its posts to the dialog (ClientFormDlg).
+using CopyMasterDataBrowser = ClientEdit::ClientFormBrowser;
 
 class CopyMasterDataBrowserDlg : public ClientEdit::ClientFormDlg {
     Q_OBJECT
@@ -52,7 +46,6 @@ protected:
     // the run, then the dialog ends with IDOK.
     std::optional<std::string> OnSubmit(const std::map<std::string, std::string>& fields) override;
     void PreparePage(Html::HtmlPageFile& page) override;
-    CTaxBrowser* CreateBrowser() override;
 
 private:
     void RunCopy();

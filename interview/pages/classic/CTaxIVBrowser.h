@@ -17,6 +17,7 @@
 #include "forms/validation/FieldValidation.h"
 #include "html/browser/CTaxBrowser.h"
 #include "interview/pages/classic/ClassicPage.h"
+#include "interview/pages/classic/PageResourceIds.h"
 #include "interview/pages/qrml/InterviewPageHost.h"
 
 class CTaxModule;
@@ -29,7 +30,7 @@ class CTaxIVBrowser : public CTaxBrowser {
 
 public:
     // The resource of the classic pages' own script.
-    static constexpr int kPageScriptResource = 1741;
+    static constexpr int kPageScriptResource = Classic::PageIds::kPageScript;
 
     // `entry`: what storing an entry asks of the program; null: nothing.
     CTaxIVBrowser(CTaxModuleManager& host, InterviewManager* interview, Forms::IEntryServices* entry = nullptr);

@@ -10,6 +10,8 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ResourceReferences.h"
+#include "interview/pages/classic/PageResourceIds.h"
+#include "interview/pages/qrml/PageResourceIds.h"
 #include "modules/interface/FieldKinds.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
@@ -130,10 +132,10 @@ private:
         Line("<!--[if lte IE 8]><link rel=\"stylesheet\" href=\"inproduct-ie.css\" type=\"text/css\" /><![endif]-->");
         Line("<!--[if IE 9]><link rel=\"stylesheet\" href=\"inproduct-ie9.css\" type=\"text/css\" /><![endif]-->");
         ScriptLine(1811);
-        if (IsWorksheetQuestion()) ScriptLine(1826);
-        ScriptLine(1742);
-        ScriptLine(377);
-        ScriptLine(1817);
+        if (IsWorksheetQuestion()) ScriptLine(PageIds::kWorksheetScript);
+        ScriptLine(InterviewPageIds::kInterviewScript);
+        ScriptLine(InterviewPageIds::kDesktopScript);
+        ScriptLine(InterviewPageIds::kBookmarksScript);
         // The error popover's style: hidden until a value is refused.
         out_ += "<style type=\"text/css\">\r\n.tooltip\r\n{\r\n\tvisibility: hidden;\r\n\tposition: absolute;\r\n"
                 "\ttop: 0;\r\n\tleft: 0;\r\n\tz-index: 2;\r\n\tfont: normal 10pt Arial;\r\n\tpadding: 0px;\r\n"

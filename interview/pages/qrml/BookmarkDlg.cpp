@@ -5,6 +5,7 @@
 #include "forms/validation/FieldValidation.h"
 #include "html/browser/PageEnvironment.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
+#include "interview/pages/qrml/PageResourceIds.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 
@@ -64,7 +65,7 @@ bool BookmarkDlg::OnInitDialog()
     m_bPrintButton = false;
     SetMinTrackSize(250, 500);
     styleSheet_.Clear();
-    styleSheet_.LoadFromResource(1938);
+    styleSheet_.LoadFromResource(InterviewPageIds::kQuorinStyles);
     styleSheet_.PrepareTemplate();
     styleSheet_.WriteToTempFile("quorin.min.css");
 
@@ -76,7 +77,8 @@ bool BookmarkDlg::OnInitDialog()
     };
     m_strHtml = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n"
                 "<link rel=\"stylesheet\" href=\"quorin.min.css\" type=\"text/css\" />\r\n" +
-                script(377) + "\r\n" + script(1817) + "\r\n" + script(1811) + "\r\n</head>\r\n<body>\r\n" +
+                script(InterviewPageIds::kDesktopScript) + "\r\n" + script(InterviewPageIds::kBookmarksScript) +
+                "\r\n" + script(1811) + "\r\n</head>\r\n<body>\r\n" +
                 bookmarks.BuildBookmarkList() + "\r\n</body>\r\n</html>\r\n";
     return CTaxBrowserDlg::OnInitDialog();
 }

@@ -10,6 +10,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageEnvironment.h"
 #include "html/browser/ResourceReferences.h"
+#include "interview/pages/qrml/PageResourceIds.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/InterviewManager.h"
 #include "modules/host/CTaxModule.h"
@@ -141,7 +142,7 @@ std::string QRMLInterview::BuildPage(const std::string& content)
     page += "       <![endif]-->\r\n";
     page += "   </head>\r\n";
     page += "\t<body>\r\n";
-    page += ScriptLine("\t", 1817);
+    page += ScriptLine("\t", InterviewPageIds::kBookmarksScript);
     page += "\t<div ng-controller=\"qrmlcontroller\">\r\n";
     page += "\t\t<div id=\"question-content\">\r\n";
     page += "\t\t\t<qr-question>\r\n";
@@ -150,7 +151,8 @@ std::string QRMLInterview::BuildPage(const std::string& content)
     page += "\t\t\t</div>\r\n";
     page += header_.Build();
     page += "\t\t</div>\r\n";
-    for (int resource : {1811, 1943, 1945, 1946, 1944}) page += ScriptLine("\t\t", resource);
+    for (int resource : {1811, 1943, InterviewPageIds::kResponsiveScript, 1946, InterviewPageIds::kDirectivesScript})
+        page += ScriptLine("\t\t", resource);
     page += "   </body>\r\n";
     page += "</html>\r\n";
     return page;

@@ -8,6 +8,7 @@
 #include "html/browser/PageEnvironment.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
+#include "interview/pages/qrml/PageResourceIds.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "platform/core/Prompt.h"
 
@@ -47,9 +48,9 @@ void QRMLInterviewBrowser::WriteStyleSheets()
         file.LoadFromResource(number);
         return file.GetText();
     };
-    write("quorin.min.css", resource(1938));
-    write("prevent-responsiveness.css", resource(1934));
-    write("inverticons.css", resource(1939));
+    write("quorin.min.css", resource(InterviewPageIds::kQuorinStyles));
+    write("prevent-responsiveness.css", resource(InterviewPageIds::kNoResponsivenessStyles));
+    write("inverticons.css", resource(InterviewPageIds::kInvertIconsStyles));
     write("bootstrap.min.css", Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
 }
 
@@ -57,10 +58,10 @@ void QRMLInterviewBrowser::LoadShellPage()
 {
     interview_ = true;
     SetPageFileName("iv-shell.htm");
-    MakeDataFramePath(1951);
+    MakeDataFramePath(InterviewPageIds::kShellPage);
     WriteStyleSheets();
     shellPage_.Clear();
-    shellPage_.LoadFromResource(1951);
+    shellPage_.LoadFromResource(InterviewPageIds::kShellPage);
     shellPage_.ReplaceNoCase("<%=AppName%>", Html::Environment().moduleName);
     shellPage_.ReplaceNoCase("<%=DataframePath%>", dataFrame_);
     shellPage_.ReplaceNoCase("<%=DebugMode%>", g_debugMode ? "true" : "false");
