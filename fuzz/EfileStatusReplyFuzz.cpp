@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "efile/status/EfileStatusReply.h"
+#include "efile/status/EFileStatusRequest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string reply(reinterpret_cast<const char*>(data), size);
-    (void)Quorin::ParseStatusReply(reply);
+    (void)Quorin::EFileStatusRequest::ParseReply(reply);
     return 0;
 }

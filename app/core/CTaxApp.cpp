@@ -349,6 +349,16 @@ bool CTaxApp::RunStartup()
     ProgramCrashReport::OfferWaitingReports(platform::CrashReportFolder());
     ReadModulesAhead();
     AppStartupSteps steps(*this);
+    int returnType = 0;
+    if (!PrepareStartup(steps, returnType) || !LoadStartupModules(returnType) || !OpenFirstReturn(steps))
+        return false;
+    ShowMainWindow(steps);
+    OpenCommandLineReturn();
+    return true;
+}
+
+bool CTaxApp::PrepareStartup(AppStartupSteps& steps, int& returnType)
+{
     // Wide screen: the primary screen is at least 1600 pixels wide.
     settings.wideScreen = AppStartupSteps::IsWideScreen(Program().StartupServices().PrimaryScreenWidth()) ? 1 : 0;
     // No counterpart on Linux for the browser control site: the page display
@@ -364,9 +374,8 @@ bool CTaxApp::RunStartup()
     AppViews::LoadMenuResources();
     steps.InstallReturnFileServices();
     // The return type: the one the product holds, else the first installed.
-    Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-    const int returnType = StartupReturnType();
-    if (product) product->setReturnType(returnType);
+    returnType = StartupReturnType();
+    if (Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo()) product->setReturnType(returnType);
     // The feature switches of the type start-up opens with; the other types'
     // wait for the first paint.
     LoadStartupDisabledFeatures(returnType);
@@ -404,6 +413,11 @@ bool CTaxApp::RunStartup()
     RunAfterFirstPaint([this] { AppStartupSteps(*this).RegisterReturnFileTypes(); });
     // The first window's font, made while the modules are read ahead.
     AppStartupSteps::PrepareInterfaceFont();
+    return true;
+}
+
+bool CTaxApp::LoadStartupModules(int returnType)
+{
     // The return type's modules, with what was read ahead.
     if (moduleReadAhead) moduleReadAhead->Finish();
     if (!SwitchProduct(returnType)) {
@@ -414,7 +428,7 @@ bool CTaxApp::RunStartup()
     // No counterpart on Linux for font installation: the fonts ship with
     // the program's resources.
     // Guidance topics for questions and forms.
-    product = theModuleManager.GetProductInfo();
+    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     const bool guidanceEdition =
         product && (product->isEdition(3) || product->isEdition(6) || product->isEdition(8));
     settings.guidanceEnabled = Program().StartupServices().IsFeatureInEdition("BRIGHTPATH") || guidanceEdition ? 1 : 0;
@@ -424,8 +438,12 @@ bool CTaxApp::RunStartup()
     // No counterpart on Linux: the User Account Control update notice.
     // The practice storage: opened, or chosen first.
     roles->prep.OpenPracticeStorage();
-    // A shutdown asked for during start-up.
-    if (shutdownRequested) return false;
+    // A shutdown asked for during start-up ends it.
+    return !shutdownRequested;
+}
+
+bool CTaxApp::OpenFirstReturn(AppStartupSteps& steps)
+{
     // The first return: a new, empty one, without prompts.
     SetBatchOperation(true);
     // Its window stays hidden until start-up shows it once, drawn: every
@@ -439,7 +457,11 @@ bool CTaxApp::RunStartup()
     steps.CheckDisplay();
     // Prompts are allowed again from here on.
     SetBatchOperation(false);
-    if (!document) return false;
+    return document != nullptr;
+}
+
+void CTaxApp::ShowMainWindow(AppStartupSteps& steps)
+{
     // The splash window (it ends itself) shows over the main window once
     // that is drawn, before anything else that waits for the paint: made
     // earlier, its picture and paint held up the main window's by some 13 ms.
@@ -469,7 +491,10 @@ bool CTaxApp::RunStartup()
     settings.suppressFormInit = 0;
     settings.clientDataLogsEnabled = Tax::PreparerData().GetClientDataLogsEnabled() ? 1 : 0;
     settings.clientDataLogsRead = 1;
+}
 
+void CTaxApp::OpenCommandLineReturn()
+{
     // A return named on the command line opens once the new one is there;
     // its open tells the main frame itself.
     // That return may be of another type: its switches are needed now.
@@ -486,7 +511,6 @@ bool CTaxApp::RunStartup()
     // A return is open: the main frame's start-up tasks run once the message
     // loop does.
     if (platform::ui::FrameWindow* frame = GetMainWnd(); frame && !opened) frame->PostMessage(WindowMessage::ReturnOpened);
-    return true;
 }
 
 void CTaxApp::ShutDownApplication()

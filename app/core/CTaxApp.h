@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 
 class AfterFirstPaint;
+class AppStartupSteps;
 class ModuleReadAhead;
 class ProgramRendererServices;
 
@@ -264,6 +265,18 @@ public:
 
 private:
     bool RunStartup();
+    // Start-up's steps in order; a false one ends start-up.
+    // The settings, features, document template and folders; returnType
+    // the type start-up opens with.
+    bool PrepareStartup(AppStartupSteps& steps, int& returnType);
+    // That type's modules and the practice storage.
+    bool LoadStartupModules(int returnType);
+    // The first return, new and empty, its window still hidden.
+    bool OpenFirstReturn(AppStartupSteps& steps);
+    // The main window shown once, drawn, with the client manager.
+    void ShowMainWindow(AppStartupSteps& steps);
+    // A return named on the command line, opened over the new one.
+    void OpenCommandLineReturn();
     // Ends the batch of start-up's settings writes: they go to disk now.
     void EndStartupSettings();
 

@@ -18,7 +18,7 @@
 #include "clientmgr/tools/ClientChoosers.h"
 #include "clientmgr/tools/ClientExports.h"
 #include "clientmgr/tools/ClientManagerReports.h"
-#include "clientmgr/tools/ui/CClientChooserDlg.h"
+#include "clientmgr/tools/ui/CClientListDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/Misc.h"
@@ -82,7 +82,7 @@ std::vector<std::string> CatalogueTitles()
     return titles;
 }
 
-ClientMgr::CClientChooserDlg::Tell Teller(CTaxApp& app)
+ClientMgr::CClientListDlg::Tell Teller(CTaxApp& app)
 {
     return [&app](const std::string& text, bool information) {
         platform::MessageBox(text, app.GetAppName(),
@@ -103,11 +103,11 @@ std::optional<ColumnChoice> ChooseClientsAndColumns(CTaxApp& app, const std::str
     Tax::ClientMgrPrefsRec prefs;
     if (std::unique_ptr<Tax::LocalDataMan> store = Tax::CreateLocalDataMan(1, "CClientListDlg::CClientListDlg", false))
         store->GetClientMgrPrefs(prefs);
-    ClientMgr::CClientChooserDlg::Options options;
+    ClientMgr::CClientListDlg::Options options;
     options.titleWord = titleWord;
     options.hideHeaderOption = report;
     options.limitColumns = report;
-    ClientMgr::CClientChooserDlg dialog(
+    ClientMgr::CClientListDlg dialog(
         ChooserList("CClientListDlg::FillListCtrl", false),
         ClientMgr::ColumnChooser(prefs.ExportColumns, CatalogueTitles()), prefs.AddColumnHeaders != 0, options,
         Teller(app), [&app] { app.PostCommand(ProgramCommand::ProgramHelp); }, app.GetMainWnd());
@@ -226,7 +226,7 @@ private:
 void ComprehensiveExport(CTaxApp& app)
 {
     if (!ExportStart(app)) return;
-    ClientMgr::CClientChooserDlg dialog(ChooserList("clientListComp::FillListCtrl", true), Teller(app),
+    ClientMgr::CClientListDlg dialog(ChooserList("clientListComp::FillListCtrl", true), Teller(app),
                                         app.GetMainWnd());
     if (dialog.exec() != QDialog::Accepted) return;
     const std::vector<Tax::ClientRec> clients = dialog.ChosenClients();

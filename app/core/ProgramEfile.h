@@ -12,7 +12,7 @@
 
 #include "efile/fraud/FraudRecord.h"
 #include "efile/manager/SubmissionEnvironment.h"
-#include "efile/status/EfileStatusReply.h"
+#include "efile/status/EFileStatusRequest.h"
 #include "efile/submit/Submission.h"
 #include "efile/validation/TaxpayerQuery.h"
 

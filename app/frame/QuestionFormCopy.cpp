@@ -65,6 +65,134 @@ int CopyNumberOf(const ICalcForm* copy)
     return copy != nullptr ? static_cast<int>(const_cast<ICalcForm*>(copy)->GetCopyNumber()) : 0;
 }
 
+using SetUp = QuestionFormCopy::SetUp;
+
+// A question's explicit record (a bookmark, a history entry, a page's
+// request): its copy, found or made; Set with record filled in, else why not.
+// onScreen is the record of the copy being worked on.
+SetUp ExplicitCopy(CTaxModuleManager* host, const stQuestion& question, const FormRec& onScreen, FormRec& record)
+{
+    record = question.m_formRec;
+    CTaxModule* module = host->GetModuleAt(record.moduleIndex);
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    if (forms == nullptr || record.formId > forms->GetFormCount()) {
+        const std::string line = "Question " + question.m_strScript + "_" + question.m_strName + " names form " +
+                                 std::to_string(record.formId) + " of module " +
+                                 std::to_string(record.moduleIndex) + ", which does not exist; the question is skipped";
+        Tax::Log(2, line.c_str());
+        return SetUp::MissingForm;
+    }
+    if (record.copyNumber != 0 && forms->GetFormCopy(record.formId, record.copyNumber) != nullptr)
+        return SetUp::Set;
+    ICalcForm* copy = nullptr;
+    if (onScreen.formId != 0 && onScreen.moduleIndex == record.moduleIndex &&
+        forms->IsChildFormOf(onScreen.formId, record.formId)) {
+        ICalcForm* parent = forms->GetFormCopy(onScreen.formId, onScreen.copyNumber);
+        if (parent == nullptr) return SetUp::Unchanged;
+        const int most = forms->GetMaxChildCopies(onScreen.formId, record.formId);
+        const int have = forms->GetChildCopiesOf(parent, record.formId);
+        if ((most == 1 && have > 0) || most == have) {
+            copy = forms->GetChildCopyOf(parent, record.formId, 1);
+            if (most == have && most != 1) ShowMaxCopiesMessage();
+        } else if (have < most) {
+            copy = AddLinkedFormCopy(host, forms, parent, 1, record.formId);
+        } else {
+            return SetUp::Unchanged;
+        }
+    } else {
+        copy = AddNewFormCopy(host, forms, record.formId);
+    }
+    if (copy == nullptr) {
+        ShowCreationFailure(*module, *forms, record.formId);
+        return SetUp::Unchanged;
+    }
+    record.copyNumber = static_cast<std::uint16_t>(copy->GetCopyNumber());
+    return SetUp::Set;
+}
+
+// The copy a selector names of the supporting form formId of the copy on
+// screen: its copies hang on the copy being worked on. False when that copy
+// is gone; creationFailed when a copy to add could not be made.
+bool ChooseSupportingCopy(CTaxModuleManager* host, IFormManager* forms, const FormRec& onScreen,
+                          std::uint16_t formId, const std::string& selector, ICalcForm*& copy, bool& creationFailed)
+{
+    ICalcForm* parent = onScreen.copyNumber != 0 ? forms->GetFormCopy(onScreen.formId, onScreen.copyNumber) : nullptr;
+    if (parent == nullptr) return false;
+    const int most = forms->GetMaxChildCopies(onScreen.formId, formId);
+    const int have = forms->GetChildCopiesOf(parent, formId);
+    const auto addLinked = [&] {
+        copy = AddLinkedFormCopy(host, forms, parent, 1, formId);
+        creationFailed = copy == nullptr;
+    };
+    if (selector == "NEWCOPY") {
+        if ((most == 1 && have > 0) || most == have) {
+            copy = forms->GetChildCopyOf(parent, formId, 1);
+            if (most == have && !(most == 1 && have > 0)) ShowMaxCopiesMessage();
+        } else {
+            addLinked();
+        }
+    } else if (selector == "FIRSTCOPY" || selector == "REVIEWCOPY") {
+        copy = forms->GetFormCopyAt(formId, 1);
+    } else if (selector == "CURRENTCOPY") {
+        if (have == 1)
+            copy = forms->GetChildCopyOf(parent, formId, 1);
+        else if (have == 0)
+            addLinked();
+    } else {
+        copy = forms->GetFormCopyAt(formId, std::atoi(selector.c_str()));
+        if (copy == nullptr && have < most) addLinked();
+        creationFailed = copy == nullptr;
+    }
+    return true;
+}
+
+// The copy a selector names of the form formId of module moduleIndex, when
+// it is not a supporting form of the copy on screen (another form, the same
+// one, or another module's); creationFailed when a copy to add could not be
+// made.
+ICalcForm* ChooseCopy(CTaxModuleManager* host, const DesktopInterviewManager& manager, IFormManager* forms,
+                      const FormRec& onScreen, std::uint8_t moduleIndex, std::uint16_t formId,
+                      const std::string& selector, bool& creationFailed)
+{
+    ICalcForm* copy = nullptr;
+    const bool sameModule = onScreen.formId != 0 && onScreen.moduleIndex == moduleIndex;
+    const bool otherFormSameModule = sameModule && onScreen.formId != formId;
+    const auto addNew = [&] {
+        copy = AddNewFormCopy(host, forms, formId);
+        creationFailed = copy == nullptr;
+    };
+    if (selector.find("NEWCOPY") != std::string::npos) {
+        const int most = forms->GetMaxCopies(formId);
+        ICalcForm* first = forms->GetFormCopyAt(formId, 1);
+        if (most == 1 && first != nullptr) {
+            copy = first;
+        } else if (most > 0 && most <= forms->GetCopyCount(formId)) {
+            // The limit is reached: the first copy is shown for review.
+            ShowMaxCopiesMessage();
+            copy = first;
+        } else {
+            addNew();
+        }
+    } else if (selector == "FIRSTCOPY" || selector == "REVIEWCOPY") {
+        copy = forms->GetFormCopyAt(formId, 1);
+    } else if (selector.find("CURRENTCOPY") != std::string::npos) {
+        // After a walk back, the copy of the question that sent the
+        // interview here; otherwise the copy on screen when it is this
+        // form's.
+        if (manager.m_bWalkedBack && manager.m_resumeFormRec.formId == formId &&
+            manager.m_resumeFormRec.moduleIndex == moduleIndex) {
+            copy = forms->GetFormCopy(formId, manager.m_resumeFormRec.copyNumber);
+            if (copy == nullptr) addNew();
+        } else if (!otherFormSameModule && onScreen.formId == formId && onScreen.moduleIndex == moduleIndex) {
+            copy = forms->GetFormCopy(formId, onScreen.copyNumber);
+        }
+    } else {
+        copy = forms->GetFormCopyAt(formId, std::atoi(selector.c_str()));
+        if (copy == nullptr) addNew();
+    }
+    return copy;
+}
+
 }  // namespace
 
 // The copy rules of a question's "<FORM>" (see the header). Nothing is
@@ -97,43 +225,8 @@ QuestionFormCopy::SetUp QuestionFormCopy::SetUpCopy(stQuestion& question, bool t
     };
 
     if (question.m_formRec.moduleIndex != 0 && question.m_formRec.formId != 0) {
-        // An explicit record (a bookmark, a history entry, a page's request).
-        record = question.m_formRec;
-        CTaxModule* module = host_->GetModuleAt(record.moduleIndex);
-        IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
-        if (forms == nullptr || record.formId > forms->GetFormCount()) {
-            const std::string line = "Question " + question.m_strScript + "_" + question.m_strName + " names form " +
-                                     std::to_string(record.formId) + " of module " +
-                                     std::to_string(record.moduleIndex) + ", which does not exist; the question is skipped";
-            Tax::Log(2, line.c_str());
-            return SetUp::MissingForm;
-        }
-        if (record.copyNumber != 0 && forms->GetFormCopy(record.formId, record.copyNumber) != nullptr)
-            return publish(record);
-        ICalcForm* copy = nullptr;
-        if (record_.formId != 0 && record_.moduleIndex == record.moduleIndex &&
-            forms->IsChildFormOf(record_.formId, record.formId)) {
-            ICalcForm* parent = forms->GetFormCopy(record_.formId, record_.copyNumber);
-            if (parent == nullptr) return SetUp::Unchanged;
-            const int most = forms->GetMaxChildCopies(record_.formId, record.formId);
-            const int have = forms->GetChildCopiesOf(parent, record.formId);
-            if ((most == 1 && have > 0) || most == have) {
-                copy = forms->GetChildCopyOf(parent, record.formId, 1);
-                if (most == have && most != 1) ShowMaxCopiesMessage();
-            } else if (have < most) {
-                copy = AddLinkedFormCopy(host_, forms, parent, 1, record.formId);
-            } else {
-                return SetUp::Unchanged;
-            }
-        } else {
-            copy = AddNewFormCopy(host_, forms, record.formId);
-        }
-        if (copy == nullptr) {
-            ShowCreationFailure(*module, *forms, record.formId);
-            return SetUp::Unchanged;
-        }
-        record.copyNumber = static_cast<std::uint16_t>(copy->GetCopyNumber());
-        return publish(record);
+        const SetUp explicitCopy = ExplicitCopy(host_, question, record_, record);
+        return explicitCopy == SetUp::Set ? publish(record) : explicitCopy;
     }
 
     if (form.empty()) return publish(FormRec{});
@@ -155,73 +248,11 @@ QuestionFormCopy::SetUp QuestionFormCopy::SetUpCopy(stQuestion& question, bool t
     const bool sameModule = record_.formId != 0 && record_.moduleIndex == record.moduleIndex;
     ICalcForm* copy = nullptr;
     bool creationFailed = false;
-
     if (sameModule && record_.formId != formId && forms->IsChildFormOf(record_.formId, formId)) {
-        // A supporting form of the form on screen: its copies hang on the
-        // copy being worked on.
-        ICalcForm* parent = record_.copyNumber != 0 ? forms->GetFormCopy(record_.formId, record_.copyNumber) : nullptr;
-        if (parent == nullptr) return SetUp::Unchanged;
-        const int most = forms->GetMaxChildCopies(record_.formId, formId);
-        const int have = forms->GetChildCopiesOf(parent, formId);
-        const auto addLinked = [&] {
-            copy = AddLinkedFormCopy(host_, forms, parent, 1, formId);
-            creationFailed = copy == nullptr;
-        };
-        if (selector == "NEWCOPY") {
-            if ((most == 1 && have > 0) || most == have) {
-                copy = forms->GetChildCopyOf(parent, formId, 1);
-                if (most == have && !(most == 1 && have > 0)) ShowMaxCopiesMessage();
-            } else {
-                addLinked();
-            }
-        } else if (selector == "FIRSTCOPY" || selector == "REVIEWCOPY") {
-            copy = forms->GetFormCopyAt(formId, 1);
-        } else if (selector == "CURRENTCOPY") {
-            if (have == 1)
-                copy = forms->GetChildCopyOf(parent, formId, 1);
-            else if (have == 0)
-                addLinked();
-        } else {
-            copy = forms->GetFormCopyAt(formId, std::atoi(selector.c_str()));
-            if (copy == nullptr && have < most) addLinked();
-            creationFailed = copy == nullptr;
-        }
+        if (!ChooseSupportingCopy(host_, forms, record_, formId, selector, copy, creationFailed))
+            return SetUp::Unchanged;
     } else {
-        // Another form (or the same one, or another module's).
-        const bool otherFormSameModule = sameModule && record_.formId != formId;
-        const auto addNew = [&] {
-            copy = AddNewFormCopy(host_, forms, formId);
-            creationFailed = copy == nullptr;
-        };
-        if (selector.find("NEWCOPY") != std::string::npos) {
-            const int most = forms->GetMaxCopies(formId);
-            ICalcForm* first = forms->GetFormCopyAt(formId, 1);
-            if (most == 1 && first != nullptr) {
-                copy = first;
-            } else if (most > 0 && most <= forms->GetCopyCount(formId)) {
-                // The limit is reached: the first copy is shown for review.
-                ShowMaxCopiesMessage();
-                copy = first;
-            } else {
-                addNew();
-            }
-        } else if (selector == "FIRSTCOPY" || selector == "REVIEWCOPY") {
-            copy = forms->GetFormCopyAt(formId, 1);
-        } else if (selector.find("CURRENTCOPY") != std::string::npos) {
-            // After a walk back, the copy of the question that sent the
-            // interview here; otherwise the copy on screen when it is this
-            // form's.
-            if (manager_->m_bWalkedBack && manager_->m_resumeFormRec.formId == formId &&
-                manager_->m_resumeFormRec.moduleIndex == record.moduleIndex) {
-                copy = forms->GetFormCopy(formId, manager_->m_resumeFormRec.copyNumber);
-                if (copy == nullptr) addNew();
-            } else if (!otherFormSameModule && record_.formId == formId && record_.moduleIndex == record.moduleIndex) {
-                copy = forms->GetFormCopy(formId, record_.copyNumber);
-            }
-        } else {
-            copy = forms->GetFormCopyAt(formId, std::atoi(selector.c_str()));
-            if (copy == nullptr) addNew();
-        }
+        copy = ChooseCopy(host_, *manager_, forms, record_, record.moduleIndex, formId, selector, creationFailed);
     }
     if (creationFailed) {
         ShowCreationFailure(*module, *forms, formId);

@@ -1,6 +1,7 @@
 #include "app/pagerequests/PageButtons.h"
 
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -70,10 +71,10 @@ ButtonRow Owned(std::vector<const char*> names, ButtonRole owner, const char* fu
 using R = ButtonRole;
 static_assert(static_cast<std::size_t>(ButtonRole::QuickEntry) + 1 == kButtonRoleCount, "a role in no count");
 
-std::vector<ButtonRow> BuildTable()
+// Interview navigation.
+std::vector<ButtonRow> NavigationRows()
 {
     return {
-        // Interview navigation and program commands.
         Steps({"IDC_CONTINUE", "IDC_WELCOME"}, "Continue",
               [](IPageButtonActions& a, const std::string&) {
                   a.Continue();
@@ -103,6 +104,14 @@ std::vector<ButtonRow> BuildTable()
         Steps({"RunScript", "NewForm", "ReviewForm"}, "The interview's question", GoesTo(false)),
         Steps({"ReviewFormFromForm"}, "Reviewing a form in the interview", GoesTo(true)),
         Steps({"IDC_FORMS"}, "The forms", SendsCommand(ProgramCommand::Forms, true)),
+    };
+}
+
+// Program commands: files, updates, states, the practice's settings and the
+// assistants.
+std::vector<ButtonRow> CommandRows()
+{
+    return {
         Steps({"IDC_NEW"}, "A new return", SendsCommand(0xE100)),
         Steps({"IDC_OPEN"}, "Opening a return", SendsCommand(0xE101)),
         Steps({"IDC_SAVERETURN"}, "Saving the return",
@@ -163,8 +172,13 @@ std::vector<ButtonRow> BuildTable()
         Steps({"IDC_CLIENT_ORGANIZER"}, "The client organizer", SendsCommand(ProgramCommand::ClientOrganizer)),
         Steps({"IDC_DONATIONASSISTANT"}, "The donation assistant",
               SendsCommand(ProgramCommand::DonationAssistant, true)),
+    };
+}
 
-        // Printing a form or the return.
+// Printing a form or the return.
+std::vector<ButtonRow> PrintingRows()
+{
+    return {
         Steps({"IDC_PRINTUSWRALAPP"}, "Printing the refund loan application", PrintsForm("USWRALAPP", false, true)),
         Steps({"IDC_PRINTW4"}, "Printing the W-4", PrintsForm("USDW4", true)),
         Steps({"IDC_FAFSA"}, "Printing the student aid worksheet", PrintsForm("USWFAFSAIntro", true)),
@@ -193,8 +207,13 @@ std::vector<ButtonRow> BuildTable()
                   a.PrintQuestion();
                   return 1;
               }),
+    };
+}
 
-        // Reviews of the return.
+// Reviews of the return.
+std::vector<ButtonRow> ReviewRows()
+{
+    return {
         Steps({"IDC_STARTTAXSAVINGAUDITS"}, "The tax-saving review", Reviews({0, 0, 0, 0, 0, 0}, true)),
         Steps({"IDC_STARTEFAUDITS", "IDC_START1040SSEFAUDITS", "IDC_START1040NREFAUDITS"}, "The e-file review",
               Reviews({1, 1, 0, 1, 1, 0}, true)),
@@ -205,8 +224,14 @@ std::vector<ButtonRow> BuildTable()
               Reviews({0, 1, 1, 1, 0, 0}, false, "1040SSAlerts")),
         Steps({"IDC_START1040NRAUDITS"}, "The review of the return",
               Reviews({0, 1, 1, 1, 0, 0}, false, "1040NRAlerts")),
+    };
+}
 
-        // Field edits.
+// Field edits, and imports the page checks first: the preparer's import
+// right and the feature are asked before the import.
+std::vector<ButtonRow> EditAndImportRows()
+{
+    return {
         Steps({"ID_CLEAR_OVERRIDE"}, "Clearing the override",
               [](IPageButtonActions& a, const std::string&) {
                   a.ClearOverride();
@@ -218,8 +243,6 @@ std::vector<ButtonRow> BuildTable()
                   return Next(a);
               }),
 
-        // Imports the page checks first: the preparer's import right and
-        // the feature are asked before the import.
         Steps({"IDC_IMPORT"}, "The prior-year import",
               [](IPageButtonActions& a, const std::string&) {
                   if (!a.PrepUserRight(5)) return 1;
@@ -231,7 +254,13 @@ std::vector<ButtonRow> BuildTable()
                   if (a.PrepUserRight(5) && a.FeatureEnabled("W2IMPORT") && a.ImportW2()) a.NextQuestion();
                   return 1;
               }),
+    };
+}
 
+// The rows their owners answer.
+std::vector<ButtonRow> OwnedRows()
+{
+    return {
         // The filing pages.
         Owned({"IDC_CREATETRANSEFFILE", "IDC_CREATEEFFILE"}, R::Efile, "Submitting the return"),
         Owned({"IDC_TRANSEFFILELATER"}, R::Efile, "Submitting the return later"),
@@ -279,6 +308,17 @@ std::vector<ButtonRow> BuildTable()
         Owned({"IDC_SHOWATTACHMENTSMANAGER"}, R::Attachments, "The e-file attachment manager"),
         Owned({"IDC_OPENFORM"}, R::QuickEntry, "Quick entry"),
     };
+}
+
+std::vector<ButtonRow> BuildTable()
+{
+    std::vector<ButtonRow> table;
+    for (std::vector<ButtonRow> (*part)() :
+         {NavigationRows, CommandRows, PrintingRows, ReviewRows, EditAndImportRows, OwnedRows}) {
+        std::vector<ButtonRow> rows = part();
+        std::move(rows.begin(), rows.end(), std::back_inserter(table));
+    }
+    return table;
 }
 
 std::vector<ButtonRow>& Table()

@@ -427,20 +427,87 @@ void StockAssistant::AddCapitalGainCopy(const std::string& owner)
     }
 }
 
+namespace {
+
+// The copy a modify request names: the last copy for a new row, else the
+// posted "modifyid"; null when there is none.
+ICalcForm* CopyToModify(IFormManager& forms, std::uint16_t formId, bool newRow, std::string_view request)
+{
+    if (newRow) {
+        const std::int32_t copies = forms.GetCopyCount(formId);
+        return copies != 0 ? forms.GetFormCopyAt(formId, copies) : nullptr;
+    }
+    const long long count = StockAssistant::GetNumber(request, "count=");
+    const long long modifyId = StockAssistant::GetNumber(request, "modifyid=");
+    if (count != 0 && modifyId > 0 && modifyId <= kMaxCopyNumber)
+        return forms.GetFormCopy(formId, static_cast<std::uint16_t>(modifyId));
+    return nullptr;
+}
+
+// The list entry of an adjustment type: by its value first, then by its
+// text; -1 when neither names one.
+int ListEntryOf(ICalcField& field, const std::string& type)
+{
+    char buffer[257] = {};
+    for (int pass = 0; pass < 2 && !type.empty(); ++pass) {
+        for (std::int32_t i = 0; i < field.GetListCount(); ++i) {
+            buffer[0] = '\0';
+            if (pass == 0)
+                field.GetListValue(i, buffer, sizeof buffer - 1);
+            else
+                field.GetListText(i, buffer, sizeof buffer - 1);
+            if (type == buffer)
+                return i;
+        }
+    }
+    return -1;
+}
+
+// What the page's row shows of a sale after its copy was recalculated: the
+// Schedule D totals, the holding period, the gain and whether more is
+// asked; the row, the copy number and the moved category are the caller's.
+StockPages::RowUpdate RowUpdateOf(IFormManager& forms, std::uint16_t formId, ICalcForm& copy, bool smallBusinessStock)
+{
+    const auto field = [&](const char* name) -> ICalcField* {
+        const std::uint16_t id = forms.GetFieldId(formId, name, 0);
+        return id != 0 ? copy.GetField(id) : nullptr;
+    };
+    StockPages::RowUpdate update;
+    const std::uint16_t scheduleId = forms.GetFormId(kScheduleD);
+    if (ICalcForm* schedule = scheduleId != 0 ? forms.GetFormCopy(scheduleId, 1) : nullptr) {
+        const auto total = [&](const char* name) {
+            ICalcField* f = schedule->GetField(forms.GetFieldId(scheduleId, name, 0));
+            return f != nullptr ? f->GetAmount() : 0;
+        };
+        update.totals = StockPages::Totals{total(Field::TotalBasis), total(Field::TotalProceeds),
+                                           total(Field::TotalAdjustments), total(Field::TotalGain),
+                                           forms.GetCopyCount(formId)};
+    }
+    const std::pair<const char*, const char*> terms[] = {{Field::ShortTerm, "ST"},
+                                                         {Field::LongTerm, "LT"},
+                                                         {Field::LongTerm28, "LT28"},
+                                                         {Field::SmallBusiness, "LTSBS"}};
+    for (const auto& [name, text] : terms) {
+        if (name == Field::SmallBusiness && !smallBusinessStock)
+            continue;
+        if (ReadsX(field(name)))
+            update.holdingPeriod = text;
+    }
+    if (ICalcField* gain = field(Field::Gain)) {
+        update.gain = gain->GetAmount();
+        ICalcField* more = field(Field::MoreInfo);
+        update.additionalInfo = more != nullptr && more->HasValue() != 0;
+    }
+    return update;
+}
+
+}  // namespace
+
 void StockAssistant::DoModifyStock(bool newRow)
 {
     if (forms_ == nullptr || formId_ == 0)
         return;
-    ICalcForm* copy = nullptr;
-    if (newRow) {
-        const std::int32_t copies = forms_->GetCopyCount(formId_);
-        copy = copies != 0 ? forms_->GetFormCopyAt(formId_, copies) : nullptr;
-    } else {
-        const long long count = GetNumber(request_, "count=");
-        const long long modifyId = GetNumber(request_, "modifyid=");
-        if (count != 0 && modifyId > 0 && modifyId <= kMaxCopyNumber)
-            copy = forms_->GetFormCopy(formId_, static_cast<std::uint16_t>(modifyId));
-    }
+    ICalcForm* copy = CopyToModify(*forms_, formId_, newRow, request_);
     if (copy == nullptr)
         return;
     const auto field = [&](const char* name) -> ICalcField* {
@@ -481,22 +548,7 @@ void StockAssistant::DoModifyStock(bool newRow)
     writeAmount(Field::Basis, GetParam(request_, "basis="));
 
     if (ICalcField* f = field(Field::AdjustCode)) {
-        const std::string type = GetParam(request_, "type=");
-        char buffer[257] = {};
-        int found = -1;
-        for (int pass = 0; pass < 2 && found < 0 && !type.empty(); ++pass) {
-            for (std::int32_t i = 0; i < f->GetListCount(); ++i) {
-                buffer[0] = '\0';
-                if (pass == 0)
-                    f->GetListValue(i, buffer, sizeof buffer - 1);
-                else
-                    f->GetListText(i, buffer, sizeof buffer - 1);
-                if (type == buffer) {
-                    found = i;
-                    break;
-                }
-            }
-        }
+        const int found = ListEntryOf(*f, GetParam(request_, "type="));
         if (found >= 0) Write(f, CalcModule::ImportedValue::ListIndex(found), {.commit = false});
         f->Commit();
     }
@@ -553,35 +605,10 @@ void StockAssistant::DoModifyStock(bool newRow)
     copy->SetFlags(CalcModule::CopyFlag::Changed, 1);
     copy->Recalculate();
 
-    StockPages::RowUpdate update;
+    StockPages::RowUpdate update = RowUpdateOf(*forms_, formId_, *copy, smallBusinessStock);
     update.row = static_cast<int>(GetNumber(request_, "number="));
     update.copy = copyNumber;
-    const std::uint16_t scheduleId = forms_->GetFormId(kScheduleD);
-    if (ICalcForm* schedule = scheduleId != 0 ? forms_->GetFormCopy(scheduleId, 1) : nullptr) {
-        const auto total = [&](const char* name) {
-            ICalcField* f = schedule->GetField(forms_->GetFieldId(scheduleId, name, 0));
-            return f != nullptr ? f->GetAmount() : 0;
-        };
-        update.totals = StockPages::Totals{total(Field::TotalBasis), total(Field::TotalProceeds),
-                                           total(Field::TotalAdjustments), total(Field::TotalGain),
-                                           forms_->GetCopyCount(formId_)};
-    }
-    const std::pair<const char*, const char*> terms[] = {{Field::ShortTerm, "ST"},
-                                                         {Field::LongTerm, "LT"},
-                                                         {Field::LongTerm28, "LT28"},
-                                                         {Field::SmallBusiness, "LTSBS"}};
-    for (const auto& [name, text] : terms) {
-        if (name == Field::SmallBusiness && !smallBusinessStock)
-            continue;
-        if (ReadsX(field(name)))
-            update.holdingPeriod = text;
-    }
     update.changedCategory = changedCategory;
-    if (ICalcField* gain = field(Field::Gain)) {
-        update.gain = gain->GetAmount();
-        ICalcField* more = field(Field::MoreInfo);
-        update.additionalInfo = more != nullptr && more->HasValue() != 0;
-    }
     text_ += StockPages::RowUpdateBlock(update);
 }
 

@@ -94,13 +94,8 @@ CBackupReturnsPropSheet::CBackupReturnsPropSheet(IWizardHost& host, bool backup,
 
 CBackupReturnsPropSheet::~CBackupReturnsPropSheet() = default;
 
-void CBackupReturnsPropSheet::BuildPages()
+QWidget* CBackupReturnsPropSheet::BuildOnlineOrLocalPage()
 {
-    auto* layout = new QVBoxLayout(this);
-    pages_ = new QStackedWidget(this);
-    layout->addWidget(pages_);
-
-    // Location.
     auto* location = new QWidget(pages_);
     auto* locationLayout = new QVBoxLayout(location);
     locationGroup_ = new QGroupBox(location);
@@ -118,9 +113,11 @@ void CBackupReturnsPropSheet::BuildPages()
     locationLayout->addWidget(locationGroup_);
     connect(onlineRadio_, &QRadioButton::clicked, this, [this] { online_ = true; });
     connect(localRadio_, &QRadioButton::clicked, this, [this] { online_ = false; });
-    pages_->addWidget(location);
+    return location;
+}
 
-    // Clients.
+QWidget* CBackupReturnsPropSheet::BuildClientSelectPage()
+{
     auto* clients = new QWidget(pages_);
     auto* clientsLayout = new QVBoxLayout(clients);
     clientsText_ = new QLabel(clients);
@@ -146,9 +143,11 @@ void CBackupReturnsPropSheet::BuildPages()
     connect(typeList_, &QComboBox::currentTextChanged, this, [this] {
         if (CurrentPage() == kClientsPage) FillClientList();
     });
-    pages_->addWidget(clients);
+    return clients;
+}
 
-    // Backup folder.
+QWidget* CBackupReturnsPropSheet::BuildSelectBackupDirPage()
+{
     auto* backupPage = new QWidget(pages_);
     auto* backupLayout = new QVBoxLayout(backupPage);
     backupFolderText_ = new QLabel(backupPage);
@@ -172,9 +171,11 @@ void CBackupReturnsPropSheet::BuildPages()
     connect(backupFolder_, &QLineEdit::textChanged, this, [this] { FillBackupFileList(); });
     connect(backupSelectAll_, &QPushButton::clicked, this, [this] { SelectAllBackupFiles(); });
     connect(backupClearAll_, &QPushButton::clicked, this, [this] { backupFiles_->clearSelection(); });
-    pages_->addWidget(backupPage);
+    return backupPage;
+}
 
-    // Restore folder.
+QWidget* CBackupReturnsPropSheet::BuildRestoreReturnsDirPage()
+{
     auto* restorePage = new QWidget(pages_);
     auto* restoreLayout = new QVBoxLayout(restorePage);
     restoreText_ = new QLabel(restorePage);
@@ -189,7 +190,19 @@ void CBackupReturnsPropSheet::BuildPages()
     restoreLayout->addWidget(restoreProgress_);
     restoreLayout->addStretch();
     connect(browseRestore, &QPushButton::clicked, this, [this] { Browse(); });
-    pages_->addWidget(restorePage);
+    return restorePage;
+}
+
+void CBackupReturnsPropSheet::BuildPages()
+{
+    auto* layout = new QVBoxLayout(this);
+    pages_ = new QStackedWidget(this);
+    layout->addWidget(pages_);
+    // In the order of Page.
+    pages_->addWidget(BuildOnlineOrLocalPage());
+    pages_->addWidget(BuildClientSelectPage());
+    pages_->addWidget(BuildSelectBackupDirPage());
+    pages_->addWidget(BuildRestoreReturnsDirPage());
 
     auto* buttons = new QHBoxLayout;
     back_ = new QPushButton("< &Back", this);

@@ -81,6 +81,12 @@ protected:
 
 private:
     void BuildPages();
+    // The pages in their order: where the returns go or come from, which
+    // clients, the backup's folder and files, the restore's folder.
+    QWidget* BuildOnlineOrLocalPage();
+    QWidget* BuildClientSelectPage();
+    QWidget* BuildSelectBackupDirPage();
+    QWidget* BuildRestoreReturnsDirPage();
     void Activate(int page);
     void SetButtons(bool back, bool next, bool finish);
     void SetCaption();

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "efile/status/EfileStatusReply.h"
+#include "efile/status/EFileStatusRequest.h"
 
 namespace Efile {
 

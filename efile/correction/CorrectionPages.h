@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "efile/status/EfileStatusReply.h"
+#include "efile/status/EFileStatusRequest.h"
 
 namespace Efile {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "efile/manager/QuorinTransactionManager.h"
-#include "efile/status/EfileStatusReply.h"
+#include "efile/status/EFileStatusRequest.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"

@@ -31,11 +31,11 @@ std::optional<StatusRequestItem> StatusItemOf(CTaxModuleManager* host)
 std::optional<EfileStatusReply> AskEfileStatus(const std::vector<StatusRequestItem>& items, std::uint32_t timeoutMs)
 {
     const Efile::QueryReply reply = Efile::PostTaxpayerQuery(Service::ServerEFSimpleStatus, "",
-                                                             BuildStatusRequestXml(items),
+                                                             EFileStatusRequest::BuildRequestXml(items),
                                                              "Content-Type: text/xml; charset=utf-8\r\n", timeoutMs);
     if (!reply.ok)
         return std::nullopt;
-    return ParseStatusReply(reply.body);
+    return EFileStatusRequest::ParseReply(reply.body);
 }
 
 std::optional<EfileStatusReply> AskReturnStatus(CTaxModuleManager* host, std::uint32_t timeoutMs)

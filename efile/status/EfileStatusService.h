@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "efile/status/EfileStatusReply.h"
+#include "efile/status/EFileStatusRequest.h"
 #include "efile/validation/TaxpayerQuery.h"
 
 class CTaxModuleManager;

@@ -628,6 +628,60 @@ void HTMLParser::FinishCell(TableCell* cell, CCellList* row)
     container_ = nullptr;
 }
 
+void HTMLParser::ParseTablePart()
+{
+    ExpectEndTags({End(TABLE), Start(TD), End(TD), Start(TH), End(TH), Start(TR), End(TR), Start(CAPTION),
+                   End(CAPTION)});
+    ParseBody(0);
+    ReleaseEndTags({End(TABLE), Start(TD), End(TD), Start(TH), End(TH), Start(TR), End(TR), Start(CAPTION),
+                    End(CAPTION)});
+}
+
+std::unique_ptr<TableCell> HTMLParser::ParseCell(int rowAlign, int rowVAlign, int tableAlign)
+{
+    int align;
+    if (token_ == Start(TH)) {
+        align = rowAlign ? rowAlign : 2;
+        styleFlags_ |= kBold;
+    } else {
+        align = rowAlign ? rowAlign : 1;
+        styleFlags_ &= ~kBold;
+    }
+    CAttribute a;
+    if (attributes_.Find(kAttrAlign, a)) align = AlignmentOf(a.text, align);
+    int valign = rowVAlign;
+    if (attributes_.Find(kAttrVAlign, a)) {
+        const std::string v = AsciiLower(a.text);
+        valign = v == "top" ? 0 : v == "middle" ? 1 : v == "bottom" ? 2 : valign;
+    }
+    auto cell = std::make_unique<TableCell>(page_, valign, &attributes_);
+    container_ = &cell->content;
+    SkipWhite();
+    NextToken();
+    if (token_ == Start(P) || token_ == End(P)) {
+        align = token_ == Start(P) && attributes_.Find(kAttrAlign, a) ? AlignmentOf(a.text, tableAlign) : tableAlign;
+        NextToken();
+    }
+    defaultAlign_ = align;
+    block_.reset();
+    ParseTablePart();
+    return cell;
+}
+
+void HTMLParser::ParseCaption(CHTMLTable& table)
+{
+    CAttribute a;
+    if (attributes_.Find(kAttrAlign, a) && AsciiLower(a.text) == "bottom") table.SetCaptionBelow();
+    container_ = &table.Caption().content;
+    defaultAlign_ = 2;
+    block_.reset();
+    NextToken();
+    ParseTablePart();
+    AppendBlock();
+    container_ = nullptr;
+    if (token_ == End(CAPTION)) NextToken();
+}
+
 void HTMLParser::ParseTable(int level)
 {
     if (tableNesting_ >= PageLimits::kMaxTableNesting) {
@@ -670,17 +724,13 @@ void HTMLParser::ParseTable(int level)
         case kText: {
             CCell* saved = container_;
             container_ = outer;
-            ExpectEndTags({End(TABLE), Start(TD), End(TD), Start(TH), End(TH), Start(TR), End(TR), Start(CAPTION),
-                           End(CAPTION)});
-            ParseBody(0);
-            ReleaseEndTags({End(TABLE), Start(TD), End(TD), Start(TH), End(TH), Start(TR), End(TR), Start(CAPTION),
-                            End(CAPTION)});
+            ParseTablePart();
             AppendBlock();
             container_ = saved;
             break;
         }
         case Start(TD):
-        case Start(TH): {
+        case Start(TH):
             CloseLink();
             PopFontsTo(savedDepth);
             styleFlags_ = savedFlags;
@@ -690,39 +740,8 @@ void HTMLParser::ParseTable(int level)
                 rowAlign = 0;
                 rowVAlign = 1;
             }
-            int align;
-            if (token_ == Start(TH)) {
-                align = rowAlign ? rowAlign : 2;
-                styleFlags_ |= kBold;
-            } else {
-                align = rowAlign ? rowAlign : 1;
-                styleFlags_ &= ~kBold;
-            }
-            CAttribute a;
-            if (attributes_.Find(kAttrAlign, a)) align = AlignmentOf(a.text, align);
-            int valign = rowVAlign;
-            if (attributes_.Find(kAttrVAlign, a)) {
-                const std::string v = AsciiLower(a.text);
-                valign = v == "top" ? 0 : v == "middle" ? 1 : v == "bottom" ? 2 : valign;
-            }
-            cell = std::make_unique<TableCell>(page_, valign, &attributes_);
-            container_ = &cell->content;
-            SkipWhite();
-            NextToken();
-            if (token_ == Start(P) || token_ == End(P)) {
-                align = token_ == Start(P) && attributes_.Find(kAttrAlign, a) ? AlignmentOf(a.text, savedAlign)
-                                                                              : savedAlign;
-                NextToken();
-            }
-            defaultAlign_ = align;
-            block_.reset();
-            ExpectEndTags({End(TABLE), Start(TD), End(TD), Start(TH), End(TH), Start(TR), End(TR), Start(CAPTION),
-                           End(CAPTION)});
-            ParseBody(0);
-            ReleaseEndTags({End(TABLE), Start(TD), End(TD), Start(TH), End(TH), Start(TR), End(TR), Start(CAPTION),
-                            End(CAPTION)});
+            cell = ParseCell(rowAlign, rowVAlign, savedAlign);
             break;
-        }
         case End(TD):
         case End(TH):
             if (cell) finishCell();
@@ -749,27 +768,13 @@ void HTMLParser::ParseTable(int level)
             finishRow();
             NextToken();
             break;
-        case Start(CAPTION): {
+        case Start(CAPTION):
             PopFontsTo(savedDepth);
             CloseLink();
             styleFlags_ = savedFlags;
             if (cell) finishCell();
-            CAttribute a;
-            if (attributes_.Find(kAttrAlign, a) && AsciiLower(a.text) == "bottom") table->SetCaptionBelow();
-            container_ = &table->Caption().content;
-            defaultAlign_ = 2;
-            block_.reset();
-            NextToken();
-            ExpectEndTags({End(TABLE), Start(TD), End(TD), Start(TH), End(TH), Start(TR), End(TR), Start(CAPTION),
-                           End(CAPTION)});
-            ParseBody(0);
-            ReleaseEndTags({End(TABLE), Start(TD), End(TD), Start(TH), End(TH), Start(TR), End(TR), Start(CAPTION),
-                            End(CAPTION)});
-            AppendBlock();
-            container_ = nullptr;
-            if (token_ == End(CAPTION)) NextToken();
+            ParseCaption(*table);
             break;
-        }
         default:
             NextToken();
             break;

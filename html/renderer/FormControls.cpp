@@ -102,21 +102,21 @@ void HTMLForm::MarkUnplaced()
     for (auto& c : controls_) c->placed = false;
 }
 
-CFormControl* FindControlAt(const std::vector<CFormControl*>& list, int pos)
+CFormControl* FindControlAt(const CFormControlList& list, int pos)
 {
     for (CFormControl* c : list)
         if (c->position == pos) return c;
     return nullptr;
 }
 
-int DistanceToNextControl(const std::vector<CFormControl*>& list, int pos)
+int DistanceToNextControl(const CFormControlList& list, int pos)
 {
     for (CFormControl* c : list)
         if (c->position >= pos) return c->position - pos;
     return 9999;
 }
 
-int ControlHeightAt(const std::vector<CFormControl*>& list, int pos, int& baseline)
+int ControlHeightAt(const CFormControlList& list, int pos, int& baseline)
 {
     CFormControl* c = FindControlAt(list, pos);
     if (!c || !c->window) return -1;
@@ -124,7 +124,7 @@ int ControlHeightAt(const std::vector<CFormControl*>& list, int pos, int& baseli
     return c->window->Height();
 }
 
-int ControlWidthAt(const std::vector<CFormControl*>& list, int pos)
+int ControlWidthAt(const CFormControlList& list, int pos)
 {
     CFormControl* c = FindControlAt(list, pos);
     return c && c->window ? c->window->Width() : -1;

@@ -64,10 +64,10 @@ private:
 };
 
 // Lookups over a section's controls by text position.
-CFormControl* FindControlAt(const std::vector<CFormControl*>& list, int pos);
-int DistanceToNextControl(const std::vector<CFormControl*>& list, int pos);
-int ControlHeightAt(const std::vector<CFormControl*>& list, int pos, int& baseline);
-int ControlWidthAt(const std::vector<CFormControl*>& list, int pos);
+CFormControl* FindControlAt(const CFormControlList& list, int pos);
+int DistanceToNextControl(const CFormControlList& list, int pos);
+int ControlHeightAt(const CFormControlList& list, int pos, int& baseline);
+int ControlWidthAt(const CFormControlList& list, int pos);
 
 // White box with a two-tone sunken frame.
 void DrawSunkenFrame(RenderDevice& device, int left, int top, int right, int bottom, bool flag);

@@ -92,6 +92,12 @@ private:
     void HandleTag(int level);
     void ParseList(int level, int listToken);
     void ParseTable(int level);
+    // The content of a cell or caption, up to the next table tag.
+    void ParseTablePart();
+    // A TD or TH: the cell, aligned by its row unless it says otherwise,
+    // with its content parsed.
+    std::unique_ptr<TableCell> ParseCell(int rowAlign, int rowVAlign, int tableAlign);
+    void ParseCaption(CHTMLTable& table);
     void FinishCell(TableCell* cell, CCellList* row);
     void ParsePre(int level, bool plainText);
     void ParseMap();

@@ -20,6 +20,10 @@ namespace Render {
 class CSectionList;
 class CSection;
 class CFormControl;
+
+// A section's inline form controls in text order, not owned: the page's
+// forms own them.
+using CFormControlList = std::vector<CFormControl*>;
 class HTMLForm;
 
 // Bounds on what one page may make; a page that exceeds them renders what
@@ -64,6 +68,9 @@ struct FontRun {
     CUrlTarget link;
     void Measure(RenderDevice& device, bool printing);
 };
+
+// A section's font runs, ascending by text position; the first starts at 0.
+using CFontList = std::vector<FontRun>;
 
 struct LineBox {
     int start = 0;  // offset of the first character in the section text
@@ -256,6 +263,9 @@ public:
     COLORREF transparentColor = 0xFF00FF;
 };
 
+// A section's inline images in text order, owned by the section.
+using CImageObjList = std::vector<std::unique_ptr<ImageObject>>;
+
 class CSection : public CSectionBase {
 public:
     enum ListKind { kNoList = 0, kNumbered = 1, kBulleted = 2, kDefinition = 3 };
@@ -292,10 +302,10 @@ public:
     int ClearanceForFloats(const CIndentManager& indent, int y) const;
 
     const std::string& Text() const { return text_; }
-    const std::vector<FontRun>& Runs() const { return runs_; }
+    const CFontList& Runs() const { return runs_; }
     const std::vector<LineBox>& Lines() const { return lines_; }
-    const std::vector<std::unique_ptr<ImageObject>>& Images() const { return images_; }
-    const std::vector<CFormControl*>& Controls() const { return controls_; }
+    const CImageObjList& Images() const { return images_; }
+    const CFormControlList& Controls() const { return controls_; }
     const FontSpec& BaseFont() const { return baseFont_; }
     int ListKindOf() const { return listKind_; }
     int Alignment() const { return align_; }
@@ -328,9 +338,9 @@ protected:
     virtual void DrawMarker(RenderDevice&, int /*x0*/, int /*baseline*/, int /*y*/, const LineBox&) {}
 
     std::string text_;
-    std::vector<FontRun> runs_;
-    std::vector<std::unique_ptr<ImageObject>> images_;
-    std::vector<CFormControl*> controls_;
+    CFontList runs_;
+    CImageObjList images_;
+    CFormControlList controls_;
     int level_ = 0;
     int indentPixels_ = 0;
     int itemNumber_ = 0;

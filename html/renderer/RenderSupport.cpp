@@ -144,7 +144,7 @@ ImageCache::~ImageCache() { RemoveAll(); }
 int ImageCache::Add(const std::string& name, std::shared_ptr<CDIBitmap> bitmap)
 {
     names_.push_back(name);
-    entries_.push_back(Entry{1, std::move(bitmap)});
+    entries_.push_back(CBitmapItem{1, std::move(bitmap)});
     return static_cast<int>(entries_.size()) - 1;
 }
 

@@ -114,12 +114,13 @@ public:
     std::size_t Size() const { return names_.size(); }
 
 private:
-    struct Entry {
+    // One loaded bitmap; entry i belongs to name i.
+    struct CBitmapItem {
         int references = 0;
         std::shared_ptr<CDIBitmap> bitmap;
     };
     std::vector<std::string> names_;
-    std::vector<Entry> entries_;
+    std::vector<CBitmapItem> entries_;
 };
 
 // The left and right bands of one container: list indentation (level n,

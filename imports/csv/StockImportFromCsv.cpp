@@ -465,7 +465,8 @@ CsvStockTransaction FillTransaction(const Row& row, const std::vector<int>& kind
     return sale;
 }
 
-CsvImportResult WriteTransactions(const std::vector<CsvStockTransaction>& transactions, CTaxModuleManager* host)
+CsvImportResult CsvCapitalGainWriter::WriteTransactions(const std::vector<CsvStockTransaction>& transactions,
+                                                        CTaxModuleManager* host)
 {
     CsvImportResult result;
     result.succeeded = true;
@@ -490,7 +491,7 @@ CsvImportResult WriteTransactions(const std::vector<CsvStockTransaction>& transa
         result.limitReached = full();
     } else if (!transactions.empty()) {
         result.rowsLeftOut = static_cast<int>(transactions.size());
-        Log(2, "Tax::StockCsv::WriteTransactions: the return has no capital-gain form");
+        Log(2, "Tax::StockCsv::CsvCapitalGainWriter::WriteTransactions: the return has no capital-gain form");
     }
     if (RefundSnapshot* history = host != nullptr ? host->GetRefundSnapshot() : nullptr)
         history->RecordChange(RefundSnapshot::MakeChange(RefundChangeStockImport, "CSV Stock Import"));
@@ -527,7 +528,7 @@ CsvImportResult ImportRows(CsvFile& file, std::string_view post, CTaxModuleManag
         }
         sales.push_back(FillTransaction(taken.rows[static_cast<std::size_t>(index)], kinds));
     }
-    return WriteTransactions(sales, host);
+    return CsvCapitalGainWriter::WriteTransactions(sales, host);
 }
 
 CsvRequestReply HandleRequest(CsvFile& file, std::string_view post, CTaxModuleManager* host)

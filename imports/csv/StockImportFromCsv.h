@@ -174,8 +174,12 @@ CsvDateParts ReadDate(const std::string& cell);
 // is recalculated, and "CSV Stock Import" (kind 10) recorded in the refund
 // history.
 CsvImportResult ImportRows(CsvFile& file, std::string_view post, CTaxModuleManager* host);
+// The capital-gain writer: the transactions onto the federal capital-gain
+// copies, no state of its own.
+namespace CsvCapitalGainWriter {
 // Writes the transactions; the counts and the limit as ImportRows answers.
 CsvImportResult WriteTransactions(const std::vector<CsvStockTransaction>& transactions, CTaxModuleManager* host);
+}  // namespace CsvCapitalGainWriter
 
 // One request of the page: action 2 the match table, 3 nothing, 4 the
 // import (the file emptied), anything else the error script.

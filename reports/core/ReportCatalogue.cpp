@@ -146,9 +146,10 @@ ReportEntry DepreciationReport(int id, const char* name, const char* caption, Ki
     return entry;
 }
 
-std::vector<ReportEntry> ProgramEntries()
+// The depreciation views of the return, this year's, the coming years', both
+// years', the state's and the disposals.
+void AddDepreciationReports(std::vector<ReportEntry>& entries)
 {
-    std::vector<ReportEntry> entries;
     const auto add = [&](ReportEntry entry) -> ReportEntry& { return entries.emplace_back(std::move(entry)); };
 
     ReportEntry& current = add(DepreciationReport(ReportId::Depreciation, "The depreciation summary",
@@ -167,11 +168,41 @@ std::vector<ReportEntry> ProgramEntries()
     future.feature = "DEPRREPORT";
     future.buttons = {"IDC_VIEWNYDEPR"};
 
-    // The e-file check shows its own error reports: no body here.
-    add({.id = ReportId::EfileErrors, .name = "The e-file error report",
-         .caption = Text("Electronic Filing Error Report"), .dialogPrint = Print("EF_Report")});
-    add({.id = ReportId::EfileStateErrors, .name = "The state e-file error report",
-         .caption = Text("Electronic Filing Error Report"), .dialogPrint = Print("EF_State_Report")});
+    ReportEntry& state = add(DepreciationReport(ReportId::StateDepreciation, "The state depreciation report",
+                                                "2016 State Depreciation Summary", Print("State_Depr_Report", true)));
+    state.printName = "Depreciation Summary - State";
+    state.command = Command::ReportStateDepreciation;
+    state.show = ReportShow::View;
+    state.feature = "DEPRREPORT";
+    state.buttons = {"IDC_VIEWSTATEDEPR"};
+
+    ReportEntry& bothYears =
+        add({.id = ReportId::DepreciationBothYears, .name = "The depreciation summary of both years"});
+    bothYears.dialogPrint = Print("Depr_Next_Year_Report", true);
+    bothYears.body = DepreciationBody;
+    bothYears.sorted = DepreciationSorted;
+    bothYears.buttons = {"IDC_VIEWDEPRSUM"};
+
+    ReportEntry& disposals = add({.id = ReportId::Disposals,
+                                  .name = "The disposal summary",
+                                  .caption = Text("2016 Disposal Summary"),
+                                  .title = Text("2016 Disposal Summary"),
+                                  .dialogPrint = Print("Disposal_Report", true),
+                                  .viewPrint = Print("Disposal_Report", true),
+                                  .body = DisposalBody,
+                                  .sorted = DisposalSorted});
+    disposals.printName = "Depreciation Summary - Disposals";
+    disposals.command = Command::ReportDisposals;
+    disposals.show = ReportShow::View;
+    disposals.feature = "DEPRREPORT";
+    disposals.buttons = {"IDC_VIEWDISPSUM"};
+}
+
+// The business return's partners or shareholders: the list, the
+// distributive share and the basis summary.
+void AddRecipientReports(std::vector<ReportEntry>& entries)
+{
+    const auto add = [&](ReportEntry entry) -> ReportEntry& { return entries.emplace_back(std::move(entry)); };
 
     ReportEntry& list = add({
         .id = ReportId::RecipientList,
@@ -208,36 +239,28 @@ std::vector<ReportEntry> ProgramEntries()
     share.show = ReportShow::View;
     share.buttons = {"IDC_VIEWPARTNERDETAILS"};
 
-    ReportEntry& disposals = add({.id = ReportId::Disposals,
-                                  .name = "The disposal summary",
-                                  .caption = Text("2016 Disposal Summary"),
-                                  .title = Text("2016 Disposal Summary"),
-                                  .dialogPrint = Print("Disposal_Report", true),
-                                  .viewPrint = Print("Disposal_Report", true),
-                                  .body = DisposalBody,
-                                  .sorted = DisposalSorted});
-    disposals.printName = "Depreciation Summary - Disposals";
-    disposals.command = Command::ReportDisposals;
-    disposals.show = ReportShow::View;
-    disposals.feature = "DEPRREPORT";
-    disposals.buttons = {"IDC_VIEWDISPSUM"};
+    const KindPrintStyle basisPrint = [](ReturnKind kind) {
+        return PrintStyle{kind == ReturnKind::SCorporation ? "Shareholder_Basis_Summary_Report"
+                                                           : "Partner_Basis_Summary_Report",
+                          true};
+    };
+    ReportEntry& basis = add({.id = ReportId::BasisSummary,
+                              .name = "The basis summary",
+                              .caption = BasisCaption,
+                              .title = [](ReturnKind kind) { return "2016 " + BasisCaption(kind) + " Report"; },
+                              .dialogPrint = basisPrint,
+                              .viewPrint = AsDialog(basisPrint, true),
+                              .body = BasisBody,
+                              .sorted = BasisSorted});
+    basis.command = Command::ReportBasisSummary;
+    basis.show = ReportShow::View;
+    basis.buttons = {"IDC_VIEWBASIS_SUMMARY"};
+}
 
-    add(ClientReport(ReportId::ClientAdjustedGrossIncome, "2016 Adjusted Gross Income", "Client_AGI_Report",
-                     Command::ClientReportAdjustedGrossIncome));
-    add(ClientReport(ReportId::ClientSelfEmployment, "2016 Self-Employment", "Client_Report",
-                     Command::ClientReportSelfEmployment));
-    add(ClientReport(ReportId::ClientEstimatedPayments, "2017 Federal Estimated Tax Payments",
-                     "Client_Estimated_Payments_Report", Command::ClientReportEstimatedPayments));
-    add(ClientReport(ReportId::ClientContactList, "2016 Client Contact List", "Client_Contact_Report",
-                     Command::ClientReportContactList));
-    add(ClientReport(ReportId::ClientMailingList, "2016 Client Mailing List", "Client_Mailing_Report",
-                     Command::ClientReportMailingList));
-    add(ClientReport(ReportId::UnpaidBilling, "2016 Unpaid Billing Report", "Unpaid_Billing_Report",
-                     Command::ClientReportUnpaidBilling));
-    add(ClientReport(ReportId::AverageClientFees, "2016 Average Client Fees Report", "Client_Fees_Report",
-                     Command::ClientReportAverageFees));
-    add(ClientReport(ReportId::PracticeSummary, "2016 Practice Summary Report", "Client_Practice_Summary",
-                     Command::ClientReportPracticeSummary));
+// The capital gains summaries.
+void AddGainsReports(std::vector<ReportEntry>& entries)
+{
+    const auto add = [&](ReportEntry entry) -> ReportEntry& { return entries.emplace_back(std::move(entry)); };
 
     ReportEntry& shortTerm =
         add({.id = ReportId::ShortTermGains,
@@ -268,14 +291,44 @@ std::vector<ReportEntry> ProgramEntries()
     longTerm.show = ReportShow::View;
     longTerm.feature = "CGREPORT";
     longTerm.buttons = {"IDC_VIEWLTCAPGAINS"};
+}
 
-    ReportEntry& state = add(DepreciationReport(ReportId::StateDepreciation, "The state depreciation report",
-                                                "2016 State Depreciation Summary", Print("State_Depr_Report", true)));
-    state.printName = "Depreciation Summary - State";
-    state.command = Command::ReportStateDepreciation;
-    state.show = ReportShow::View;
-    state.feature = "DEPRREPORT";
-    state.buttons = {"IDC_VIEWSTATEDEPR"};
+// The reports of the practice's clients.
+void AddClientReports(std::vector<ReportEntry>& entries)
+{
+    const auto add = [&](ReportEntry entry) -> ReportEntry& { return entries.emplace_back(std::move(entry)); };
+
+    add(ClientReport(ReportId::ClientAdjustedGrossIncome, "2016 Adjusted Gross Income", "Client_AGI_Report",
+                     Command::ClientReportAdjustedGrossIncome));
+    add(ClientReport(ReportId::ClientSelfEmployment, "2016 Self-Employment", "Client_Report",
+                     Command::ClientReportSelfEmployment));
+    add(ClientReport(ReportId::ClientEstimatedPayments, "2017 Federal Estimated Tax Payments",
+                     "Client_Estimated_Payments_Report", Command::ClientReportEstimatedPayments));
+    add(ClientReport(ReportId::ClientContactList, "2016 Client Contact List", "Client_Contact_Report",
+                     Command::ClientReportContactList));
+    add(ClientReport(ReportId::ClientMailingList, "2016 Client Mailing List", "Client_Mailing_Report",
+                     Command::ClientReportMailingList));
+    add(ClientReport(ReportId::UnpaidBilling, "2016 Unpaid Billing Report", "Unpaid_Billing_Report",
+                     Command::ClientReportUnpaidBilling));
+    add(ClientReport(ReportId::AverageClientFees, "2016 Average Client Fees Report", "Client_Fees_Report",
+                     Command::ClientReportAverageFees));
+    add(ClientReport(ReportId::PracticeSummary, "2016 Practice Summary Report", "Client_Practice_Summary",
+                     Command::ClientReportPracticeSummary));
+
+    add(ClientReport(ReportId::PaidBilling, "2016 Paid Billing Report", "Paid_Billing_Report",
+                     Command::ClientReportPaidBilling));
+    add(ClientReport(ReportId::AllBilling, "2016 Billing Report", "All_Billing_Report",
+                     Command::ClientReportAllBilling));
+
+    add({.id = ReportId::ClientManager,
+         .name = "The client manager report",
+         .dialogPrint = Print("Client Manager Report", true)});
+}
+
+// Pages of the module's books, most shown for a form of the return.
+void AddBookPages(std::vector<ReportEntry>& entries)
+{
+    const auto add = [&](ReportEntry entry) -> ReportEntry& { return entries.emplace_back(std::move(entry)); };
 
     ReportEntry& lookahead =
         add(BookPage(ReportId::Lookahead, "The look-ahead report", "Federal Instructions/LOOKAHEAD.htm",
@@ -287,13 +340,6 @@ std::vector<ReportEntry> ProgramEntries()
     lookahead.buttons = {"IDC_PRINTLOOKAHEAD"};
     lookahead.buttonForm = true;
 
-    // The calculators' schedules, shown with the calculator's own page.
-    add({.id = ReportId::PaymentSchedule,
-         .name = "The payment schedule",
-         .dialogPrint = Print("Payment_Sched_Report")});
-    add({.id = ReportId::InterestSchedule,
-         .name = "The interest schedule",
-         .dialogPrint = Print("Interest_Sched_Report")});
     add(BookPage(ReportId::Accuracy, "The accuracy report", "Program Help/accuracy.htm", Print("Accuracy_Report")));
 
     ReportEntry& priorYear = add(BookPage(ReportId::PriorYearComparison, "The prior-year comparison",
@@ -313,10 +359,6 @@ std::vector<ReportEntry> ProgramEntries()
     averages.buttons = {"IDC_NATIONALAVERAGE"};
     averages.buttonForm = true;
 
-    add({.id = ReportId::ClientManager,
-         .name = "The client manager report",
-         .dialogPrint = Print("Client Manager Report", true)});
-
     ReportEntry& efileInstructions =
         add({.id = ReportId::EfileFilingInstructions, .name = "The e-file filing instructions"});
     efileInstructions.dialogPrint = Print("EF_Filing_Inst");
@@ -332,6 +374,36 @@ std::vector<ReportEntry> ProgramEntries()
     paperInstructions.buttons = {"IDC_PRINTFILINGINST"};
     paperInstructions.buttonForm = true;
 
+    ReportEntry& careScope = add(
+        BookPage(ReportId::CareScope, "The care report", "Federal Instructions/CARESCOPE.htm", Print("Carescope")));
+    careScope.command = Command::ReportCareScope;
+    careScope.show = ReportShow::FormDialog;
+    careScope.feature = "CS";
+    careScope.form = "uswcarescope";
+    careScope.buttons = {"IDC_PRINTCARESCOPE"};
+    careScope.buttonForm = true;
+}
+
+// Reports another window shows (the e-file check, the calculators, the
+// print and e-file managers): only their print names here.
+void AddPrintedElsewhere(std::vector<ReportEntry>& entries)
+{
+    const auto add = [&](ReportEntry entry) -> ReportEntry& { return entries.emplace_back(std::move(entry)); };
+
+    // The e-file check shows its own error reports: no body here.
+    add({.id = ReportId::EfileErrors, .name = "The e-file error report",
+         .caption = Text("Electronic Filing Error Report"), .dialogPrint = Print("EF_Report")});
+    add({.id = ReportId::EfileStateErrors, .name = "The state e-file error report",
+         .caption = Text("Electronic Filing Error Report"), .dialogPrint = Print("EF_State_Report")});
+
+    // The calculators' schedules, shown with the calculator's own page.
+    add({.id = ReportId::PaymentSchedule,
+         .name = "The payment schedule",
+         .dialogPrint = Print("Payment_Sched_Report")});
+    add({.id = ReportId::InterestSchedule,
+         .name = "The interest schedule",
+         .dialogPrint = Print("Interest_Sched_Report")});
+
     add({.id = ReportId::CustomPrint, .name = "The custom print report", .dialogPrint = Print("Custom_Print", true)});
     add({.id = ReportId::EfileClients,
          .name = "The e-file client report",
@@ -342,44 +414,17 @@ std::vector<ReportEntry> ProgramEntries()
     add({.id = ReportId::EfileManager,
          .name = "The e-file manager report",
          .dialogPrint = Print("EF_Manager_Report", true)});
+}
 
-    ReportEntry& bothYears =
-        add({.id = ReportId::DepreciationBothYears, .name = "The depreciation summary of both years"});
-    bothYears.dialogPrint = Print("Depr_Next_Year_Report", true);
-    bothYears.body = DepreciationBody;
-    bothYears.sorted = DepreciationSorted;
-    bothYears.buttons = {"IDC_VIEWDEPRSUM"};
-
-    add(ClientReport(ReportId::PaidBilling, "2016 Paid Billing Report", "Paid_Billing_Report",
-                     Command::ClientReportPaidBilling));
-    add(ClientReport(ReportId::AllBilling, "2016 Billing Report", "All_Billing_Report",
-                     Command::ClientReportAllBilling));
-
-    ReportEntry& careScope = add(
-        BookPage(ReportId::CareScope, "The care report", "Federal Instructions/CARESCOPE.htm", Print("Carescope")));
-    careScope.command = Command::ReportCareScope;
-    careScope.show = ReportShow::FormDialog;
-    careScope.feature = "CS";
-    careScope.form = "uswcarescope";
-    careScope.buttons = {"IDC_PRINTCARESCOPE"};
-    careScope.buttonForm = true;
-
-    const KindPrintStyle basisPrint = [](ReturnKind kind) {
-        return PrintStyle{kind == ReturnKind::SCorporation ? "Shareholder_Basis_Summary_Report"
-                                                           : "Partner_Basis_Summary_Report",
-                          true};
-    };
-    ReportEntry& basis = add({.id = ReportId::BasisSummary,
-                              .name = "The basis summary",
-                              .caption = BasisCaption,
-                              .title = [](ReturnKind kind) { return "2016 " + BasisCaption(kind) + " Report"; },
-                              .dialogPrint = basisPrint,
-                              .viewPrint = AsDialog(basisPrint, true),
-                              .body = BasisBody,
-                              .sorted = BasisSorted});
-    basis.command = Command::ReportBasisSummary;
-    basis.show = ReportShow::View;
-    basis.buttons = {"IDC_VIEWBASIS_SUMMARY"};
+std::vector<ReportEntry> ProgramEntries()
+{
+    std::vector<ReportEntry> entries;
+    AddDepreciationReports(entries);
+    AddRecipientReports(entries);
+    AddGainsReports(entries);
+    AddClientReports(entries);
+    AddBookPages(entries);
+    AddPrintedElsewhere(entries);
     return entries;
 }
 

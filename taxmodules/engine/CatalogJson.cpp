@@ -918,6 +918,220 @@ bool CatalogJson::ReadJson(const std::string& text, Json::Value& root, std::stri
 
 namespace {
 
+// Which ids of the forms, and of each form's fields, the catalogue gave
+// itself; the others are assigned.
+struct ExplicitIds {
+    std::vector<bool> forms;
+    std::vector<std::vector<bool>> fields;
+};
+
+// The module, title, version and federal flag.
+void ReadHead(const Node root, Catalog& catalog)
+{
+    catalog.module = GetString(root, "module", "catalogue", true);
+    if (catalog.module != "FEDERAL" &&
+        !(catalog.module.size() == 2 && std::isupper(static_cast<unsigned char>(catalog.module[0])) &&
+          std::isupper(static_cast<unsigned char>(catalog.module[1]))))
+        Fail("module", "must be \"FEDERAL\" or a two-letter state code in capitals");
+    catalog.title = GetString(root, "title", "catalogue");
+    catalog.version = GetString(root, "version", "catalogue", true);
+    {
+        const std::size_t blank = catalog.version.find(' ');
+        std::int32_t day = 0;
+        if (blank == std::string::npos || blank == 0 || blank + 1 >= catalog.version.size() ||
+            catalog.version.find(' ', blank + 1) != std::string::npos ||
+            !Text::ParseDate(catalog.version.substr(0, blank), day) || day <= 0 || catalog.version.size() > 63)
+            Fail("version", "must be two words separated by one blank, the first a date (\"12/01/2016 1.0\")");
+    }
+    catalog.isFederal = GetBool(root, "isFederal", "catalogue", catalog.module == "FEDERAL");
+    if (catalog.isFederal != (catalog.module == "FEDERAL"))
+        Fail("isFederal", "must be true exactly for the module \"FEDERAL\"");
+}
+
+void ReadForms(const Node root, Catalog& catalog, ExplicitIds& ids, NameSet& formNames)
+{
+    const Node forms = root["forms"];
+    if (!forms.isArray())
+        Fail("forms", "must be an array");
+    catalog.forms.reserve(forms.size() + 1);
+    formNames.reserve(forms.size() + 1);
+    for (std::uint32_t i = 0; i < forms.size(); ++i) {
+        bool explicitId = false;
+        ids.fields.emplace_back();
+        const std::string at = "forms[" + std::to_string(i) + "]";
+        catalog.forms.push_back(ReadForm(forms[i], at, explicitId, ids.fields.back()));
+        ids.forms.push_back(explicitId);
+        if (!formNames.insert(catalog.forms.back().name).second)
+            Fail(at, "the form name \"" + catalog.forms.back().name + "\" is used twice");
+    }
+}
+
+// Named values; free ones become fields of the named-values form.
+void ReadNamedValues(const Node root, Catalog& catalog, ExplicitIds& ids, const NameSet& formNames)
+{
+    const Node named = root["named"];
+    if (!named.isNull() && !named.isArray())
+        Fail("named", "must be an array");
+    CatalogForm valuesForm;
+    valuesForm.name = CatalogJson::NamedValuesFormName(catalog.module);
+    valuesForm.title = "Named values";
+    valuesForm.properties = FormProperty::Required | FormProperty::Hidden;
+    std::vector<bool> valueFieldIds;
+    NameSet namedNames;
+    namedNames.reserve(named.size());
+    catalog.named.reserve(named.size());
+    std::string namedPlace;
+    std::string fieldPlace;
+    for (std::uint32_t i = 0; i < named.size(); ++i) {
+        const std::string& at = namedPlace.assign("named[").append(std::to_string(i)).append("]");
+        const Node item = named[i];
+        if (!item.isObject())
+            Fail(at, "must be an object");
+        CatalogNamed entry;
+        if (!item["form"].isNull() || !item["field"].isNull()) {
+            CheckMembers(item, at, {"name", "form", "field", "by", "row"});
+            entry.name = GetString(item, "name", at, true);
+            entry.form = GetString(item, "form", at, true);
+            entry.field = GetString(item, "field", at, true);
+        } else {
+            CatalogField field = ReadField(item, at, true, fieldPlace);
+            entry.name = field.name;
+            entry.form = valuesForm.name;
+            entry.field = field.name;
+            valuesForm.fields.push_back(std::move(field));
+            valueFieldIds.push_back(false);
+        }
+        const std::string by = GetString(item, "by", at);
+        // A link field's name ("EIN_W2_Name") binds a field of a form and
+        // never becomes a field of its own, so it may hold "_".
+        CheckName(entry.name, at, by == "number");
+        if (!by.empty() && by != "copy" && by != "row" && by != "number")
+            Fail(at, "\"by\" is \"copy\", \"row\" or \"number\"");
+        entry.byRow = by == "row";
+        entry.byNumber = by == "number";
+        entry.row = static_cast<std::uint16_t>(GetInt(item, "row", at, 0, 0, 998));
+        if (entry.row != 0 && !entry.byNumber)
+            Fail(at, "\"row\" goes only with \"by\": \"number\"");
+        catalog.named.push_back(std::move(entry));
+        if (!namedNames.insert(catalog.named.back().name).second)
+            Fail(at, "the named value \"" + catalog.named.back().name + "\" is used twice");
+    }
+    if (!valuesForm.fields.empty()) {
+        if (formNames.count(valuesForm.name) != 0)
+            Fail("named", "free named values need the form name \"" + valuesForm.name + "\", which is taken");
+        catalog.forms.push_back(std::move(valuesForm));
+        ids.forms.push_back(false);
+        ids.fields.push_back(std::move(valueFieldIds));
+    }
+}
+
+// Ids for the forms without one, and the forms in the order of their ids.
+void AssignFormIds(Catalog& catalog, ExplicitIds& ids)
+{
+    if (catalog.forms.size() > 65535)
+        Fail("forms", "too many forms");
+    AssignIds<CatalogForm>(catalog.forms, ids.forms, "forms", "form", &CatalogForm::id, &FormSpan);
+    // Forms are sorted by id inside Normalise; the explicit-id flags of
+    // their fields must follow them, so sort both together first.
+    if (!std::is_sorted(catalog.forms.begin(), catalog.forms.end(),
+                        [](const CatalogForm& a, const CatalogForm& b) { return a.id < b.id; })) {
+        std::vector<std::size_t> order(catalog.forms.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return catalog.forms[a].id < catalog.forms[b].id;
+        });
+        std::vector<CatalogForm> sortedForms;
+        std::vector<std::vector<bool>> sortedIds;
+        for (std::size_t i : order) {
+            sortedForms.push_back(std::move(catalog.forms[i]));
+            sortedIds.push_back(std::move(ids.fields[i]));
+        }
+        catalog.forms = std::move(sortedForms);
+        ids.fields = std::move(sortedIds);
+    }
+}
+
+// Every named value's form, field and row exist.
+void CheckNamedValues(const Catalog& catalog)
+{
+    for (const CatalogNamed& entry : catalog.named) {
+        const CatalogForm* form = FindForm(catalog, entry.form);
+        if (form == nullptr)
+            Fail("named " + entry.name, "no form \"" + entry.form + "\"");
+        const CatalogField* field = FindField(*form, entry.field);
+        if (field == nullptr)
+            Fail("named " + entry.name, "no field \"" + entry.field + "\" on form \"" + entry.form + "\"");
+        if (entry.row >= field->rows)
+            Fail("named " + entry.name, "row " + std::to_string(entry.row) + " past the field's rows");
+    }
+}
+
+void ReadPrintLists(const Node root, Catalog& catalog)
+{
+    const Node lists = root["printLists"];
+    if (!lists.isNull()) {
+        if (!lists.isObject())
+            Fail("printLists", "must be an object of list number -> items");
+        for (const auto& [keyView, items] : lists.SortedMembers()) {
+            const std::string key(keyView);
+            std::int64_t number = 0;
+            if (!Text::ParseInteger(key, number) || number < 0 || number > 1000)
+                Fail("printLists", "list \"" + key + "\" must be a number");
+            if (!items.isArray())
+                Fail("printLists." + key, "must be an array");
+            auto& list = catalog.printLists[static_cast<std::int32_t>(number)];
+            for (std::uint32_t i = 0; i < items.size(); ++i) {
+                const std::string at = "printLists." + key + "[" + std::to_string(i) + "]";
+                CheckMembers(items[i], at, {"kind", "group", "label", "target"});
+                PrintListItem item;
+                item.kind = static_cast<std::int32_t>(GetInt(items[i], "kind", at, 1, 0, 1000));
+                item.group = static_cast<std::int32_t>(GetInt(items[i], "group", at, 0, 0, 1000000));
+                item.label = GetString(items[i], "label", at);
+                item.target = GetString(items[i], "target", at);
+                list.push_back(std::move(item));
+            }
+        }
+    }
+}
+
+void ReadPrintCommands(const Node root, Catalog& catalog)
+{
+    const Node commands = root["printCommands"];
+    if (!commands.isNull()) {
+        if (!commands.isObject())
+            Fail("printCommands", "must be an object of command -> form names");
+        for (const auto& [keyView, formsOf] : commands.SortedMembers()) {
+            const std::string key(keyView);
+            std::vector<std::string> names = NameList(formsOf, "forms", "printCommands." + key);
+            for (const std::string& name : names)
+                CheckFormRef(catalog, name, "printCommands." + key);
+            catalog.printCommands.emplace_back(key, std::move(names));
+        }
+    }
+}
+
+void ReadNamedLists(const Node root, Catalog& catalog)
+{
+    const Node namedLists = root["namedLists"];
+    if (!namedLists.isNull()) {
+        if (!namedLists.isObject())
+            Fail("namedLists", "must be an object of list name -> pairs");
+        for (const auto& [keyView, pairs] : namedLists.SortedMembers()) {
+            const std::string key(keyView);
+            if (!pairs.isArray())
+                Fail("namedLists." + key, "must be an array of [name, value] pairs");
+            std::vector<std::pair<std::string, std::string>> list;
+            for (const Node pair : pairs) {
+                if (!pair.isArray() || pair.size() != 2 || !pair[0u].isString() || !pair[1].isString())
+                    Fail("namedLists." + key, "must be an array of [name, value] pairs of texts");
+                list.emplace_back(pair[0u].asString(), pair[1].asString());
+            }
+            catalog.namedLists.emplace_back(key, std::move(list));
+        }
+    }
+}
+
 bool ReadCatalog(const Node root, Catalog& out, std::string& error)
 {
     try {
@@ -925,189 +1139,17 @@ bool ReadCatalog(const Node root, Catalog& out, std::string& error)
                      {"module", "title", "version", "isFederal", "forms", "named", "printLists", "printCommands",
                       "namedLists"});
         Catalog catalog;
-        catalog.module = GetString(root, "module", "catalogue", true);
-        if (catalog.module != "FEDERAL" &&
-            !(catalog.module.size() == 2 && std::isupper(static_cast<unsigned char>(catalog.module[0])) &&
-              std::isupper(static_cast<unsigned char>(catalog.module[1]))))
-            Fail("module", "must be \"FEDERAL\" or a two-letter state code in capitals");
-        catalog.title = GetString(root, "title", "catalogue");
-        catalog.version = GetString(root, "version", "catalogue", true);
-        {
-            const std::size_t blank = catalog.version.find(' ');
-            std::int32_t day = 0;
-            if (blank == std::string::npos || blank == 0 || blank + 1 >= catalog.version.size() ||
-                catalog.version.find(' ', blank + 1) != std::string::npos ||
-                !Text::ParseDate(catalog.version.substr(0, blank), day) || day <= 0 || catalog.version.size() > 63)
-                Fail("version", "must be two words separated by one blank, the first a date (\"12/01/2016 1.0\")");
-        }
-        catalog.isFederal = GetBool(root, "isFederal", "catalogue", catalog.module == "FEDERAL");
-        if (catalog.isFederal != (catalog.module == "FEDERAL"))
-            Fail("isFederal", "must be true exactly for the module \"FEDERAL\"");
-
-        const Node forms = root["forms"];
-        if (!forms.isArray())
-            Fail("forms", "must be an array");
-        catalog.forms.reserve(forms.size() + 1);
-        std::vector<bool> explicitFormIds;
-        std::vector<std::vector<bool>> explicitFieldIds;
+        ReadHead(root, catalog);
+        ExplicitIds ids;
         NameSet formNames;
-        formNames.reserve(forms.size() + 1);
-        for (std::uint32_t i = 0; i < forms.size(); ++i) {
-            bool explicitId = false;
-            explicitFieldIds.emplace_back();
-            const std::string at = "forms[" + std::to_string(i) + "]";
-            catalog.forms.push_back(ReadForm(forms[i], at, explicitId, explicitFieldIds.back()));
-            explicitFormIds.push_back(explicitId);
-            if (!formNames.insert(catalog.forms.back().name).second)
-                Fail(at, "the form name \"" + catalog.forms.back().name + "\" is used twice");
-        }
-
-        // Named values; free ones become fields of the named-values form.
-        const Node named = root["named"];
-        if (!named.isNull() && !named.isArray())
-            Fail("named", "must be an array");
-        CatalogForm valuesForm;
-        valuesForm.name = CatalogJson::NamedValuesFormName(catalog.module);
-        valuesForm.title = "Named values";
-        valuesForm.properties = FormProperty::Required | FormProperty::Hidden;
-        std::vector<bool> valueFieldIds;
-        NameSet namedNames;
-        namedNames.reserve(named.size());
-        catalog.named.reserve(named.size());
-        std::string namedPlace;
-        std::string fieldPlace;
-        for (std::uint32_t i = 0; i < named.size(); ++i) {
-            const std::string& at = namedPlace.assign("named[").append(std::to_string(i)).append("]");
-            const Node item = named[i];
-            if (!item.isObject())
-                Fail(at, "must be an object");
-            CatalogNamed entry;
-            if (!item["form"].isNull() || !item["field"].isNull()) {
-                CheckMembers(item, at, {"name", "form", "field", "by", "row"});
-                entry.name = GetString(item, "name", at, true);
-                entry.form = GetString(item, "form", at, true);
-                entry.field = GetString(item, "field", at, true);
-            } else {
-                CatalogField field = ReadField(item, at, true, fieldPlace);
-                entry.name = field.name;
-                entry.form = valuesForm.name;
-                entry.field = field.name;
-                valuesForm.fields.push_back(std::move(field));
-                valueFieldIds.push_back(false);
-            }
-            const std::string by = GetString(item, "by", at);
-            // A link field's name ("EIN_W2_Name") binds a field of a form and
-            // never becomes a field of its own, so it may hold "_".
-            CheckName(entry.name, at, by == "number");
-            if (!by.empty() && by != "copy" && by != "row" && by != "number")
-                Fail(at, "\"by\" is \"copy\", \"row\" or \"number\"");
-            entry.byRow = by == "row";
-            entry.byNumber = by == "number";
-            entry.row = static_cast<std::uint16_t>(GetInt(item, "row", at, 0, 0, 998));
-            if (entry.row != 0 && !entry.byNumber)
-                Fail(at, "\"row\" goes only with \"by\": \"number\"");
-            catalog.named.push_back(std::move(entry));
-            if (!namedNames.insert(catalog.named.back().name).second)
-                Fail(at, "the named value \"" + catalog.named.back().name + "\" is used twice");
-        }
-        if (!valuesForm.fields.empty()) {
-            if (formNames.count(valuesForm.name) != 0)
-                Fail("named", "free named values need the form name \"" + valuesForm.name + "\", which is taken");
-            catalog.forms.push_back(std::move(valuesForm));
-            explicitFormIds.push_back(false);
-            explicitFieldIds.push_back(std::move(valueFieldIds));
-        }
-
-        if (catalog.forms.size() > 65535)
-            Fail("forms", "too many forms");
-        AssignIds<CatalogForm>(catalog.forms, explicitFormIds, "forms", "form", &CatalogForm::id, &FormSpan);
-        // Forms are sorted by id inside Normalise; the explicit-id flags of
-        // their fields must follow them, so sort both together first.
-        if (!std::is_sorted(catalog.forms.begin(), catalog.forms.end(),
-                            [](const CatalogForm& a, const CatalogForm& b) { return a.id < b.id; })) {
-            std::vector<std::size_t> order(catalog.forms.size());
-            for (std::size_t i = 0; i < order.size(); ++i)
-                order[i] = i;
-            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                return catalog.forms[a].id < catalog.forms[b].id;
-            });
-            std::vector<CatalogForm> sortedForms;
-            std::vector<std::vector<bool>> sortedIds;
-            for (std::size_t i : order) {
-                sortedForms.push_back(std::move(catalog.forms[i]));
-                sortedIds.push_back(std::move(explicitFieldIds[i]));
-            }
-            catalog.forms = std::move(sortedForms);
-            explicitFieldIds = std::move(sortedIds);
-        }
-        Normalise(catalog, explicitFieldIds);
-
-        for (const CatalogNamed& entry : catalog.named) {
-            const CatalogForm* form = FindForm(catalog, entry.form);
-            if (form == nullptr)
-                Fail("named " + entry.name, "no form \"" + entry.form + "\"");
-            const CatalogField* field = FindField(*form, entry.field);
-            if (field == nullptr)
-                Fail("named " + entry.name, "no field \"" + entry.field + "\" on form \"" + entry.form + "\"");
-            if (entry.row >= field->rows)
-                Fail("named " + entry.name, "row " + std::to_string(entry.row) + " past the field's rows");
-        }
-
-        const Node lists = root["printLists"];
-        if (!lists.isNull()) {
-            if (!lists.isObject())
-                Fail("printLists", "must be an object of list number -> items");
-            for (const auto& [keyView, items] : lists.SortedMembers()) {
-                const std::string key(keyView);
-                std::int64_t number = 0;
-                if (!Text::ParseInteger(key, number) || number < 0 || number > 1000)
-                    Fail("printLists", "list \"" + key + "\" must be a number");
-                if (!items.isArray())
-                    Fail("printLists." + key, "must be an array");
-                auto& list = catalog.printLists[static_cast<std::int32_t>(number)];
-                for (std::uint32_t i = 0; i < items.size(); ++i) {
-                    const std::string at = "printLists." + key + "[" + std::to_string(i) + "]";
-                    CheckMembers(items[i], at, {"kind", "group", "label", "target"});
-                    PrintListItem item;
-                    item.kind = static_cast<std::int32_t>(GetInt(items[i], "kind", at, 1, 0, 1000));
-                    item.group = static_cast<std::int32_t>(GetInt(items[i], "group", at, 0, 0, 1000000));
-                    item.label = GetString(items[i], "label", at);
-                    item.target = GetString(items[i], "target", at);
-                    list.push_back(std::move(item));
-                }
-            }
-        }
-
-        const Node commands = root["printCommands"];
-        if (!commands.isNull()) {
-            if (!commands.isObject())
-                Fail("printCommands", "must be an object of command -> form names");
-            for (const auto& [keyView, formsOf] : commands.SortedMembers()) {
-                const std::string key(keyView);
-                std::vector<std::string> names = NameList(formsOf, "forms", "printCommands." + key);
-                for (const std::string& name : names)
-                    CheckFormRef(catalog, name, "printCommands." + key);
-                catalog.printCommands.emplace_back(key, std::move(names));
-            }
-        }
-
-        const Node namedLists = root["namedLists"];
-        if (!namedLists.isNull()) {
-            if (!namedLists.isObject())
-                Fail("namedLists", "must be an object of list name -> pairs");
-            for (const auto& [keyView, pairs] : namedLists.SortedMembers()) {
-                const std::string key(keyView);
-                if (!pairs.isArray())
-                    Fail("namedLists." + key, "must be an array of [name, value] pairs");
-                std::vector<std::pair<std::string, std::string>> list;
-                for (const Node pair : pairs) {
-                    if (!pair.isArray() || pair.size() != 2 || !pair[0u].isString() || !pair[1].isString())
-                        Fail("namedLists." + key, "must be an array of [name, value] pairs of texts");
-                    list.emplace_back(pair[0u].asString(), pair[1].asString());
-                }
-                catalog.namedLists.emplace_back(key, std::move(list));
-            }
-        }
+        ReadForms(root, catalog, ids, formNames);
+        ReadNamedValues(root, catalog, ids, formNames);
+        AssignFormIds(catalog, ids);
+        Normalise(catalog, ids.fields);
+        CheckNamedValues(catalog);
+        ReadPrintLists(root, catalog);
+        ReadPrintCommands(root, catalog);
+        ReadNamedLists(root, catalog);
 
         out = std::move(catalog);
         error.clear();

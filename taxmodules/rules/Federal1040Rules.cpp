@@ -326,35 +326,38 @@ void NonresidentScheduleA(Module& module)
     RuleSupport::DollarLine(*schedule, "TotalItemized", AmountMath::Add(schedule->Amount("StateLocalTax"), gifts));
 }
 
-}  // namespace
-
-void Federal1040Rules::Recalculate(Module& module)
+// The form's first lines: who files, where they live, and the status.
+void FilerLines(Module& module, FormCopy& form, FilingStatus status)
 {
-    FormCopy* form = module.Copy("USF1040");
-    if (form == nullptr)
-        return;
-    const FilingStatus status = RuleSupport::StatusOf(module.Text("USWTPINFO", "FilingStatus"));
+    form.SetCalcText("TPName", PrintNames::FullName(module, false));
+    form.SetCalcText("TPSSN", module.Text("USWTPINFO", "TaxpayerSSN"));
+    form.SetCalcText("SPName", PrintNames::FullName(module, true));
+    form.SetCalcText("SPSSN", module.Text("USWTPINFO", "SpouseSSN"));
+    form.SetCalcText("HomeAddress", module.Text("USWTPINFO", "Address"));
+    form.SetCalcText("CityStateZip", PrintNames::CityStateZip(module));
+    RuleSupport::StatusChecks(form, status);
+}
 
-    // The form's first lines: who files, where they live, and the status.
-    form->SetCalcText("TPName", PrintNames::FullName(module, false));
-    form->SetCalcText("TPSSN", module.Text("USWTPINFO", "TaxpayerSSN"));
-    form->SetCalcText("SPName", PrintNames::FullName(module, true));
-    form->SetCalcText("SPSSN", module.Text("USWTPINFO", "SpouseSSN"));
-    form->SetCalcText("HomeAddress", module.Text("USWTPINFO", "Address"));
-    form->SetCalcText("CityStateZip", PrintNames::CityStateZip(module));
-    RuleSupport::StatusChecks(*form, status);
-
-    // Documents received.
+// What the documents received bring to the return.
+struct Received {
     std::int64_t wages = 0;
     std::int64_t withheld = 0;
+    std::int64_t interest = 0;
+    std::int64_t stateRefund = 0;
+    std::int64_t otherIncome = 0;
+};
+
+Received DocumentsReceived(Module& module)
+{
+    Received received;
     for (FormCopy* w2 : module.Copies("USDW2")) {
         const W2Figures figures = FiguresOf(module, *w2);
-        wages = AmountMath::Add(wages, figures.wages);
-        withheld = AmountMath::Add(withheld, figures.withheld);
+        received.wages = AmountMath::Add(received.wages, figures.wages);
+        received.withheld = AmountMath::Add(received.withheld, figures.withheld);
     }
-    withheld = AmountMath::Add(withheld, module.SumAmount("USD1099INT", "WH"));
+    received.withheld = AmountMath::Add(received.withheld, module.SumAmount("USD1099INT", "WH"));
     // Schedule B takes the interest of the 1099-INTs and of the K-1s.
-    const std::int64_t interest = AmountMath::Sum(
+    received.interest = AmountMath::Sum(
         {module.SumAmount("USD1099INT", "Interest"), module.SumAmount("USD1099INT", "UsInt"),
          module.SumAmount("USDPARTK1", "Interest"), module.SumAmount("USDSCORPK1", "Interest"),
          module.SumAmount("USDESTK1", "Interest")});
@@ -362,138 +365,198 @@ void Federal1040Rules::Recalculate(Module& module)
     // A state refund is income only to the extent the deduction of that tax
     // lowered an earlier year's tax; the module takes the whole refund when
     // the user itemized that year and none of it otherwise.
-    std::int64_t stateRefund = 0;
     for (FormCopy* refund : module.Copies("USD1099GSTREF"))
-        stateRefund = AmountMath::Add(
-            stateRefund, RuleSupport::Line(*refund, "TaxableRefund",
-                                           refund->Checked("PYItemized") ? refund->Amount("Refund") : 0));
+        received.stateRefund = AmountMath::Add(
+            received.stateRefund, RuleSupport::Line(*refund, "TaxableRefund",
+                                                    refund->Checked("PYItemized") ? refund->Amount("Refund") : 0));
 
     // The premium tax credit's annual applicable SLCSP premium: the
     // marketplace statements' second lowest cost silver plan premiums.
     if (FormCopy* credit = module.Copy("USF8962"))
         RuleSupport::Line(*credit, "AnnualSLCSP", module.SumAmount("USD1095A", "SLCSPremPrice"));
 
-    std::int64_t otherIncome = 0;
     for (FormCopy* statement : module.Copies("USWOTHINC")) {
         std::int64_t total = 0;
         for (int row = 0; statement->FieldNamed("Amount", row) != nullptr; ++row)
             total = AmountMath::Add(total, statement->Amount("Amount", row));
-        otherIncome = AmountMath::Add(otherIncome, RuleSupport::Line(*statement, "Total", total));
+        received.otherIncome = AmountMath::Add(received.otherIncome, RuleSupport::Line(*statement, "Total", total));
     }
+    return received;
+}
 
-    // Exemptions (lines 6a-6d).
-    int dependents = 0;
+struct Exemptions {
     int children = 0;
     int eicChildren = 0;
+    std::int32_t count = 0;
+};
+
+// Exemptions (lines 6a-6d).
+Exemptions ExemptionLines(Module& module, FormCopy& form, FilingStatus status)
+{
+    Exemptions exemptions;
+    int dependents = 0;
     for (FormCopy* dependent : module.Copies("USWDEPENDENTS")) {
         if (!RuleSupport::HasValue(*dependent, "DepFName") && !RuleSupport::HasValue(*dependent, "DepLName") &&
             !RuleSupport::HasValue(*dependent, "DepSSN"))
             continue;
         ++dependents;
         if (dependent->Checked("DepCTC"))
-            ++children;
+            ++exemptions.children;
         if (dependent->Checked("DepEIC"))
-            ++eicChildren;
+            ++exemptions.eicChildren;
     }
-    const bool taxpayer = RuleSupport::CheckLine(*form, "ExemptTaxpayer", true);
-    const bool spouse = RuleSupport::CheckLine(*form, "ExemptSpouse", status == FilingStatus::MarriedJointly);
-    RuleSupport::IntLine(*form, "DependentCount", dependents);
-    const std::int32_t exemptions =
-        RuleSupport::IntLine(*form, "ExemptionCount", (taxpayer ? 1 : 0) + (spouse ? 1 : 0) + dependents);
+    const bool taxpayer = RuleSupport::CheckLine(form, "ExemptTaxpayer", true);
+    const bool spouse = RuleSupport::CheckLine(form, "ExemptSpouse", status == FilingStatus::MarriedJointly);
+    RuleSupport::IntLine(form, "DependentCount", dependents);
+    exemptions.count =
+        RuleSupport::IntLine(form, "ExemptionCount", (taxpayer ? 1 : 0) + (spouse ? 1 : 0) + dependents);
+    return exemptions;
+}
 
-    // Income (lines 7-22) and adjusted gross income (lines 30-37).
-    const std::int64_t line7 = RuleSupport::DollarLine(*form, "Wages", wages);
-    const std::int64_t line8a = RuleSupport::DollarLine(*form, "TaxInt", interest);
-    RuleSupport::DollarLine(*form, "TaxExInt", module.SumAmount("USD1099INT", "TotExempt"));
-    const std::int64_t line10 = RuleSupport::DollarLine(*form, "StateRefund", stateRefund);
-    const std::int64_t line12 = RuleSupport::DollarLine(*form, "BusinessInc", SoleProprietorships(module));
+struct Income {
+    std::int64_t taxableInterest = 0;    // line 8a
+    NetGains gains;
+    std::int64_t netCapitalGain = 0;
+    std::int64_t selfEmploymentTax = 0;  // line 57
+    std::int64_t earned = 0;
+    std::int64_t agi = 0;
+};
+
+// Income (lines 7-22) and adjusted gross income (lines 30-37).
+Income IncomeLines(Module& module, FormCopy& form, FilingStatus status, const Received& received)
+{
+    Income income;
+    const std::int64_t line7 = RuleSupport::DollarLine(form, "Wages", received.wages);
+    const std::int64_t line8a = RuleSupport::DollarLine(form, "TaxInt", received.interest);
+    RuleSupport::DollarLine(form, "TaxExInt", module.SumAmount("USD1099INT", "TotExempt"));
+    const std::int64_t line10 = RuleSupport::DollarLine(form, "StateRefund", received.stateRefund);
+    const std::int64_t line12 = RuleSupport::DollarLine(form, "BusinessInc", SoleProprietorships(module));
     // A net capital loss counts up to $3,000 ($1,500 married filing separately).
     const NetGains gains = CapitalGains(module);
     const std::int64_t netCapitalGain = AmountMath::Add(gains.shortTerm, gains.longTerm);
     const std::int64_t lossLimit = (status == FilingStatus::MarriedSeparately ? 1500 : 3000) * kDollar;
     const std::int64_t line13 =
-        RuleSupport::DollarLine(*form, "CapitalGain", std::max<std::int64_t>(netCapitalGain, -lossLimit));
-    const std::int64_t line21 = RuleSupport::DollarLine(*form, "OtherInc", otherIncome);
+        RuleSupport::DollarLine(form, "CapitalGain", std::max<std::int64_t>(netCapitalGain, -lossLimit));
+    const std::int64_t line21 = RuleSupport::DollarLine(form, "OtherInc", received.otherIncome);
     const std::int64_t line22 =
-        RuleSupport::DollarLine(*form, "TotalInc", AmountMath::Sum({line7, line8a, line10, line12, line13, line21}));
-    const std::int64_t line57 = RuleSupport::DollarLine(*form, "SETax", SelfEmploymentTax(line12));
-    const std::int64_t line27 = RuleSupport::DollarLine(*form, "HalfSETax", Rounding::Scale(line57, 1, 2));
+        RuleSupport::DollarLine(form, "TotalInc", AmountMath::Sum({line7, line8a, line10, line12, line13, line21}));
+    const std::int64_t line57 = RuleSupport::DollarLine(form, "SETax", SelfEmploymentTax(line12));
+    const std::int64_t line27 = RuleSupport::DollarLine(form, "HalfSETax", Rounding::Scale(line57, 1, 2));
     const std::int64_t line30 =
-        RuleSupport::DollarLine(*form, "EarlyWithdrawal", module.SumAmount("USD1099INT", "EarlyPen"));
-    const std::int64_t line36 = RuleSupport::DollarLine(*form, "TotalAdj", AmountMath::Add(line27, line30));
+        RuleSupport::DollarLine(form, "EarlyWithdrawal", module.SumAmount("USD1099INT", "EarlyPen"));
+    const std::int64_t line36 = RuleSupport::DollarLine(form, "TotalAdj", AmountMath::Add(line27, line30));
+    income.taxableInterest = line8a;
+    income.gains = gains;
+    income.netCapitalGain = netCapitalGain;
+    income.selfEmploymentTax = line57;
     // Earned income counts the self-employment earnings after the deduction.
-    const std::int64_t earned = AmountMath::Add(line7, std::max<std::int64_t>(0, AmountMath::Sub(line12, line27)));
-    const std::int64_t agi = RuleSupport::DollarLine(*form, "AGI", AmountMath::Sub(line22, line36));
+    income.earned = AmountMath::Add(line7, std::max<std::int64_t>(0, AmountMath::Sub(line12, line27)));
+    income.agi = RuleSupport::DollarLine(form, "AGI", AmountMath::Sub(line22, line36));
+    return income;
+}
 
-    // Schedule A and the deduction (line 40).
+struct Deduction {
+    bool itemized = false;
+    std::int64_t deduction = 0;   // line 40
+    std::int64_t exemptions = 0;  // line 42
+    std::int64_t taxable = 0;     // line 43
+};
+
+// Schedule A's total, zero without a Schedule A; forced is its "itemize
+// anyway" box.
+std::int64_t ScheduleATotal(Module& module, FilingStatus status, std::int64_t agi, bool& forced)
+{
+    FormCopy* scheduleA = module.Copy("USSCHA");
+    if (scheduleA == nullptr)
+        return 0;
+    // Unless typed, line 17 is the fair market value of the noncash
+    // donation worksheets.
+    std::int64_t noncash = 0;
+    for (FormCopy* gift : module.Copies("USW8283Wks"))
+        noncash = AmountMath::Add(noncash, gift->Amount("FMV"));
+    RuleSupport::DefaultAmount(*scheduleA, "NonCash", noncash);
+    const std::int64_t taxes = RuleSupport::DollarLine(
+        *scheduleA, "TotalTaxes",
+        AmountMath::Add(scheduleA->Amount("StateLocalTax"), scheduleA->Amount("RealEstateTax")));
+    const std::int64_t interestPaid =
+        RuleSupport::DollarLine(*scheduleA, "TotalInterest", scheduleA->Amount("MortgageInt"));
+    const std::int64_t gifts = RuleSupport::DollarLine(
+        *scheduleA, "TotalGifts", AmountMath::Add(scheduleA->Amount("CASHCON"), scheduleA->Amount("NonCash")));
+    // Every deduction of this Schedule A is one the overall limit applies to.
+    const std::int64_t total = AmountMath::Sum({taxes, interestPaid, gifts});
+    forced = scheduleA->Checked("ForceItemize");
+    return RuleSupport::DollarLine(*scheduleA, "TotalItemized",
+                                   FederalTaxTables::AllowedItemized(status, agi, total, total));
+}
+
+// Schedule A and the deduction (line 40), the exemptions' amount and the
+// taxable income.
+Deduction DeductionLines(Module& module, FormCopy& form, FilingStatus status, std::int64_t agi,
+                         std::int32_t exemptions)
+{
+    Deduction result;
     const std::int64_t standard = FederalTaxTables::StandardDeduction(status);
-    std::int64_t itemized = 0;
     bool forceItemize = false;
-    if (FormCopy* scheduleA = module.Copy("USSCHA")) {
-        // Unless typed, line 17 is the fair market value of the noncash
-        // donation worksheets.
-        std::int64_t noncash = 0;
-        for (FormCopy* gift : module.Copies("USW8283Wks"))
-            noncash = AmountMath::Add(noncash, gift->Amount("FMV"));
-        RuleSupport::DefaultAmount(*scheduleA, "NonCash", noncash);
-        const std::int64_t taxes = RuleSupport::DollarLine(
-            *scheduleA, "TotalTaxes",
-            AmountMath::Add(scheduleA->Amount("StateLocalTax"), scheduleA->Amount("RealEstateTax")));
-        const std::int64_t interestPaid =
-            RuleSupport::DollarLine(*scheduleA, "TotalInterest", scheduleA->Amount("MortgageInt"));
-        const std::int64_t gifts = RuleSupport::DollarLine(
-            *scheduleA, "TotalGifts", AmountMath::Add(scheduleA->Amount("CASHCON"), scheduleA->Amount("NonCash")));
-        // Every deduction of this Schedule A is one the overall limit applies to.
-        const std::int64_t total = AmountMath::Sum({taxes, interestPaid, gifts});
-        itemized = RuleSupport::DollarLine(*scheduleA, "TotalItemized",
-                                           FederalTaxTables::AllowedItemized(status, agi, total, total));
-        forceItemize = scheduleA->Checked("ForceItemize");
-    }
-    const bool useItemized = RuleSupport::CheckLine(*form, "Itemized", forceItemize || itemized > standard);
-    const std::int64_t line40 = RuleSupport::DollarLine(*form, "Deduction", useItemized ? itemized : standard);
-    const std::int64_t line41 = RuleSupport::DollarLine(*form, "IncomeLessDed", AmountMath::Sub(agi, line40));
-    const std::int64_t line42 =
-        RuleSupport::DollarLine(*form, "ExemptionAmt", FederalTaxTables::ExemptionDeduction(status, agi, exemptions));
-    const std::int64_t taxable =
-        RuleSupport::DollarLine(*form, "TaxableInc", std::max<std::int64_t>(0, AmountMath::Sub(line41, line42)));
+    const std::int64_t itemized = ScheduleATotal(module, status, agi, forceItemize);
+    result.itemized = RuleSupport::CheckLine(form, "Itemized", forceItemize || itemized > standard);
+    result.deduction = RuleSupport::DollarLine(form, "Deduction", result.itemized ? itemized : standard);
+    const std::int64_t line41 = RuleSupport::DollarLine(form, "IncomeLessDed", AmountMath::Sub(agi, result.deduction));
+    result.exemptions =
+        RuleSupport::DollarLine(form, "ExemptionAmt", FederalTaxTables::ExemptionDeduction(status, agi, exemptions));
+    result.taxable = RuleSupport::DollarLine(form, "TaxableInc",
+                                             std::max<std::int64_t>(0, AmountMath::Sub(line41, result.exemptions)));
+    return result;
+}
 
-    // Tax and credits (lines 44-56).
-    const std::int64_t line44 =
-        RuleSupport::DollarLine(*form, "Tax", FederalTaxTables::Form1040TaxWithGains(status, taxable, PreferentialGain(gains)));
-    const std::int64_t line47 = RuleSupport::DollarLine(*form, "TaxPlusAMT", line44);
-    const ChildCredits childCredits = ChildTaxCredits(status, children, agi, line47, earned);
-    const std::int64_t line52 = RuleSupport::DollarLine(*form, "ChildTaxCredit", childCredits.credit);
-    const std::int64_t line55 = RuleSupport::DollarLine(*form, "TotalCredits", line52);
+struct TaxAndPayments {
+    std::int64_t totalTax = 0;  // line 63
+    std::int64_t payments = 0;  // line 74
+};
+
+// Tax and credits (lines 44-63), payments (lines 64-74) and the result
+// (lines 75-78).
+TaxAndPayments TaxLines(Module& module, FormCopy& form, FilingStatus status, const Received& received,
+                        const Exemptions& exemptions, const Income& income, std::int64_t taxable)
+{
+    const std::int64_t agi = income.agi;
+    const std::int64_t line44 = RuleSupport::DollarLine(
+        form, "Tax", FederalTaxTables::Form1040TaxWithGains(status, taxable, PreferentialGain(income.gains)));
+    const std::int64_t line47 = RuleSupport::DollarLine(form, "TaxPlusAMT", line44);
+    const ChildCredits childCredits = ChildTaxCredits(status, exemptions.children, agi, line47, income.earned);
+    const std::int64_t line52 = RuleSupport::DollarLine(form, "ChildTaxCredit", childCredits.credit);
+    const std::int64_t line55 = RuleSupport::DollarLine(form, "TotalCredits", line52);
     const std::int64_t line56 =
-        RuleSupport::DollarLine(*form, "TaxAfterCredits", std::max<std::int64_t>(0, AmountMath::Sub(line47, line55)));
-    const std::int64_t otherTaxes = RuleSupport::DollarLine(*form, "OtherTaxes", line57);
-    const std::int64_t line63 = RuleSupport::DollarLine(*form, "TotalTax", AmountMath::Add(line56, otherTaxes));
+        RuleSupport::DollarLine(form, "TaxAfterCredits", std::max<std::int64_t>(0, AmountMath::Sub(line47, line55)));
+    const std::int64_t otherTaxes = RuleSupport::DollarLine(form, "OtherTaxes", income.selfEmploymentTax);
+    const std::int64_t line63 = RuleSupport::DollarLine(form, "TotalTax", AmountMath::Add(line56, otherTaxes));
 
-    // Payments (lines 64-74) and the result (lines 75-78).
-    const std::int64_t line64 = RuleSupport::DollarLine(*form, "FedWH", withheld);
-    const std::int64_t line65 = Rounding::ToWholeDollars(form->Amount("EstPay"));
+    const std::int64_t line64 = RuleSupport::DollarLine(form, "FedWH", received.withheld);
+    const std::int64_t line65 = Rounding::ToWholeDollars(form.Amount("EstPay"));
     EarnedIncomeCredit::Facts eic;
     eic.status = status;
-    eic.qualifyingChildren = eicChildren;
-    eic.earnedIncome = earned;
+    eic.qualifyingChildren = exemptions.eicChildren;
+    eic.earnedIncome = income.earned;
     eic.agi = agi;
-    eic.investmentIncome = AmountMath::Add(line8a, form->Amount("TaxExInt"));
+    eic.investmentIncome = AmountMath::Add(income.taxableInterest, form.Amount("TaxExInt"));
     eic.ageAllowsNoChildCredit = AgeAllowsNoChildCredit(module, status);
-    const std::int64_t line66a = RuleSupport::DollarLine(*form, "EIC", EarnedIncomeCredit::Credit(eic));
-    const std::int64_t line67 = RuleSupport::DollarLine(*form, "ACTC", childCredits.additional);
-    const std::int64_t line74 = RuleSupport::DollarLine(*form, "TotalPay", AmountMath::Sum({line64, line65, line66a, line67}));
-    const std::int64_t line75 = RuleSupport::DollarLine(*form, "Overpaid", std::max<std::int64_t>(0, AmountMath::Sub(line74, line63)));
-    const std::int64_t line76a = RuleSupport::DollarLine(*form, "Refund", line75);
+    const std::int64_t line66a = RuleSupport::DollarLine(form, "EIC", EarnedIncomeCredit::Credit(eic));
+    const std::int64_t line67 = RuleSupport::DollarLine(form, "ACTC", childCredits.additional);
+    const std::int64_t line74 = RuleSupport::DollarLine(form, "TotalPay", AmountMath::Sum({line64, line65, line66a, line67}));
+    const std::int64_t line75 = RuleSupport::DollarLine(form, "Overpaid", std::max<std::int64_t>(0, AmountMath::Sub(line74, line63)));
+    const std::int64_t line76a = RuleSupport::DollarLine(form, "Refund", line75);
     const std::int64_t line78 =
-        RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, AmountMath::Sub(line63, line74)));
-    RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(line76a, line78));
+        RuleSupport::DollarLine(form, "AmountOwed", std::max<std::int64_t>(0, AmountMath::Sub(line63, line74)));
+    RuleSupport::Line(form, "RefundOrOwe", AmountMath::Sub(line76a, line78));
+    return {line63, line74};
+}
 
-    ReportPages(module, *form, status, netCapitalGain);
-
-    // The extension's estimates start from the return's own figures.
+// The extension's estimates and Form 1040X start from the return's figures.
+void ExtensionAndAmendedReturn(Module& module, std::int64_t agi, const Deduction& deduction,
+                               const TaxAndPayments& tax)
+{
     if (FormCopy* extension = module.Copy("USF4868")) {
-        RuleSupport::DefaultAmount(*extension, "EstTotalTax", line63);
-        RuleSupport::DefaultAmount(*extension, "EstPayments", line74);
+        RuleSupport::DefaultAmount(*extension, "EstTotalTax", tax.totalTax);
+        RuleSupport::DefaultAmount(*extension, "EstPayments", tax.payments);
         RuleSupport::DollarLine(*extension, "BalanceDue",
                                 std::max<std::int64_t>(0, AmountMath::Sub(extension->Amount("EstTotalTax"),
                                                                           extension->Amount("EstPayments"))));
@@ -502,15 +565,18 @@ void Federal1040Rules::Recalculate(Module& module)
     // Form 1040X corrects the filed return with the return's figures.
     if (FormCopy* amended = module.Copy("USF1040X")) {
         AmendedReturns::Columns(*amended, {{"AGI", agi},
-                                           {"Deduction", line40},
-                                           {"Exemptions", line42},
-                                           {"TaxableInc", taxable},
-                                           {"TotalTax", line63},
-                                           {"Payments", line74}});
+                                           {"Deduction", deduction.deduction},
+                                           {"Exemptions", deduction.exemptions},
+                                           {"TaxableInc", deduction.taxable},
+                                           {"TotalTax", tax.totalTax},
+                                           {"Payments", tax.payments}});
         AmendedReturns::Balance(*amended, "TotalTax", "Payments", "Refund");
     }
+}
 
-    // Which form prints, and which state the return asks to attach.
+// Which form prints, and which state the return asks to attach.
+void PrintAndFilingValues(Module& module, FilingStatus status)
+{
     module.SetNamedInt("HaveMFJReturn", status == FilingStatus::MarriedJointly ? 1 : 0);
     module.SetNamedInt("Print1040NR", module.Checked("USWRESIDENCY", "F1040NR") ? 1 : 0);
     module.SetNamedInt("Print1040NREZ", module.Checked("USWRESIDENCY", "F1040NREZ") ? 1 : 0);
@@ -524,20 +590,47 @@ void Federal1040Rules::Recalculate(Module& module)
     MarkEfileCopies(module);
     // The filer's names as PDF copies of the return are named.
     module.SetNamedText("CombNames", PrintNames::CombinedNames(module));
+}
 
-    PreparerForms::ApplyFederalDefaults(module);
-    NonresidentScheduleA(module);
-
+// What the client list and the practice's reports count of the return.
+void ClientListValues(Module& module, FilingStatus status, const Deduction& deduction, const NetGains& gains)
+{
     // The client list's record reads the filer's ZIP code by this name.
     module.SetNamedText("ClientZipCode", module.Text("USWTPINFO", "Zip"));
-    // What the client list and the practice's reports count of the return.
-    module.SetNamedInt("ItemizedDeductions", useItemized ? 1 : 0);
-    module.SetNamedInt("UsedCapitalGainsTaxRates", taxable > 0 && PreferentialGain(gains) > 0 ? 1 : 0);
-    module.SetNamedInt("TaxBracket", FederalTaxTables::Bracket(status, taxable));
+    module.SetNamedInt("ItemizedDeductions", deduction.itemized ? 1 : 0);
+    module.SetNamedInt("UsedCapitalGainsTaxRates", deduction.taxable > 0 && PreferentialGain(gains) > 0 ? 1 : 0);
+    module.SetNamedInt("TaxBracket", FederalTaxTables::Bracket(status, deduction.taxable));
     module.SetNamedInt("TaxpayerAge", AgeAtYearEnd(module.Date("USWTPINFO", "TaxpayerDOB")));
     module.SetNamedInt("SpouseAge", AgeAtYearEnd(module.Date("USWTPINFO", "SpouseDOB")));
     module.SetNamedInt("SelfEmploymentClient", module.CopyCount("USSCHC") > 0 ? 1 : 0);
     module.SetNamedInt("HaveDepreciation", AssetWorksheets::AnyAssets(module) ? 1 : 0);
+}
+
+}  // namespace
+
+void Federal1040Rules::Recalculate(Module& module)
+{
+    FormCopy* form = module.Copy("USF1040");
+    if (form == nullptr)
+        return;
+    const FilingStatus status = RuleSupport::StatusOf(module.Text("USWTPINFO", "FilingStatus"));
+
+    FilerLines(module, *form, status);
+    const Received received = DocumentsReceived(module);
+    const Exemptions exemptions = ExemptionLines(module, *form, status);
+    const Income income = IncomeLines(module, *form, status, received);
+    const Deduction deduction = DeductionLines(module, *form, status, income.agi, exemptions.count);
+    const TaxAndPayments tax =
+        TaxLines(module, *form, status, received, exemptions, income, deduction.taxable);
+
+    ReportPages(module, *form, status, income.netCapitalGain);
+    ExtensionAndAmendedReturn(module, income.agi, deduction, tax);
+    PrintAndFilingValues(module, status);
+
+    PreparerForms::ApplyFederalDefaults(module);
+    NonresidentScheduleA(module);
+
+    ClientListValues(module, status, deduction, income.gains);
 
     // The states read the federal figures; bring them up to date too.
     for (IFormManager* state : module.AttachedStates())

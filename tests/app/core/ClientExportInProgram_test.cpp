@@ -27,7 +27,7 @@
 #include "clientmgr/tools/ClientChoosers.h"
 #include "clientmgr/tools/ClientExports.h"
 #include "clientmgr/tools/ClientManagerReports.h"
-#include "clientmgr/tools/ui/CClientChooserDlg.h"
+#include "clientmgr/tools/ui/CClientListDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "app/core/ProgramClientExport.h"
 #include "foundation/constants/CommandIds.h"
@@ -112,7 +112,7 @@ protected:
     }
     // "Fields Included" made exactly `columns`: every entry removed, then
     // each added from "Fields Not Included" in order.
-    static void Include(ClientMgr::CClientChooserDlg& dialog, const Texts& columns)
+    static void Include(ClientMgr::CClientListDlg& dialog, const Texts& columns)
     {
         while (dialog.IncludedList()->count() > 0) Click(dialog, "Remove");
         for (const std::string& column : columns) {
@@ -155,7 +155,7 @@ TEST_F(ClientExportInProgram, CustomizedExportWritesTheChosenColumnsOfTheChosenC
         TestSupport::PromptScript prompts;
         prompts.ExpectFiles("Export Preparer's Client Names As", {file.string()});
         prompts.Expect(ClientMgr::kExportSucceededText, platform::IDOK);
-        auto answer = TestSupport::AnswerModal<ClientMgr::CClientChooserDlg>([&](ClientMgr::CClientChooserDlg& dialog) {
+        auto answer = TestSupport::AnswerModal<ClientMgr::CClientListDlg>([&](ClientMgr::CClientListDlg& dialog) {
             caption = dialog.windowTitle().toStdString();
             EXPECT_EQ(Entries(dialog.IncludedList()), (Texts{"Client", "Address", "City", "State", "Zip"}));
             EXPECT_TRUE(dialog.NotIncludedList()->findItems("E-File Status", Qt::MatchExactly).isEmpty());
@@ -196,7 +196,7 @@ TEST_F(ClientExportInProgram, CustomizedExportWritesTheChosenColumnsOfTheChosenC
     // The next export offers the same columns in the same order; cancelled,
     // it writes nothing.
     Texts offered;
-    auto again = TestSupport::AnswerModal<ClientMgr::CClientChooserDlg>([&](ClientMgr::CClientChooserDlg& dialog) {
+    auto again = TestSupport::AnswerModal<ClientMgr::CClientListDlg>([&](ClientMgr::CClientListDlg& dialog) {
         offered = Entries(dialog.IncludedList());
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("ColumnHeaders")->isChecked());
         Click(dialog, "Cancel");
@@ -219,7 +219,7 @@ TEST_F(ClientExportInProgram, AnExportThatCannotBeWrittenSaysSo)
     TestSupport::PromptScript prompts;
     prompts.ExpectFiles("", {file.string()});
     prompts.Expect(ClientMgr::kExportFailedText, platform::IDOK);
-    auto answer = TestSupport::AnswerModal<ClientMgr::CClientChooserDlg>([&](ClientMgr::CClientChooserDlg& dialog) {
+    auto answer = TestSupport::AnswerModal<ClientMgr::CClientListDlg>([&](ClientMgr::CClientListDlg& dialog) {
         Tick(dialog.ClientList(), {"Al Aames"});
         Click(dialog, "Ok");
     });
@@ -246,7 +246,7 @@ TEST_F(ClientExportInProgram, ComprehensiveExportWritesEachChosenReturnsFigures)
         prompts.Expect(ClientMgr::kChooserNoClientsText, platform::IDOK);
         prompts.ExpectFiles("", {file.string()});
         prompts.Expect(ClientMgr::kExportSucceededText, platform::IDOK);
-        auto answer = TestSupport::AnswerModal<ClientMgr::CClientChooserDlg>([&](ClientMgr::CClientChooserDlg& dialog) {
+        auto answer = TestSupport::AnswerModal<ClientMgr::CClientListDlg>([&](ClientMgr::CClientListDlg& dialog) {
             caption = dialog.windowTitle().toStdString();
             entries = Entries(dialog.ClientList());
             Click(dialog, "Ok");
@@ -310,7 +310,7 @@ TEST_F(ClientExportInProgram, CustomReportingShowsTheChosenColumnsAndRefusesTooM
             page = dialog.PageText();
             caption = dialog.windowTitle().toStdString();
         });
-        auto answer = TestSupport::AnswerModal<ClientMgr::CClientChooserDlg>([&](ClientMgr::CClientChooserDlg& dialog) {
+        auto answer = TestSupport::AnswerModal<ClientMgr::CClientListDlg>([&](ClientMgr::CClientListDlg& dialog) {
             headerOption = dialog.findChild<QCheckBox*>("ColumnHeaders")->isVisible();
             EXPECT_EQ(dialog.IncludedList()->count(), 33);
             Click(dialog, "Ok");

@@ -279,7 +279,7 @@ TEST_F(PreparerMenuInProgram, EveryItemOfThePreparerMenuShowsWhatItMust)
         {{"Edit My Preparer Information..."}, -1, "message Edit My Preparer Information is for a practice kept online"},
         {{"Preferences..."}, -1, "PrepPreferencesBrowserDlg"},
         {{"Print Reports", "Client Manager"}, -1, "CReportDlg"},
-        {{"Print Reports", "Custom Reporting..."}, -1, "CClientChooserDlg"},
+        {{"Print Reports", "Custom Reporting..."}, -1, "CClientListDlg"},
         {{"Print Reports", "Adjusted Gross Income"}, -1, "CReportDlg"},
         {{"Print Reports", "Average Client Fees"}, -1, "CReportDlg"},
         {{"Print Reports", "Billing", "Paid"}, -1, "CReportDlg"},

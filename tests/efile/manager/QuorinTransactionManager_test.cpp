@@ -13,7 +13,7 @@
 #include "efile/manager/EfileSteps.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efile/manager/SubmissionEnvironment.h"
-#include "efile/status/EfileStatusReply.h"
+#include "efile/status/EFileStatusRequest.h"
 #include "foundation/serial/BinaryOutArchive.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
@@ -285,7 +285,7 @@ TEST_F(SubmissionManager, StatusRepliesKeepStatusesAndRejections)
         "<Module><Name>New York</Name><Status>8</Status></Module>"
         "<Module><Name>CA</Name><Status>9</Status></Module>"
         "</SimpleStatus>";
-    ASSERT_EQ(2, Misc::ApplyStatusReply(&real.host, manager, Quorin::ParseStatusReply(reply)));
+    ASSERT_EQ(2, Misc::ApplyStatusReply(&real.host, manager, Quorin::EFileStatusRequest::ParseReply(reply)));
     EXPECT_EQ(9, manager.GetModuleAt(0)->GetEfStatus());
     EXPECT_EQ(8, manager.GetModuleAt(1)->GetEfStatus());
     EXPECT_EQ(9, federal->GetNamedInt("FedEFStatus"));
@@ -296,13 +296,13 @@ TEST_F(SubmissionManager, StatusRepliesKeepStatusesAndRejections)
 
     // Accepted later: the errors go; a status that is no number is ignored.
     ASSERT_EQ(1, Misc::ApplyStatusReply(&real.host, manager,
-                                        Quorin::ParseStatusReply("<SimpleStatus><Module><Name>FED</Name><Status>8"
+                                        Quorin::EFileStatusRequest::ParseReply("<SimpleStatus><Module><Name>FED</Name><Status>8"
                                                                  "</Status></Module><Module><Name>NY</Name><Status>"
                                                                  "pending</Status></Module></SimpleStatus>")));
     EXPECT_EQ(8, federal->GetNamedInt("FedEFStatus"));
     EXPECT_EQ(std::string(federal->GetNamedTextString("EFErrorText")), "");
     EXPECT_EQ(8, newYork->GetNamedInt("EFStatus"));
-    EXPECT_EQ(0, Misc::ApplyStatusReply(&real.host, manager, Quorin::ParseStatusReply("Service unavailable")));
+    EXPECT_EQ(0, Misc::ApplyStatusReply(&real.host, manager, Quorin::EFileStatusRequest::ParseReply("Service unavailable")));
 
     // A long list of errors is cut to what the return's field holds.
     std::string many = "<SimpleStatus><Module><Name>FED</Name><Status>9</Status>";
@@ -310,7 +310,7 @@ TEST_F(SubmissionManager, StatusRepliesKeepStatusesAndRejections)
         many += "<CCError><ErrorCode>R" + std::to_string(i) + "</ErrorCode><ErrorDesc>Ă description of the "
                 "error</ErrorDesc></CCError>";
     many += "</Module></SimpleStatus>";
-    ASSERT_EQ(1, Misc::ApplyStatusReply(&real.host, manager, Quorin::ParseStatusReply(many)));
+    ASSERT_EQ(1, Misc::ApplyStatusReply(&real.host, manager, Quorin::EFileStatusRequest::ParseReply(many)));
     const std::string kept = manager.GetModuleAt(0)->GetServerMessage();
     EXPECT_LE(kept.size(), 255u);
     EXPECT_GT(kept.size(), 200u);

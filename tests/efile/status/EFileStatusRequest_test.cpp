@@ -5,7 +5,7 @@
 #include <string>
 
 #include "efile/record/EfileStatusText.h"
-#include "efile/status/EfileStatusReply.h"
+#include "efile/status/EFileStatusRequest.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ TEST(EfileStatusRequestText, OneIndividualReturn)
     EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><RequestList><Request><TIN>9F3A</TIN><OLTaxId></OLTaxId>"
               "<EFIN>123456</EFIN><ProductType>1</ProductType><AllowDesktop>1</AllowDesktop></Request>"
               "</RequestList>",
-              Quorin::BuildStatusRequestXml({item}));
+              Quorin::EFileStatusRequest::BuildRequestXml({item}));
     item.efin = "<x&y>";
-    EXPECT_NE(std::string::npos, Quorin::BuildStatusRequestXml({item}).find("<EFIN>&lt;x&amp;y&gt;</EFIN>"))
+    EXPECT_NE(std::string::npos, Quorin::EFileStatusRequest::BuildRequestXml({item}).find("<EFIN>&lt;x&amp;y&gt;</EFIN>"))
         << "a value cannot close its element";
 }
 
@@ -36,7 +36,7 @@ TEST(EfileStatusReplyText, ModulesAndCorrectionTexts)
         "<ErrorQuestion>IV_USSTEP6_PRIORAGI</ErrorQuestion></CCError></Module>"
         "</SimpleStatus><SimpleStatus><Module><Name>CA</Name><Status>9</Status>"
         "<CCError><ErrorCode>F540-1</ErrorCode></CCError></Module></SimpleStatus></StatusList>";
-    const Quorin::EfileStatusReply parsed = Quorin::ParseStatusReply(reply);
+    const Quorin::EfileStatusReply parsed = Quorin::EFileStatusRequest::ParseReply(reply);
     ASSERT_EQ(3u, parsed.modules.size());
     EXPECT_EQ("FED", parsed.modules[0].name);
     EXPECT_EQ("Federal", parsed.modules[0].description);
@@ -54,7 +54,7 @@ TEST(EfileStatusReplyText, ModulesAndCorrectionTexts)
 
     for (const char* nothing : {"", "<html>500 Internal Server Error</html>", "<SimpleStatus><Module>",
                                 "<Module><Name>FED</Name></Module>", "<SimpleStatus></SimpleStatus>"}) {
-        const Quorin::EfileStatusReply none = Quorin::ParseStatusReply(nothing);
+        const Quorin::EfileStatusReply none = Quorin::EFileStatusRequest::ParseReply(nothing);
         EXPECT_TRUE(none.modules.empty()) << nothing;
         EXPECT_TRUE(none.errors.empty()) << nothing;
     }

@@ -46,12 +46,18 @@ struct EfileStatusReply {
     std::vector<std::string> errors;
 };
 
+// The request's text and the reading of its reply, without a connection:
+// EfileStatusService sends it.
+namespace EFileStatusRequest {
+
 // One line, no white space between elements; values escaped for XML.
-std::string BuildStatusRequestXml(const std::vector<StatusRequestItem>& items);
+std::string BuildRequestXml(const std::vector<StatusRequestItem>& items);
 
 // The SimpleStatus, Module and CCError elements of the reply, matched by
 // their exact tags; missing elements give empty texts. Anything that is not
 // such a reply gives nothing.
-EfileStatusReply ParseStatusReply(const std::string& reply);
+EfileStatusReply ParseReply(const std::string& reply);
+
+}  // namespace EFileStatusRequest
 
 }  // namespace Quorin

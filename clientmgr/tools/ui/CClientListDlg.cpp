@@ -1,4 +1,4 @@
-#include "clientmgr/tools/ui/CClientChooserDlg.h"
+#include "clientmgr/tools/ui/CClientListDlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -31,7 +31,7 @@ QListWidget* List(const char* name, QWidget* parent)
 
 }  // namespace
 
-CClientChooserDlg::CClientChooserDlg(ClientChooserList clients, Tell tell, QWidget* parent)
+CClientListDlg::CClientListDlg(ClientChooserList clients, Tell tell, QWidget* parent)
     : QDialog(parent), clients_(std::move(clients)), tell_(std::move(tell))
 {
     setObjectName("clientListComp");
@@ -48,11 +48,11 @@ CClientChooserDlg::CClientChooserDlg(ClientChooserList clients, Tell tell, QWidg
     footer->addWidget(ok);
     footer->addWidget(cancel);
     layout->addLayout(footer);
-    connect(ok, &QPushButton::clicked, this, &CClientChooserDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CClientChooserDlg::reject);
+    connect(ok, &QPushButton::clicked, this, &CClientListDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CClientListDlg::reject);
 }
 
-CClientChooserDlg::CClientChooserDlg(ClientChooserList clients, ColumnChooser columns, bool addColumnHeaders,
+CClientListDlg::CClientListDlg(ClientChooserList clients, ColumnChooser columns, bool addColumnHeaders,
                                      Options options, Tell tell, std::function<void()> help, QWidget* parent)
     : QDialog(parent),
       clients_(std::move(clients)),
@@ -71,7 +71,7 @@ CClientChooserDlg::CClientChooserDlg(ClientChooserList clients, ColumnChooser co
     BuildColumns();
 }
 
-void CClientChooserDlg::BuildClients(QWidget* box)
+void CClientListDlg::BuildClients(QWidget* box)
 {
     auto* layout = new QVBoxLayout(box);
     clientList_ = List("ClientList", box);
@@ -97,7 +97,7 @@ void CClientChooserDlg::BuildClients(QWidget* box)
     layout->addLayout(buttons);
 }
 
-void CClientChooserDlg::BuildColumns()
+void CClientListDlg::BuildColumns()
 {
     auto* right = new QVBoxLayout;
     auto* box = new QGroupBox(QStringLiteral("Client Information"), this);
@@ -141,8 +141,8 @@ void CClientChooserDlg::BuildColumns()
     right->addLayout(footer);
     static_cast<QHBoxLayout*>(layout())->addLayout(right);
 
-    connect(ok, &QPushButton::clicked, this, &CClientChooserDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CClientChooserDlg::reject);
+    connect(ok, &QPushButton::clicked, this, &CClientListDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CClientListDlg::reject);
     connect(help, &QPushButton::clicked, this, [this] {
         if (help_) help_();
     });
@@ -168,7 +168,7 @@ void CClientChooserDlg::BuildColumns()
     ShowColumns(0, 0);
 }
 
-void CClientChooserDlg::ShowColumns(int includedRow, int notIncludedRow)
+void CClientListDlg::ShowColumns(int includedRow, int notIncludedRow)
 {
     const auto fill = [](QListWidget* list, const std::vector<std::string>& titles, int row) {
         const QSignalBlocker quiet(list);
@@ -182,7 +182,7 @@ void CClientChooserDlg::ShowColumns(int includedRow, int notIncludedRow)
     RefreshButtons();
 }
 
-void CClientChooserDlg::RefreshButtons()
+void CClientListDlg::RefreshButtons()
 {
     const int row = included_->currentRow();
     up_->setEnabled(row > 0);
@@ -191,7 +191,7 @@ void CClientChooserDlg::RefreshButtons()
     add_->setEnabled(notIncluded_->count() > 0);
 }
 
-std::vector<std::size_t> CClientChooserDlg::Checked() const
+std::vector<std::size_t> CClientListDlg::Checked() const
 {
     std::vector<std::size_t> checked;
     for (int row = 0; row < clientList_->count(); ++row)
@@ -199,7 +199,7 @@ std::vector<std::size_t> CClientChooserDlg::Checked() const
     return checked;
 }
 
-void CClientChooserDlg::accept()
+void CClientListDlg::accept()
 {
     const std::size_t checked = Checked().size();
     if (!columns_) {
@@ -220,18 +220,18 @@ void CClientChooserDlg::accept()
     QDialog::accept();
 }
 
-std::vector<Tax::ClientRec> CClientChooserDlg::ChosenClients() const
+std::vector<Tax::ClientRec> CClientListDlg::ChosenClients() const
 {
     return clients_.Chosen(Checked());
 }
 
-const std::vector<std::string>& CClientChooserDlg::Columns() const
+const std::vector<std::string>& CClientListDlg::Columns() const
 {
     static const std::vector<std::string> none;
     return columns_ ? columns_->Included() : none;
 }
 
-bool CClientChooserDlg::AddColumnHeaders() const
+bool CClientListDlg::AddColumnHeaders() const
 {
     return addColumnHeaders_;
 }

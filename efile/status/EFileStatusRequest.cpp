@@ -1,11 +1,11 @@
-#include "efile/status/EfileStatusReply.h"
+#include "efile/status/EFileStatusRequest.h"
 
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/xstring.h"
 
 namespace Quorin {
 
-std::string BuildStatusRequestXml(const std::vector<StatusRequestItem>& items)
+std::string EFileStatusRequest::BuildRequestXml(const std::vector<StatusRequestItem>& items)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><RequestList>";
     for (const StatusRequestItem& item : items) {
@@ -16,7 +16,7 @@ std::string BuildStatusRequestXml(const std::vector<StatusRequestItem>& items)
     return xml + "</RequestList>";
 }
 
-EfileStatusReply ParseStatusReply(const std::string& reply)
+EfileStatusReply EFileStatusRequest::ParseReply(const std::string& reply)
 {
     EfileStatusReply parsed;
     const Tax::xstring text(reply.c_str());

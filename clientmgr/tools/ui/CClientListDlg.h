@@ -21,7 +21,7 @@ class QPushButton;
 
 namespace ClientMgr {
 
-class CClientChooserDlg : public QDialog {
+class CClientListDlg : public QDialog {
     Q_OBJECT
 
 public:
@@ -35,9 +35,9 @@ public:
     using Tell = std::function<void(const std::string& text, bool information)>;
 
     // The 1040 export's chooser: clients only.
-    CClientChooserDlg(ClientChooserList clients, Tell tell, QWidget* parent = nullptr);
+    CClientListDlg(ClientChooserList clients, Tell tell, QWidget* parent = nullptr);
     // The customised export's and custom report's chooser.
-    CClientChooserDlg(ClientChooserList clients, ColumnChooser columns, bool addColumnHeaders, Options options,
+    CClientListDlg(ClientChooserList clients, ColumnChooser columns, bool addColumnHeaders, Options options,
                       Tell tell, std::function<void()> help, QWidget* parent = nullptr);
 
     // After OK: the checked clients in list order, the included columns in
