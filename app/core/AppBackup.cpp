@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "clientmgr/edit/ClientPages.h"
 #include "clientmgr/edit/PracticeClientStore.h"
@@ -97,7 +96,7 @@ std::string AppBackup::LocalPreferenceFileName()
 
 void AppBackup::OnBackupReturn()
 {
-    platform::ui::Document* document = app_.GetActiveDocument();
+    platform::ui::Document* document = return_.GetActiveDocument();
     if (document == nullptr) return;
     // Saving inside the command must not offer the backup again.
     struct SuppressReminder {
@@ -108,13 +107,13 @@ void AppBackup::OnBackupReturn()
 
     const bool untitled = StrEqualNoCase(document->GetTitle(), "Untitled") || document->GetPathName().empty();
     if (untitled || document->IsModified()) {
-        if ((untitled || app_.Settings().autoSave == 0) &&
+        if ((untitled || settings_.autoSave == 0) &&
             Tell("Before backing up you must save your return first.\n\nWould you like to save your return now?",
                  platform::MB_YESNO | platform::MB_ICONINFORMATION) != platform::IDYES)
             return;
         if (!document->DoFileSave() || document->IsModified() || document->GetPathName().empty()) return;
     }
-    const char* extension = Tax::BackupFileExtension(app_.CurrentReturnType());
+    const char* extension = Tax::BackupFileExtension(return_.CurrentReturnType());
     if (extension == nullptr) return;
     const std::string ext(extension);
 
@@ -143,7 +142,7 @@ void AppBackup::OnBackupReturn()
 
 void AppBackup::OnRestoreBackup()
 {
-    platform::ui::Document* document = app_.GetActiveDocument();
+    platform::ui::Document* document = return_.GetActiveDocument();
     if (document == nullptr) return;
     struct RestoreFlag {
         bool& flag;
@@ -163,8 +162,8 @@ void AppBackup::OnRestoreBackup()
     std::string filter;
     std::string backupExtension;
     std::string returnExtension;
-    for (const int type : {CTaxApp::k990, CTaxApp::k1040, CTaxApp::k1041, CTaxApp::k1065, CTaxApp::k1120,
-                           CTaxApp::k1120S}) {
+    using Types = TaxApp::IAppReturn;
+    for (const int type : {Types::k990, Types::k1040, Types::k1041, Types::k1065, Types::k1120, Types::k1120S}) {
         if (!ModuleDesktop::IsCalcModuleInstalled("FED", type)) continue;
         backupExtension = Tax::BackupFileExtension(type);
         returnExtension = Tax::ReturnFileExtension(type);
@@ -219,7 +218,7 @@ void AppBackup::OnRestoreBackup()
             document->SetTitle("Untitled");
         }
         if (copied && app_.OpenDocumentFile(target) != nullptr) {
-            if (platform::ui::Document* reopened = app_.GetActiveDocument()) reopened->SetPathName(target);
+            if (platform::ui::Document* reopened = return_.GetActiveDocument()) reopened->SetPathName(target);
             Tell(backup + " was successfully restored.", platform::MB_ICONINFORMATION);
         } else {
             if (!copied) document->SetTitle(title);
@@ -239,7 +238,7 @@ void AppBackup::OnRestoreBackup()
 
 void AppBackup::OnBackupClientReturns()
 {
-    if (!app_.AskToSaveModifiedReturn()) return;
+    if (!return_.AskToSaveModifiedReturn()) return;
     RunBackupRestoreWizard(true);
 }
 
@@ -247,21 +246,21 @@ void AppBackup::OnRestoreClientReturns() { RunBackupRestoreWizard(false); }
 
 void AppBackup::OnBackupPrepOnline()
 {
-    app_.WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
-    if (!app_.Views().IsClientManagerActive() && !app_.AskToSaveModifiedReturn()) return;
+    services_.WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
+    if (!roles_.Views().IsClientManagerActive() && !return_.AskToSaveModifiedReturn()) return;
     RunBackupRestoreWizard(true);
 }
 
 void AppBackup::OnRestorePrepOnline()
 {
-    app_.WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
+    services_.WriteProfileInt("DATA\\BACKUPRESTOREWIZARD", "BONLINE", 1);
     RunBackupRestoreWizard(false);
 }
 
 void AppBackup::OnFileBackupPrepLocal()
 {
-    if (!app_.Views().ShowClientManager()) return;
-    const std::string start = app_.GetProfileString("DATAMGR", "PREPBACKUPDIR", ClientDataFolder());
+    if (!roles_.Views().ShowClientManager()) return;
+    const std::string start = services_.GetProfileString("DATAMGR", "PREPBACKUPDIR", ClientDataFolder());
     const std::string chosen = platform::ChooseFolder(start, "Choose Backup Directory");
     if (chosen.empty()) return;
     const std::string folder = BackupFiles::WithSlash(chosen);
@@ -287,7 +286,7 @@ void AppBackup::OnFileBackupPrepLocal()
         }
         const bool existed = Exists(item.target);
         if (BackupFiles::CopyPrivateFile(item.source, item.target, true)) {
-            app_.WriteProfileString("DATAMGR", "PREPBACKUPDIR", folder);
+            services_.WriteProfileString("DATAMGR", "PREPBACKUPDIR", folder);
             continue;
         }
         if (!existed) RemoveFile(item.target);
@@ -301,15 +300,15 @@ void AppBackup::OnFileRestorePrepLocal()
     if (product != nullptr && product->isEdition(6))
         Tell("Before restoring preparer's information, please be sure that all Quorin users have the program closed.",
              platform::MB_ICONINFORMATION);
-    if (app_.Views().GetActiveView() != nullptr && !app_.Views().IsClientManagerActive())
+    if (roles_.Views().GetActiveView() != nullptr && !roles_.Views().IsClientManagerActive())
         if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
             frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
-    if (!app_.Views().ShowClientManager()) return;
+    if (!roles_.Views().ShowClientManager()) return;
     platform::FileDialogRequest request;
     request.open = true;
     request.multiSelect = true;
     request.title = "Select Preparer's Information to Restore";
-    request.initialFolder = app_.GetProfileString("DATAMGR", "PREPBACKUPDIR", "");
+    request.initialFolder = services_.GetProfileString("DATAMGR", "PREPBACKUPDIR", "");
     request.filter = "Backup Files (pr16master.dat.dt6)|pr16master.dat.dt6||";
     const std::vector<std::string> selected = platform::ChooseFiles(request);
     if (selected.empty()) return;
@@ -376,7 +375,7 @@ void AppBackup::OnFileRestorePrepLocal()
 
 void AppBackup::OnCopyClientReturns()
 {
-    if (!app_.AskToSaveModifiedReturn()) return;
+    if (!return_.AskToSaveModifiedReturn()) return;
     platform::FileDialogRequest request;
     request.open = true;
     request.multiSelect = true;
@@ -387,7 +386,7 @@ void AppBackup::OnCopyClientReturns()
     if (selected.empty()) return;
     // The setting may hold the documents placeholder or %VARIABLE%s.
     std::string start;
-    Misc::ExpandDocumentsPath(start, app_.GetProfileString("SETTINGS", "COPYDIR", Misc::GetExpandedDataFolder()));
+    Misc::ExpandDocumentsPath(start, services_.GetProfileString("SETTINGS", "COPYDIR", Misc::GetExpandedDataFolder()));
     const std::string chosen = platform::ChooseFolder(start, "Select Destination Directory");
     if (chosen.empty()) return;
     const std::string folder = BackupFiles::WithSlash(chosen);
@@ -395,7 +394,7 @@ void AppBackup::OnCopyClientReturns()
     std::vector<BackupFiles::CopyItem> items;
     for (const std::string& source : selected)
         items.push_back({source, folder + BackupFiles::NameOf(source), BackupFiles::NameOf(source)});
-    app_.WriteProfileString("SETTINGS", "COPYDIR", folder);
+    services_.WriteProfileString("SETTINGS", "COPYDIR", folder);
     BackupFiles::CopyTexts texts;
     texts.question = [](const std::string& name) {
         return "The file for " + name + " already exists!\nWould you like to replace it?";
@@ -446,11 +445,11 @@ private:
 void AppBackup::OnRestoreDeletedClients()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(0, true)) return;
-    if (!app_.Views().ShowClientManager()) return;
+    if (!roles_.Views().ShowClientManager()) return;
     std::unique_ptr<ClientEdit::IClientStore> store;
     std::vector<ClientEdit::DeletedClient> deleted;
-    if (app_.IsPrepOnline()) {
-        PrepApiClient& session = app_.Prep().GetPrepApiClient();
+    if (services_.IsPrepOnline()) {
+        PrepApiClient& session = roles_.Prep().GetPrepApiClient();
         std::vector<Tax::ClientSummary> summaries;
         if (!Tax::ClientListDataRemote(session, "2016", "PrepUndeleteClient::PrepUndeleteClient")
                  .getDeletedClients(summaries)) {
@@ -483,29 +482,29 @@ void AppBackup::OnRestoreDeletedClients()
         for (const std::string& key : dialog.Failed()) text += "\n" + key;
         Tell(text, platform::MB_ICONWARNING);
     }
-    if (platform::ui::Document* document = app_.GetActiveDocument()) document->UpdateAllViews(nullptr, 8);
+    if (platform::ui::Document* document = return_.GetActiveDocument()) document->UpdateAllViews(nullptr, 8);
 }
 
 // --- the wizard ---
 
 int AppBackup::RunBackupRestoreWizard(bool backup)
 {
-    TaxApp::IReturnPages& pages = app_.Program().ReturnPages();
+    TaxApp::IReturnPages& pages = roles_.Program().ReturnPages();
     if (!pages.HasBackupRestoreWizard()) {
         Tax::Log(2, "AppBackup::RunBackupRestoreWizard no backup wizard is installed");
         return 0;
     }
-    if (!app_.Views().ShowClientManager(true, TaxApp::ClientManagerTab::Clients)) return 0;
+    if (!roles_.Views().ShowClientManager(true, TaxApp::ClientManagerTab::Clients)) return 0;
     const int result = pages.RunBackupRestoreWizard(backup);
     if (result == kWizardFinish)
-        if (platform::ui::Document* document = app_.GetActiveDocument()) document->UpdateAllViews(nullptr, 8);
+        if (platform::ui::Document* document = return_.GetActiveDocument()) document->UpdateAllViews(nullptr, 8);
     return result;
 }
 
 void AppBackup::OnUpdateBackup(platform::ui::CmdUI& ui)
 {
     // The open return is backed up by the command itself.
-    ui.Enable(app_.GetActiveDocument() != nullptr);
+    ui.Enable(return_.GetActiveDocument() != nullptr);
 }
 
 // --- the open return's password ---
@@ -516,10 +515,10 @@ namespace {
 // through the main window's Save command.
 class PasswordReturn final : public Tax::ReturnPasswordCommands::IOpenReturn {
 public:
-    explicit PasswordReturn(CTaxApp& app) : app_(app) {}
+    PasswordReturn(platform::ui::Application& app, TaxApp::IAppReturn& openReturn) : app_(app), return_(openReturn) {}
     void SetModified() override
     {
-        if (platform::ui::Document* document = app_.GetActiveDocument()) document->SetModifiedFlag(true);
+        if (platform::ui::Document* document = return_.GetActiveDocument()) document->SetModifiedFlag(true);
         ModuleAccess::MarkFederalModified(&theModuleManager, true);
     }
     void Save() override
@@ -529,26 +528,27 @@ public:
     }
 
 private:
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    TaxApp::IAppReturn& return_;
 };
 
 }  // namespace
 
 void AppBackup::OnFilePasswordAdd()
 {
-    PasswordReturn openReturn(app_);
+    PasswordReturn openReturn(app_, return_);
     Tax::ReturnPasswordCommands::AddPassword(theDataManager, app_.GetMainWnd(), openReturn);
 }
 
 void AppBackup::OnFilePasswordChange()
 {
-    PasswordReturn openReturn(app_);
+    PasswordReturn openReturn(app_, return_);
     Tax::ReturnPasswordCommands::ChangePassword(theDataManager, app_.GetMainWnd(), openReturn);
 }
 
 void AppBackup::OnFilePasswordDelete()
 {
-    PasswordReturn openReturn(app_);
+    PasswordReturn openReturn(app_, return_);
     Tax::ReturnPasswordCommands::DeletePassword(theDataManager, app_.GetMainWnd(), openReturn);
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/core/AppRoles.h"
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 
-class CTaxApp;
 namespace platform::ui {
 class CmdUI;
 }
@@ -19,7 +19,11 @@ class CmdUI;
 // Return(s), Restore Deleted Clients; Password Add, Change and Delete.
 class AppBackup final : public TaxApp::IBackupRole, public platform::ui::CmdTarget {
 public:
-    explicit AppBackup(CTaxApp& app) : app_(app) {}
+    explicit AppBackup(const TaxApp::RoleContext& context)
+        : app_(context.app), services_(context.services), settings_(context.settings), return_(context.openReturn),
+          roles_(context.roles)
+    {
+    }
 
     bool IsRestoreInProgress() const override { return restoreInProgress_; }
     int RunBackupRestoreWizard(bool backup) override;
@@ -56,6 +60,10 @@ private:
     void OnUpdatePasswordAdd(platform::ui::CmdUI& ui);
     void OnUpdatePasswordProtected(platform::ui::CmdUI& ui);
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    AppSettings& settings_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IRoleDirectory& roles_;
     bool restoreInProgress_ = false;
 };

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/core/AppPractice.h"
-#include "app/core/CTaxApp.h"
 #include "clientmgr/commands/PrepCheckoutManager.h"
 #include "clientmgr/commands/PrepCheckoutManagerBrowserDlg.h"
 #include "foundation/services/AppServices.h"
@@ -36,7 +35,7 @@ constexpr const char* kOnlineWarning =
 void AppPractice::OnCheckoutManager()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(kRightAdmin, true)) return;
-    if (!app_.Views().ShowClientManager()) return;
+    if (!parts_.roles.Views().ShowClientManager()) return;
     const bool online = Tax::AppServices().IsPrepOnline();
     ClientMgr::PrepCheckoutManager data;
     if (online) {
@@ -56,7 +55,7 @@ void AppPractice::OnCheckoutManager()
         const ClientMgr::PrepCheckoutManager& listed = data;
         if (online) {
             if (Tax::AppServices().GetProfileInt("SETTINGS", "SHOWCHECKOUTMANAGERWARNING", 1) != 0) {
-                CDoNotShowAgain warning(app_.GetMainWnd());
+                CDoNotShowAgain warning(parts_.app.GetMainWnd());
                 warning.SetMessage(kOnlineWarning);
                 warning.SetYesNo(true);
                 const int answer = warning.DoModal();
@@ -82,13 +81,13 @@ void AppPractice::OnCheckoutManager()
     };
     int result = 0;
     {
-        ClientMgr::PrepCheckoutManagerBrowserDlg dialog(data, release, app_.GetMainWnd());
+        ClientMgr::PrepCheckoutManagerBrowserDlg dialog(data, release, parts_.app.GetMainWnd());
         result = dialog.DoModal();
     }
     if (!notReleased.empty())
-        platform::MessageBox(ClientMgr::PrepCheckoutManager::NotReleasedText(notReleased), app_.GetAppName(),
+        platform::MessageBox(ClientMgr::PrepCheckoutManager::NotReleasedText(notReleased), parts_.app.GetAppName(),
                              platform::MB_OK | platform::MB_ICONWARNING);
     if (result != 0)
-        if (platform::ui::Document* document = app_.GetActiveDocument())
+        if (platform::ui::Document* document = parts_.openReturn.GetActiveDocument())
             document->UpdateAllViews(nullptr, kHintPreferences);
 }

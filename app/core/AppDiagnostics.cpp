@@ -11,7 +11,6 @@
 #include <memory>
 #include <string_view>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/DesktopFiles.h"
@@ -86,12 +85,12 @@ void CountLogViewerOpening()
 
 void AppDiagnostics::OnViewStatusBar()
 {
-    int& statusBarShown = app_.Settings().statusBarShown;
+    int& statusBarShown = settings_.statusBarShown;
     statusBarShown = statusBarShown != 0 ? 0 : 1;
-    app_.WriteProfileInt("SETTINGS", "STATUSBAR", statusBarShown);
+    services_.WriteProfileInt("SETTINGS", "STATUSBAR", statusBarShown);
     // Elsewhere the bar keeps its state and follows the flag when the forms
     // explorer shows a form.
-    if (!app_.Views().IsFormsViewActive()) return;
+    if (!roles_.Views().IsFormsViewActive()) return;
     platform::ui::FrameWindow* frame = app_.GetMainWnd();
     if (frame == nullptr) return;
     const bool shown = frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR);
@@ -101,32 +100,32 @@ void AppDiagnostics::OnViewStatusBar()
 
 void AppDiagnostics::OnUpdateViewStatusBar(platform::ui::CmdUI& ui)
 {
-    ui.SetCheck(app_.Settings().statusBarShown != 0 ? 1 : 0);
+    ui.SetCheck(settings_.statusBarShown != 0 ? 1 : 0);
 }
 
 void AppDiagnostics::OnViewToolbar()
 {
-    int& toolbarShown = app_.Settings().toolbarShown;
+    int& toolbarShown = settings_.toolbarShown;
     toolbarShown = toolbarShown != 0 ? 0 : 1;
-    app_.WriteProfileInt("SETTINGS", "TOOLBAR", toolbarShown);
+    services_.WriteProfileInt("SETTINGS", "TOOLBAR", toolbarShown);
     platform::ui::FrameWindow* frame = app_.GetMainWnd();
     if (frame == nullptr) return;
     frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_VIEW_TOOLBAR);
-    if (platform::ui::View* view = app_.Views().GetActiveView()) view->repaint();
+    if (platform::ui::View* view = roles_.Views().GetActiveView()) view->repaint();
 }
 
 void AppDiagnostics::OnUpdateViewToolbar(platform::ui::CmdUI& ui)
 {
-    ui.SetCheck(app_.Settings().toolbarShown != 0 ? 1 : 0);
+    ui.SetCheck(settings_.toolbarShown != 0 ? 1 : 0);
 }
 
 void AppDiagnostics::OnViewActivityLogs()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(0, true)) return;
-    app_.Views().ShowClientManager();
+    roles_.Views().ShowClientManager();
     // An online practice's logs are the service's, read a page at a time.
     PrepLogs::OnlineLogPages onlinePages;
-    PracticeLogs::ILogPageFetcher* online = app_.IsPrepOnline() ? &onlinePages : nullptr;
+    PracticeLogs::ILogPageFetcher* online = services_.IsPrepOnline() ? &onlinePages : nullptr;
     CountLogViewerOpening();
     // Print hands the viewer's page to the print dialog of the program.
     PracticeLogs::CViewLogsDlg dialog(nullptr, [this](const std::string& address, const std::string& name) {
@@ -136,7 +135,7 @@ void AppDiagnostics::OnViewActivityLogs()
         PrintJobs::Environment environment;
         environment.parent = app_.GetMainWnd();
         environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
-        environment.switchProduct = [this](int returnType) { return app_.SwitchProduct(returnType); };
+        environment.switchProduct = [this](int returnType) { return return_.SwitchProduct(returnType); };
         PrintJobs::PrintHtmlText(theModuleManager, platform::ReadWholeFile(pageFile).value_or(""), "", name, true,
                                  false, true, MiscDesktop::GetDataFolder(false), environment);
     }, online, MakeBrowserLogPage);
@@ -212,7 +211,7 @@ void AppDiagnostics::OnDecryptLogFiles()
 
 void AppDiagnostics::OnSendReturnToSupport()
 {
-    const platform::ui::Document* document = app_.GetActiveDocument();
+    const platform::ui::Document* document = return_.GetActiveDocument();
     Quorin::CSendReturnToSupportDlg dialog(app_.GetMainWnd(), document != nullptr ? document->GetPathName() : "");
     dialog.DoModal();
 }
@@ -221,9 +220,9 @@ std::string AppDiagnostics::ScriptTextOnScreen()
 {
     // The question's full name is script + "_" + question, and both may
     // hold '_': the longest front that names a script file is the script.
-    TaxApp::IViewsRole& views = app_.Views();
+    TaxApp::IViewsRole& views = roles_.Views();
     const std::string shown =
-        views.IsInterviewViewActive() ? app_.Program().Views().CurrentQuestion(*views.GetActiveView()) : "";
+        views.IsInterviewViewActive() ? roles_.Program().Views().CurrentQuestion(*views.GetActiveView()) : "";
     for (std::size_t at = shown.rfind('_'); at != std::string::npos && at > 0; at = shown.rfind('_', at - 1)) {
         const std::string script = shown.substr(0, at);
         if (!theInterviewManager.ScriptFileExists(script)) continue;
@@ -257,25 +256,25 @@ void AppDiagnostics::OnStaffTestItem()
 
 void AppDiagnostics::OnMarkOfTheWeb()
 {
-    const bool on = app_.GetProfileInt("SETTINGS", "USEMOTW", 0) != 0;
+    const bool on = services_.GetProfileInt("SETTINGS", "USEMOTW", 0) != 0;
     const char* question = on ? "Mark of the Web is currently ON.  Do you wish to turn it OFF?"
                               : "Mark of the Web is currently OFF.  Do you wish to turn it ON?";
     if (platform::MessageBox(question, kCaption, platform::MB_YESNO | platform::MB_ICONINFORMATION) !=
         platform::IDYES)
         return;
-    app_.WriteProfileInt("SETTINGS", "USEMOTW", on ? 0 : 1);
+    services_.WriteProfileInt("SETTINGS", "USEMOTW", on ? 0 : 1);
     platform::MessageBox(on ? "Mark of the Web turned OFF, Quorin will now restart."
                             : "Mark of the Web turned ON, Quorin will now restart.",
                          kCaption, platform::MB_OK);
     // Page files take the setting only at start-up, hence the restart.
-    platform::ui::Document* document = app_.GetActiveDocument();
+    platform::ui::Document* document = return_.GetActiveDocument();
     if (document != nullptr && document->IsModified()) {
         if (platform::MessageBox("This return has been modified.\n\nWould you like to save before restarting?",
                                  kCaption, platform::MB_YESNO) == platform::IDYES) {
             if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
                 frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
         } else {
-            app_.SetModified(false);
+            return_.SetModified(false);
         }
     }
     // The update program starts the program again once this one has closed.
@@ -284,12 +283,12 @@ void AppDiagnostics::OnMarkOfTheWeb()
                              platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    app_.ShutDownApplication();
+    run_.ShutDownApplication();
 }
 
 void AppDiagnostics::OnUpdateAutoSave(platform::ui::CmdUI& ui)
 {
-    ui.SetCheck(app_.GetProfileInt("SETTINGS", "AUTOSAVE", 0) != 0 ? 1 : 0);
+    ui.SetCheck(services_.GetProfileInt("SETTINGS", "AUTOSAVE", 0) != 0 ? 1 : 0);
 }
 
 const platform::ui::MessageMap& AppDiagnostics::GetMessageMap() const

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 
-class CTaxApp;
 namespace platform::ui {
 class CmdUI;
 }
@@ -19,7 +19,11 @@ class CmdUI;
 // accelerator); the automatic save switch's check mark.
 class AppDiagnostics final : public platform::ui::CmdTarget {
 public:
-    explicit AppDiagnostics(CTaxApp& app) : app_(app) {}
+    explicit AppDiagnostics(const TaxApp::RoleContext& context)
+        : app_(context.app), services_(context.services), settings_(context.settings), return_(context.openReturn),
+          run_(context.run), roles_(context.roles)
+    {
+    }
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -53,7 +57,12 @@ private:
     // no script file holds it.
     std::string ScriptTextOnScreen();
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    AppSettings& settings_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IAppRun& run_;
+    TaxApp::IRoleDirectory& roles_;
     // The interview debug flag the script view clears when it closes.
     int interviewDebug_ = 0;
 };

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "efile/device/DeviceIdentifier.h"
@@ -128,7 +127,7 @@ void AppEfile::OnFileElectronically()
         ModuleAccess::SetFieldValue(federal, "EFAlerted", 1, 0);
         ModuleAccess::SetFieldValue(federal, "PiggyBackN", 1, 0);
     }
-    app_.Views().GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
+    roles_.Views().GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
 }
 
 namespace {
@@ -137,20 +136,20 @@ namespace {
 // state as it was: an untouched return is not offered for saving.
 class UnchangedReturn {
 public:
-    explicit UnchangedReturn(CTaxApp& app) : app_(app)
+    explicit UnchangedReturn(TaxApp::IAppReturn& openReturn) : return_(openReturn)
     {
-        const platform::ui::Document* document = app.GetActiveDocument();
+        const platform::ui::Document* document = openReturn.GetActiveDocument();
         wasModified_ = document && document->IsModified();
     }
     ~UnchangedReturn()
     {
-        if (!wasModified_) app_.SetModified(false);
+        if (!wasModified_) return_.SetModified(false);
     }
     UnchangedReturn(const UnchangedReturn&) = delete;
     UnchangedReturn& operator=(const UnchangedReturn&) = delete;
 
 private:
-    CTaxApp& app_;
+    TaxApp::IAppReturn& return_;
     bool wasModified_ = false;
 };
 
@@ -158,25 +157,25 @@ private:
 
 void AppEfile::OnFileStateElectronically()
 {
-    if (!app_.Program().MainWindow().MayLeaveActiveView(0, 1))
+    if (!roles_.Program().MainWindow().MayLeaveActiveView(0, 1))
         return;
     // No state in the return (states may be installed, none attached): the
     // no-state notice, whatever the client's state, with its Install State
     // and release-dates offers.
     if (theModuleManager.GetActiveModuleCount() <= 1) {
-        app_.States().DisplayNoStateDlg(0, 1);
+        roles_.States().DisplayNoStateDlg(0, 1);
         return;
     }
     // Filing saves the return itself from here on: no automatic save for
     // the rest of the run.
-    app_.Settings().autoSave = 0;
-    app_.Views().GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
+    settings_.autoSave = 0;
+    roles_.Views().GotoInterviewQuestion("IV_USInterview", "Step6Prep", 1);
 }
 
 void AppEfile::OnEfileCenter()
 {
     EfileCenter::CEFileCenterDlg dialog(
-        app_.Is1040Return(), [this] { app_.OnCmdMsg(platform::ui::ID_HELP, platform::ui::CmdCode::Command, nullptr); },
+        return_.Is1040Return(), [this] { app_.OnCmdMsg(platform::ui::ID_HELP, platform::ui::CmdCode::Command, nullptr); },
         app_.GetMainWnd());
     switch (dialog.DoModal()) {
     case ProgramCommand::FileElectronically:
@@ -199,7 +198,7 @@ void AppEfile::OnEfileCenter()
     case ProgramCommand::ProfessionalReports:
         // The preparers' e-file statuses are the client manager's
         // professional reports.
-        app_.Views().ShowClientManager(false, TaxApp::ClientManagerTab::Reports);
+        roles_.Views().ShowClientManager(false, TaxApp::ClientManagerTab::Reports);
         break;
     default:
         break;
@@ -209,7 +208,7 @@ void AppEfile::OnEfileCenter()
 void AppEfile::OnSubmitClientEfiles()
 {
     if (EfileSwitchedOff() || !Tax::PreparerData().CheckPrepUserRight(7, true) ||
-        !app_.Views().ShowClientManager())
+        !roles_.Views().ShowClientManager())
         return;
     ProgramBatchRoad road(app_.GetMainWnd());
     EfileBatch::CSendEFilesDlg dialog(MiscDesktop::GetSendFolder(true), road, app_.GetMainWnd());
@@ -230,14 +229,14 @@ void AppEfile::OnIrsRefundStatusOnline()
 
 void AppEfile::OnClientEfileStatuses()
 {
-    if (app_.GetActiveDocument() != nullptr) app_.Views().ShowClientManager(false, TaxApp::ClientManagerTab::Reports);
+    if (return_.GetActiveDocument() != nullptr) roles_.Views().ShowClientManager(false, TaxApp::ClientManagerTab::Reports);
 }
 
 void AppEfile::OnStateEfileLink()
 {
     // No state in the return: the no-state notice with its offers.
     if (theModuleManager.GetActiveModuleCount() <= 1) {
-        app_.States().DisplayNoStateDlg(0, 1);
+        roles_.States().DisplayNoStateDlg(0, 1);
         return;
     }
     OpenWebLink(4, "");
@@ -245,7 +244,7 @@ void AppEfile::OnStateEfileLink()
 
 void AppEfile::OnFilePaper()
 {
-    app_.Views().GotoInterviewQuestion("IV_USINTERVIEW", "Paper", 1);
+    roles_.Views().GotoInterviewQuestion("IV_USINTERVIEW", "Paper", 1);
 }
 
 void AppEfile::OnCheckEfileStatusOnline()
@@ -323,7 +322,7 @@ void AppEfile::ClearCreateReturnDeviceType()
 
 void AppEfile::SetBookkeepingText(CTaxModule* module, const char* field, const std::string& text)
 {
-    const UnchangedReturn unchanged(app_);
+    const UnchangedReturn unchanged(return_);
     ModuleAccess::SetFieldText(module, field, text.c_str(), 1);
 }
 
@@ -331,8 +330,8 @@ void AppEfile::SetReturnDeviceInfo()
 {
     DeviceIdentifier().Compute();
     const std::string identifier = DeviceIdentifier::Get();
-    TaxApp::IDeviceRecord& record = app_.Program().DeviceRecord();
-    const UnchangedReturn unchanged(app_);
+    TaxApp::IDeviceRecord& record = roles_.Program().DeviceRecord();
+    const UnchangedReturn unchanged(return_);
     record.RecordDeviceInfo(identifier, record.NetworkInfo());
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/core/AppRoles.h"
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 
-class CTaxApp;
 class CTaxModule;
 
 // Commands: File Electronically (the menu item and the page button), File
@@ -17,7 +17,10 @@ class CTaxModule;
 // pages.
 class AppEfile final : public TaxApp::IEfileRole, public platform::ui::CmdTarget {
 public:
-    explicit AppEfile(CTaxApp& app) : app_(app) {}
+    explicit AppEfile(const TaxApp::RoleContext& context)
+        : app_(context.app), settings_(context.settings), return_(context.openReturn), roles_(context.roles)
+    {
+    }
 
     void SetReturnDeviceInfo() override;
     void SetCreateReturnDeviceID() override;
@@ -59,5 +62,8 @@ private:
     // it.
     void SetBookkeepingText(CTaxModule* module, const char* field, const std::string& text);
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    AppSettings& settings_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IRoleDirectory& roles_;
 };

@@ -8,7 +8,6 @@
 #include <array>
 #include <string>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/PageStyleSheets.h"
 #include "app/core/StartupObjects.h"
 #include "app/dialogs/COptionsDlg.h"
@@ -128,7 +127,7 @@ public:
         const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
         return product != nullptr ? product->getModulePrefix() : std::string();
     }
-    bool HasGuidance() override { return help_.app_.HasGuidance(); }
+    bool HasGuidance() override { return help_.return_.HasGuidance(); }
     bool IsFreeEdition() override
     {
         const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
@@ -165,9 +164,9 @@ public:
         copy.copyNumber = static_cast<std::uint16_t>(form.copy);
         copy.moduleIndex = static_cast<std::uint8_t>(
             forms->IsFederal() != 0 ? 1 : theModuleManager.GetModuleIndex(module->GetName().c_str()));
-        help_.app_.Views().OpenForm(copy, true, 0, false);
+        help_.roles_.Views().OpenForm(copy, true, 0, false);
     }
-    void CheckForUpdates() override { help_.app_.Online().CheckForUpdates(); }
+    void CheckForUpdates() override { help_.roles_.Online().CheckForUpdates(); }
     // A preparer report of the practice: the user needs the right to print
     // client data, and the open return's client record is brought up to
     // date first so the report counts it as it stands.
@@ -177,8 +176,8 @@ public:
         Tax::ReturnRecords().UpdateClientInfo("", "", 0);
         const HelpLinks::PrepReport report = HelpLinks::PrepFeatureReport(name);
         if (report.reportId == 0) return;
-        if (report.feature != nullptr && !help_.app_.Online().FeatureAvailable(report.feature)) return;
-        help_.app_.Program().ReturnPages().ShowPracticeReport(report.reportId);
+        if (report.feature != nullptr && !help_.roles_.Online().FeatureAvailable(report.feature)) return;
+        help_.roles_.Program().ReturnPages().ShowPracticeReport(report.reportId);
     }
     void CountGuidanceView() override
     {
@@ -200,7 +199,9 @@ private:
     AppHelp& help_;
 };
 
-AppHelp::AppHelp(CTaxApp& app) : app_(app), centerHost_(std::make_unique<CenterHost>(*this))
+AppHelp::AppHelp(const TaxApp::RoleContext& context)
+    : app_(context.app), services_(context.services), settings_(context.settings), return_(context.openReturn),
+      roles_(context.roles), centerHost_(std::make_unique<CenterHost>(*this))
 {
     HelpCenter::SetHost(centerHost_.get());
 }
@@ -227,18 +228,18 @@ std::string AppHelp::GetProgramHelpTopic()
     QWidget* main = app_.GetMainWnd() != nullptr ? app_.GetMainWnd()->GetWidget() : nullptr;
     QWidget* front = QApplication::activeModalWidget();
     if (front == nullptr && main == nullptr) front = QApplication::activeWindow();
-    TaxApp::IViewsRole& views = app_.Views();
+    TaxApp::IViewsRole& views = roles_.Views();
     platform::ui::View* view = views.GetActiveView();
     if (front != nullptr && front != main) {
         topic = HelpContext::TopicForDialog(WindowClassName(*front));
     } else if (view != nullptr && views.IsFormsViewActive()) {
-        const FormRec shown = app_.Program().Views().ShownForm(*view);
+        const FormRec shown = roles_.Program().Views().ShownForm(*view);
         Tax::xstring name;
         if (CTaxModule* module = shown.formId != 0 ? theModuleManager.GetModuleAt(shown.moduleIndex) : nullptr)
             ModuleAccess::GetFormName(*module, name, shown.formId);
         topic = HelpContext::TopicForFormsView(name.c_str());
     } else if (view != nullptr && views.IsInterviewViewActive()) {
-        topic = HelpContext::TopicForInterviewStep(app_.Program().Views().CurrentStep(*view), app_.Is1040Return());
+        topic = HelpContext::TopicForInterviewStep(roles_.Program().Views().CurrentStep(*view), return_.Is1040Return());
     } else if (views.IsReportViewActive()) {
         topic = HelpContext::kReportsTopic;
     } else if (views.IsClientManagerActive()) {
@@ -250,7 +251,7 @@ std::string AppHelp::GetProgramHelpTopic()
 void AppHelp::GetInstructionsContext(std::string& book, std::string& topic)
 {
     HelpContext::InstructionsFacts facts;
-    TaxApp::IViewsRole& views = app_.Views();
+    TaxApp::IViewsRole& views = roles_.Views();
     platform::ui::View* view = views.GetActiveView();
     const auto* shown = view != nullptr && (views.IsFormsViewActive() || views.IsInterviewViewActive())
                             ? reinterpret_cast<const FormRec*>(view->SendMessage(WindowMessage::CurrentFormRec))
@@ -276,7 +277,7 @@ void AppHelp::GetInstructionsContext(std::string& book, std::string& topic)
 
 std::string AppHelp::GetGuidanceLink()
 {
-    TaxApp::IViewsRole& views = app_.Views();
+    TaxApp::IViewsRole& views = roles_.Views();
     platform::ui::View* view = views.GetActiveView();
     std::string topic;
     if (view != nullptr && views.IsInterviewViewActive()) {
@@ -351,7 +352,7 @@ void AppHelp::OnSpanishGlossary()
 
 void AppHelp::OnGuidanceHelp()
 {
-    if (!app_.HasGuidance() || !RememberHelpContext({})) return;
+    if (!return_.HasGuidance() || !RememberHelpContext({})) return;
     PublishHelpContext();
     HelpCenter::ShowGuidance();
 }
@@ -387,11 +388,11 @@ void AppHelp::OnSupportHelp()
 
 int AppHelp::ReturnTypeOfInstructionsItem(platform::ui::CommandId id)
 {
-    constexpr int kTypes[6] = {CTaxApp::k1040, CTaxApp::k1041, CTaxApp::k1065,
-                               CTaxApp::k1120, CTaxApp::k1120S, CTaxApp::k990};
+    constexpr int kTypes[6] = {TaxApp::IAppReturn::k1040, TaxApp::IAppReturn::k1041, TaxApp::IAppReturn::k1065,
+                               TaxApp::IAppReturn::k1120, TaxApp::IAppReturn::k1120S, TaxApp::IAppReturn::k990};
     for (int i = 0; i < 6; ++i)
         if (kFormInstructionsItems[i] == id) return kTypes[i];
-    return CTaxApp::kNone;
+    return TaxApp::IAppReturn::kNone;
 }
 
 void AppHelp::OnFormInstructions()
@@ -411,7 +412,7 @@ void AppHelp::ShowFormInstructionsForType(int returnType)
 {
     // The open return's type: the instructions of what is on screen, through
     // the view that shows it.
-    if (returnType == app_.CurrentReturnType()) {
+    if (returnType == return_.CurrentReturnType()) {
         if (platform::ui::FrameWindow* frame = app_.GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::FormInstructions);
         return;
     }
@@ -427,7 +428,7 @@ void AppHelp::ShowFormInstructionsForType(int returnType)
 void AppHelp::OnFormInstructionsItem(platform::ui::CommandId id)
 {
     const int type = ReturnTypeOfInstructionsItem(id);
-    if (type != CTaxApp::kNone) ShowFormInstructionsForType(type);
+    if (type != TaxApp::IAppReturn::kNone) ShowFormInstructionsForType(type);
 }
 
 void AppHelp::OnUpdateFormInstructionsItem(platform::ui::CmdUI& ui)
@@ -462,55 +463,55 @@ void AppHelp::OnAbout()
 void AppHelp::OnOptions()
 {
     OptionsValues values;
-    AppSettings& settings = app_.Settings();
-    values.updateCheck = app_.GetProfileInt("SETTINGS", "CHECKFORUPDATES", 1);
-    values.welcomeBack = app_.GetProfileInt("SETTINGS", "SHOWWELCOMEBACK", 1);
+    AppSettings& settings = settings_;
+    values.updateCheck = services_.GetProfileInt("SETTINGS", "CHECKFORUPDATES", 1);
+    values.welcomeBack = services_.GetProfileInt("SETTINGS", "SHOWWELCOMEBACK", 1);
     values.autoSave = settings.autoSave;
     values.autoBackup = settings.autoBackup;
     values.calendar = settings.calendarEnabled;
-    values.attachStates = app_.GetProfileInt("SETTINGS", "AUTOATTACHSTATE", 0);
+    values.attachStates = services_.GetProfileInt("SETTINGS", "AUTOATTACHSTATE", 0);
     values.formsTree = settings.showFormsTree;
     values.formColor = static_cast<unsigned int>(settings.formBackgroundColor);
     values.interviewSize = settings.interviewResize;
     std::string dataFolder;
     Misc::GetClientDataPath(dataFolder);
-    values.dataDirectory = app_.GetProfileString("SETTINGS", "MAINDATADIR", dataFolder);
+    values.dataDirectory = services_.GetProfileString("SETTINGS", "MAINDATADIR", dataFolder);
 
     COptionsDlg dialog(values, app_.GetMainWnd());
     if (dialog.DoModal() != platform::IDOK) return;
     const OptionsValues& chosen = dialog.Values();
-    app_.WriteProfileInt("SETTINGS", "CHECKFORUPDATES", chosen.updateCheck);
-    app_.WriteProfileString("SETTINGS", "MAINDATADIR", chosen.dataDirectory);
-    app_.WriteProfileInt("SETTINGS", "SHOWWELCOMEBACK", chosen.welcomeBack);
+    services_.WriteProfileInt("SETTINGS", "CHECKFORUPDATES", chosen.updateCheck);
+    services_.WriteProfileString("SETTINGS", "MAINDATADIR", chosen.dataDirectory);
+    services_.WriteProfileInt("SETTINGS", "SHOWWELCOMEBACK", chosen.welcomeBack);
     settings.autoSave = chosen.autoSave;
-    app_.WriteProfileInt("SETTINGS", "AUTOSAVE", settings.autoSave);
+    services_.WriteProfileInt("SETTINGS", "AUTOSAVE", settings.autoSave);
     settings.autoBackup = chosen.autoBackup;
-    app_.WriteProfileInt("SETTINGS", "AUTOBACKUP", settings.autoBackup);
+    services_.WriteProfileInt("SETTINGS", "AUTOBACKUP", settings.autoBackup);
     const int calendarBefore = settings.calendarEnabled;
     settings.calendarEnabled = chosen.calendar;
-    app_.WriteProfileInt("SETTINGS", "CALENDAR", settings.calendarEnabled);
-    app_.WriteProfileInt("SETTINGS", "AUTOATTACHSTATE", chosen.attachStates);
+    services_.WriteProfileInt("SETTINGS", "CALENDAR", settings.calendarEnabled);
+    services_.WriteProfileInt("SETTINGS", "AUTOATTACHSTATE", chosen.attachStates);
     settings.formBackgroundColor = static_cast<int>(chosen.formColor);
-    app_.WriteProfileInt("FORMSTREE", "FORMBGCOLOR", settings.formBackgroundColor);
+    services_.WriteProfileInt("FORMSTREE", "FORMBGCOLOR", settings.formBackgroundColor);
     const bool treeChanged = (chosen.formsTree != 0) != (settings.showFormsTree != 0);
     settings.showFormsTree = chosen.formsTree;
-    app_.WriteProfileInt("FORMSTREE", "SHOWFORMSTREE", settings.showFormsTree);
+    services_.WriteProfileInt("FORMSTREE", "SHOWFORMSTREE", settings.showFormsTree);
     const bool sizeChanged = chosen.interviewSize != settings.interviewResize;
     if (sizeChanged) ApplyInterviewSize(chosen.interviewSize);
 
-    TaxApp::IViewsRole& views = app_.Views();
+    TaxApp::IViewsRole& views = roles_.Views();
     platform::ui::View* view = views.GetActiveView();
     if (view == nullptr) return;
     if (views.IsInterviewViewActive()) {
         if (theInterviewManager.GetCurrentQuestion() != nullptr && calendarBefore != settings.calendarEnabled)
             view->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ShowCalendar, 0);
         if (sizeChanged) {
-            app_.Program().Views().RefreshStepTabs(*view);
+            roles_.Program().Views().RefreshStepTabs(*view);
             view->SendMessage(WindowMessage::RefreshQuestion);
         }
         view->GetWidget()->update();
     } else if (views.IsFormsViewActive()) {
-        app_.Program().Views().RefreshFormDisplay(*view);
+        roles_.Program().Views().RefreshFormDisplay(*view);
         if (treeChanged) view->SendMessage(WindowMessage::ShowFormsTree, settings.showFormsTree ? 1 : 2, 0);
         view->GetWidget()->update();
     }
@@ -518,15 +519,15 @@ void AppHelp::OnOptions()
 
 void AppHelp::ApplyInterviewSize(int size)
 {
-    app_.Settings().interviewResize = size;
-    app_.WriteProfileInt("SETTINGS", "IVRESIZE", size);
+    settings_.interviewResize = size;
+    services_.WriteProfileInt("SETTINGS", "IVRESIZE", size);
     WritePageStyleSheets();
 }
 
 void AppHelp::WritePageStyleSheets()
 {
     if (!pageStyleSheets_) pageStyleSheets_ = std::make_unique<PageStyleSheets>();
-    pageStyleSheets_->Write(app_.Settings().interviewResize);
+    pageStyleSheets_->Write(settings_.interviewResize);
 }
 
 void AppHelp::ReleasePageStyleSheets()

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/core/AppRoles.h"
+#include "app/core/RoleContext.h"
 #include "foundation/constants/CommandIds.h"
 #include "help/context/HelpContext.h"
 #include "platform/ui/CmdTarget.h"
 
-class CTaxApp;
 class PageStyleSheets;
 namespace platform::ui {
 class CmdUI;
@@ -25,7 +25,7 @@ class CmdUI;
 // return type, the answer center's search and the program topics.
 class AppHelp final : public TaxApp::IHelpRole, public platform::ui::CmdTarget {
 public:
-    explicit AppHelp(CTaxApp& app);
+    explicit AppHelp(const TaxApp::RoleContext& context);
     ~AppHelp() override;
 
     void ShowFormInstructionsForType(int returnType) override;
@@ -86,7 +86,11 @@ private:
     void PublishHelpContext();
 
     class CenterHost;
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    AppSettings& settings_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IRoleDirectory& roles_;
     HelpContext::HelpMemory helpMemory_;
     std::unique_ptr<CenterHost> centerHost_;
     std::unique_ptr<PageStyleSheets> pageStyleSheets_;

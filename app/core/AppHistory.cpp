@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "app/core/CTaxApp.h"
 
 #include "app/core/AppViews.h"
 #include "app/core/NavigationHistory.h"
@@ -39,7 +38,7 @@ bool AppHistory::LoadNavigationHistory()
     NavigationHistory::DeleteEarlierYearHistoryKeys(theDataManager);
     // After a run that ended with a return open, the history may not match
     // the return's data: it is not restored then.
-    if (app_.GetProfileInt("DATAMGR", "CLOSED", 0) != 0 && app_.GetProfileInt("SETTINGS", "LOADHISTORY", 1) != 0)
+    if (services_.GetProfileInt("DATAMGR", "CLOSED", 0) != 0 && services_.GetProfileInt("SETTINGS", "LOADHISTORY", 1) != 0)
         LoadHistoryArray();
     return true;
 }
@@ -147,7 +146,7 @@ bool AppHistory::MoveInHistory(bool forward)
     // reached, and with no earlier place left to the client manager (no new
     // entry, so Forward comes back).
     if (forward ? !move.usable || entry == nullptr : false) return false;
-    ProgramHistoryTarget opener(app_.Views(), app_.Program().ReturnPages());
+    ProgramHistoryTarget opener(roles_.Views(), roles_.Program().ReturnPages());
     if (entry == nullptr || !move.usable) {
         opener.ShowClientManager();
         return true;
@@ -168,8 +167,8 @@ void AppHistory::RecordFormInHistory(const TaxApp::FormRequest& request)
     formRec.formId = forms->GetFormId(request.formName.c_str());
     formRec.copyNumber = static_cast<std::uint16_t>(request.copy > 0 ? request.copy : 0);
     if (formRec.copyNumber == 0)
-        if (platform::ui::View* view = app_.Views().IsFormsViewActive() ? app_.Views().GetActiveView() : nullptr) {
-            const FormRec shown = app_.Program().Views().ShownForm(*view);
+        if (platform::ui::View* view = roles_.Views().IsFormsViewActive() ? roles_.Views().GetActiveView() : nullptr) {
+            const FormRec shown = roles_.Program().Views().ShownForm(*view);
             if (shown.moduleIndex == formRec.moduleIndex && shown.formId == formRec.formId)
                 formRec.copyNumber = shown.copyNumber;
         }
@@ -194,7 +193,7 @@ void AppHistory::RecordPlaceInHistory(const CHistory& entry)
 // keeps the user where he is); a page that may not be left backwards stays.
 void AppHistory::OnGoBack()
 {
-    if (!app_.Program().MainWindow().MayLeaveActiveView(0, 1)) return;
+    if (!roles_.Program().MainWindow().MayLeaveActiveView(0, 1)) return;
     const Controls::WaitCursor wait;
     MoveInHistory(false);
 }
@@ -204,7 +203,7 @@ void AppHistory::OnGoBack()
 // without one, the home question.
 void AppHistory::OnBackOutOfInterview()
 {
-    app_.Program().MainWindow().MayLeaveActiveView(0, 0);
+    roles_.Program().MainWindow().MayLeaveActiveView(0, 0);
     for (int position = theInterviewManager.GetHistoryCount() - 1; position >= 0; --position) {
         const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(position);
         if (entry == nullptr) continue;
@@ -213,7 +212,7 @@ void AppHistory::OnBackOutOfInterview()
                                : entry->kind != InterviewHistoryEntry::kQuestion;
         if (!place) continue;
         const CHistory target = CHistory::FromInterviewEntry(*entry);
-        ProgramHistoryTarget opener(app_.Views(), app_.Program().ReturnPages());
+        ProgramHistoryTarget opener(roles_.Views(), roles_.Program().ReturnPages());
         target.Reopen(true, opener);
         return;
     }
@@ -223,7 +222,7 @@ void AppHistory::OnBackOutOfInterview()
 // Go Forward: the commit's answer does not stop it.
 void AppHistory::OnGoForward()
 {
-    app_.Program().MainWindow().MayLeaveActiveView(0, 0);
+    roles_.Program().MainWindow().MayLeaveActiveView(0, 0);
     const Controls::WaitCursor wait;
     MoveInHistory(true);
 }
@@ -254,7 +253,7 @@ void AppHistory::OpenFormsView()
         CTaxModule* module = theModuleManager.GetModuleAt(entry->formRec.moduleIndex);
         if (module != nullptr && module->GetFormManager() != nullptr) {
             const int flags = entry->kind == InterviewHistoryEntry::kFormWithFlags ? entry->flags : 0;
-            app_.Views().OpenForm(entry->formRec, true, flags, true);
+            roles_.Views().OpenForm(entry->formRec, true, flags, true);
             return;
         }
     }
@@ -265,7 +264,7 @@ void AppHistory::OpenFormsView()
     main.moduleIndex = 1;
     main.formId = forms->GetFormId(MainFormName(theModuleManager).c_str());
     main.copyNumber = 1;
-    app_.Views().OpenForm(main, true, 0, true);
+    roles_.Views().OpenForm(main, true, 0, true);
 }
 
 // The dialog follows a bookmark in the interview view, with its copy; the
@@ -280,7 +279,7 @@ void AppHistory::OnViewBookmarks()
     const PageQuestionRequest& followed = *dialog.Followed();
     stQuestion request = MakeQuestionRequest(followed.script, followed.question);
     request.m_formRec = followed.formRec;
-    app_.Views().NavigateInterview(request, followed.flags);
+    roles_.Views().NavigateInterview(request, followed.flags);
 }
 
 void AppHistory::AddHistory(const CHistory& entry)
@@ -315,7 +314,7 @@ void AppHistory::ReturnToInterview()
     // copy still there); else the home question.
     const int index = HistoryWalk::NewestUsableQuestion(theInterviewManager, theModuleManager);
     if (const InterviewHistoryEntry* entry = theInterviewManager.GetHistoryAt(index); entry != nullptr && entry->question) {
-        app_.Views().NavigateInterview(*entry->question, 0x11);
+        roles_.Views().NavigateInterview(*entry->question, 0x11);
         return;
     }
     OnGoHome();
@@ -323,8 +322,8 @@ void AppHistory::ReturnToInterview()
 
 void AppHistory::OnGoHome()
 {
-    TaxApp::IViewsRole& views = app_.Views();
-    if (views.IsInterviewViewActive() && AsciiUpper(app_.Program().Views().CurrentQuestion(*views.GetActiveView())) ==
+    TaxApp::IViewsRole& views = roles_.Views();
+    if (views.IsInterviewViewActive() && AsciiUpper(roles_.Program().Views().CurrentQuestion(*views.GetActiveView())) ==
                                              AsciiUpper(std::string(kHomeScript) + "_" + kHomeQuestion))
         return;
     views.GotoInterviewQuestion(kHomeScript, kHomeQuestion, 1);
@@ -332,14 +331,14 @@ void AppHistory::OnGoHome()
 
 void AppHistory::OnQuestionsAndAnswers()
 {
-    if (!app_.Views().IsInterviewViewActive()) ReturnToInterview();
+    if (!roles_.Views().IsInterviewViewActive()) ReturnToInterview();
 }
 
 void AppHistory::OnViewHistory()
 {
     if (theInterviewManager.GetHistoryCount() == 0) return;
-    if (!app_.Views().IsInterviewViewActive()) ReturnToInterview();
-    if (platform::ui::Document* document = app_.GetActiveDocument()) document->UpdateAllViews(nullptr, 1);
+    if (!roles_.Views().IsInterviewViewActive()) ReturnToInterview();
+    if (platform::ui::Document* document = return_.GetActiveDocument()) document->UpdateAllViews(nullptr, 1);
 }
 
 // --- the way back to the last place ---
@@ -411,7 +410,7 @@ void AppHistory::ResumeLastPlace()
         return;
     }
 
-    TaxApp::IViewsRole& views = app_.Views();
+    TaxApp::IViewsRole& views = roles_.Views();
     switch (entry->kind) {
     case InterviewHistoryEntry::kForm: {
         if (!SameModule(entry->formRec, entry->moduleName)) {
@@ -444,7 +443,7 @@ void AppHistory::ResumeLastPlace()
         return;
     }
     case CHistory::kClientManager: views.ShowClientManager(true); return;
-    case CHistory::kReport: app_.Program().ReturnPages().ShowReport(entry->value, true); return;
+    case CHistory::kReport: roles_.Program().ReturnPages().ShowReport(entry->value, true); return;
     case InterviewHistoryEntry::kFormWithFlags:
         if (!SameModule(entry->formRec, entry->moduleName)) {
             Tax::Log(2, "AppHistory::ResumeLastPlace the history names another module; it is dropped");

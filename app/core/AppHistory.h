@@ -7,9 +7,9 @@
 
 #include "app/core/CHistory.h"
 #include "app/core/AppRoles.h"
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 
-class CTaxApp;
 namespace platform::ui {
 class CmdUI;
 }
@@ -18,7 +18,10 @@ class CmdUI;
 // and Answers, History, Bookmarks.
 class AppHistory final : public TaxApp::IHistoryRole, public platform::ui::CmdTarget {
 public:
-    explicit AppHistory(CTaxApp& app) : app_(app) {}
+    explicit AppHistory(const TaxApp::RoleContext& context)
+        : app_(context.app), services_(context.services), return_(context.openReturn), roles_(context.roles)
+    {
+    }
 
     // The home question: the interview's first step.
     static constexpr const char* kHomeScript = "IV_USInterview";
@@ -61,7 +64,10 @@ private:
     void OnViewBookmarks();
     void RecordPlaceInHistory(const CHistory& entry);
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IRoleDirectory& roles_;
     std::vector<stQuestion> navigationHistory_;
     // The places outside the interview (until the interview manager keeps
     // them all).

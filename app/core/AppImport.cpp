@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "foundation/constants/CommandIds.h"
@@ -38,13 +37,13 @@ int AppImport::ImportPriorYearReturn(const std::string& path, bool clearFirst)
     PriorYearImport::Services services;
     // The password is asked even in the no-prompt run of the import.
     services.checkPassword = [this](Tax::DesktopDataManager& store, int returnType, const std::string& prompt) {
-        const bool batch = app_.IsNoPromptMode();
-        app_.SetBatchOperation(false);
+        const bool batch = services_.IsNoPromptMode();
+        run_.SetBatchOperation(false);
         const bool granted = ReturnFiles::CheckReturnPassword(returnType, prompt, &store);
-        app_.SetBatchOperation(batch);
+        run_.SetBatchOperation(batch);
         return granted;
     };
-    services.markModified = [this] { app_.SetModified(true); };
+    services.markModified = [this] { return_.SetModified(true); };
     services.importClientNotes = [] {
         return Tax::PreparerData().GetPrepPrefs("CTaxModuleManager::ImportData").importClientNotes;
     };
@@ -54,60 +53,60 @@ int AppImport::ImportPriorYearReturn(const std::string& path, bool clearFirst)
         else
             QGuiApplication::restoreOverrideCursor();
     };
-    const bool batch = app_.IsNoPromptMode();
-    app_.SetBatchOperation(true);
+    const bool batch = services_.IsNoPromptMode();
+    run_.SetBatchOperation(true);
     const int result = PriorYearImport::ImportReturnFile(theModuleManager, path, clearFirst, services);
-    app_.SetBatchOperation(batch);
-    if (result == 1) app_.States().UpdateViewsForStates();
+    run_.SetBatchOperation(batch);
+    if (result == 1) roles_.States().UpdateViewsForStates();
     return result;
 }
 
 void AppImport::OnImportPriorYearCommand()
 {
-    app_.Views().GotoMenuQuestion("IV_USStep1", "ImportDesktop");
+    roles_.Views().GotoMenuQuestion("IV_USStep1", "ImportDesktop");
 }
 
 void AppImport::OnImport1099Command()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
-    app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10aImport");
+    roles_.Views().GotoMenuQuestion("IV_USInvestment", "Q10aImport");
 }
 
 void AppImport::OnImportW2Command()
 {
     if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
-    if (app_.Is1040Return())
-        app_.Views().GotoMenuQuestion("IV_USDW2", "Summary");
+    if (return_.Is1040Return())
+        roles_.Views().GotoMenuQuestion("IV_USDW2", "Summary");
     else
-        app_.Views().GotoMenuQuestion("IV_USSTEP3", "IMPORTWAGES");
+        roles_.Views().GotoMenuQuestion("IV_USSTEP3", "IMPORTWAGES");
 }
 
 void AppImport::OnImportCostBasisCommand()
 {
-    if (app_.IsBusinessReturn() && !app_.Online().FeatureAvailable("OFX")) return;
+    if (return_.IsBusinessReturn() && !roles_.Online().FeatureAvailable("OFX")) return;
     if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
-    app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10b");
+    roles_.Views().GotoMenuQuestion("IV_USInvestment", "Q10b");
 }
 
 void AppImport::OnImportInvestmentNextCommand()
 {
-    app_.Views().GotoMenuQuestion("IV_USInvestment", "Q10c");
+    roles_.Views().GotoMenuQuestion("IV_USInvestment", "Q10c");
 }
 
 
 void AppImport::OnImportAccountingRecordsCommand()
 {
-    app_.Views().GotoMenuQuestion("IV_USStep1", "AcctgImport");
+    roles_.Views().GotoMenuQuestion("IV_USStep1", "AcctgImport");
 }
 
 void AppImport::OnImportK1Command()
 {
-    app_.Views().GotoMenuQuestion("IV_USBusInc", "K1Import");
+    roles_.Views().GotoMenuQuestion("IV_USBusInc", "K1Import");
 }
 
 void AppImport::OnUpdateImportPdf(platform::ui::CmdUI& ui)
 {
-    if (!ui.IsSubMenu() && !ModuleDesktop::IsCalcModuleInstalled("FED", CTaxApp::k1040)) ui.Remove();
+    if (!ui.IsSubMenu() && !ModuleDesktop::IsCalcModuleInstalled("FED", TaxApp::IAppReturn::k1040)) ui.Remove();
 }
 
 void AppImport::StartPdfImport()
@@ -119,14 +118,14 @@ void AppImport::StartPdfImport()
     {
         CVellumgateBrowserDlg dialog(theModuleManager, app_.GetMainWnd());
         dialog.DoModal();
-        if (dialog.WasReviewSubmitted()) app_.SetModified(true);
+        if (dialog.WasReviewSubmitted()) return_.SetModified(true);
     }
-    app_.Views().GotoInterviewQuestion("IV_USStep1", "Q1", 0x401);
+    roles_.Views().GotoInterviewQuestion("IV_USStep1", "Q1", 0x401);
 }
 
 bool AppImport::SelectPriorYearReturn(std::string& path)
 {
-    const int type = app_.CurrentReturnType();
+    const int type = return_.CurrentReturnType();
     const char* returnExtension = Tax::PriorYearFileExtension(type);
     const char* backupExtension = Tax::PriorYearBackupExtension(type);
     if (returnExtension == nullptr || backupExtension == nullptr) return false;
@@ -158,7 +157,7 @@ void AppImport::ImportPriorYearReturn()
     // What came in, for the user to delete what this year does not need.
     CImportSummaryDlg summary(theModuleManager);
     summary.DoModal();
-    if (app_.Is1040Return()) app_.Views().GotoMenuQuestion("IV_USStep1", "Q1");
+    if (return_.Is1040Return()) roles_.Views().GotoMenuQuestion("IV_USStep1", "Q1");
 }
 
 std::string AppImport::ChooseCsvFile(const char* title, const char* filter)
@@ -188,8 +187,8 @@ void AppImport::ShowCsvImport()
     const int before = forms != nullptr ? forms->GetCopyCount(forms->GetFormId(Tax::StockCsv::kSaleForm)) : 0;
     import.Run(app_.GetMainWnd());
     if (!import.Imported()) return;
-    app_.SetModified(true);
-    app_.States().UpdateViewsForStates();
+    return_.SetModified(true);
+    roles_.States().UpdateViewsForStates();
     if (import.Result().copiesAdded > 0) ShowImportedSales(before + 1);
 }
 
@@ -197,8 +196,8 @@ void AppImport::ShowCsvImport()
 // import button is, the forms view opens at the first imported sale next.
 void AppImport::ShowImportedSales(int firstCopy)
 {
-    if (app_.Views().IsFormsViewActive()) {
-        app_.Views().ReselectFederalForms({Tax::StockCsv::kSaleForm});
+    if (roles_.Views().IsFormsViewActive()) {
+        roles_.Views().ReselectFederalForms({Tax::StockCsv::kSaleForm});
         return;
     }
     CTaxModule* federal = theModuleManager.GetFederalModule();
@@ -210,7 +209,7 @@ void AppImport::ShowImportedSales(int firstCopy)
     sales.moduleName = federal->GetName().c_str();
     sales.formName = Tax::StockCsv::kSaleForm;
     sales.copy = static_cast<int>(first->GetCopyNumber());
-    app_.History().RecordFormInHistory(sales);
+    roles_.History().RecordFormInHistory(sales);
 }
 
 bool AppImport::ShowBusinessCsvImport()
@@ -218,7 +217,7 @@ bool AppImport::ShowBusinessCsvImport()
     const std::string path = ChooseCsvFile(
         "Select Business CSV data file", "Comma Delimited (*.txt,*.csv,*.xls)|*.txt;*.csv;*.xls;|All Files (*.*)|*.*;||");
     if (path.empty() || !RunBusinessCsvImport(theModuleManager, path, app_.GetMainWnd())) return false;
-    app_.SetModified(true);
+    return_.SetModified(true);
     return true;
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/core/AppRoles.h"
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 
-class CTaxApp;
 
 // Commands: File > Import > the prior year's return (the interview's import
 // question; in the preparer edition the frame hands the command to the
@@ -20,7 +20,11 @@ class CTaxApp;
 // question); the cost-basis and next investment import questions (no item).
 class AppImport final : public TaxApp::IImportRole, public platform::ui::CmdTarget {
 public:
-    explicit AppImport(CTaxApp& app) : app_(app) {}
+    explicit AppImport(const TaxApp::RoleContext& context)
+        : app_(context.app), services_(context.services), return_(context.openReturn), run_(context.run),
+          roles_(context.roles)
+    {
+    }
 
     int ImportPriorYearReturn(const std::string& path, bool clearFirst) override;
     void ImportPriorYearReturn() override;
@@ -56,5 +60,9 @@ private:
     // The forms view pointed at the imported sales, from `firstCopy` on.
     void ShowImportedSales(int firstCopy);
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IAppRun& run_;
+    TaxApp::IRoleDirectory& roles_;
 };

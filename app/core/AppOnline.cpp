@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/constants/CommandIds.h"
 #include "modules/features/DisabledFeatures.h"
@@ -41,16 +40,16 @@ void AppOnline::CheckForUpdates()
     // Only a check the user asked for reports its outcome; the flag is
     // cleared again however the check ended.
     userInitiatedUpdate_ = true;
-    app_.Program().StartupServices().CheckForUpdates(0);
+    roles_.Program().StartupServices().CheckForUpdates(0);
     userInitiatedUpdate_ = false;
 }
 
 void AppOnline::RunStartupUpdateCheck()
 {
-    if (!app_.Settings().updateCheckAtStart || app_.GetProfileInt("SETTINGS", "CHECKFORUPDATES", 1) == 0) return;
+    if (!settings_.updateCheckAtStart || services_.GetProfileInt("SETTINGS", "CHECKFORUPDATES", 1) == 0) return;
     userInitiatedUpdate_ = false;
     if (!Tax::PreparerData().CheckPrepUserRight(8, false)) return;
-    app_.Program().StartupServices().CheckForUpdates(1);
+    roles_.Program().StartupServices().CheckForUpdates(1);
 }
 
 bool AppOnline::FeatureAvailable(const char* feature)
@@ -58,7 +57,7 @@ bool AppOnline::FeatureAvailable(const char* feature)
     const DisabledFeatures* features = theModuleManager.GetDisabledFeatures();
     // A feature the product model gives other editions only is not offered either.
     const bool notInEdition = Tax::ProgramProductFeatures().Knows(feature) &&
-                              !app_.Program().StartupServices().IsFeatureInEdition(feature);
+                              !roles_.Program().StartupServices().IsFeatureInEdition(feature);
     if (!notInEdition && (features == nullptr || !features->isFeatureDisabled(feature))) return true;
     CPlanningDlg notice(app_.GetMainWnd());
     notice.SetHeightUnits(1);
@@ -72,7 +71,7 @@ void AppOnline::OnInstallState()
         OpenRedirectPage("2016_PrepDiscountStateDownload");
         return;
     }
-    app_.Program().ReturnPages().RunStateInstall();
+    roles_.Program().ReturnPages().RunStateInstall();
 }
 
 void AppOnline::OnWebPage(platform::ui::CommandId id)

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/core/AppRoles.h"
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 
-class CTaxApp;
 
 // Commands: Check for Updates (the menus' items and the page button),
 // Install State Module, and the web pages (IRS forms and questions, the web
@@ -14,7 +14,10 @@ class CTaxApp;
 // resources, taxpayer and technical support, release dates, feedback).
 class AppOnline final : public TaxApp::IOnlineRole, public platform::ui::CmdTarget {
 public:
-    explicit AppOnline(CTaxApp& app) : app_(app) {}
+    explicit AppOnline(const TaxApp::RoleContext& context)
+        : app_(context.app), services_(context.services), settings_(context.settings), roles_(context.roles)
+    {
+    }
 
     void CheckForUpdates() override;
     void RunStartupUpdateCheck() override;
@@ -30,6 +33,9 @@ private:
     // The web page of one of the page commands above, in the user's browser.
     void OnWebPage(platform::ui::CommandId id);
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    AppSettings& settings_;
+    TaxApp::IRoleDirectory& roles_;
     bool userInitiatedUpdate_ = false;
 };

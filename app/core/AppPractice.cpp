@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/ProgramCopyMasterData.h"
 #include "app/core/ProgramPreparerCommands.h"
 #include "app/core/ProgramPracticeMigration.h"
@@ -107,17 +106,17 @@ void UninstallIfMine(Role* (*install)(Role*), Role& (*installed)(), Role& mine)
 // The return the application has open: the active document and the module host.
 class AppOpenReturn final : public Tax::IOpenReturn {
 public:
-    explicit AppOpenReturn(CTaxApp& app) : app_(app) {}
+    explicit AppOpenReturn(TaxApp::IAppReturn& openReturn) : return_(openReturn) {}
     std::string PathName() override
     {
-        platform::ui::Document* document = app_.GetActiveDocument();
+        platform::ui::Document* document = return_.GetActiveDocument();
         return document ? std::string(document->GetPathName()) : std::string();
     }
     CTaxModuleManager* ModuleHost() override { return &theModuleManager; }
     std::vector<Tax::ClientAttachmentRec> AttachmentList() override { return theDocumentManager.ClientAttachmentList(); }
 
 private:
-    CTaxApp& app_;
+    TaxApp::IAppReturn& return_;
 };
 
 // What a log entry names: the program's user and the open return. The
@@ -125,7 +124,10 @@ private:
 // worker names none.
 class ProgramLogContext final : public PrepLogs::ILogEntryContext {
 public:
-    explicit ProgramLogContext(CTaxApp& app) : app_(app), uiThread_(std::this_thread::get_id()) {}
+    explicit ProgramLogContext(TaxApp::IAppReturn& openReturn)
+        : return_(openReturn), uiThread_(std::this_thread::get_id())
+    {
+    }
     std::string UserIdentity() override
     {
         std::string user;
@@ -134,24 +136,26 @@ public:
     std::string OpenReturnTitle() override
     {
         if (std::this_thread::get_id() != uiThread_) return {};
-        const platform::ui::Document* document = app_.GetActiveDocument();
+        const platform::ui::Document* document = return_.GetActiveDocument();
         return document != nullptr ? document->GetTitle() : std::string();
     }
     std::time_t Now() override { return std::time(nullptr); }
 
 private:
-    CTaxApp& app_;
+    TaxApp::IAppReturn& return_;
     std::thread::id uiThread_;
 };
 
 }  // namespace
 
-AppPractice::AppPractice(CTaxApp& app) : app_(app), logContext_(std::make_unique<ProgramLogContext>(app))
+AppPractice::AppPractice(const TaxApp::RoleContext& context)
+    : parts_(context), logContext_(std::make_unique<ProgramLogContext>(context.openReturn))
 {
     PrepLogs::SetLogEntryContext(logContext_.get());
-    ProgramPracticeMigration::Install(app);
-    practiceSetup_ = std::make_unique<ProgramPracticeSetup>(app, *this);
-    priorYear_ = std::make_unique<AppPriorYearImport>(app, *this, *practiceSetup_);
+    ProgramPracticeMigration::Install(parts_);
+    practiceSetup_ = std::make_unique<ProgramPracticeSetup>(parts_, *this);
+    AppPriorYearImport::PracticeHooks practice{signInLoop_, [this] { InstallStoreRoles(); }};
+    priorYear_ = std::make_unique<AppPriorYearImport>(parts_, *this, std::move(practice), *practiceSetup_);
 }
 
 AppPractice::~AppPractice()
@@ -189,7 +193,7 @@ void AppPractice::InstallStoreRoles()
     if (!clientRolesInstalled_ && (dataKept || (IsStorageInitialized() && !IsStorageOnline()))) {
         clientRolesInstalled_ = true;
         InstallUnlessTaken(&Tax::SetClientList, &Tax::ClientList, static_cast<Tax::IClientList&>(StoreClients()));
-        openReturn_ = std::make_unique<AppOpenReturn>(app_);
+        openReturn_ = std::make_unique<AppOpenReturn>(parts_.openReturn);
         returnRecords_ = std::make_unique<Tax::StoreReturnRecords>(*openReturn_);
         InstallUnlessTaken(&Tax::SetReturnRecords, &Tax::ReturnRecords,
                            static_cast<Tax::IReturnRecords&>(*returnRecords_));
@@ -220,7 +224,7 @@ PrepApiClient& AppPractice::GetPrepApiClient()
 void AppPractice::InstallOnlineSession()
 {
     if (onlineSession_) return;
-    onlineSession_ = std::make_unique<ProgramOnlineSession>(GetPrepApiClient(), [this] { app_.ShutDownApplication(); });
+    onlineSession_ = std::make_unique<ProgramOnlineSession>(GetPrepApiClient(), [this] { parts_.run.ShutDownApplication(); });
     InstallUnlessTaken(&Tax::SetOnlineSession, &Tax::OnlineSession, static_cast<Tax::IOnlineSession&>(*onlineSession_));
 }
 
@@ -234,20 +238,20 @@ Tax::IPracticeSecurity* AppPractice::Security()
 
 void AppPractice::ReadStorageSettings()
 {
-    storageOnline_ = app_.GetProfileInt("SETTINGS", "PREPONLINE", 0) != 0;
-    storageInitialized_ = app_.GetProfileInt("SETTINGS", "PREPINITIALIZED", 0) != 0;
+    storageOnline_ = parts_.services.GetProfileInt("SETTINGS", "PREPONLINE", 0) != 0;
+    storageInitialized_ = parts_.services.GetProfileInt("SETTINGS", "PREPINITIALIZED", 0) != 0;
     if (!storageInitialized_) storageOnline_ = false;
 }
 
 void AppPractice::SetStorageInitialized(bool on)
 {
-    app_.WriteProfileInt("SETTINGS", "PREPINITIALIZED", on ? 1 : 0);
+    parts_.services.WriteProfileInt("SETTINGS", "PREPINITIALIZED", on ? 1 : 0);
     storageInitialized_ = on;
 }
 
 void AppPractice::SetStorageOnline(bool on)
 {
-    app_.WriteProfileInt("SETTINGS", "PREPONLINE", on ? 1 : 0);
+    parts_.services.WriteProfileInt("SETTINGS", "PREPONLINE", on ? 1 : 0);
     if (storageInitialized_)
         storageInitialized_ = false;  // the next start sets the storage up again
     else
@@ -261,8 +265,8 @@ bool AppPractice::OpenPracticeStorage()
     // built before any other) must not answer this one's start.
     InstallUnlessTaken(&Tax::SetPracticeStartup, &Tax::PracticeStartup, priorYear_->Startup());
     if (IsStorageInitialized()) {
-        if (!InitializePrep(false)) app_.ShutDownApplication();
-        return !app_.IsShutdownRequested();
+        if (!InitializePrep(false)) parts_.run.ShutDownApplication();
+        return !parts_.run.IsShutdownRequested();
     }
     // The practice chooses where its data lives; the storage is then set up
     // with the choice (and counts as not set up when that fails).
@@ -273,8 +277,8 @@ bool AppPractice::OpenPracticeStorage()
         SetStorageOnline(choice == 2);
         InitializePrep(true);
     }
-    if (!IsStorageInitialized()) app_.ShutDownApplication();
-    return !app_.IsShutdownRequested();
+    if (!IsStorageInitialized()) parts_.run.ShutDownApplication();
+    return !parts_.run.IsShutdownRequested();
 }
 
 bool AppPractice::InitializePrep(bool resetOnFailure)
@@ -344,7 +348,7 @@ bool AppPractice::ConfirmProgramPassword()
         programUser_.clear();
         return true;
     }
-    CChkProgPswdDlg dialog(app_.GetMainWnd(), Security(), rule);
+    CChkProgPswdDlg dialog(parts_.app.GetMainWnd(), Security(), rule);
     const bool accepted = dialog.DoModal() == platform::IDOK && dialog.IsSignedIn() != 0;
     programUser_ = accepted && dialog.GetSecurityType() == 2 ? dialog.GetUserName() : std::string();
     return accepted;
@@ -373,7 +377,7 @@ bool AppPractice::PrepOpenDocument(const std::string& requestedPath)
                                              " is checked out to you, but Quorin could not find the return on "
                                              "your computer. " +
                                              "Do you want to revert to the last available version of this return?";
-                    if (platform::MessageBox(text, app_.GetAppName(), platform::MB_OKCANCEL | platform::MB_ICONWARNING) !=
+                    if (platform::MessageBox(text, parts_.app.GetAppName(), platform::MB_OKCANCEL | platform::MB_ICONWARNING) !=
                         platform::IDOK)
                         return false;
                     if (!practice.CheckOutReturn(*client, true)) return false;
@@ -386,7 +390,7 @@ bool AppPractice::PrepOpenDocument(const std::string& requestedPath)
     }
 
     // The file checks, then the open return gives way to this one.
-    const bool opened = app_.OpenDocumentFile(path) != nullptr;
+    const bool opened = parts_.app.OpenDocumentFile(path) != nullptr;
     if (opened) {
         if (checkedOutHere) {
             Tax::AutoCheckout record;
@@ -411,7 +415,7 @@ void AppPractice::PrepEnterReturn()
 {
     const Tax::PrepPreferences prefs = Tax::PreparerData().GetPrepPrefs("AppPractice::PrepEnterReturn");
     const platform::ui::CommandId command = prefs.initialReturnView == 1 ? ProgramCommand::Home : ProgramCommand::Forms;
-    if (platform::ui::FrameWindow* frame = app_.GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, command);
+    if (platform::ui::FrameWindow* frame = parts_.app.GetMainWnd()) frame->SendMessage(platform::ui::WM_COMMAND, command);
 }
 
 std::string AppPractice::CheckedOutWarningText(int count)
@@ -426,7 +430,7 @@ bool AppPractice::PrepWarnCheckedOutClients()
 {
     static constexpr const char* kCaller = "AppPractice::PrepWarnCheckedOutClients";
     Tax::IClientList& practice = Tax::ClientList();
-    if (app_.GetProfileInt("SETTINGS", "PREPWARNCHECKEDOUTCLIENTS", 1) == 0 || !IsStorageOnline()) return true;
+    if (parts_.services.GetProfileInt("SETTINGS", "PREPWARNCHECKEDOUTCLIENTS", 1) == 0 || !IsStorageOnline()) return true;
     const int preparerId = Tax::OnlineSession().GetSessionPreparerId();
     if (preparerId < 1) return true;
 
@@ -434,7 +438,7 @@ bool AppPractice::PrepWarnCheckedOutClients()
     // The open return stays out of the count only when opening it checked it
     // out: it is checked in as it closes.
     std::optional<Tax::PracticeClient> openClient;
-    if (const platform::ui::Document* document = app_.GetActiveDocument(); document && !document->GetPathName().empty())
+    if (const platform::ui::Document* document = parts_.openReturn.GetActiveDocument(); document && !document->GetPathName().empty())
         openClient = practice.FindClientByPath(kCaller, document->GetPathName());
     const std::optional<Tax::AutoCheckout> record = practice.GetAutoCheckout(preparerId);
 
@@ -446,11 +450,11 @@ bool AppPractice::PrepWarnCheckedOutClients()
     }
     if (count <= 0) return true;
 
-    CDoNotShowAgain prompt(app_.GetMainWnd());
+    CDoNotShowAgain prompt(parts_.app.GetMainWnd());
     prompt.SetMessage(CheckedOutWarningText(count));
     prompt.SetYesNo(true);
     const int answer = prompt.DoModal();
-    if (prompt.GetSuppress()) app_.WriteProfileInt("SETTINGS", "PREPWARNCHECKEDOUTCLIENTS", 0);
+    if (prompt.GetSuppress()) parts_.services.WriteProfileInt("SETTINGS", "PREPWARNCHECKEDOUTCLIENTS", 0);
     return answer == platform::IDOK;
 }
 
@@ -586,7 +590,9 @@ bool AppPractice::TransferPrepData(int preparerId, bool contact)
 
     if (const std::optional<Tax::MasterPrefsRec> firm = practice.GetMasterPrefs(kCaller)) {
         // Only the returns that issue K-1s know the page-2 switch.
-        const bool issuesK1 = app_.IsReturnType(CTaxApp::k1041) || app_.IsReturnType(CTaxApp::k1065) || app_.IsReturnType(CTaxApp::k1120S);
+        const TaxApp::IAppReturn& open = parts_.openReturn;
+        const bool issuesK1 = open.IsReturnType(open.k1041) || open.IsReturnType(open.k1065) ||
+                              open.IsReturnType(open.k1120S);
         for (const FirmFlag& row : kFirmFlags) {
             if (row.preference == &Tax::MasterPrefsRec::NoPrintK1P2 && !issuesK1) continue;
             ModuleAccess::SetFieldValue(federal, row.field, (*firm).*row.preference != 0 ? 1 : 0, 1);
@@ -676,10 +682,10 @@ bool IsPreparerEdition()
 void AppPractice::PrepNewReturn()
 {
     if (!IsPreparerEdition()) return;
-    const platform::ui::Document* document = app_.GetActiveDocument();
+    const platform::ui::Document* document = parts_.openReturn.GetActiveDocument();
     const bool wasModified = document != nullptr && document->IsModified();
     TransferPrepData(-1, true);
-    if (!wasModified) app_.SetModified(false);
+    if (!wasModified) parts_.openReturn.SetModified(false);
 }
 
 void AppPractice::PrepReturnOpened()
@@ -697,35 +703,19 @@ std::string AppPractice::UrlDecode(const std::string& text)
 
 // --- the master forms ---
 
-bool AppPractice::SwitchProductKeepingModules(int returnType)
-{
-    if (returnType == app_.CurrentReturnType()) return true;
-    // A switch unloads every module first: a type that is not installed
-    // would leave the program with none.
-    if (!ModuleDesktop::IsCalcModuleInstalled("FED", returnType)) {
-        Tax::Log(2, ("AppPractice::SwitchProductKeepingModules return type " + std::to_string(returnType) + " is not installed").c_str());
-        return false;
-    }
-    const int previous = app_.CurrentReturnType();
-    if (app_.SwitchProduct(returnType)) return true;
-    if (previous != CTaxApp::kNone && !app_.SwitchProduct(previous))
-        Tax::Log(2, "AppPractice::SwitchProductKeepingModules the previous return type could not be loaded again");
-    return false;
-}
-
 void AppPractice::OpenMasterForms(int returnType, int kind)
 {
     if (!Tax::PreparerData().CheckPrepUserRight(16, true)) return;
-    if (!app_.Views().ShowClientManager()) return;
-    if (!SwitchProductKeepingModules(returnType)) return;
-    if (platform::ui::View* view = app_.Views().GetActiveView()) view->PostMessage(WindowMessage::MasterData, 1, kind);
+    if (!parts_.roles.Views().ShowClientManager()) return;
+    if (!TaxApp::SwitchProductKeepingModules(parts_.openReturn, returnType)) return;
+    if (platform::ui::View* view = parts_.roles.Views().GetActiveView()) view->PostMessage(WindowMessage::MasterData, 1, kind);
 }
 
 void AppPractice::OpenMasterInformation(int page)
 {
     if (page == 3 && !Tax::PreparerData().CheckPrepUserRight(0, true)) return;
-    if (!app_.Views().ShowClientManager()) return;
-    if (platform::ui::View* view = app_.Views().GetActiveView()) view->PostMessage(WindowMessage::MasterData, 0, page);
+    if (!parts_.roles.Views().ShowClientManager()) return;
+    if (platform::ui::View* view = parts_.roles.Views().GetActiveView()) view->PostMessage(WindowMessage::MasterData, 0, page);
 }
 
 // --- the Preparer menu's master data ---
@@ -745,9 +735,12 @@ constexpr std::pair<CommandId, int> kMasterInformationPages[] = {
 
 // The Master Form Data items and the return type each edits.
 constexpr std::pair<CommandId, int> kMasterFormDataTypes[] = {
-    {ProgramCommand::MasterFormData1040, CTaxApp::k1040},   {ProgramCommand::MasterFormData1041, CTaxApp::k1041},
-    {ProgramCommand::MasterFormData1065, CTaxApp::k1065},   {ProgramCommand::MasterFormData1120, CTaxApp::k1120},
-    {ProgramCommand::MasterFormData1120S, CTaxApp::k1120S}, {ProgramCommand::MasterFormData990, CTaxApp::k990},
+    {ProgramCommand::MasterFormData1040, TaxApp::IAppReturn::k1040},
+    {ProgramCommand::MasterFormData1041, TaxApp::IAppReturn::k1041},
+    {ProgramCommand::MasterFormData1065, TaxApp::IAppReturn::k1065},
+    {ProgramCommand::MasterFormData1120, TaxApp::IAppReturn::k1120},
+    {ProgramCommand::MasterFormData1120S, TaxApp::IAppReturn::k1120S},
+    {ProgramCommand::MasterFormData990, TaxApp::IAppReturn::k990},
 };
 
 // The open return type's master forms and the page each shows first.
@@ -789,72 +782,77 @@ void AppPractice::OnUpdateMasterFormData(platform::ui::CmdUI& ui)
 void AppPractice::OnCurrentMasterForm(platform::ui::CommandId id)
 {
     const int page = ValueOf(kCurrentMasterFormPages, id);
-    if (page >= 0) OpenMasterForms(app_.CurrentReturnType(), page);
+    if (page >= 0) OpenMasterForms(parts_.openReturn.CurrentReturnType(), page);
 }
 
 void AppPractice::OnUpdateMasterSecurity(platform::ui::CmdUI& ui)
 {
-    if (!ui.IsSubMenu() && app_.IsPrepOnline()) ui.Remove();
+    if (!ui.IsSubMenu() && parts_.services.IsPrepOnline()) ui.Remove();
 }
 
 void AppPractice::OnEditMyPreparerInfo()
 {
     const int preparerId = Tax::OnlineSession().GetSessionPreparerId();
-    if (!app_.IsPrepOnline() || preparerId <= 0) {
-        platform::MessageBox(kEditMyPreparerLocalText, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+    if (!parts_.services.IsPrepOnline() || preparerId <= 0) {
+        platform::MessageBox(kEditMyPreparerLocalText, parts_.app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    app_.Views().ShowClientManager();
-    MasterPrefs::DialogMasterPrefsServices services(theModuleManager, app_.GetMainWnd());
-    MasterPrefs::PrepInfoBrowserDlg dialog(services, app_.GetMainWnd());
+    parts_.roles.Views().ShowClientManager();
+    MasterPrefs::DialogMasterPrefsServices services(theModuleManager, parts_.app.GetMainWnd());
+    MasterPrefs::PrepInfoBrowserDlg dialog(services, parts_.app.GetMainWnd());
     dialog.Editor().SetPrepKey(preparerId);
     dialog.Editor().SetShowOnlineTabs(false);
     dialog.DoModal();
-    if (platform::ui::Document* document = app_.GetActiveDocument()) document->UpdateAllViews(nullptr, kHintPreparerInfo);
+    if (platform::ui::Document* document = parts_.openReturn.GetActiveDocument()) document->UpdateAllViews(nullptr, kHintPreparerInfo);
 }
 
 void AppPractice::OnCopyMasterFormData()
 {
-    ProgramCopyMasterData::Run(app_);
+    ProgramCopyMasterData::Run(parts_);
 }
 
 void AppPractice::OnEditClientCopy(platform::ui::CommandId id)
 {
-    ProgramPreparerCommands::EditClientCopy(app_, id);
+    ProgramPreparerCommands::EditClientCopy(parts_, id);
 }
 
 void AppPractice::OnCopyMasterToOpenClient(platform::ui::CommandId id)
 {
-    ProgramPreparerCommands::CopyMasterData(app_, id);
+    ProgramPreparerCommands::CopyMasterData(parts_, id);
 }
 
 void AppPractice::OnUpdateClientCopy(platform::ui::CmdUI& ui)
 {
-    ui.Enable(ProgramPreparerCommands::ClientCopyAvailable(app_, ui.Id()));
+    ui.Enable(ProgramPreparerCommands::ClientCopyAvailable(parts_, ui.Id()));
+}
+
+void AppPractice::OnPracticeMigration()
+{
+    ProgramPracticeMigration::RunMigration(parts_, signInLoop_);
 }
 
 void AppPractice::OnClientManagerTab(platform::ui::CommandId id)
 {
-    app_.Views().ShowClientManager(false, id == ProgramCommand::AppointmentManager ? TaxApp::ClientManagerTab::Appointments
+    parts_.roles.Views().ShowClientManager(false, id == ProgramCommand::AppointmentManager ? TaxApp::ClientManagerTab::Appointments
                                                                                    : TaxApp::ClientManagerTab::Reports);
 }
 
 void AppPractice::OnEditClientInformation()
 {
-    if (!app_.Views().IsClientManagerActive()) return;
-    if (platform::ui::View* view = app_.Views().GetActiveView())
+    if (!parts_.roles.Views().IsClientManagerActive()) return;
+    if (platform::ui::View* view = parts_.roles.Views().GetActiveView())
         view->OnCmdMsg(ClientMgrCommand::EditClient, platform::ui::CmdCode::Command, nullptr);
 }
 
 void AppPractice::OnUpdateEditClientInformation(platform::ui::CmdUI& ui)
 {
-    ui.Enable(app_.Views().IsClientManagerActive() && app_.Views().GetActiveView() != nullptr &&
-              !app_.Views().GetSelectedClients().empty());
+    ui.Enable(parts_.roles.Views().IsClientManagerActive() && parts_.roles.Views().GetActiveView() != nullptr &&
+              !parts_.roles.Views().GetSelectedClients().empty());
 }
 
 void AppPractice::OnExportClients(platform::ui::CommandId id)
 {
-    app_.Program().ReturnPages().RunReportCommand(id);
+    parts_.roles.Program().ReturnPages().RunReportCommand(id);
 }
 
 const platform::ui::MessageMap& AppPractice::GetMessageMap() const

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/AppRoles.h"
+#include "app/core/RoleContext.h"
 #include "appointments/windows/ReminderActions.h"
 #include "platform/ui/CmdTarget.h"
 #include "clientmgr/roles/StoreReturnRecords.h"
@@ -15,7 +16,6 @@
 #include "clientmgr/signin/ProgramSignInWindows.h"
 #include "document/passwords/StorePracticeSecurity.h"
 
-class CTaxApp;
 class PrepApiClient;
 class AppPriorYearImport;
 class ProgramOnlineSession;
@@ -30,7 +30,7 @@ class ILogEntryContext;
 // commands reach the practice through the main frame.
 class AppPractice final : public TaxApp::IPrepRole, public platform::ui::CmdTarget {
 public:
-    explicit AppPractice(CTaxApp& app);
+    explicit AppPractice(const TaxApp::RoleContext& context);
     // The practice's roles this object installed go with it.
     ~AppPractice() override;
     AppPractice(const AppPractice&) = delete;
@@ -74,14 +74,7 @@ public:
     // anything else, also a "%" without two digits after it, stays.
     static std::string UrlDecode(const std::string& text);
 
-    // The return type switched for the master forms; the open return's type
-    // comes back when the other cannot be loaded.
-    bool SwitchProductKeepingModules(int returnType);
-
 private:
-    // Last year's practice brought over reaches the stores' installation,
-    // the return-type switch and the sign-in.
-    friend class AppPriorYearImport;
     // Preparer > Master Information > a page (by the command's id).
     void OnMasterInformation(platform::ui::CommandId id);
     // Preparer > Master Form Data > a return type; its item goes when the
@@ -137,7 +130,9 @@ private:
     // on, unless a session was installed before start-up.
     void InstallOnlineSession();
 
-    CTaxApp& app_;
+    // The practice uses nearly every part and hands them on to its pages
+    // (set-up, last year's import, the practice's move).
+    const TaxApp::RoleContext parts_;
     // The open return's records over the client list, installed with the
     // other store roles.
     std::unique_ptr<Tax::IOpenReturn> openReturn_;

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/core/BatchOperationGuard.h"
-#include "app/core/CTaxApp.h"
 #include "app/core/ProgramPracticeLists.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/constants/WindowMessages.h"
@@ -65,31 +64,32 @@ constexpr ClientReportCommand kClientReportCommands[] = {
 // is opened by its file, the batch flag is the application's.
 class ProgramClientReturns final : public PrintJobs::IClientReturns {
 public:
-    explicit ProgramClientReturns(CTaxApp& app) : app_(app) {}
+    ProgramClientReturns(TaxApp::IAppRun& run, TaxApp::IRoleDirectory& roles) : run_(run), roles_(roles) {}
     bool Open(const std::string& clientId) override
     {
         for (const PrintCenter::PracticeClientRecord& client :
              PrintCenter::PracticeLists().ReadClients("PrintCenter::OpenClient"))
             if (std::to_string(client.clientId) == clientId)
-                return !client.fileName.empty() && app_.Prep().PrepOpenDocument(client.fileName);
+                return !client.fileName.empty() && roles_.Prep().PrepOpenDocument(client.fileName);
         return false;
     }
     std::unique_ptr<void, void (*)(void*)> HoldBatch() override
     {
-        return {new BatchOperationGuard(app_), [](void* guard) { delete static_cast<BatchOperationGuard*>(guard); }};
+        return {new BatchOperationGuard(run_), [](void* guard) { delete static_cast<BatchOperationGuard*>(guard); }};
     }
     bool PrintClientRight() override { return PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true); }
 
 private:
-    CTaxApp& app_;
+    TaxApp::IAppRun& run_;
+    TaxApp::IRoleDirectory& roles_;
 };
 
 }  // namespace
 
-AppPrinting::AppPrinting(CTaxApp& app)
-    : app_(app),
-      practice_(std::make_unique<ProgramPracticeLists>(app)),
-      clients_(std::make_unique<ProgramClientReturns>(app)),
+AppPrinting::AppPrinting(const TaxApp::RoleContext& context)
+    : app_(context.app), services_(context.services), return_(context.openReturn), roles_(context.roles),
+      practice_(std::make_unique<ProgramPracticeLists>(context.roles)),
+      clients_(std::make_unique<ProgramClientReturns>(context.run, context.roles)),
       flow_(*this, theModuleManager, &theAppObject)
 {
     previousPractice_ = PrintCenter::SetPracticeLists(practice_.get());
@@ -114,7 +114,7 @@ PrintJobs::Environment AppPrinting::JobEnvironment()
     PrintJobs::Environment environment;
     environment.parent = app_.GetMainWnd();
     environment.activityLog = [](const std::string& entry) { Tax::ReturnRecords().AddActivityLogEntry(entry); };
-    environment.switchProduct = [this](int returnType) { return app_.SwitchProduct(returnType); };
+    environment.switchProduct = [this](int returnType) { return return_.SwitchProduct(returnType); };
     environment.printViewClosed = [this](platform::ui::View* owner) { AfterPrintView(owner); };
     return environment;
 }
@@ -123,12 +123,12 @@ PrintJobs::Environment AppPrinting::JobEnvironment()
 // fresh return behind it, as a new start would.
 void AppPrinting::AfterPrintView(platform::ui::View* owner)
 {
-    if (owner == nullptr || !app_.Views().IsClientManagerActive() || app_.Views().GetActiveView() != owner)
+    if (owner == nullptr || !roles_.Views().IsClientManagerActive() || roles_.Views().GetActiveView() != owner)
         return;
-    const platform::ui::Document* document = app_.GetActiveDocument();
+    const platform::ui::Document* document = return_.GetActiveDocument();
     if (document == nullptr) return;
     const std::string path = document->GetPathName();
-    if (path.empty() || IsUntitledFileName(path)) app_.NewReturn();
+    if (path.empty() || IsUntitledFileName(path)) return_.NewReturn();
 }
 
 int AppPrinting::ShowPrintCenter(int page, int returnType, CTaxModule* stateModule, int labelType, bool estimateOnly)
@@ -143,32 +143,32 @@ QWidget* AppPrinting::DialogParent()
 
 bool AppPrinting::InClientManager()
 {
-    return app_.Views().IsClientManagerActive();
+    return roles_.Views().IsClientManagerActive();
 }
 
 bool AppPrinting::InFormsView()
 {
-    return app_.Views().IsFormsViewActive();
+    return roles_.Views().IsFormsViewActive();
 }
 
 bool AppPrinting::AskToSaveModifiedReturn()
 {
-    return app_.AskToSaveModifiedReturn();
+    return return_.AskToSaveModifiedReturn();
 }
 
 void AppPrinting::PostCommand(int command)
 {
-    app_.PostCommand(command);
+    services_.PostCommand(command);
 }
 
 void AppPrinting::NewReturn()
 {
-    app_.NewReturn();
+    return_.NewReturn();
 }
 
 int AppPrinting::StoredCopies()
 {
-    return app_.GetProfileInt("Print", "PrintCopies", 1);
+    return services_.GetProfileInt("Print", "PrintCopies", 1);
 }
 
 PrintJobs::IClientReturns& AppPrinting::ClientReturns()
@@ -180,17 +180,17 @@ void AppPrinting::OnClientReport(platform::ui::CommandId id)
 {
     if (!PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true))
         return;
-    if (id == ProgramCommand::ClientReportEstimatedPayments && !app_.Online().FeatureAvailable("ESTIMATEDPAYMENTSREPORT"))
+    if (id == ProgramCommand::ClientReportEstimatedPayments && !roles_.Online().FeatureAvailable("ESTIMATEDPAYMENTSREPORT"))
         return;
-    if (!app_.Views().ShowClientManager())
+    if (!roles_.Views().ShowClientManager())
         return;
     if (id == ProgramCommand::ClientReportClientManager) {
         // The client list as the client manager shows it: its own report.
-        if (platform::ui::View* manager = app_.Views().GetActiveView())
+        if (platform::ui::View* manager = roles_.Views().GetActiveView())
             manager->SendMessage(WindowMessage::ClientListReport);
         return;
     }
-    app_.Program().ReturnPages().RunReportCommand(id);
+    roles_.Program().ReturnPages().RunReportCommand(id);
 }
 
 void AppPrinting::OnUpdateClientReport(platform::ui::CmdUI& ui)
@@ -230,7 +230,7 @@ void AppPrinting::OnFilePrintPdf()
 
 void AppPrinting::OnCustomPrint()
 {
-    if (!app_.Online().FeatureAvailable("PRINTCUSTOMREPORT"))
+    if (!roles_.Online().FeatureAvailable("PRINTCUSTOMREPORT"))
         return;
     ShowPrintCenter(PrintCenter::SettingsKind::CustomReport, PrintCenter::PrintReturnType::Ordinary);
 }
@@ -243,7 +243,7 @@ void AppPrinting::OnPrintCenter()
 void AppPrinting::ShowClientPage(int page, int labelType, bool estimateOnly)
 {
     // A cancelled save question leaves the user where he was.
-    if (!app_.Views().ShowClientManager()) return;
+    if (!roles_.Views().ShowClientManager()) return;
     ShowPrintCenter(page, PrintCenter::PrintReturnType::Ordinary, nullptr, labelType, estimateOnly);
 }
 
@@ -277,8 +277,8 @@ void AppPrinting::OnPrintConsentForms()
 
 void AppPrinting::OnPrintBlankForms()
 {
-    app_.Views().ShowClientManager();
-    if (app_.Online().FeatureAvailable("PRINTBLANKFORMS"))
+    roles_.Views().ShowClientManager();
+    if (roles_.Online().FeatureAvailable("PRINTBLANKFORMS"))
         ShowPrintCenter(PrintCenter::SettingsKind::BlankForms, PrintCenter::PrintReturnType::Ordinary);
 }
 
@@ -304,8 +304,8 @@ void AppPrinting::OnOtherLabels()
 
 void AppPrinting::OnClientLabelsButton()
 {
-    if (!MayPrintLabels() || !app_.Views().ShowClientManager()) return;
-    if (app_.Online().FeatureAvailable("PREVIEWFORMPRINTING"))
+    if (!MayPrintLabels() || !roles_.Views().ShowClientManager()) return;
+    if (roles_.Online().FeatureAvailable("PREVIEWFORMPRINTING"))
         ShowPrintCenter(PrintCenter::SettingsKind::PrepLabels, PrintCenter::PrintReturnType::Ordinary, nullptr, 0, true);
 }
 
@@ -314,7 +314,7 @@ void AppPrinting::OnPrintSetup()
     PrintView::PrinterPort().SelectPrinter(app_.GetMainWnd());
 }
 
-PrintJobs::DirectPrint ProgramDirectPrint(CTaxApp& app)
+PrintJobs::DirectPrint ProgramDirectPrint(platform::ui::Application& app)
 {
     PrintJobs::DirectPrint context{theModuleManager, {}, PrintCenter::PdfOutputFolder(), {}, {}};
     context.environment.parent = app.GetMainWnd();

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "app/core/AppRoles.h"
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 #include "print/center/PracticeLists.h"
 #include "print/centerflow/PrintCenterFlow.h"
 #include "print/jobs/DirectPrint.h"
 #include "print/jobs/PrintJobs.h"
 
-class CTaxApp;
 
 // Commands: Print Return, Print Preview (the menu's; the return's preview
 // button through the print center),
@@ -26,7 +26,7 @@ class AppPrinting final : public TaxApp::IPrintRole,
 public:
     // Installs the practice's client and preparer lists for the print
     // center while it lives.
-    explicit AppPrinting(CTaxApp& app);
+    explicit AppPrinting(const TaxApp::RoleContext& context);
     ~AppPrinting() override;
 
     // The open return through the print dialog, the preview, or the dialog
@@ -94,7 +94,10 @@ private:
     // After a print view ended over `owner`, the view active when it began.
     void AfterPrintView(platform::ui::View* owner);
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IRoleDirectory& roles_;
     std::unique_ptr<PrintCenter::IPracticeLists> practice_;
     PrintCenter::IPracticeLists* previousPractice_ = nullptr;
     std::unique_ptr<PrintJobs::IClientReturns> clients_;
@@ -104,4 +107,4 @@ private:
 // What the direct print commands ask of the program: the main window, the
 // activity log, the PDF folder, the preparer's PrintClient right and the
 // return's bank application record.
-PrintJobs::DirectPrint ProgramDirectPrint(CTaxApp& app);
+PrintJobs::DirectPrint ProgramDirectPrint(platform::ui::Application& app);

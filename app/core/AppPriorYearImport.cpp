@@ -4,10 +4,10 @@
 #include <QEventLoop>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <variant>
 
-#include "app/core/AppPractice.h"
-#include "app/core/CTaxApp.h"
+#include "clientmgr/signin/PrepSignInLoop.h"
 #include "app/core/ProgramMasterData.h"
 #include "app/core/ProgramPracticeSetup.h"
 #include "clientmgr/prepimport/PriorYearPracticeStartup.h"
@@ -50,8 +50,9 @@ std::size_t PriorYearClientCount(PrepApiClient& client)
 
 }  // namespace
 
-AppPriorYearImport::AppPriorYearImport(CTaxApp& app, AppPractice& practice, Tax::IPracticeStartup& inner)
-    : app_(app), practice_(practice)
+AppPriorYearImport::AppPriorYearImport(const TaxApp::RoleContext& parts, TaxApp::IPrepRole& practice,
+                                       PracticeHooks practiceHooks, Tax::IPracticeStartup& inner)
+    : services_(parts.services), return_(parts.openReturn), practice_(practice), hooks_(std::move(practiceHooks))
 {
     PrepImport::PrepImportSource::Hooks hooks;
     hooks.priorYearOnline = &AppPriorYearImport::PriorYearOnlineSetting;
@@ -72,15 +73,15 @@ std::vector<std::string> AppPriorYearImport::MasterFormNames(int returnType)
     return PrepImport::DefaultMasterFormNames(returnType);
 }
 
-int AppPriorYearImport::CurrentReturnType() { return app_.CurrentReturnType(); }
+int AppPriorYearImport::CurrentReturnType() { return return_.CurrentReturnType(); }
 
-bool AppPriorYearImport::SwitchProduct(int returnType) { return practice_.SwitchProductKeepingModules(returnType); }
+bool AppPriorYearImport::SwitchProduct(int returnType) { return TaxApp::SwitchProductKeepingModules(return_, returnType); }
 
 // Last year's master forms were saved by last year's modules: they are
 // rewritten for this year's through the import's own store.
 void AppPriorYearImport::UpdatePrepMasterData(Tax::MasterFormsMan& store)
 {
-    ProgramMasterData::Refresh(app_, theModuleManager, store);
+    ProgramMasterData::Refresh(return_, theModuleManager, store);
 }
 
 namespace {
@@ -126,20 +127,20 @@ PrepApiClient* AppPriorYearImport::AppSession()
 std::unique_ptr<PrepApiClient> AppPriorYearImport::SignInPriorYear()
 {
     auto client = std::make_unique<PrepApiClient>();
-    client->setSignIn(&practice_.signInLoop_);
+    client->setSignIn(&hooks_.signIn);
     if (client->requestSignIn(kPrepReasonOnDemand, "2015", false) != kPrepSignedIn) return nullptr;
     return client;
 }
 
 bool AppPriorYearImport::AllowDuplicatePreparers()
 {
-    return app_.GetProfileInt("SETTINGS", "ALLOWDUPLICATEPREPS", 0) != 0;
+    return services_.GetProfileInt("SETTINGS", "ALLOWDUPLICATEPREPS", 0) != 0;
 }
 
 // The start-up updates the views after the preferences.
 void AppPriorYearImport::RefreshClientManager() {}
 
-void AppPriorYearImport::PracticeDataWritten() { practice_.InstallStoreRoles(); }
+void AppPriorYearImport::PracticeDataWritten() { hooks_.dataWritten(); }
 
 std::optional<int> AppPriorYearImport::PriorYearOnlineSetting()
 {

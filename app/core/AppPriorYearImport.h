@@ -4,23 +4,32 @@
 // the import source page, installed unless another start-up was.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/core/RoleContext.h"
 #include "clientmgr/prepimport/PriorYearImport.h"
 #include "practice/services/PracticeStartup.h"
 
-class CTaxApp;
-class AppPractice;
+class PrepSignInLoop;
 namespace PrepImport {
 class PriorYearPracticeStartup;
 }
 
 class AppPriorYearImport final : public PrepImport::IImportEnvironment {
 public:
+    // What the import asks of the practice beyond its role: the sign-in
+    // its own sessions use, and the stores installed once last year's data
+    // is written.
+    struct PracticeHooks {
+        PrepSignInLoop& signIn;
+        std::function<void()> dataWritten;
+    };
     // Last year's import over `inner`, the practice's own set-up pages, which
     // answer what the import does not.
-    AppPriorYearImport(CTaxApp& app, AppPractice& practice, Tax::IPracticeStartup& inner);
+    AppPriorYearImport(const TaxApp::RoleContext& parts, TaxApp::IPrepRole& practice, PracticeHooks practiceHooks,
+                       Tax::IPracticeStartup& inner);
     ~AppPriorYearImport() override;
     AppPriorYearImport(const AppPriorYearImport&) = delete;
     AppPriorYearImport& operator=(const AppPriorYearImport&) = delete;
@@ -47,7 +56,9 @@ public:
     Tax::IPracticeStartup& Startup();
 
 private:
-    CTaxApp& app_;
-    AppPractice& practice_;
+    Tax::IAppServices& services_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IPrepRole& practice_;
+    PracticeHooks hooks_;
     std::unique_ptr<PrepImport::PriorYearPracticeStartup> startup_;
 };

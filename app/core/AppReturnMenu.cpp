@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 
 #include "app/core/AppReviewAlerts.h"
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
@@ -63,8 +62,8 @@ std::string AppReturnMenu::ReturnStepQuestion(platform::ui::CommandId id, bool b
 
 void AppReturnMenu::OnReturnStep(platform::ui::CommandId id)
 {
-    const std::string question = ReturnStepQuestion(id, app_.IsBusinessReturn());
-    if (!question.empty()) app_.Views().GotoMenuQuestion(kInterview, question);
+    const std::string question = ReturnStepQuestion(id, return_.IsBusinessReturn());
+    if (!question.empty()) roles_.Views().GotoMenuQuestion(kInterview, question);
 }
 
 void AppReturnMenu::OnAlerts()
@@ -76,16 +75,16 @@ void AppReturnMenu::OnAlerts()
     // The modules' alert script walks the alerts in the interview; without
     // one they are listed.
     if (theInterviewManager.QuestionExists("IV_USAlerts_Updates"))
-        app_.Views().GotoMenuQuestion("IV_USAlerts", "Updates");
+        roles_.Views().GotoMenuQuestion("IV_USAlerts", "Updates");
     else
-        AppReviewAlerts::Show(app_, AppReviewAlerts::kReturnReview);
+        AppReviewAlerts::Show(app_, roles_.Views(), AppReviewAlerts::kReturnReview);
 }
 
 void AppReturnMenu::OnRunAlerts()
 {
     ClearAlertsFromInterview();
     RecalculateAudit();
-    app_.Views().GotoMenuQuestion("IV_USStep5", "Updates");
+    roles_.Views().GotoMenuQuestion("IV_USStep5", "Updates");
 }
 
 // ---- the amended return ----
@@ -99,9 +98,9 @@ struct AmendedReturn {
     const char* form;
 };
 constexpr AmendedReturn kAmendedReturns[] = {
-    {CTaxApp::k1040, "IV_USF1040X", "USF1040X"},   {CTaxApp::k1065, "IV_USF1065X", "USF1065X"},
-    {CTaxApp::k1120, "IV_USF1120X", "USF1120X"},   {CTaxApp::k1120S, "IV_USF1120SX", "USF1120SX"},
-    {CTaxApp::k990, "IV_USF990X", "USF990X"},      {CTaxApp::k1041, "IV_USF1041X", "USF1041"},
+    {TaxApp::IAppReturn::k1040, "IV_USF1040X", "USF1040X"},   {TaxApp::IAppReturn::k1065, "IV_USF1065X", "USF1065X"},
+    {TaxApp::IAppReturn::k1120, "IV_USF1120X", "USF1120X"},   {TaxApp::IAppReturn::k1120S, "IV_USF1120SX", "USF1120SX"},
+    {TaxApp::IAppReturn::k990, "IV_USF990X", "USF990X"},      {TaxApp::IAppReturn::k1041, "IV_USF1041X", "USF1041"},
 };
 
 // Null without a return type.
@@ -116,14 +115,14 @@ const AmendedReturn* AmendedReturnOf(int returnType)
 
 void AppReturnMenu::OnAmendedQa()
 {
-    if (!app_.Online().FeatureAvailable("AMENDEDQNA")) return;
-    if (const AmendedReturn* amended = AmendedReturnOf(app_.CurrentReturnType()))
-        app_.Views().GotoMenuQuestion(amended->script, "Q1");
+    if (!roles_.Online().FeatureAvailable("AMENDEDQNA")) return;
+    if (const AmendedReturn* amended = AmendedReturnOf(return_.CurrentReturnType()))
+        roles_.Views().GotoMenuQuestion(amended->script, "Q1");
 }
 
 void AppReturnMenu::OnAmendedQaIndividual()
 {
-    if (app_.Online().FeatureAvailable("AMENDEDQNA")) app_.Views().GotoMenuQuestion("IV_USF1040X", "Q1");
+    if (roles_.Online().FeatureAvailable("AMENDEDQNA")) roles_.Views().GotoMenuQuestion("IV_USF1040X", "Q1");
 }
 
 // Copy 1 of a federal form in the forms view, after the switch document's
@@ -143,40 +142,40 @@ void AppReturnMenu::OpenFederalForm(const char* formName)
         platform::MessageBox(kFormNotInModuleText, app_.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    app_.Views().OpenForm(FormRec{1, 1, formId, 1, 0}, true, 0, false);
+    roles_.Views().OpenForm(FormRec{1, 1, formId, 1, 0}, true, 0, false);
 }
 
 void AppReturnMenu::OnAmendedForm()
 {
-    if (const AmendedReturn* amended = AmendedReturnOf(app_.CurrentReturnType())) OpenFederalForm(amended->form);
+    if (const AmendedReturn* amended = AmendedReturnOf(return_.CurrentReturnType())) OpenFederalForm(amended->form);
 }
 
 // ---- the extension ----
 
 void AppReturnMenu::OnFederalExtension()
 {
-    if (!app_.Program().MainWindow().MayLeaveActiveView(0, 1)) return;
-    app_.Views().GotoMenuQuestion(app_.Is1040Return()                  ? "IV_USF4868"
-                                  : app_.IsReturnType(CTaxApp::k990) ? "IV_USF8868"
+    if (!roles_.Program().MainWindow().MayLeaveActiveView(0, 1)) return;
+    roles_.Views().GotoMenuQuestion(return_.Is1040Return()                  ? "IV_USF4868"
+                                  : return_.IsReturnType(TaxApp::IAppReturn::k990) ? "IV_USF8868"
                                                                      : "IV_USF7004",
                                   "Q1");
 }
 
 void AppReturnMenu::OnExtensionForm()
 {
-    OpenFederalForm(app_.Is1040Return()                  ? "USF4868"
-                    : app_.IsReturnType(CTaxApp::k990) ? "USF8868"
+    OpenFederalForm(return_.Is1040Return()                  ? "USF4868"
+                    : return_.IsReturnType(TaxApp::IAppReturn::k990) ? "USF8868"
                                                        : "USF7004");
 }
 
 void AppReturnMenu::OnExtensionOption()
 {
-    if (app_.Online().FeatureAvailable("FEDERALEXTENSIONQNA")) app_.Views().GotoMenuQuestion("IV_USExtension", "ExtensionOption");
+    if (roles_.Online().FeatureAvailable("FEDERALEXTENSIONQNA")) roles_.Views().GotoMenuQuestion("IV_USExtension", "ExtensionOption");
 }
 
 void AppReturnMenu::OnPowerOfAttorney()
 {
-    if (app_.IsBusinessReturn()) OpenFederalForm("USF2848");
+    if (return_.IsBusinessReturn()) OpenFederalForm("USF2848");
 }
 
 const platform::ui::MessageMap& AppReturnMenu::GetMessageMap() const

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 
-class CTaxApp;
 
 // Commands: Basic Information, Officers, K-1 Wizard, Life Events, Federal
 // Q&A, Q&A Review, Next Year; Alerts (the menu's and the page button's);
@@ -15,7 +15,10 @@ class CTaxApp;
 // federal extension's Q&A, form and option; the power of attorney.
 class AppReturnMenu final : public platform::ui::CmdTarget {
 public:
-    explicit AppReturnMenu(CTaxApp& app) : app_(app) {}
+    explicit AppReturnMenu(const TaxApp::RoleContext& context)
+        : app_(context.app), return_(context.openReturn), roles_(context.roles)
+    {
+    }
 
     // The step command's question ("Step1" ...); empty for another id.
     static std::string ReturnStepQuestion(platform::ui::CommandId id, bool businessReturn);
@@ -41,5 +44,7 @@ private:
     // message when the form is switched off (it still opens).
     void OpenFederalForm(const char* formName);
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IRoleDirectory& roles_;
 };

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "app/dialogs/CReviewAlertsDlg.h"
 #include "foundation/constants/WindowMessages.h"
@@ -35,7 +34,7 @@ std::string PlaceOf(const ReviewAlertTarget& target)
 
 }  // namespace
 
-int Show(CTaxApp& app, const std::array<int, 6>& switches)
+int Show(platform::ui::Application& app, TaxApp::IViewsRole& views, const std::array<int, 6>& switches)
 {
     if (theModuleManager.GetFederalModule() == nullptr)
         return 0;
@@ -62,8 +61,8 @@ int Show(CTaxApp& app, const std::array<int, 6>& switches)
     if (dialog.DoModal() != platform::IDOK || dialog.Chosen() < 0)
         return static_cast<int>(targets.size());
     const ReviewAlertTarget& chosen = targets[static_cast<std::size_t>(dialog.Chosen())];
-    if (app.Views().OpenForm(chosen.field, true, 0, false))
-        if (platform::ui::View* view = app.Views().GetActiveView())
+    if (views.OpenForm(chosen.field, true, 0, false))
+        if (platform::ui::View* view = views.GetActiveView())
             // Posted: the form window moves to its first item once loaded.
             view->PostMessage(WindowMessage::GoToField, chosen.field.fieldId, chosen.field.formId);
     return static_cast<int>(targets.size());

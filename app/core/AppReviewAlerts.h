@@ -6,7 +6,7 @@
 
 #include <array>
 
-class CTaxApp;
+#include "app/core/RoleContext.h"
 
 namespace AppReviewAlerts {
 
@@ -15,6 +15,12 @@ inline constexpr std::array<int, 6> kReturnReview{0, 1, 1, 1, 0, 0};
 
 // Makes the alerts, lists them (or says there are none) and goes to the
 // chosen alert's field. The number of alerts listed.
-int Show(CTaxApp& app, const std::array<int, 6>& switches);
+// The list's window sits above the application's main window; the chosen
+// alert's form opens through the views role.
+int Show(platform::ui::Application& app, TaxApp::IViewsRole& views, const std::array<int, 6>& switches);
+inline int Show(const TaxApp::RoleContext& parts, const std::array<int, 6>& switches)
+{
+    return Show(parts.app, parts.roles.Views(), switches);
+}
 
 }  // namespace AppReviewAlerts

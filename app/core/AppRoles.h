@@ -1,8 +1,10 @@
 // What the rest of the program asks of the application object's roles. The
 // main frame's, the document's and the pages' answers (ProgramFrameServices,
-// ProgramDocumentServices, ProgramAppServices …), the roles among themselves
-// and the tests reach a role through the application's accessor for it
-// (CTaxApp::History() …), which hands out only these interfaces. Each role
+// ProgramDocumentServices, ProgramAppServices …) and the tests reach a role
+// through the application's accessor for it (CTaxApp::History() …), the
+// roles among themselves through the roles' directory they are built with
+// (TaxApp::IRoleDirectory, RoleContext.h); both hand out only these
+// interfaces. Each role
 // is a class of its own (AppHistory …) that also handles its own menu
 // commands; a role that only the application's command routing reaches
 // (the Return menu's steps, the topic list, the bars and diagnostics) has no

@@ -19,7 +19,6 @@
 #include <mutex>
 #include <unistd.h>
 
-#include "app/core/CTaxApp.h"
 #include "app/filetypes/ReturnFileTypes.h"
 #include "app/core/StartupObjects.h"
 #include "attachments/docmanager/ViewerFolders.h"
@@ -51,11 +50,11 @@
 namespace {
 
 // Start-up's order of preference for the return type.
-constexpr int kStartupTypeOrder[] = {CTaxApp::k1040, CTaxApp::k990,  CTaxApp::k1041,
-                                     CTaxApp::k1065, CTaxApp::k1120, CTaxApp::k1120S};
+constexpr int kStartupTypeOrder[] = {TaxApp::IAppReturn::k1040, TaxApp::IAppReturn::k990,  TaxApp::IAppReturn::k1041,
+                                     TaxApp::IAppReturn::k1065, TaxApp::IAppReturn::k1120, TaxApp::IAppReturn::k1120S};
 // The order of the module-folder keys in the INI file.
-constexpr int kFolderKeyOrder[] = {CTaxApp::k990,  CTaxApp::k1040, CTaxApp::k1041,
-                                   CTaxApp::k1065, CTaxApp::k1120, CTaxApp::k1120S};
+constexpr int kFolderKeyOrder[] = {TaxApp::IAppReturn::k990,  TaxApp::IAppReturn::k1040, TaxApp::IAppReturn::k1041,
+                                   TaxApp::IAppReturn::k1065, TaxApp::IAppReturn::k1120, TaxApp::IAppReturn::k1120S};
 
 // Show commands of the first showing of the main window.
 constexpr int kShowRestore = platform::ui::SW_RESTORE;
@@ -88,7 +87,7 @@ int AppStartupSteps::FirstInstalledReturnType()
 {
     for (int type : kStartupTypeOrder)
         if (ModuleDesktop::IsCalcModuleInstalled("FED", type)) return type;
-    return CTaxApp::kNone;
+    return TaxApp::IAppReturn::kNone;
 }
 
 void AppStartupSteps::RegisterReturnFileTypes()
@@ -136,22 +135,22 @@ void AppStartupSteps::InstallReturnFileServices()
 
 void AppStartupSteps::ReadSettings()
 {
-    AppSettings& settings = app_.Settings();
+    AppSettings& settings = settings_;
     for (int& flag : settings.clientManagerActivity) flag = 0;
-    settings.autoSave = app_.GetProfileInt("SETTINGS", "AUTOSAVE", 1);
-    settings.autoBackup = app_.GetProfileInt("SETTINGS", "AUTOBACKUP", 1);
-    settings.calendarEnabled = app_.GetProfileInt("SETTINGS", "CALENDAR", 0);
-    settings.formBackgroundColor = app_.GetProfileInt("FORMSTREE", "FORMBGCOLOR", 0x02FFFFFF);
-    settings.showFormsTree = app_.GetProfileInt("FORMSTREE", "SHOWFORMSTREE", 1);
-    settings.formZoomLevel = app_.GetProfileInt("FORMSTREE", "FORMZOOMLEVEL", 1);
-    settings.useMarkOfTheWeb = app_.GetProfileInt("SETTINGS", "USEMOTW", 0) == 1;
-    app_.Prep().ReadStorageSettings();
+    settings.autoSave = services_.GetProfileInt("SETTINGS", "AUTOSAVE", 1);
+    settings.autoBackup = services_.GetProfileInt("SETTINGS", "AUTOBACKUP", 1);
+    settings.calendarEnabled = services_.GetProfileInt("SETTINGS", "CALENDAR", 0);
+    settings.formBackgroundColor = services_.GetProfileInt("FORMSTREE", "FORMBGCOLOR", 0x02FFFFFF);
+    settings.showFormsTree = services_.GetProfileInt("FORMSTREE", "SHOWFORMSTREE", 1);
+    settings.formZoomLevel = services_.GetProfileInt("FORMSTREE", "FORMZOOMLEVEL", 1);
+    settings.useMarkOfTheWeb = services_.GetProfileInt("SETTINGS", "USEMOTW", 0) == 1;
+    roles_.Prep().ReadStorageSettings();
 }
 
 void AppStartupSteps::SetUpPageEnvironment()
 {
     // The program's file name, in capitals.
-    std::string& programFileName = app_.Settings().programFileName;
+    std::string& programFileName = settings_.programFileName;
     {
         std::error_code error;
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -161,7 +160,7 @@ void AppStartupSteps::SetUpPageEnvironment()
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     Html::PageEnvironment pages = Html::Environment();
     if (!programFileName.empty()) pages.moduleName = programFileName;
-    pages.useMarkOfTheWeb = app_.Settings().useMarkOfTheWeb != 0;
+    pages.useMarkOfTheWeb = settings_.useMarkOfTheWeb != 0;
     pages.retailEdition = product && (product->isEdition(7) || product->isEdition(8));
     Html::SetEnvironment(pages);
     static Html::ModuleResources moduleResources(theModuleManager);
@@ -178,7 +177,7 @@ int AppStartupSteps::DisplayPrimaryScreenWidth()
 
 void AppStartupSteps::LoadStartupFeatures()
 {
-    app_.Program().StartupServices().LoadProductFeatures();
+    roles_.Program().StartupServices().LoadProductFeatures();
     // The FAQ table is filled once per start; a start-up run again (tests)
     // does not add the links twice.
     if (FaqLinksFileExists()) {
@@ -190,19 +189,19 @@ void AppStartupSteps::LoadStartupFeatures()
 
 void AppStartupSteps::ChooseShowCommand()
 {
-    AppSettings& settings = app_.Settings();
+    AppSettings& settings = settings_;
     const bool noPlacement =
-        app_.GetProfileInt("WINCOORDS", "LPOS", -1) < 0 && app_.GetProfileInt("WINCOORDS", "TPOS", -1) < 0 &&
-        app_.GetProfileInt("WINCOORDS", "BPOS", -1) < 0 && app_.GetProfileInt("WINCOORDS", "RPOS", -1) < 0;
-    const bool firstStart = app_.GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 1;
+        services_.GetProfileInt("WINCOORDS", "LPOS", -1) < 0 && services_.GetProfileInt("WINCOORDS", "TPOS", -1) < 0 &&
+        services_.GetProfileInt("WINCOORDS", "BPOS", -1) < 0 && services_.GetProfileInt("WINCOORDS", "RPOS", -1) < 0;
+    const bool firstStart = services_.GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 1;
     int command = kShowRestore;
     if (noPlacement) command = firstStart && settings.wideScreen ? kShowRestore : kShowMaximize;
-    if (app_.GetProfileInt("SETTINGS", "MAXIMIZED", 0) == 1)
+    if (services_.GetProfileInt("SETTINGS", "MAXIMIZED", 0) == 1)
         command = kShowMaximize;
     else if (firstStart && !settings.wideScreen)
         command = kShowMaximize;
     app_.SetShowCommand(command);
-    settings.interviewResize = app_.GetProfileInt("SETTINGS", "IVRESIZE", 100);
+    settings.interviewResize = services_.GetProfileInt("SETTINGS", "IVRESIZE", 100);
     if (settings.interviewResize == 0) settings.interviewResize = 100;
 }
 
@@ -242,29 +241,29 @@ void AppStartupSteps::PrepareInterfaceFont()
 
 void AppStartupSteps::ApplyBarSettings()
 {
-    AppSettings& settings = app_.Settings();
-    settings.toolbarShown = app_.GetProfileInt("SETTINGS", "TOOLBAR", 1);
+    AppSettings& settings = settings_;
+    settings.toolbarShown = services_.GetProfileInt("SETTINGS", "TOOLBAR", 1);
     // View > Toolbar hides a toolbar that shows; one already hidden stays so
     // (the command would show it).
     platform::ui::FrameWindow* frame = app_.GetMainWnd();
     if (frame && settings.toolbarShown == 0 && frame->IsControlBarShown(platform::ui::AFX_IDW_TOOLBAR))
         frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_VIEW_TOOLBAR);
-    settings.statusBarShown = app_.GetProfileInt("SETTINGS", "STATUSBAR", 1);
+    settings.statusBarShown = services_.GetProfileInt("SETTINGS", "STATUSBAR", 1);
 }
 
 void AppStartupSteps::PlaceMainWindowOnFirstStart()
 {
-    if (app_.GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 0) return;
+    if (services_.GetProfileInt("SETTINGS", "INITIALSTARTUP", 1) == 0) return;
     // The computer's identifier, recorded with every return from now on.
     DeviceIdentifier().Compute();
     platform::ui::FrameWindow* frame = app_.GetMainWnd();
-    if (!app_.Settings().wideScreen || !frame) return;
-    const int x = (app_.Program().StartupServices().PrimaryScreenWidth() - kFirstStartWidth) / 2;
+    if (!settings_.wideScreen || !frame) return;
+    const int x = (roles_.Program().StartupServices().PrimaryScreenWidth() - kFirstStartWidth) / 2;
     if (frame->isMaximized()) frame->setWindowState(frame->windowState() & ~Qt::WindowMaximized);
     frame->move(x, 10);
     frame->resize(kFirstStartWidth, kFirstStartHeight);
     app_.SetShowCommand(kShowRestore);
-    app_.WriteProfileInt("SETTINGS", "MAXIMIZED", 0);
+    services_.WriteProfileInt("SETTINGS", "MAXIMIZED", 0);
 }
 
 void AppStartupSteps::ApplyStatusBarSetting()
@@ -272,9 +271,9 @@ void AppStartupSteps::ApplyStatusBarSetting()
     platform::ui::FrameWindow* frame = app_.GetMainWnd();
     if (!frame) return;
     // The status bar shows only with the forms explorer.
-    const bool formsExplorer = app_.Program().MainWindow().IsViewShowing(TaxApp::ViewKind::Forms);
+    const bool formsExplorer = roles_.Program().MainWindow().IsViewShowing(TaxApp::ViewKind::Forms);
     const bool shown = frame->IsControlBarShown(platform::ui::AFX_IDW_STATUS_BAR);
-    if (formsExplorer ? (app_.Settings().statusBarShown != 0 && !shown) : shown)
+    if (formsExplorer ? (settings_.statusBarShown != 0 && !shown) : shown)
         frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_VIEW_STATUS_BAR);
 }
 
@@ -283,8 +282,8 @@ void AppStartupSteps::RedrawMainWindow()
     platform::ui::FrameWindow* frame = app_.GetMainWnd();
     if (!frame) return;
     // The interview view stays still until its first question is drawn.
-    if (app_.Program().MainWindow().IsViewShowing(TaxApp::ViewKind::Interview))
-        if (platform::ui::View* view = app_.Views().GetActiveView()) view->setUpdatesEnabled(false);
+    if (roles_.Program().MainWindow().IsViewShowing(TaxApp::ViewKind::Interview))
+        if (platform::ui::View* view = roles_.Views().GetActiveView()) view->setUpdatesEnabled(false);
     frame->setUpdatesEnabled(false);
     frame->ShowWindow(platform::ui::SW_HIDE);
     // As start-up chose: maximised or as last placed.
@@ -298,7 +297,7 @@ void AppStartupSteps::RedrawMainWindow()
 void AppStartupSteps::RecordStartupStats()
 {
     // Two separate read-change-writes, as every counter change is.
-    const bool connected = app_.Program().StartupServices().IsConnected();
+    const bool connected = roles_.Program().StartupServices().IsConnected();
     InterfaceStats stats;
     if (InterfaceStats::Read(&theDataManager, stats)) {
         stats.Set(InterfaceStats::ConnectedAtStart, connected ? 1 : 0);
@@ -334,7 +333,7 @@ void AppStartupSteps::DeleteAttachmentTempFiles(const FileRemoval& removeFile)
     namespace fs = std::filesystem;
     for (int slot = 0; slot < kAttachmentFileSlots; ++slot) {
         const std::string key = "DELETEFILES_" + std::to_string(slot);
-        const std::string path = app_.GetProfileString("ATTACHMENTS", key, "");
+        const std::string path = services_.GetProfileString("ATTACHMENTS", key, "");
         if (path.empty()) continue;
         std::error_code error;
         // Only files: a value naming a folder is left alone.
@@ -348,7 +347,7 @@ void AppStartupSteps::DeleteAttachmentTempFiles(const FileRemoval& removeFile)
         else
             fs::remove(path, error);
         // A file that could not go now is tried again at the next start.
-        if (!fs::exists(fs::symlink_status(path, error))) app_.DeleteProfileValue("ATTACHMENTS", key);
+        if (!fs::exists(fs::symlink_status(path, error))) services_.DeleteProfileValue("ATTACHMENTS", key);
     }
     // The Document Manager's viewer folders of a program that ended without
     // removing them.
@@ -367,7 +366,7 @@ void AppStartupSteps::RemoveStaleTemporaries()
     // exist holds nothing to remove.
     Tax::xstring backups;
     Tax::DesktopDataManager().GetBackupDirectory(backups, false, true);
-    const std::string chosenBackups = app_.GetProfileString("MASTERFORM", "PrepAutoBackupPath", "");
+    const std::string chosenBackups = services_.GetProfileString("MASTERFORM", "PrepAutoBackupPath", "");
     const std::string folders[] = {temp,
                                    clientData,
                                    std::string(backups),
@@ -402,10 +401,10 @@ bool AppStartupSteps::CheckDisplay(int bitsPerPixel, int width, int height)
                              app_.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    if (app_.GetProfileInt("SETTINGS", "DISPWIDTH", 0) == width && app_.GetProfileInt("SETTINGS", "DISPHEIGHT", 0) == height)
+    if (services_.GetProfileInt("SETTINGS", "DISPWIDTH", 0) == width && services_.GetProfileInt("SETTINGS", "DISPHEIGHT", 0) == height)
         return true;
-    app_.WriteProfileInt("SETTINGS", "DISPWIDTH", width);
-    app_.WriteProfileInt("SETTINGS", "DISPHEIGHT", height);
+    services_.WriteProfileInt("SETTINGS", "DISPWIDTH", width);
+    services_.WriteProfileInt("SETTINGS", "DISPHEIGHT", height);
     const bool portrait = width < height;
     const double longer = portrait ? height : width;
     const double shorter = portrait ? width : height;

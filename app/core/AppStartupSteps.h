@@ -9,11 +9,14 @@
 #include <functional>
 #include <string>
 
-class CTaxApp;
+#include "app/core/RoleContext.h"
 
 class AppStartupSteps {
 public:
-    explicit AppStartupSteps(CTaxApp& app) : app_(app) {}
+    explicit AppStartupSteps(const TaxApp::RoleContext& context)
+        : app_(context.app), services_(context.services), settings_(context.settings), roles_(context.roles)
+    {
+    }
 
     // The program's INI file and its section (module folders, "ShowVideo").
     static constexpr const char* IniFileName = "Quorin16.ini";
@@ -100,5 +103,8 @@ public:
     static void DeleteOverrideScripts();
 
 private:
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    AppSettings& settings_;
+    TaxApp::IRoleDirectory& roles_;
 };

@@ -7,7 +7,6 @@
 #include <QMenu>
 
 #include "forms/window/CFormWnd.h"
-#include "app/core/CTaxApp.h"
 #include "app/core/AppReturnMenu.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/constants/CommandIds.h"
@@ -42,7 +41,7 @@ class NoViewsStateHost final : public IStateDialogHost {
 public:
     void MarkReturnModified() override
     {
-        if (auto* app = dynamic_cast<CTaxApp*>(platform::ui::Application::Instance())) app->SetModified(true);
+        if (auto* app = dynamic_cast<TaxApp::IAppReturn*>(platform::ui::Application::Instance())) app->SetModified(true);
     }
     bool InterviewViewCurrent() override { return false; }
     int CurrentQuestionStep() override { return 0; }
@@ -70,7 +69,7 @@ IStateDialogHost& AppStates::StateDialogHost()
 
 void AppStates::UpdateViewsForStates()
 {
-    if (platform::ui::Document* document = app_.GetActiveDocument())
+    if (platform::ui::Document* document = return_.GetActiveDocument())
         document->UpdateAllViews(nullptr, kViewsStatesChanged);
 }
 
@@ -114,8 +113,8 @@ void AppStates::StateExtension(int position)
         if (frame) frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::SelectState);
         return;
     }
-    if (!app_.Program().MainWindow().MayLeaveActiveView(0, 1)) return;
-    app_.Views().GotoInterviewQuestion("IV_USExtension", std::string("File") + module->GetName().c_str());
+    if (!roles_.Program().MainWindow().MayLeaveActiveView(0, 1)) return;
+    roles_.Views().GotoInterviewQuestion("IV_USExtension", std::string("File") + module->GetName().c_str());
 }
 
 void AppStates::OpenStateForm(int position, const char* formSuffix, bool addHistory)
@@ -127,7 +126,7 @@ void AppStates::OpenStateForm(int position, const char* formSuffix, bool addHist
         return;
     }
     const std::string name = module->GetName().c_str();
-    app_.Views().OpenForm(TaxApp::FormRequest{name, name + formSuffix, 1, addHistory});
+    roles_.Views().OpenForm(TaxApp::FormRequest{name, name + formSuffix, 1, addHistory});
 }
 
 void AppStates::OpenStateChargeByForm(int position)
@@ -142,13 +141,13 @@ void AppStates::OpenStateClientLetter(int position)
 
 void AppStates::StatePaperFiling(int position)
 {
-    if (!app_.Program().MainWindow().MayLeaveActiveView(0, 1)) return;
+    if (!roles_.Program().MainWindow().MayLeaveActiveView(0, 1)) return;
     CTaxModule* module = theModuleManager.GetActiveModuleAt(position);
     if (module == nullptr) {
         OnSelectState();
         return;
     }
-    app_.Views().GotoMenuQuestion("IV_" + std::string(module->GetName().c_str()) + "Paper", "Step1");
+    roles_.Views().GotoMenuQuestion("IV_" + std::string(module->GetName().c_str()) + "Paper", "Step1");
 }
 
 // --- the Return menu's state commands ---
@@ -170,7 +169,7 @@ int AppStates::RunAddStatesDialog(bool newState)
     const int result = dialog.DoModal();
     CFormWnd::SetAddingStates(false);
     if (result == platform::IDOK) {
-        app_.Views().RefreshFormsTree();
+        roles_.Views().RefreshFormsTree();
         UpdateViewsForStates();
     }
     return result;
@@ -198,7 +197,7 @@ void AppStates::OnStateAlerts()
         return;
     }
     AppReturnMenu::ClearAlertsFromInterview();
-    app_.Views().GotoMenuQuestion("IV_USStateAlerts", "Intro");
+    roles_.Views().GotoMenuQuestion("IV_USStateAlerts", "Intro");
 }
 
 void AppStates::OnStateForms()
@@ -219,17 +218,17 @@ void AppStates::OnStateQa()
         return;
     }
     if (AnyStateActive()) {
-        app_.Views().GotoMenuQuestion(kInterview, "StateQnA");
+        roles_.Views().GotoMenuQuestion(kInterview, "StateQnA");
         return;
     }
     DisplayNoStateDlg(1, 0);
     // The offer may have attached states.
-    app_.Views().GotoMenuQuestion(kInterview, theModuleManager.GetActiveModuleCount() > 1 ? "StateQnA" : "Step4NoState");
+    roles_.Views().GotoMenuQuestion(kInterview, theModuleManager.GetActiveModuleCount() > 1 ? "StateQnA" : "Step4NoState");
 }
 
 void AppStates::OnCityExtension()
 {
-    app_.Views().GotoMenuQuestion("IV_USExtension", "FileNYC");
+    roles_.Views().GotoMenuQuestion("IV_USExtension", "FileNYC");
 }
 
 void AppStates::OnUpdateStateSubMenu(platform::ui::CmdUI& ui)
@@ -281,16 +280,16 @@ void AppStates::DisplayNoStateDlg(int autoAttach, int showAlways)
     const std::string clientState =
         federal != nullptr ? AsciiUpper(std::string(federal->GetNamedTextString("ClientState").c_str())) : std::string();
     if (showAlways == 0 && IsNoIncomeTaxState(clientState)) return;
-    if (app_.IsReturnType(CTaxApp::k990)) return;
+    if (return_.IsReturnType(TaxApp::IAppReturn::k990)) return;
     const DisabledFeatures* features = theModuleManager.GetDisabledFeatures();
     const auto installOffered = [&] { return features == nullptr || !features->isFeatureDisabled("ADDSTATE"); };
     CNoStateDlg notice(installOffered(), app_.GetMainWnd());
     const int answer = notice.DoModal();
     if (answer == CNoStateDlg::kInstallState) {
         if (installOffered())
-            app_.PostCommand(ProgramCommand::InstallState);
+            services_.PostCommand(ProgramCommand::InstallState);
         else
-            app_.Online().FeatureAvailable("ADDSTATE");
+            roles_.Online().FeatureAvailable("ADDSTATE");
     } else if (answer == CNoStateDlg::kReleaseDates) {
         const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
         UrlBuilder(1,

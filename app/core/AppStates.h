@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/core/AppRoles.h"
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 
-class CTaxApp;
 class IStateDialogHost;
 namespace platform::ui {
 class CmdUI;
@@ -20,7 +20,10 @@ class CmdUI;
 // list the active states.
 class AppStates final : public TaxApp::IStatesRole, public platform::ui::CmdTarget {
 public:
-    explicit AppStates(CTaxApp& app) : app_(app) {}
+    explicit AppStates(const TaxApp::RoleContext& context)
+        : app_(context.app), services_(context.services), return_(context.openReturn), roles_(context.roles)
+    {
+    }
 
     void SetStateDialogHost(IStateDialogHost* host) override { stateDialogHost_ = host; }
     void DisplayNoStateDlg(int autoAttach, int showAlways) override;
@@ -58,6 +61,9 @@ private:
     void OpenStateForm(int position, const char* formSuffix, bool addHistory);
     IStateDialogHost& StateDialogHost();
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IRoleDirectory& roles_;
     IStateDialogHost* stateDialogHost_ = nullptr;
 };

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "foundation/constants/CommandIds.h"
@@ -75,7 +74,7 @@ void AppTopics::OpenQnaSearchTarget(const std::string& target)
     for (const char* name : {"LEStopTopics", "ShowTopics", "EFAlerted"}) SetFederal(name, 1);
     SetFederal("EFByPass", 0);
     std::string script, question;
-    if (SplitInterviewLocation(target, script, question)) app_.Views().GotoInterviewQuestion(script, question, 1);
+    if (SplitInterviewLocation(target, script, question)) roles_.Views().GotoInterviewQuestion(script, question, 1);
 }
 
 void AppTopics::OpenSiteMapTopic(const SiteMapTopic& topic, const std::string& target)
@@ -84,14 +83,14 @@ void AppTopics::OpenSiteMapTopic(const SiteMapTopic& topic, const std::string& t
     SetFederal("LEStopTopics", 1);
     SetFederal("EFAlerted", 1);
     SetFederal("EFByPass", 0);
-    const SiteMapCommand command = SiteMap::CommandOf(topic, app_.Is1040Return());
+    const SiteMapCommand command = SiteMap::CommandOf(topic, return_.Is1040Return());
     if (command.recalcReview) RecalculateReview();
     if (command.command != 0) {
         platform::ui::FrameWindow* frame = app_.GetMainWnd();
         if (frame == nullptr) return;
         // The interview view's step buttons need the interview on screen.
         if (command.toView) {
-            platform::ui::View* view = app_.Views().InterviewViewForRequest();
+            platform::ui::View* view = roles_.Views().InterviewViewForRequest();
             if (view != nullptr) view->PostMessage(platform::ui::WM_COMMAND, command.command, 0);
         } else {
             frame->PostCommand(static_cast<platform::ui::CommandId>(command.command));
@@ -108,7 +107,7 @@ void AppTopics::OpenSiteMapTopic(const SiteMapTopic& topic, const std::string& t
         }
     }
     std::string script, question;
-    if (!SplitInterviewLocation(target, script, question) || !app_.Views().GotoInterviewQuestion(script, question, 1)) return;
+    if (!SplitInterviewLocation(target, script, question) || !roles_.Views().GotoInterviewQuestion(script, question, 1)) return;
     if (federal) return;
     // A state topic marks the state interview as started in its module.
     const stQuestion* shown = theInterviewManager.GetCurrentQuestion();

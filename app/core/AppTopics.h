@@ -4,15 +4,18 @@
 
 #include <string>
 
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 
-class CTaxApp;
 struct SiteMapTopic;
 
 // Commands: Topic List.
 class AppTopics final : public platform::ui::CmdTarget {
 public:
-    explicit AppTopics(CTaxApp& app) : app_(app) {}
+    explicit AppTopics(const TaxApp::RoleContext& context)
+        : app_(context.app), return_(context.openReturn), roles_(context.roles)
+    {
+    }
 
     const platform::ui::MessageMap& GetMessageMap() const override;
 
@@ -23,5 +26,7 @@ private:
     void OpenSiteMapTopic(const SiteMapTopic& topic, const std::string& target);
     void OpenQnaSearchTarget(const std::string& target);
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IRoleDirectory& roles_;
 };

@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <algorithm>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "foundation/constants/CommandIds.h"
@@ -105,7 +104,11 @@ ICalcForm* CopyOf(const FormRec& rec)
 const platform::ui::CommandId AppViews::kDeveloperCommands[10] = {3333, 3460, 3566,  3567, 32807,
                                                                       3682, 3372, 3703, 33226, 3750};
 
-AppViews::AppViews(CTaxApp& app) : app_(app) {}
+AppViews::AppViews(const TaxApp::RoleContext& context)
+    : app_(context.app), services_(context.services), settings_(context.settings), return_(context.openReturn),
+      roles_(context.roles)
+{
+}
 
 AppViews::~AppViews() = default;
 
@@ -125,7 +128,7 @@ platform::ui::View* AppViews::GetActiveView() const
 bool AppViews::IsViewActive(ViewKind kind) const
 {
     const platform::ui::View* view = GetActiveView();
-    return view && app_.Program().Views().IsViewOf(kind, *view);
+    return view && roles_.Program().Views().IsViewOf(kind, *view);
 }
 
 void AppViews::SwitchView(ViewKind kind)
@@ -152,7 +155,7 @@ void AppViews::SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& 
     if (toClientManager && fromClientManager) return;
 
     platform::ui::CreateContext context;
-    context.currentDoc = app_.GetActiveDocument();
+    context.currentDoc = return_.GetActiveDocument();
     context.docTemplate = app_.GetDocTemplate();
     if (!context.currentDoc && context.docTemplate) context.currentDoc = context.docTemplate->GetDocument();
     if (oldView) {
@@ -194,12 +197,12 @@ void AppViews::SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& 
 std::vector<Tax::PracticeClient> AppViews::GetSelectedClients() const
 {
     if (!IsClientManagerActive()) return {};
-    return app_.Program().Views().SelectedClients(*GetActiveView());
+    return roles_.Program().Views().SelectedClients(*GetActiveView());
 }
 
 platform::ui::SingleDocTemplate::ViewFactory AppViews::ViewFactoryOf(ViewKind kind)
 {
-    return [this, kind](QWidget* parent) { return app_.Program().Views().MakeView(kind, parent); };
+    return [this, kind](QWidget* parent) { return roles_.Program().Views().MakeView(kind, parent); };
 }
 
 // --- menus ---
@@ -239,9 +242,9 @@ int AppViews::ReturnMenuId(int returnType, bool edition10, bool onlineStorage, b
         int menus[4];
     };
     static constexpr Row kRows[] = {
-        {CTaxApp::k1040, {158, 917, 1965, 1618}},   {CTaxApp::k1120, {837, 915, 1963, 1615}},
-        {CTaxApp::k1120S, {162, 918, 1966, 1617}},  {CTaxApp::k1065, {161, 916, 1964, 1616}},
-        {CTaxApp::k1041, {1052, 1051, 1967, 1619}}, {CTaxApp::k990, {1906, 1907, 1968, 1910}},
+        {TaxApp::IAppReturn::k1040, {158, 917, 1965, 1618}},   {TaxApp::IAppReturn::k1120, {837, 915, 1963, 1615}},
+        {TaxApp::IAppReturn::k1120S, {162, 918, 1966, 1617}},  {TaxApp::IAppReturn::k1065, {161, 916, 1964, 1616}},
+        {TaxApp::IAppReturn::k1041, {1052, 1051, 1967, 1619}}, {TaxApp::IAppReturn::k990, {1906, 1907, 1968, 1910}},
     };
     const int column = edition10 ? 3 : onlineStorage ? 2 : firmwide ? 1 : 0;
     for (const Row& row : kRows)
@@ -259,12 +262,12 @@ void AppViews::SetReturnMenu()
     platform::ui::FrameWindow* frame = app_.GetMainWnd();
     if (!frame) return;
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-    const int menuId = ReturnMenuId(app_.CurrentReturnType(), product && product->isEdition(10), app_.IsPrepOnline(),
+    const int menuId = ReturnMenuId(return_.CurrentReturnType(), product && product->isEdition(10), services_.IsPrepOnline(),
                                     product && product->isEdition(6));
     if (!frame->LoadMenu(menuId)) {
         // An edition without menus of its own keeps the return type's usual
         // ones rather than the client manager's.
-        const int usual = ReturnMenuId(app_.CurrentReturnType(), false, false, false);
+        const int usual = ReturnMenuId(return_.CurrentReturnType(), false, false, false);
         Tax::Log(2, ("AppViews::SetReturnMenu menu resource " + std::to_string(menuId) + " not found; " +
                      std::to_string(usual) + " instead")
                         .c_str());
@@ -300,15 +303,15 @@ void AppViews::RemoveDeveloperMenuItems(bool returnMenu)
 bool AppViews::ShowClientManager(bool noHistory, TaxApp::ClientManagerTab tab)
 {
     platform::ui::FrameWindow* frame = app_.GetMainWnd();
-    TaxApp::IMainWindow& mainWindow = app_.Program().MainWindow();
+    TaxApp::IMainWindow& mainWindow = roles_.Program().MainWindow();
     // The return may be replaced from here: what is being typed belongs to
     // it, and a modified one is asked about whatever start-up's state.
-    if (!mainWindow.MayLeaveActiveView(0, 1) || !app_.AskToSaveModifiedReturn()) return false;
+    if (!mainWindow.MayLeaveActiveView(0, 1) || !return_.AskToSaveModifiedReturn()) return false;
     mainWindow.DismissCalendar();
     if (!frame) return true;
 
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-    const int menuId = ClientManagerMenuId(product && product->isEdition(10), app_.IsPrepOnline());
+    const int menuId = ClientManagerMenuId(product && product->isEdition(10), services_.IsPrepOnline());
     if (!frame->LoadMenu(menuId))
         Tax::Log(2, ("AppViews::ShowClientManager menu resource " + std::to_string(menuId) + " not found").c_str());
     frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
@@ -327,11 +330,11 @@ bool AppViews::ShowClientManager(bool noHistory, TaxApp::ClientManagerTab tab)
     SwitchView(ViewKind::ClientManager);
     platform::ui::View* view = GetActiveView();
     if (view && IsClientManagerActive()) {
-        const int shownTab = anyTab ? static_cast<int>(tab) : app_.GetProfileInt("CLIENTMGR", "LASTPREPCMTAB", 0);
+        const int shownTab = anyTab ? static_cast<int>(tab) : services_.GetProfileInt("CLIENTMGR", "LASTPREPCMTAB", 0);
         view->SendMessage(WindowMessage::ShowClientTab, static_cast<platform::ui::WPARAM>(shownTab));
         view->update();
         frame->RecalcLayout(true);
-        if (!noHistory) app_.History().AddHistory(CHistory(CHistory::kClientManager, "Client Manager"));
+        if (!noHistory) roles_.History().AddHistory(CHistory(CHistory::kClientManager, "Client Manager"));
     }
     RemoveDeveloperMenuItems(false);
     return true;
@@ -341,20 +344,20 @@ bool AppViews::ShowClientManager(bool noHistory, TaxApp::ClientManagerTab tab)
 
 void AppViews::ShowTaxSummary(const std::string& stateAbbreviation)
 {
-    if (!IsInterviewViewActive()) app_.History().ReturnToInterview();
+    if (!IsInterviewViewActive()) roles_.History().ReturnToInterview();
     if (!IsInterviewViewActive()) return;
-    if (app_.Is1040Return()) {
-        app_.Program().ReturnPages().ShowRefundSnapshot();
+    if (return_.Is1040Return()) {
+        roles_.Program().ReturnPages().ShowRefundSnapshot();
         return;
     }
     std::string stateName;
     Misc::StateAbbreviationToName(stateName, stateAbbreviation.c_str());
-    app_.Program().ReturnPages().ShowTaxSummary(stateName);
+    roles_.Program().ReturnPages().ShowTaxSummary(stateName);
 }
 
 int AppViews::ShowDonationImport()
 {
-    return app_.Program().ReturnPages().ShowDonationImport();
+    return roles_.Program().ReturnPages().ShowDonationImport();
 }
 
 bool AppViews::RunDonationAssistantAgain()
@@ -378,7 +381,7 @@ bool AppViews::GotoInterviewQuestion(const std::string& script, const std::strin
     if (!view) return false;
     // Moving between the interview's questions comes with the interview
     // pages; the view is told where to start.
-    app_.Program().Views().StartQuestion(*view, script, question, flags & 6);
+    roles_.Program().Views().StartQuestion(*view, script, question, flags & 6);
     frame->ShowControlBar(AFX_IDW_STATUS_BAR, false);
     frame->ShowControlBar(AFX_IDW_TOOLBAR, true);
     frame->OnUpdateFrameTitle(true);
@@ -401,11 +404,11 @@ bool AppViews::OpenForm(const TaxApp::FormRequest& request)
     if (!app_.GetMainWnd()) return false;
     if (!IsFormsViewActive()) SwitchView(ViewKind::Forms);
     if (!IsFormsViewActive()) return false;
-    app_.Program().Views().ShowForm(*GetActiveView(), request);
+    roles_.Program().Views().ShowForm(*GetActiveView(), request);
     InterfaceStats::Increment(&theDataManager, InterfaceStats::FormsOpened);
     if (request.addHistory) {
-        app_.History().AddHistory(CHistory(CHistory::kFormCopy, request.formName, request.moduleName));
-        app_.History().RecordFormInHistory(request);
+        roles_.History().AddHistory(CHistory(CHistory::kFormCopy, request.formName, request.moduleName));
+        roles_.History().RecordFormInHistory(request);
     }
     return true;
 }
@@ -439,8 +442,8 @@ bool AppViews::OpenForm(const FormRec& form, bool addToHistory, int createFlags,
     }
 
     const auto refreshFrame = [&] {
-        app_.UpdateFrameTitle();
-        frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, app_.GetProfileInt("SETTINGS", "STATUSBAR", 1) != 0);
+        return_.UpdateFrameTitle();
+        frame->ShowControlBar(platform::ui::AFX_IDW_STATUS_BAR, services_.GetProfileInt("SETTINGS", "STATUSBAR", 1) != 0);
         frame->RecalcLayout(true);
         if (showTree)
             if (platform::ui::View* view = GetActiveView()) view->SendMessage(WindowMessage::ShowFormsTree, 1);
@@ -488,11 +491,11 @@ bool AppViews::OpenForm(const FormRec& form, bool addToHistory, int createFlags,
     if (!OpenForm(TaxApp::FormRequest{module->GetName().c_str(), FormNameOf(*forms, rec.formId), rec.copyNumber, false}))
         return false;
     if (addToHistory) {
-        app_.History().AddHistory(CHistory(CHistory::kFormCopy, FormNameOf(*forms, rec.formId), module->GetName().c_str()));
+        roles_.History().AddHistory(CHistory(CHistory::kFormCopy, FormNameOf(*forms, rec.formId), module->GetName().c_str()));
         theInterviewManager.AddFormHistory(rec, createFlags);
     }
     // With the tree switched off the pane follows the caller's wish.
-    if (wasFormsView && app_.Settings().showFormsTree == 0)
+    if (wasFormsView && settings_.showFormsTree == 0)
         if (platform::ui::View* view = GetActiveView()) view->SendMessage(WindowMessage::ShowFormsTree, showTree ? 1 : 2);
     refreshFrame();
     return true;
@@ -504,7 +507,7 @@ void AppViews::NavigateInterview(const stQuestion& request, int flags)
     const bool wasActive = IsInterviewViewActive();
     platform::ui::View* view = InterviewViewForRequest();
     if (view == nullptr) return;
-    app_.Program().Views().StartRequest(*view, request, flags);
+    roles_.Program().Views().StartRequest(*view, request, flags);
     if (wasActive) return;
     // Come from another view: the interview's bars.
     if (platform::ui::FrameWindow* frame = app_.GetMainWnd()) {
@@ -536,7 +539,7 @@ void AppViews::ReviewFormFromForm(const stQuestion& request)
 
 void AppViews::RefreshFormsTree()
 {
-    if (IsFormsViewActive()) app_.Program().Views().RefreshFormsTree(*GetActiveView());
+    if (IsFormsViewActive()) roles_.Program().Views().RefreshFormsTree(*GetActiveView());
 }
 
 void AppViews::ReselectFederalForms(const std::vector<std::string>& formNames)
@@ -550,7 +553,7 @@ void AppViews::ReselectFederalForms(const std::vector<std::string>& formNames)
         FormRec form;
         form.moduleIndex = 1;
         form.formId = forms->GetFormId(name.c_str());
-        if (form.formId != 0) app_.Program().Views().SelectFormInTree(view, form);
+        if (form.formId != 0) roles_.Program().Views().SelectFormInTree(view, form);
     }
 }
 
@@ -564,7 +567,7 @@ void AppViews::OnForms()
 {
     // In the forms view the command shows or hides the forms explorer.
     if (!IsFormsViewActive())
-        app_.History().OpenFormsView();
+        roles_.History().OpenFormsView();
     else if (platform::ui::View* view = GetActiveView())
         view->SendMessage(WindowMessage::ShowFormsTree, 0, 0);
 }

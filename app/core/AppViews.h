@@ -11,16 +11,16 @@
 #include <QPointer>
 
 #include "app/core/AppRoles.h"
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/View.h"
 
-class CTaxApp;
 class CCalendarWnd;
 
 // Commands: Forms (the forms view, or its explorer shown or hidden there).
 class AppViews final : public TaxApp::IViewsRole, public platform::ui::CmdTarget {
 public:
-    explicit AppViews(CTaxApp& app);
+    explicit AppViews(const TaxApp::RoleContext& context);
     ~AppViews() override;
 
     void SwitchView(TaxApp::ViewKind kind) override;
@@ -92,7 +92,11 @@ private:
     void SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& makeView, bool toClientManager,
                       bool toReport);
 
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    AppSettings& settings_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IRoleDirectory& roles_;
     // The client manager while another view shows.
     QPointer<platform::ui::View> cachedClientManager_;
     std::unique_ptr<CCalendarWnd> calendar_;

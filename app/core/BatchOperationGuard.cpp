@@ -1,15 +1,13 @@
 #include "app/core/BatchOperationGuard.h"
 
-#include "app/core/CTaxApp.h"
+#include "app/core/RoleContext.h"
 
-BatchOperationGuard::BatchOperationGuard() : BatchOperationGuard(theApp) {}
-
-BatchOperationGuard::BatchOperationGuard(CTaxApp& application) : app(application)
+BatchOperationGuard::BatchOperationGuard(TaxApp::IAppRun& application) : run(application)
 {
-    app.SetBatchOperation(true);
+    run.SetBatchOperation(true);
 }
 
 BatchOperationGuard::~BatchOperationGuard()
 {
-    app.SetBatchOperation(false);
+    run.SetBatchOperation(false);
 }

@@ -65,11 +65,11 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CTaxFileDialog.h"
 
-// The role objects, each built over the application.
+// The role objects, each built from the parts of the application it uses.
 struct CTaxApp::Roles {
-    explicit Roles(CTaxApp& app)
-        : history(app), views(app), efile(app), printing(app), help(app), backup(app), states(app), online(app),
-          import(app), returnMenu(app), topics(app), diagnostics(app), prep(app)
+    explicit Roles(const TaxApp::RoleContext& parts)
+        : history(parts), views(parts), efile(parts), printing(parts), help(parts), backup(parts), states(parts),
+          online(parts), import(parts), returnMenu(parts), topics(parts), diagnostics(parts), prep(parts)
     {
     }
     AppHistory history;
@@ -98,7 +98,7 @@ struct CTaxApp::Roles {
 // The settings files already sit in the program's own folder (registry key and
 // profile name), so a section of either store maps to a section of its file.
 
-CTaxApp::CTaxApp() : previousServices(Tax::SetAppServices(this)), roles(std::make_unique<Roles>(*this))
+CTaxApp::CTaxApp() : previousServices(Tax::SetAppServices(this)), roles(std::make_unique<Roles>(TaxApp::RoleContext(*this)))
 {
     SetAppName("Quorin");
 }
@@ -346,7 +346,7 @@ bool CTaxApp::RunStartup()
     Tax::StartProgramLogs();
     // A crash report of the last run is asked about first, before any
     // window or start-up dialog (the tip of the day) could stand over it.
-    ProgramCrashReport::OfferWaitingReports(platform::CrashReportFolder());
+    ProgramCrashReport::OfferWaitingReports(platform::CrashReportFolder(), AppTitle);
     ReadModulesAhead();
     AppStartupSteps steps(*this);
     int returnType = 0;
@@ -572,6 +572,20 @@ platform::ui::Document* CTaxApp::OpenDocumentFile(const std::string& path)
 void CTaxApp::RunAfterFirstInput(std::function<void()> work)
 {
     afterFirstInput.push_back(std::move(work));
+}
+
+// The message loop with the crash recorder around it.
+int CTaxApp::Run()
+{
+    std::string error;
+    if (!platform::InstallCrashRecorder(platform::CrashReportFolder(), ProgramCrashReport::FactsOfThisRun(), error)) {
+        platform::MessageBox(error, ProgramCrashReport::kInstallErrorCaption, platform::MB_OK | platform::MB_ICONSTOP);
+        return 1;
+    }
+    // The reports waiting were offered at the start of InitInstance.
+    const int code = RunMessageLoop();
+    platform::UninstallCrashRecorder();
+    return code;
 }
 
 bool CTaxApp::OnIdle(long count)
@@ -890,7 +904,7 @@ void CTaxApp::InstallTaxTemplate()
 {
     if (GetDocTemplate()) return;
     AddDocTemplate(std::make_unique<CTaxTemplate>(
-        *this, platform::ui::SingleDocTemplate::DocStrings{"Untitled", "Return Files", Tax::ReturnFileExtension(k1040)},
+        TaxApp::RoleContext(*this), platform::ui::SingleDocTemplate::DocStrings{"Untitled", "Return Files", Tax::ReturnFileExtension(k1040)},
         DocumentFactoryOf(*this), FrameFactoryOf(*this), roles->views.ViewFactoryOf(TaxApp::ViewKind::ClientManager)));
 }
 

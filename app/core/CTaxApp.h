@@ -9,6 +9,7 @@
 #include "app/core/AppSettings.h"
 #include "app/core/AppRoles.h"
 #include "app/core/ProgramArguments.h"
+#include "app/core/RoleContext.h"
 #include "app/core/TaxAppRoles.h"
 #include "foundation/services/AppServices.h"
 #include "platform/core/SettingsStore.h"
@@ -37,11 +38,18 @@ class ProgramRendererServices;
 // them.
 //
 // The rest is split by role, each a class of its own owned here and reached
-// through its accessor (History(), Views() …, AppRoles.h). A command
+// through its accessor (History(), Views() …, AppRoles.h). A role is built
+// from the parts it uses (RoleContext.h: this object as the application, the
+// services, the settings, the open return, the run and the other roles'
+// directory), never from this object itself. A command
 // goes to this object's own message map first (New, Open), then to the
 // roles in the order of CommandTargets(); no two of them handle the same
 // command, and HandlerOf names the one that does.
-class CTaxApp final : public platform::ui::Application, public Tax::IAppServices {
+class CTaxApp final : public platform::ui::Application,
+                      public Tax::IAppServices,
+                      public TaxApp::IAppReturn,
+                      public TaxApp::IAppRun,
+                      public TaxApp::IRoleDirectory {
 public:
     // The application title, which also names the settings profile.
     static constexpr const char* AppTitle = "Quorin 2016";
@@ -49,8 +57,7 @@ public:
     static constexpr const char* NoModulesMessage =
         "Unable to open tax module files.\n\nPlease reinstall the program and all state modules.";
 
-    // Return type codes.
-    enum ReturnType { kNone = 0, k1040 = 1, k1120S = 2, k1120 = 3, k1065 = 4, k1041 = 5, k990 = 6 };
+    // Return type codes: TaxApp::IAppReturn's (CTaxApp::k1040 …).
 
     CTaxApp();
     ~CTaxApp() override;
@@ -95,7 +102,7 @@ public:
 
     // The no-prompt (batch) flag: while set, nothing asks the user.
     bool IsNoPromptMode() override;
-    void SetBatchOperation(bool on);
+    void SetBatchOperation(bool on) override;
 
     // The practice role's storage flags (IPrepRole).
     bool IsPrepInitialized() override;
@@ -119,7 +126,7 @@ public:
     void Install(std::unique_ptr<TaxApp::IProgram> program);
     // The installed program's parts; a use before Install is a programming
     // error and ends the run.
-    TaxApp::IProgram& Program() const;
+    TaxApp::IProgram& Program() const override;
     // The program's arguments (without the program name), read for start-up.
     void ParseCommandLine(const std::vector<std::string>& arguments);
     const ProgramArguments& Arguments() const { return programArguments; }
@@ -163,8 +170,8 @@ public:
     static constexpr int kStartupFailedExitCode = 1;
     // The forced shutdown: marks the run as ending (also before there is a
     // main window), then the main window closes without its questions.
-    void ShutDownApplication();
-    bool IsShutdownRequested() const { return shutdownRequested; }
+    void ShutDownApplication() override;
+    bool IsShutdownRequested() const override { return shutdownRequested; }
     // The flag alone, for a shutdown the main window began itself.
     void MarkShutdownRequested() { shutdownRequested = true; }
     // The plain close of a main window that knows no forced shutdown of its
@@ -176,13 +183,10 @@ public:
     // The only way to change the return type: unloads every module, sets the
     // type, loads its federal module and states. True when the federal
     // module loaded.
-    bool SwitchProduct(int returnType);
+    bool SwitchProduct(int returnType) override;
     int GetReturnType() override { return CurrentReturnType(); }
-    int CurrentReturnType() const;
-    bool Is1040Return() const { return CurrentReturnType() == k1040; }
-    bool IsReturnType(ReturnType type) const { return CurrentReturnType() == type; }
-    bool IsBusinessReturn() const { return CurrentReturnType() != kNone && !Is1040Return(); }
-    bool HasGuidance() const;
+    int CurrentReturnType() const override;
+    bool HasGuidance() const override;
     // "<document title> - <product title>", or the product title (the
     // application title and the return type's name) alone
     // without an active document; also left in `title`.
@@ -191,12 +195,12 @@ public:
     // "Product") or the program's with the return type.
     std::string ProductTitle(int returnType) const;
     // The main window's title follows the return type.
-    void UpdateFrameTitle();
+    void UpdateFrameTitle() override;
 
     // --- the open return ---
 
     // Null without a main window.
-    platform::ui::Document* GetActiveDocument() const;
+    platform::ui::Document* GetActiveDocument() const override;
     // Opens a return; a file of another installed return type switches the
     // product first. The one road of every open (File > Open, the recent
     // files, the command line, the client manager, a restore): an opened
@@ -209,14 +213,14 @@ public:
     // with another extension gets the current type's.
     bool DoPromptFileName(std::string& fileName, const std::string& title, bool open) override;
     // Empties the open document into a new return.
-    void NewReturn();
+    void NewReturn() override;
     // The document's modified flag and the federal "Modified" mark; the
     // mark's commit result (0 without the federal module or field).
-    int SetModified(bool on);
+    int SetModified(bool on) override;
     // The save question of the commands that replace or copy the open
     // return: Yes saves, No drops the modified mark; false when the user
     // cancelled. Nothing is asked of an unmodified return.
-    bool AskToSaveModifiedReturn();
+    bool AskToSaveModifiedReturn() override;
     // Saves a modified return that has a name in its name field, with the
     // notice for a return without a file; run by the frame's auto-save timer.
     void AutoSaveNewReturn();
@@ -235,22 +239,22 @@ public:
     // one opened: for an existing document the preferred view (interview or
     // forms); the start question to an interview view; "AppWelcome"; for an
     // existing document 0x82B to the main window (1 new, 0 opened).
-    void ShowReturn(bool newReturn, bool existingDocument);
+    void ShowReturn(bool newReturn, bool existingDocument) override;
     // After a failed open: the interview's first question.
-    void ShowFailedOpen();
+    void ShowFailedOpen() override;
 
     // --- the roles (AppRoles.h) ---
 
-    TaxApp::IHistoryRole& History();
-    TaxApp::IViewsRole& Views();
-    TaxApp::IEfileRole& Efile();
-    TaxApp::IPrintRole& Printing();
-    TaxApp::IHelpRole& Help();
-    TaxApp::IBackupRole& Backup();
-    TaxApp::IStatesRole& States();
-    TaxApp::IPrepRole& Prep();
-    TaxApp::IOnlineRole& Online();
-    TaxApp::IImportRole& Import();
+    TaxApp::IHistoryRole& History() override;
+    TaxApp::IViewsRole& Views() override;
+    TaxApp::IEfileRole& Efile() override;
+    TaxApp::IPrintRole& Printing() override;
+    TaxApp::IHelpRole& Help() override;
+    TaxApp::IBackupRole& Backup() override;
+    TaxApp::IStatesRole& States() override;
+    TaxApp::IPrepRole& Prep() override;
+    TaxApp::IOnlineRole& Online() override;
+    TaxApp::IImportRole& Import() override;
 
     // --- command routing ---
 
@@ -314,5 +318,5 @@ private:
 };
 
 // The application object, built right after the application callback object
-// (StartupObjects.cpp).
+// (StartupObjectDefinitions.cpp).
 extern CTaxApp theApp;

@@ -1,15 +1,15 @@
 #include "app/core/CTaxTemplate.h"
 
-#include "app/core/CTaxApp.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "foundation/log/ILogger.h"
 #include "platform/ui/Document.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
-CTaxTemplate::CTaxTemplate(CTaxApp& application, DocStrings strings, DocumentFactory makeDocument,
+CTaxTemplate::CTaxTemplate(const TaxApp::RoleContext& parts, DocStrings strings, DocumentFactory makeDocument,
                            FrameFactory makeFrame, ViewFactory makeView)
     : SingleDocTemplate(std::move(strings), std::move(makeDocument), std::move(makeFrame), std::move(makeView)),
-      app(application)
+      openReturn(parts.openReturn),
+      roles(parts.roles)
 {
 }
 
@@ -24,15 +24,15 @@ platform::ui::Document* CTaxTemplate::OpenDocumentFile(const std::optional<std::
         if (taxDoc && taxDoc->LastFailedOpen() == CTaxDoc::FailedOpen::Kept) return nullptr;
         if (taxDoc && taxDoc->LastFailedOpen() == CTaxDoc::FailedOpen::KeptReloaded) {
             // The same return over modules loaded again: back to its last place.
-            if (!app.Views().IsClientManagerActive()) app.History().ResumeLastPlace();
+            if (!roles.Views().IsClientManagerActive()) roles.History().ResumeLastPlace();
             return nullptr;
         }
         if (taxDoc) {
             SetDefaultTitle(*taxDoc);
             if (!taxDoc->OnNewDocument()) Tax::Log(2, "CTaxTemplate::OpenDocumentFile could not start a new return");
-            app.SetModified(false);
+            openReturn.SetModified(false);
         }
-        app.ShowFailedOpen();
+        openReturn.ShowFailedOpen();
         return nullptr;
     }
     // The open return's store knows the file by its own path.
@@ -41,7 +41,7 @@ platform::ui::Document* CTaxTemplate::OpenDocumentFile(const std::optional<std::
         if (!opened.empty() && opened != taxDoc->GetPathName()) taxDoc->SetPathName(opened, addToRecentList);
     }
     // The user's New is a client's new return in the preparer edition.
-    if (!path && existed) app.Prep().PrepNewReturn();
-    app.ShowReturn(!path, existed);
+    if (!path && existed) roles.Prep().PrepNewReturn();
+    openReturn.ShowReturn(!path, existed);
     return document;
 }

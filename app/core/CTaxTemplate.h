@@ -2,14 +2,14 @@
 // template does them, then the view and question the user starts with.
 #pragma once
 
+#include "app/core/RoleContext.h"
 #include "platform/ui/SingleDocTemplate.h"
-
-class CTaxApp;
 
 class CTaxTemplate : public platform::ui::SingleDocTemplate {
 public:
-    CTaxTemplate(CTaxApp& app, DocStrings strings, DocumentFactory makeDocument, FrameFactory makeFrame,
-                 ViewFactory makeView);
+    // The open return it shows and the roles that show it.
+    CTaxTemplate(const TaxApp::RoleContext& parts, DocStrings strings, DocumentFactory makeDocument,
+                 FrameFactory makeFrame, ViewFactory makeView);
 
     // After a New or Open of the existing document the preferred view
     // shows and the main window hears of it (0x82B). A failed open of the
@@ -19,5 +19,6 @@ public:
                                              bool makeVisible = true) override;
 
 private:
-    CTaxApp& app;
+    TaxApp::IAppReturn& openReturn;
+    TaxApp::IRoleDirectory& roles;
 };

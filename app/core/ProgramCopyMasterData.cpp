@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/core/BatchOperationGuard.h"
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "clientmgr/tools/CopyMasterData.h"
 #include "clientmgr/tools/ui/CopyMasterDataBrowserDlg.h"
@@ -40,11 +39,11 @@ constexpr long kHintClientList = 8;
 
 class CopyRun final : public ClientMgr::ICopyMasterDataRun {
 public:
-    explicit CopyRun(CTaxApp& app) : app_(app) {}
+    explicit CopyRun(const TaxApp::RoleContext& parts) : parts_(parts) {}
 
     void BeginRun() override
     {
-        batch_.emplace(app_);
+        batch_.emplace(parts_.run);
         cache_.emplace();
         // The master data stays open for the whole run.
         practice_ = Tax::CreateMasterFormsMan(2, "CopyMasterData::UpdateClients", false);
@@ -54,22 +53,22 @@ public:
     {
         store_.reset();
         practice_.reset();
-        app_.NewReturn();
-        if (platform::ui::Document* document = app_.GetActiveDocument())
+        parts_.openReturn.NewReturn();
+        if (platform::ui::Document* document = parts_.openReturn.GetActiveDocument())
             document->UpdateAllViews(nullptr, kHintClientList);
         cache_.reset();
         batch_.reset();
     }
     void Tell(const std::string& text, bool warning) override
     {
-        platform::MessageBox(text, app_.GetAppName(),
+        platform::MessageBox(text, parts_.app.GetAppName(),
                              platform::MB_OK | (warning ? platform::MB_ICONWARNING : platform::MB_ICONINFORMATION));
     }
 
-    void StampActivity() override { app_.Prep().GetPrepApiClient().touchActivity(); }
+    void StampActivity() override { parts_.roles.Prep().GetPrepApiClient().touchActivity(); }
     bool OpenClientReturn(const Tax::ClientRec& client) override
     {
-        if (!app_.Prep().PrepOpenDocument(client.getFileName())) return false;
+        if (!parts_.roles.Prep().PrepOpenDocument(client.getFileName())) return false;
         Tax::MasterFormsRemoteCache::CacheAllMasterFormsHint(OpenReturnType());
         return true;
     }
@@ -92,15 +91,15 @@ public:
     }
     bool SaveReturn() override
     {
-        app_.SetModified(true);
-        if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
+        parts_.openReturn.SetModified(true);
+        if (platform::ui::FrameWindow* frame = parts_.app.GetMainWnd())
             frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE);
-        const platform::ui::Document* document = app_.GetActiveDocument();
+        const platform::ui::Document* document = parts_.openReturn.GetActiveDocument();
         return document != nullptr && !document->IsModified();
     }
 
 private:
-    CTaxApp& app_;
+    const TaxApp::RoleContext parts_;
     std::optional<BatchOperationGuard> batch_;
     std::optional<Tax::MasterFormsRemoteCache> cache_;
     std::unique_ptr<Tax::MasterFormsMan> practice_;
@@ -117,16 +116,16 @@ std::vector<std::string> InstalledTypes()
 
 }  // namespace
 
-void Run(CTaxApp& app)
+void Run(const TaxApp::RoleContext& parts)
 {
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     if (product == nullptr || !product->isPreparer()) {
-        platform::MessageBox(kPreparerOnlyText, app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+        platform::MessageBox(kPreparerOnlyText, parts.app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
     // The open return is offered for saving first (Cancel stops); the run
     // works from the client manager.
-    if (!app.Views().ShowClientManager()) return;
+    if (!parts.roles.Views().ShowClientManager()) return;
     std::vector<Tax::ClientRec> clients;
     if (std::unique_ptr<Tax::ClientListData> list = Tax::CreateClientListData("CopyMasterData::CopyMasterData"))
         list->accessAllClients(clients);
@@ -136,8 +135,8 @@ void Run(CTaxApp& app)
         if (prefs->GetClientMgrPrefs(record)) selectedType = record.SelectedType;
     }
     ClientMgr::CopyMasterData data(std::move(clients));
-    CopyRun run(app);
-    ClientMgr::CopyMasterDataBrowserDlg dialog(data, run, InstalledTypes(), selectedType, app.GetMainWnd());
+    CopyRun run(parts);
+    ClientMgr::CopyMasterDataBrowserDlg dialog(data, run, InstalledTypes(), selectedType, parts.app.GetMainWnd());
     dialog.DoModal();
 }
 

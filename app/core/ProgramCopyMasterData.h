@@ -3,11 +3,11 @@
 // given the chosen master forms and saved through the application.
 #pragma once
 
-class CTaxApp;
+#include "app/core/RoleContext.h"
 
 namespace ProgramCopyMasterData {
 
 // The command: the preparer edition's practice only; the others are told.
-void Run(CTaxApp& app);
+void Run(const TaxApp::RoleContext& parts);
 
 }  // namespace ProgramCopyMasterData

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/core/CTaxApp.h"
 #include "foundation/log/ProgramLogs.h"
 #include "modules/moduleinfo/CIniModuleInfo.h"
 #include "online/http/HttpClient.h"
@@ -122,7 +121,7 @@ std::string SendReport(const platform::CrashReport& report)
     return "the service answered " + std::to_string(status);
 }
 
-void OfferWaitingReports(const std::string& folder)
+void OfferWaitingReports(const std::string& folder, const std::string& title)
 {
     std::vector<platform::CrashReport> reports;
     for (const std::string& path : platform::FindCrashReports(folder)) {
@@ -133,7 +132,7 @@ void OfferWaitingReports(const std::string& folder)
             ::unlink(path.c_str());  // not ours to send
     }
     if (reports.empty()) return;
-    const bool send = platform::MessageBox(kQuestion + Contents(reports), CTaxApp::AppTitle,
+    const bool send = platform::MessageBox(kQuestion + Contents(reports), title,
                                            platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
     std::string failure;
     for (const platform::CrashReport& report : reports) {
@@ -144,20 +143,7 @@ void OfferWaitingReports(const std::string& folder)
     if (!failure.empty())
         platform::MessageBox("The problem report could not be sent: " + failure +
                                  ".\n\nIt is kept and offered again the next time Quorin starts.",
-                             CTaxApp::AppTitle, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+                             title, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 }  // namespace ProgramCrashReport
-
-int CTaxApp::Run()
-{
-    std::string error;
-    if (!platform::InstallCrashRecorder(platform::CrashReportFolder(), ProgramCrashReport::FactsOfThisRun(), error)) {
-        platform::MessageBox(error, ProgramCrashReport::kInstallErrorCaption, platform::MB_OK | platform::MB_ICONSTOP);
-        return 1;
-    }
-    // The reports waiting were offered at the start of InitInstance.
-    const int code = RunMessageLoop();
-    platform::UninstallCrashRecorder();
-    return code;
-}

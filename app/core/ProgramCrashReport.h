@@ -27,8 +27,9 @@ platform::CrashFacts FactsOfThisRun();
 // Asks about the reports waiting in `folder` (nothing when there are none):
 // Yes sends each to the problem-report service, No drops them. A report is
 // removed once answered, except one whose sending failed, which is kept for
-// the next start (the user is told). Nothing is sent without the Yes.
-void OfferWaitingReports(const std::string& folder);
+// the next start (the user is told). Nothing is sent without the Yes. The
+// question and the messages carry `title`.
+void OfferWaitingReports(const std::string& folder, const std::string& title);
 
 // Sends one report with the files it names that exist; empty on success,
 // else the reason.

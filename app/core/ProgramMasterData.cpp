@@ -1,6 +1,6 @@
 #include "app/core/ProgramMasterData.h"
 
-#include "app/core/CTaxApp.h"
+#include "app/core/RoleContext.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/masterforms/MasterForms.h"
 #include "modules/product/QuorinProductInfo.h"
@@ -10,7 +10,7 @@
 
 namespace ProgramMasterData {
 
-void Refresh(CTaxApp& app, CTaxModuleManager& host, Tax::MasterFormsMan& practice)
+void Refresh(TaxApp::IAppReturn& openReturn, CTaxModuleManager& host, Tax::MasterFormsMan& practice)
 {
     const Tax::QuorinProductInfo* product = host.GetProductInfo();
     if (product == nullptr || !product->isPreparer()) return;
@@ -22,10 +22,10 @@ void Refresh(CTaxApp& app, CTaxModuleManager& host, Tax::MasterFormsMan& practic
     if (!store.ReadModuleData(product->getReturnType(), data, map)) return;
     // The refresh puts each master form through copy 1 of its form and puts
     // the return's own copy back: the open return is not changed by it.
-    platform::ui::Document* document = app.GetActiveDocument();
+    platform::ui::Document* document = openReturn.GetActiveDocument();
     const bool modified = document != nullptr && document->IsModified();
     MasterForms(host).Update(store);
-    if (document != nullptr && !modified) app.SetModified(false);
+    if (document != nullptr && !modified) openReturn.SetModified(false);
 }
 
 }  // namespace ProgramMasterData

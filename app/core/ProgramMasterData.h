@@ -2,11 +2,13 @@
 // stored by another module version are rewritten in the current layout.
 #pragma once
 
-class CTaxApp;
 class CTaxModuleManager;
 
 namespace Tax {
 class MasterFormsMan;
+}
+namespace TaxApp {
+class IAppReturn;
 }
 
 namespace ProgramMasterData {
@@ -17,6 +19,6 @@ namespace ProgramMasterData {
 // store, so no second store opens the same file. Nothing happens outside the
 // preparer edition or when the practice keeps no master forms of the type;
 // the open return's modified flag is kept. On the window thread.
-void Refresh(CTaxApp& app, CTaxModuleManager& host, Tax::MasterFormsMan& practice);
+void Refresh(TaxApp::IAppReturn& openReturn, CTaxModuleManager& host, Tax::MasterFormsMan& practice);
 
 }  // namespace ProgramMasterData

@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 
-#include "app/core/CTaxApp.h"
 #include "practice/records/ClientRec.h"
 #include "practice/services/ClientList.h"
 #include "practice/services/PracticeRecords.h"
@@ -71,7 +70,7 @@ PrintCenter::TextList ProgramPracticeLists::SelectedClients()
         if (const auto found = ids.find(client.getFileName()); found != ids.end())
             byPath.emplace(RecordOf(client).fileName, found->second);
     PrintCenter::TextList selected;
-    for (const Tax::PracticeClient& client : app_.Views().GetSelectedClients()) {
+    for (const Tax::PracticeClient& client : roles_.Views().GetSelectedClients()) {
         const auto found = byPath.find(client.returnPath);
         const int id = found != byPath.end() ? found->second : client.clientId;
         if (id != 0)

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/RoleContext.h"
 #include "print/center/PracticeLists.h"
-
-class CTaxApp;
 
 namespace Tax {
 class ClientRec;
@@ -17,7 +16,7 @@ class ClientRec;
 
 class ProgramPracticeLists final : public PrintCenter::IPracticeLists {
 public:
-    explicit ProgramPracticeLists(CTaxApp& app) : app_(app) {}
+    explicit ProgramPracticeLists(TaxApp::IRoleDirectory& roles) : roles_(roles) {}
 
     std::vector<PrintCenter::PracticeClientRecord> ReadClients(const std::string& caller) override;
     PrintCenter::TextList SelectedClients() override;
@@ -33,5 +32,5 @@ public:
     static std::map<std::string, int> NumberClients(const std::vector<Tax::ClientRec>& clients);
 
 private:
-    CTaxApp& app_;
+    TaxApp::IRoleDirectory& roles_;
 };

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppPractice.h"
-#include "app/core/CTaxApp.h"
 #include "app/core/ProgramMasterData.h"
 #include "clientmgr/migration/MigrationProgress.h"
 #include "clientmgr/migration/PrepEFileWizardBrowserDlg.h"
 #include "clientmgr/migration/PrepMigrationBrowserDlg.h"
+#include "clientmgr/signin/PrepSignInLoop.h"
 #include "clientmgr/signin/ServiceConnection.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/misc/ProductContact.h"
@@ -55,7 +54,7 @@ constexpr const char* kWizardOffline =
 // The open return's federal preparer fields.
 class FederalPreparerFields : public Tax::IPreparerReturnFields {
 public:
-    explicit FederalPreparerFields(CTaxApp& app) : app_(app) {}
+    explicit FederalPreparerFields(TaxApp::IAppReturn& openReturn) : return_(openReturn) {}
     std::string Get(const std::string& name) override
     {
         CTaxModule* federal = theModuleManager.GetFederalModule();
@@ -66,10 +65,10 @@ public:
         if (CTaxModule* federal = theModuleManager.GetFederalModule())
             ModuleAccess::SetFieldText(federal, name.c_str(), value.c_str(), 0);
     }
-    void Recalculate() override { app_.SetModified(true); }
+    void Recalculate() override { return_.SetModified(true); }
 
 private:
-    CTaxApp& app_;
+    TaxApp::IAppReturn& return_;
 };
 
 // `work` on the window thread: the move's copy runs on a worker thread
@@ -88,18 +87,17 @@ auto OnWindowThread(Work work)
 // to as the prior-year import does.
 class MoveMasterFormHost final : public Tax::PrepImport::IMasterFormHost {
 public:
-    explicit MoveMasterFormHost(CTaxApp& app) : app_(app) {}
+    explicit MoveMasterFormHost(TaxApp::IAppReturn& openReturn) : return_(openReturn) {}
     bool IsTypeInstalled(int returnType) override { return ModuleDesktop::IsCalcModuleInstalled("FED", returnType); }
     std::vector<std::string> MasterFormNames(int returnType) override
     {
         return Tax::PrepImport::DefaultMasterFormNames(returnType);
     }
-    int CurrentReturnType() override { return OnWindowThread([this] { return app_.CurrentReturnType(); }); }
+    int CurrentReturnType() override { return OnWindowThread([this] { return return_.CurrentReturnType(); }); }
     bool SwitchProduct(int returnType) override
     {
         return OnWindowThread([this, returnType] {
-            auto* practice = dynamic_cast<AppPractice*>(&app_.Prep());
-            return practice != nullptr && practice->SwitchProductKeepingModules(returnType);
+            return TaxApp::SwitchProductKeepingModules(return_, returnType);
         });
     }
     // The moved master forms in the loaded modules' version, through the
@@ -107,29 +105,29 @@ public:
     void UpdatePrepMasterData(Tax::MasterFormsMan& store) override
     {
         OnWindowThread([this, &store] {
-            ProgramMasterData::Refresh(app_, theModuleManager, store);
+            ProgramMasterData::Refresh(return_, theModuleManager, store);
             return true;
         });
     }
 
 private:
-    CTaxApp& app_;
+    TaxApp::IAppReturn& return_;
 };
 
-void Restart(CTaxApp& app)
+void Restart(TaxApp::IAppRun& run)
 {
     if (!Updates::StartUpdateProgram(platform::ProgramDirectory(), " /PREP "))
         Tax::Log(2, "ProgramPracticeMigration the update program could not be started");
-    app.ShutDownApplication();
+    run.ShutDownApplication();
 }
 
 }  // namespace
 
-Tax::PrepMigrationHost MigrationHost(CTaxApp& app)
+Tax::PrepMigrationHost MigrationHost(const TaxApp::RoleContext& parts)
 {
     Tax::PrepMigrationHost host;
-    host.isOnline = [&app] { return app.IsPrepOnline(); };
-    host.isInitialized = [&app] { return app.IsPrepInitialized(); };
+    host.isOnline = [parts] { return parts.services.IsPrepOnline(); };
+    host.isInitialized = [parts] { return parts.services.IsPrepInitialized(); };
     host.clientDataPath = [] {
         std::string path;
         return MiscDesktop::GetClientDataPath(path);
@@ -138,25 +136,25 @@ Tax::PrepMigrationHost MigrationHost(CTaxApp& app)
         std::string path;
         return MiscDesktop::GetClientDataPath(path, 0, true);
     };
-    host.setClientDataPath = [&app](const std::string& path) {
-        app.WriteProfileString("MASTERFORM", "PREPDATAPATH", path);
+    host.setClientDataPath = [parts](const std::string& path) {
+        parts.services.WriteProfileString("MASTERFORM", "PREPDATAPATH", path);
     };
     host.browseForFolder = [](const std::string& start, const std::string& title) {
         return ::BrowseForFolder(start, title, true);
     };
-    host.setOnline = [&app](bool on) { app.Prep().SetStorageOnline(on); };
+    host.setOnline = [parts](bool on) { parts.roles.Prep().SetStorageOnline(on); };
     host.backupLocalData = [] { Tax::BackupLocalToOnlineMigration(); };
-    host.showWarning = [&app](const std::string& text) {
-        platform::MessageBox(text, app.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    host.showWarning = [parts](const std::string& text) {
+        platform::MessageBox(text, parts.app.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
     };
-    host.localToOnline = [&app](PrepApiClient& session, const std::string& folder) {
-        MoveMasterFormHost forms(app);
+    host.localToOnline = [parts](PrepApiClient& session, const std::string& folder) {
+        MoveMasterFormHost forms(parts.openReturn);
         return ClientMgr::CopyWithProgress([&](const Tax::PrepImport::ProgressStep& step) {
             return Tax::PrepImport::doLocalToOnline(session, folder, step, &forms);
         });
     };
-    host.onlineToLocal = [&app](PrepApiClient& session, const std::string& folder) {
-        MoveMasterFormHost forms(app);
+    host.onlineToLocal = [parts](PrepApiClient& session, const std::string& folder) {
+        MoveMasterFormHost forms(parts.openReturn);
         return ClientMgr::CopyWithProgress([&](const Tax::PrepImport::ProgressStep& step) {
             return Tax::PrepImport::doOnlineToLocal(session, folder, step, &forms);
         });
@@ -168,22 +166,22 @@ Tax::PrepMigrationHost MigrationHost(CTaxApp& app)
     return host;
 }
 
-Tax::PrepEFileCheckHost EFileCheckHost(CTaxApp& app)
+Tax::PrepEFileCheckHost EFileCheckHost(const TaxApp::RoleContext& parts)
 {
     Tax::PrepEFileCheckHost host;
-    host.isOnline = [&app] { return app.IsPrepOnline(); };
+    host.isOnline = [parts] { return parts.services.IsPrepOnline(); };
     host.masterData = []() { return Tax::CreateMasterDataMan(2, "PrepEFileWizard::getLocalData", false); };
-    host.allowDuplicatePreparers = [&app] { return app.GetProfileInt("SETTINGS", "ALLOWDUPLICATEPREPS", 0); };
-    host.showMessage = [&app](const std::string& text) {
-        platform::MessageBox(text, app.GetAppName(), platform::MB_OK);
+    host.allowDuplicatePreparers = [parts] { return parts.services.GetProfileInt("SETTINGS", "ALLOWDUPLICATEPREPS", 0); };
+    host.showMessage = [parts](const std::string& text) {
+        platform::MessageBox(text, parts.app.GetAppName(), platform::MB_OK);
     };
     return host;
 }
 
-bool PracticeMoved(CTaxApp& app)
+bool PracticeMoved(const TaxApp::RoleContext& parts)
 {
-    PrepApiClient* session = app.IsPrepOnline() ? &app.Prep().GetPrepApiClient() : nullptr;
-    Tax::PrepMigrationHost host = MigrationHost(app);
+    PrepApiClient* session = parts.services.IsPrepOnline() ? &parts.roles.Prep().GetPrepApiClient() : nullptr;
+    Tax::PrepMigrationHost host = MigrationHost(parts);
     // A local practice without its master file has moved nowhere; the
     // check must not create the file by reading it.
     if (session == nullptr && host.clientDataPath &&
@@ -192,9 +190,9 @@ bool PracticeMoved(CTaxApp& app)
     return Tax::checkPracticeMigrated(host, session);
 }
 
-void Install(CTaxApp& app)
+void Install(const TaxApp::RoleContext& parts)
 {
-    Tax::SetPracticeMigrationCheck([&app] { return PracticeMoved(app); });
+    Tax::SetPracticeMigrationCheck([parts] { return PracticeMoved(parts); });
 }
 
 void Uninstall()
@@ -202,60 +200,61 @@ void Uninstall()
     Tax::SetPracticeMigrationCheck({});
 }
 
-bool ServiceAnswersOrSay(CTaxApp& app)
+bool ServiceAnswersOrSay(const TaxApp::RoleContext& parts)
 {
     if (OfflineSignIn::TestServiceConnection()) return true;
-    platform::MessageBox(kServiceUnreachable, app.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    platform::MessageBox(kServiceUnreachable, parts.app.GetAppName(), platform::MB_OK | platform::MB_ICONWARNING);
     return false;
 }
 
-void OnEFileWizardButton(CTaxApp& app)
+void OnEFileWizardButton(const TaxApp::RoleContext& parts)
 {
-    if (app.Prep().IsPrepOfflineMode()) {
-        platform::MessageBox(kWizardOffline, app.GetAppName(), platform::MB_OK);
+    if (parts.roles.Prep().IsPrepOfflineMode()) {
+        platform::MessageBox(kWizardOffline, parts.app.GetAppName(), platform::MB_OK);
         return;
     }
-    PrepApiClient& session = app.Prep().GetPrepApiClient();
-    if (!app.IsPrepOnline()) {
-        if (!ServiceAnswersOrSay(app)) return;
+    PrepApiClient& session = parts.roles.Prep().GetPrepApiClient();
+    if (!parts.services.IsPrepOnline()) {
+        if (!ServiceAnswersOrSay(parts)) return;
         // A local practice keeps no online session: the service answers only
         // a signed-in preparer, so the preparer signs in for the check (once
         // a run; a cancelled sign-in opens nothing).
         if (session.requestSignIn(kPrepReasonOnDemand, "2016", false) != kPrepSignedIn) return;
     }
-    FederalPreparerFields fields(app);
-    Tax::PrepEFileCheckHost host = EFileCheckHost(app);
+    FederalPreparerFields fields(parts.openReturn);
+    Tax::PrepEFileCheckHost host = EFileCheckHost(parts);
     host.fields = &fields;
-    ClientMgr::PrepEFileWizardBrowserDlg dialog(host, session, app.GetMainWnd());
+    ClientMgr::PrepEFileWizardBrowserDlg dialog(host, session, parts.app.GetMainWnd());
     dialog.DoModal();
 }
 
-}  // namespace ProgramPracticeMigration
-
-void AppPractice::OnPracticeMigration()
+void RunMigration(const TaxApp::RoleContext& parts, PrepSignInLoop& signIn)
 {
-    if (IsPrepOfflineMode()) {
-        platform::MessageBox(ProgramPracticeMigration::kMigrationOffline, app_.GetAppName(), platform::MB_OK);
+    TaxApp::IPrepRole& practice = parts.roles.Prep();
+    if (practice.IsPrepOfflineMode()) {
+        platform::MessageBox(kMigrationOffline, parts.app.GetAppName(), platform::MB_OK);
         return;
     }
     bool finished = false;
     const auto run = [&](PrepApiClient& session) {
         ClientMgr::PrepMigrationBrowserDlg dialog(
-            ProgramPracticeMigration::MigrationHost(app_), session,
+            MigrationHost(parts), session,
             // The practice's own support number when one is set, else the maker's.
-            app_.GetProfileString("SETTINGS", "PrepSupportPhone", Misc::GetSupportPhone()),
-            app_.GetMainWnd());
+            parts.services.GetProfileString("SETTINGS", "PrepSupportPhone", Misc::GetSupportPhone()),
+            parts.app.GetMainWnd());
         dialog.DoModal();
         finished = dialog.Data().isFinished();
     };
-    if (IsStorageOnline()) {
-        run(GetPrepApiClient());
-    } else if (ProgramPracticeMigration::ServiceAnswersOrSay(app_)) {
+    if (practice.IsStorageOnline()) {
+        run(practice.GetPrepApiClient());
+    } else if (ServiceAnswersOrSay(parts)) {
         // The owner signs in to the online practice for the move only.
         PrepApiClient session;
-        session.setSignIn(&signInLoop_);
+        session.setSignIn(&signIn);
         if (session.requestSignIn(0, "2016", false) == kPrepSignedIn) run(session);
         session.setSignIn(nullptr);
     }
-    if (finished) ProgramPracticeMigration::Restart(app_);
+    if (finished) Restart(parts.run);
 }
+
+}  // namespace ProgramPracticeMigration

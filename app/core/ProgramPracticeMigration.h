@@ -4,11 +4,12 @@
 // asks for.
 #pragma once
 
+#include "app/core/RoleContext.h"
 #include "foundation/constants/CommandIds.h"
 #include "prepdata/efilecheck/PrepEFileCheck.h"
 #include "prepdata/migration/PrepMigration.h"
 
-class CTaxApp;
+class PrepSignInLoop;
 
 namespace ProgramPracticeMigration {
 
@@ -21,19 +22,24 @@ inline constexpr unsigned short kPracticeMigrationCommand = ClientMgrCommand::Pr
 inline constexpr const char* kServiceUnreachable =
     "The Quorin online service cannot be reached. Please check your internet connection and try again.";
 // True when the service answers; otherwise says kServiceUnreachable.
-bool ServiceAnswersOrSay(CTaxApp& app);
+bool ServiceAnswersOrSay(const TaxApp::RoleContext& parts);
 
-Tax::PrepMigrationHost MigrationHost(CTaxApp& app);
-Tax::PrepEFileCheckHost EFileCheckHost(CTaxApp& app);
+Tax::PrepMigrationHost MigrationHost(const TaxApp::RoleContext& parts);
+Tax::PrepEFileCheckHost EFileCheckHost(const TaxApp::RoleContext& parts);
 
 // At the preparer start-up: true when the owner moved the practice and this
 // computer was switched (the program then restarts).
-bool PracticeMoved(CTaxApp& app);
+bool PracticeMoved(const TaxApp::RoleContext& parts);
 // Installs PracticeMoved as the start's migration test; Uninstall undoes it.
-void Install(CTaxApp& app);
+void Install(const TaxApp::RoleContext& parts);
 void Uninstall();
 
+// Ctrl+Alt+Shift+I: the owner moves the practice between local and online
+// storage (a local practice's owner signs in through `signIn` for the move);
+// a finished move restarts the program.
+void RunMigration(const TaxApp::RoleContext& parts, PrepSignInLoop& signIn);
+
 // The interview's "IDC_PREPEFILEWIZARD" button.
-void OnEFileWizardButton(CTaxApp& app);
+void OnEFileWizardButton(const TaxApp::RoleContext& parts);
 
 }  // namespace ProgramPracticeMigration

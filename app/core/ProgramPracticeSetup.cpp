@@ -1,7 +1,6 @@
 #include "app/core/ProgramPracticeSetup.h"
 
 #include "app/core/AppRoles.h"
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "clientmgr/master/DialogMasterPrefsServices.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
@@ -24,8 +23,8 @@ namespace {
 
 class StorageHost final : public Setup::IPrepStorageHost {
 public:
-    StorageHost(CTaxApp& app, TaxApp::IPrepRole& prep) : app_(app), prep_(prep) {}
-    int StoredStorageChoice() override { return app_.GetProfileInt("SETTINGS", "PREPONLINE", -1); }
+    StorageHost(Tax::IAppServices& services, TaxApp::IPrepRole& prep) : services_(services), prep_(prep) {}
+    int StoredStorageChoice() override { return services_.GetProfileInt("SETTINGS", "PREPONLINE", -1); }
     void SetPrepOnline(bool online) override { prep_.SetStorageOnline(online); }
     bool InitializePrep() override { return prep_.InitializePrep(true); }
     std::string GetClientDataPath() override
@@ -35,7 +34,7 @@ public:
     }
     void SetClientDataPath(const std::string& folder) override
     {
-        app_.WriteProfileString("MASTERFORM", "PREPDATAPATH", folder);
+        services_.WriteProfileString("MASTERFORM", "PREPDATAPATH", folder);
     }
     std::string BrowseForFolder(const std::string& start, const std::string& title) override
     {
@@ -43,7 +42,7 @@ public:
     }
 
 private:
-    CTaxApp& app_;
+    Tax::IAppServices& services_;
     TaxApp::IPrepRole& prep_;
 };
 
@@ -88,7 +87,7 @@ private:
 
 void ProgramPracticeSetup::RunStorageChoice()
 {
-    StorageHost host(app_, prep_);
+    StorageHost host(services_, prep_);
     Setup::PrepStorageBrowserDlg dialog(host, app_.GetMainWnd());
     dialog.DoModal();
     storageChosen_ = prep_.IsStorageInitialized();
@@ -118,13 +117,13 @@ int ProgramPracticeSetup::RunStartupWizard()
     MasterPrefs::DialogMasterPrefsServices services(theModuleManager, parent);
     {
         WizardHost host(prep_, services);
-        Setup::PrepStartupBrowserDlg dialog(host, services, parent, app_.Program().ReviewMasterForms());
+        Setup::PrepStartupBrowserDlg dialog(host, services, parent, roles_.Program().ReviewMasterForms());
         services.SetParent(&dialog);
         host.SetParent(&dialog);
         dialog.DoModal();
     }
     PrepHelpers::checkInMasterInfo();
-    app_.SetModified(false);
+    return_.SetModified(false);
     Tax::ReturnRecords().AddActivityLogEntry("Reviewed/Updated master information.");
     // The wizard makes no choice of last year's preferences.
     return 0;

@@ -5,16 +5,15 @@
 // answers of the role's default until its own pages are installed.
 #pragma once
 
+#include "app/core/RoleContext.h"
 #include "practice/services/PracticeStartup.h"
-
-class CTaxApp;
-namespace TaxApp {
-class IPrepRole;
-}
 
 class ProgramPracticeSetup final : public Tax::LocalPracticeStartup {
 public:
-    ProgramPracticeSetup(CTaxApp& app, TaxApp::IPrepRole& prep) : app_(app), prep_(prep) {}
+    ProgramPracticeSetup(const TaxApp::RoleContext& parts, TaxApp::IPrepRole& prep)
+        : app_(parts.app), services_(parts.services), return_(parts.openReturn), roles_(parts.roles), prep_(prep)
+    {
+    }
 
     // The storage choice page; it sets the chosen storage up itself, so the
     // choice left to start-up is always none.
@@ -26,7 +25,10 @@ public:
     int RunStartupWizard() override;
 
 private:
-    CTaxApp& app_;
+    platform::ui::Application& app_;
+    Tax::IAppServices& services_;
+    TaxApp::IAppReturn& return_;
+    TaxApp::IRoleDirectory& roles_;
     TaxApp::IPrepRole& prep_;
     bool storageChosen_ = false;
 };

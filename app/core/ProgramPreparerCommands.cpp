@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
 #include "foundation/constants/CommandIds.h"
 #include "modules/host/CTaxModule.h"
@@ -59,14 +58,15 @@ struct Readers {
 
 Readers K1Readers(int returnType)
 {
-    if (returnType == CTaxApp::k1041) return {"Beneficiary", "beneficiaries"};
-    if (returnType == CTaxApp::k1065) return {"Partner", "partners"};
+    if (returnType == TaxApp::IAppReturn::k1041) return {"Beneficiary", "beneficiaries"};
+    if (returnType == TaxApp::IAppReturn::k1065) return {"Partner", "partners"};
     return {"Shareholder", "shareholders"};
 }
 
 bool HasK1Letter(int returnType)
 {
-    return returnType == CTaxApp::k1041 || returnType == CTaxApp::k1065 || returnType == CTaxApp::k1120S;
+    using Types = TaxApp::IAppReturn;
+    return returnType == Types::k1041 || returnType == Types::k1065 || returnType == Types::k1120S;
 }
 
 std::string Words(const ClientCopy& copy, int returnType)
@@ -74,13 +74,13 @@ std::string Words(const ClientCopy& copy, int returnType)
     return copy.words != nullptr ? copy.words : std::string(K1Readers(returnType).one) + " Letter";
 }
 
-bool Ask(CTaxApp& app, const std::string& text)
+bool Ask(const TaxApp::RoleContext& parts, const std::string& text)
 {
-    return platform::MessageBox(text, app.GetAppName(), platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+    return platform::MessageBox(text, parts.app.GetAppName(), platform::MB_YESNO | platform::MB_ICONQUESTION) ==
            platform::IDYES;
 }
 
-void OpenClientCopy(CTaxApp& app, const ClientCopy& copy)
+void OpenClientCopy(const TaxApp::RoleContext& parts, const ClientCopy& copy)
 {
     CTaxModule* federal = theModuleManager.GetFederalModule();
     IFormManager* forms = federal != nullptr ? federal->GetFormManager() : nullptr;
@@ -88,7 +88,7 @@ void OpenClientCopy(CTaxApp& app, const ClientCopy& copy)
     rec.moduleIndex = 1;
     rec.formId = forms != nullptr ? forms->GetFormId(copy.form) : 0;
     rec.copyNumber = 1;
-    app.Views().OpenForm(rec, true, 0, false);
+    parts.roles.Views().OpenForm(rec, true, 0, false);
 }
 
 }  // namespace
@@ -120,51 +120,51 @@ std::string MissingMasterQuestion(CommandId id, int returnType, bool copying)
            " will transfer into any new or imported returns.\n\nDo you wish to edit the Master " + words + " now?";
 }
 
-bool ClientCopyAvailable(CTaxApp& app, CommandId id)
+bool ClientCopyAvailable(const TaxApp::RoleContext& parts, CommandId id)
 {
     const ClientCopy* copy = Find(id);
-    if (copy == nullptr || app.GetActiveDocument() == nullptr || theModuleManager.GetFederalModule() == nullptr)
+    if (copy == nullptr || parts.openReturn.GetActiveDocument() == nullptr || theModuleManager.GetFederalModule() == nullptr)
         return false;
-    return copy->words != nullptr || HasK1Letter(app.CurrentReturnType());
+    return copy->words != nullptr || HasK1Letter(parts.openReturn.CurrentReturnType());
 }
 
-void EditClientCopy(CTaxApp& app, CommandId id)
+void EditClientCopy(const TaxApp::RoleContext& parts, CommandId id)
 {
     const ClientCopy* copy = Find(id);
-    const int type = app.CurrentReturnType();
+    const int type = parts.openReturn.CurrentReturnType();
     const std::string question = MissingMasterQuestion(id, type, false);
     if (copy == nullptr || question.empty()) return;
-    if (PrepMasterForms::DoesPrepMasterFormExist(theModuleManager, copy->master, 0) || !Ask(app, question)) {
-        OpenClientCopy(app, *copy);
+    if (PrepMasterForms::DoesPrepMasterFormExist(theModuleManager, copy->master, 0) || !Ask(parts, question)) {
+        OpenClientCopy(parts, *copy);
         return;
     }
-    app.Prep().OpenMasterForms(type, copy->page);
+    parts.roles.Prep().OpenMasterForms(type, copy->page);
 }
 
-void CopyMasterData(CTaxApp& app, CommandId id)
+void CopyMasterData(const TaxApp::RoleContext& parts, CommandId id)
 {
     const ClientCopy* copy = Find(id);
     if (copy == nullptr) return;
-    const int type = app.CurrentReturnType();
+    const int type = parts.openReturn.CurrentReturnType();
     const bool states = id == ProgramCommand::CopyMasterChargeByForm;
     const bool exists = PrepMasterForms::DoesPrepMasterFormExist(theModuleManager, copy->master, 0) ||
                         (states && PrepMasterForms::DoesStateMasterCBFExist(theModuleManager));
     if (!exists) {
-        if (Ask(app, MissingMasterQuestion(id, type, true))) app.Prep().OpenMasterForms(type, copy->page);
+        if (Ask(parts, MissingMasterQuestion(id, type, true))) parts.roles.Prep().OpenMasterForms(type, copy->page);
         return;
     }
     const std::string words = Words(*copy, type);
-    if (!Ask(app, "You are about to transfer data from the Master " + words + " to the currently open client's " +
+    if (!Ask(parts, "You are about to transfer data from the Master " + words + " to the currently open client's " +
                       words + ".\n\nThis process will alter the currently open client's " + words +
                       ".\n\nDo you wish to continue?"))
         return;
     bool changed = states && PrepMasterForms::TransferStateMasterCBF(theModuleManager);
     if (PrepMasterForms::TransferPrepMasterForm(theModuleManager, copy->master)) changed = true;
-    if (changed) app.SetModified(true);
-    if (platform::ui::Document* document = app.GetActiveDocument()) document->UpdateAllViews(nullptr, kHintMasterData);
+    if (changed) parts.openReturn.SetModified(true);
+    if (platform::ui::Document* document = parts.openReturn.GetActiveDocument()) document->UpdateAllViews(nullptr, kHintMasterData);
     platform::MessageBox("Master " + words + " data successfully transferred " + (states ? "into" : "to") +
                              " the currently open client's " + words + ".",
-                         app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+                         parts.app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 }  // namespace ProgramPreparerCommands

@@ -6,24 +6,23 @@
 
 #include <string>
 
+#include "app/core/RoleContext.h"
 #include "platform/ui/CmdTarget.h"
-
-class CTaxApp;
 
 namespace ProgramPreparerCommands {
 
 // Edit Client Copy: the federal client copy opens unless the master form is
 // missing and the user chooses to edit the master instead (the master forms
 // on its page). The K-1 letter only on 1041, 1065 and 1120S returns.
-void EditClientCopy(CTaxApp& app, platform::ui::CommandId id);
+void EditClientCopy(const TaxApp::RoleContext& parts, platform::ui::CommandId id);
 // Copy Master Data: the stored master form (the charge by form also each
 // active state's) goes into the open return once confirmed; a missing master
 // offers to edit it.
-void CopyMasterData(CTaxApp& app, platform::ui::CommandId id);
+void CopyMasterData(const TaxApp::RoleContext& parts, platform::ui::CommandId id);
 
 // Whether the command can act: a client return is open, and for the K-1
 // letter its type has one (1041, 1065, 1120S).
-bool ClientCopyAvailable(CTaxApp& app, platform::ui::CommandId id);
+bool ClientCopyAvailable(const TaxApp::RoleContext& parts, platform::ui::CommandId id);
 
 // The question when the command's master form is missing: Edit Client Copy
 // (`copying` false) or Copy Master Data (true). Empty where Edit Client Copy

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/core/CTaxApp.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/validation/FieldEntry.h"
 #include "interview/qrml/HTMLTextFilter.h"
@@ -60,16 +59,16 @@ std::unique_ptr<Render::IPageFilter> ProgramRendererServices::MakePageFilter()
 bool ProgramRendererServices::ReturnFacts(Render::FooterFacts& facts)
 {
     CTaxModule* federal = host_.GetFederalModule();
-    if (!federal || !app_.GetActiveDocument()) return false;
+    if (!federal || !return_.GetActiveDocument()) return false;
     // The name and id fields of each return type; individual returns by
     // default.
     const char* name = "CombNames";
-    if (app_.IsReturnType(CTaxApp::k1065)) name = "PartnershipName";
-    else if (app_.IsReturnType(CTaxApp::k1041)) name = "EstateName";
-    else if (app_.IsReturnType(CTaxApp::k1120S)) name = "SCorporationName";
-    else if (app_.IsReturnType(CTaxApp::k1120)) name = "CCorporationName";
-    else if (app_.IsReturnType(CTaxApp::k990)) name = "ExemptName";
-    facts.is1040 = !app_.IsBusinessReturn();
+    if (return_.IsReturnType(TaxApp::IAppReturn::k1065)) name = "PartnershipName";
+    else if (return_.IsReturnType(TaxApp::IAppReturn::k1041)) name = "EstateName";
+    else if (return_.IsReturnType(TaxApp::IAppReturn::k1120S)) name = "SCorporationName";
+    else if (return_.IsReturnType(TaxApp::IAppReturn::k1120)) name = "CCorporationName";
+    else if (return_.IsReturnType(TaxApp::IAppReturn::k990)) name = "ExemptName";
+    facts.is1040 = !return_.IsBusinessReturn();
     facts.name = federal->GetNamedTextString(name);
     facts.id = federal->GetNamedTextString(facts.is1040 ? "TPSSN" : "EIN");
     return true;

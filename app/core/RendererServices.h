@@ -4,16 +4,19 @@
 // way the forms do, and printed footers carry the open return's taxpayer.
 #pragma once
 
+#include "app/core/RoleContext.h"
 #include "html/renderer/CHTMLWnd.h"
 
-class CTaxApp;
 class ICalcField;
 class ICalcForm;
 class CTaxModuleManager;
 
 class ProgramRendererServices final : public Render::IRendererServices {
 public:
-    ProgramRendererServices(CTaxApp& app, CTaxModuleManager& host) : app_(app), host_(host) {}
+    ProgramRendererServices(TaxApp::IAppReturn& openReturn, CTaxModuleManager& host)
+        : return_(openReturn), host_(host)
+    {
+    }
     std::unique_ptr<Render::IPageFilter> MakePageFilter() override;
     bool ReturnFacts(Render::FooterFacts& facts) override;
     bool ReadField(const Render::PageFieldRef& binding, const Render::PageField& field, std::string& text) override;
@@ -22,6 +25,6 @@ public:
 
 private:
     ICalcField* FindField(const Render::PageFieldRef& binding, const Render::PageField& field, ICalcForm*& copy);
-    CTaxApp& app_;
+    TaxApp::IAppReturn& return_;
     CTaxModuleManager& host_;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
-// The program's start-up objects (defined in StartupObjects.cpp, in their
-// construction order). Code of app/ and above reaches them here; the layers
-// below are handed their addresses.
+// The program's start-up objects (defined in StartupObjectDefinitions.cpp,
+// in their construction order: that file builds the application object too,
+// so it stands above everything, while this list of declarations depends on
+// nothing). Code of app/ and above reaches them here; the layers below are
+// handed their addresses.
 
 class CTaxApp;
 class CTaxAppObject;

@@ -27,13 +27,4 @@ TEST(BatchOperationGuard, ClearsRatherThanRestoresAnEarlierFlag)
     EXPECT_FALSE(app.IsNoPromptMode());
 }
 
-TEST(BatchOperationGuard, WithoutAnApplicationItUsesTheProgramsOne)
-{
-    {
-        BatchOperationGuard guard;
-        EXPECT_TRUE(theApp.IsNoPromptMode());
-    }
-    EXPECT_FALSE(theApp.IsNoPromptMode());
-}
-
 }  // namespace

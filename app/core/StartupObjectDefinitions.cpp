@@ -3,8 +3,9 @@
 // Each constructor only stores what it is given; nothing here may use another
 // start-up object from inside a constructor.
 
-#include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+
+#include "app/core/CTaxApp.h"
 #include "attachments/manager/AttachmentHost.h"
 #include "attachments/manager/DocumentManager.h"
 #include "foundation/log/ILogger.h"
