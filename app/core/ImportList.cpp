@@ -5,7 +5,6 @@
 
 #include "app/core/AppRoles.h"
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramImports.h"
 #include "app/core/ProgramK1Import.h"
 #include "app/core/ProgramW2Import.h"
 #include "app/frame/CTaxView.h"
@@ -19,9 +18,9 @@ namespace ImportList {
 namespace {
 
 // A run that needs the page that asked: a button's import.
-ImportRun OnPage(std::function<void(ProgramImports&, CTaxView&, const std::string&)> run)
+ImportRun OnPage(std::function<void(IImportHost&, CTaxView&, const std::string&)> run)
 {
-    return [run = std::move(run)](ProgramImports& imports, CTaxView* view, const std::string& button) {
+    return [run = std::move(run)](IImportHost& imports, CTaxView* view, const std::string& button) {
         if (view != nullptr) run(imports, *view, button);
     };
 }
@@ -37,28 +36,28 @@ std::vector<ImportRow> ProgramRows()
 {
     return {
         {"The brokerage (1099) import", 0, {"IDC_IMPORTOFX"}, "OFX", kImportRight,
-         OnPage([](ProgramImports& imports, CTaxView& view, const std::string&) { imports.ImportBrokerage(view); })},
+         OnPage([](IImportHost& imports, CTaxView& view, const std::string&) { imports.ImportBrokerage(view); })},
         {"The prior-year PDF import", 0, {"IDC_VIEWZIDERERUDAZE"}, nullptr, 0,
-         [](ProgramImports& imports, CTaxView*, const std::string&) { imports.App().Import().StartPdfImport(); }},
+         [](IImportHost& imports, CTaxView*, const std::string&) { imports.App().Import().StartPdfImport(); }},
         {"The W-2 service import", 0, {"IDC_W2IMPORT_DATA"}, nullptr, 0,
-         OnPage([](ProgramImports& imports, CTaxView& view, const std::string&) {
+         OnPage([](IImportHost& imports, CTaxView& view, const std::string&) {
              ProgramW2Import::Import(imports.App(), view);
          })},
         {"The spreadsheet import", 0, {"IDC_CSVIMPORT"}, "CSVIMPORT", kImportRight,
-         OnPage([](ProgramImports& imports, CTaxView& view, const std::string&) {
+         OnPage([](IImportHost& imports, CTaxView& view, const std::string&) {
              imports.App().Import().ShowCsvImport();
              view.Continue();
          })},
         {"The accounting-records import", 0, {"IDC_BUSINESSCSVIMPORT"}, nullptr, 0,
-         OnPage([](ProgramImports& imports, CTaxView& view, const std::string&) {
+         OnPage([](IImportHost& imports, CTaxView& view, const std::string&) {
              if (imports.App().Import().ShowBusinessCsvImport()) view.Continue();
          })},
         {"The K-1 import", 0, {"IDC_K1IMPORT", "IDC_K1IMPORT1041", "IDC_K1IMPORTBUS"}, "K1IMPORT", 0,
-         OnPage([](ProgramImports& imports, CTaxView& view, const std::string& button) {
+         OnPage([](IImportHost& imports, CTaxView& view, const std::string& button) {
              ProgramK1Import::Run(imports.App(), view, K1Type(button));
          })},
         {"The donation import", 0, {"IDC_DAIMPORT"}, nullptr, 0,
-         OnPage([](ProgramImports& imports, CTaxView& view, const std::string&) {
+         OnPage([](IImportHost& imports, CTaxView& view, const std::string&) {
              if (imports.App().Views().ShowDonationImport() == platform::IDOK) view.PageHost().RefreshValues();
              view.Continue();
          })},

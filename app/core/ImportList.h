@@ -1,8 +1,9 @@
 // The program's data imports, one row each: what starts an import (a menu
 // command, the interview page's buttons), what it needs (a feature switch,
-// a preparer right) and what it runs. ProgramImports starts the rows: the
-// page buttons' table routes a row's buttons to it (the list adds them
-// there), and AppImport hands it a row's command. A new import is its own
+// a preparer right) and what it runs. ProgramImports starts the rows (it is
+// the IImportHost their runs get): the page buttons' table routes a row's
+// buttons to it (the list adds them there), and AppImport hands it a row's
+// command. A new import is its own
 // folder under imports/ plus one row here.
 #pragma once
 
@@ -10,15 +11,27 @@
 #include <string>
 #include <vector>
 
+class CTaxApp;
 class CTaxView;
-class ProgramImports;
 
 namespace ImportList {
+
+// What a row's run reaches of the running program, handed to it by the
+// owner of the imports (ProgramImports): the list stays below its owner and
+// names nothing of it.
+class IImportHost {
+public:
+    virtual ~IImportHost() = default;
+    virtual CTaxApp& App() const = 0;
+    // The brokerage import dialog on the hosted page, under the owner's
+    // bounds of a broker sign-on.
+    virtual void ImportBrokerage(CTaxView& view) = 0;
+};
 
 // How a row's import is run: by the owner of the imports, on the page that
 // asked (null for a menu command), for the button as the row spells it
 // (empty for a menu command).
-using ImportRun = std::function<void(ProgramImports& imports, CTaxView* view, const std::string& button)>;
+using ImportRun = std::function<void(IImportHost& imports, CTaxView* view, const std::string& button)>;
 
 struct ImportRow {
     // The import as the user knows it ("The spreadsheet import"): what he

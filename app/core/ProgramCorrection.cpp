@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramEfile.h"
+#include "app/core/ProgramEfileStatus.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "efileui/correction/CorrectionCenter.h"
@@ -38,7 +38,7 @@ bool ShowCorrectionCenter(CTaxApp& app, const std::string& errorText)
 void OnCorrectionButton(CTaxApp& app)
 {
     std::optional<Quorin::EfileStatusReply> reply;
-    ProgramEfile::RefreshStatuses(theModuleManager, &reply);
+    ProgramEfileStatus::RefreshStatuses(theModuleManager, &reply);
     if (!reply || reply->errors.empty()) {
         platform::MessageBox(kNothingToCorrect, "Fix My Return", platform::MB_OK | platform::MB_ICONINFORMATION);
         return;

@@ -1,7 +1,7 @@
 #include "app/core/ProgramDonationAssistant.h"
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramPageRequests.h"
+#include "app/core/ProgramAvailability.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/pagerequests/SummaryPages.h"
@@ -21,7 +21,7 @@ int ProgramDonationAssistant::Run()
 {
     int result = 0;
     for (;;) {
-        if (!ProgramPageRequests::FeatureOn(app_, "DONASST"))
+        if (!ProgramAvailability::FeatureOn(app_, "DONASST"))
             return result;
         CTaxView* view =
             app_.Views().IsInterviewViewActive() ? dynamic_cast<CTaxView*>(app_.Views().GetActiveView()) : nullptr;

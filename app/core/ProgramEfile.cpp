@@ -8,14 +8,17 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ctime>
 #include <thread>
 
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramCorrection.h"
+#include "app/core/ProgramEfileStatus.h"
 #include "app/core/ProgramPracticeMigration.h"
 #include "app/core/ProgramPartners.h"
 #include "app/core/StartupObjects.h"
@@ -42,7 +45,6 @@
 #include "efile/manager/QuorinTransactionManager.h"
 #include "partners/AuditEnrollmentClient.h"
 #include "partners/DedazoviruVeveClient.h"
-#include "efile/status/EfileStatusService.h"
 #include "html/browser/PageFileText.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/qrml/MarkupServices.h"
@@ -304,7 +306,7 @@ void Submit(CTaxApp& app, CTaxView& view)
     // one is saved again, and only then does the interview move on.
     if (!sent)
         return;
-    RefreshStatuses(theModuleManager);
+    ProgramEfileStatus::RefreshStatuses(theModuleManager);
     SaveDocument(app);
     HandSubmissionToPage(view, reply);
     view.Continue();
@@ -646,25 +648,6 @@ void PrepareSubmissionAddOns(CTaxModuleManager& host, Quorin::TransactionManager
         Efile::AddEFLogEntry("The audit-assistance package enrolment did not succeed; the return is filed without it.");
     ProgramPartners::EnrollAuditAssistance(host, record);
     Misc::RecordSubmitAddress(&host, address, std::time(nullptr));
-}
-
-bool RefreshStatuses(CTaxModuleManager& host, std::optional<Quorin::EfileStatusReply>* answered)
-{
-    Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(&host);
-    // Without a number there is nobody to ask about.
-    if (record == nullptr || !Quorin::StatusItemOf(&host))
-        return false;
-    const std::optional<Quorin::EfileStatusReply> reply = Quorin::AskReturnStatus(&host, kStatusTimeoutMs);
-    if (!reply) {
-        Efile::AddEFLogEntry("ERROR: The e-file status service did not answer.");
-        return false;
-    }
-    if (answered != nullptr)
-        *answered = reply;
-    if (Misc::ApplyStatusReply(&host, *record, *reply) == 0)
-        return false;
-    record->Save();
-    return true;
 }
 
 // ----- the rules behind earlier rejections, in the review alerts -----

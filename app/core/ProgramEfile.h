@@ -4,17 +4,13 @@
 // program (ProgramSubmissionHost).
 #pragma once
 
-#include <cstdint>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "efile/fraud/FraudRecord.h"
 #include "efile/manager/SubmissionEnvironment.h"
-#include "efile/status/EFileStatusRequest.h"
 #include "efile/submit/Submission.h"
-#include "efile/validation/TaxpayerQuery.h"
 
 class CTaxApp;
 class CTaxModuleManager;
@@ -103,14 +99,6 @@ inline constexpr const char* kSubmitLaterDone =
 
 // The page buttons of the filing pages (their owner ProgramEfileButtons).
 void OnPageButton(CTaxApp& app, CTaxView& view, const std::string& button, const std::string& script);
-
-// Asks the e-file status service about the open return and keeps each
-// module's status and rejection errors in the record and the return (the
-// status page shows them). False when the service gave nothing usable; the
-// return keeps what it had. `answered`, when given, gets the service's reply
-// (its correction texts among it) whenever there was one.
-inline constexpr std::uint32_t kStatusTimeoutMs = Efile::kQueryTimeoutMs;
-bool RefreshStatuses(CTaxModuleManager& host, std::optional<Quorin::EfileStatusReply>* answered = nullptr);
 
 // The time the return was started (the e-file worksheet's
 // "CreateIPTimestamp", local time); 0 when none is kept.

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramAvailability.h"
 #include "app/core/ProgramOnlineSession.h"
-#include "app/core/ProgramPageRequests.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/frame/MainViewPageHost.h"
@@ -33,7 +33,7 @@ void ProgramImports::OnPageButton(CTaxView& view, const std::string& name, const
         return;
     }
     const PageRequests::ButtonMatch match = PageRequests::FindButton(name);
-    ProgramPageRequests::NotAvailable(match.row != nullptr ? match.row->function : name,
+    ProgramAvailability::NotAvailable(match.row != nullptr ? match.row->function : name,
                                       PageRequests::ButtonRoleName(PageRequests::ButtonRole::Imports));
 }
 
@@ -47,7 +47,7 @@ bool ProgramImports::RunCommand(int command)
 
 void ProgramImports::Start(const ImportList::ImportRow& row, CTaxView* view, const std::string& button)
 {
-    if (row.feature != nullptr && !ProgramPageRequests::FeatureOn(app_, row.feature)) return;
+    if (row.feature != nullptr && !ProgramAvailability::FeatureOn(app_, row.feature)) return;
     if (row.right != 0 && !Tax::PreparerData().CheckPrepUserRight(row.right, true)) return;
     if (row.run) row.run(*this, view, button);
 }

@@ -13,7 +13,7 @@
 class CTaxApp;
 class CTaxView;
 
-class ProgramImports final : public PageRequests::IPageButtonOwner<CTaxView> {
+class ProgramImports final : public PageRequests::IPageButtonOwner<CTaxView>, public ImportList::IImportHost {
 public:
     // The imports' list is complete (its buttons in the page buttons' table)
     // once the program has its imports.
@@ -29,12 +29,12 @@ public:
     // preparer lacks its right (each says so), otherwise its run.
     void Start(const ImportList::ImportRow& row, CTaxView* view, const std::string& button);
 
-    CTaxApp& App() const { return app_; }
+    CTaxApp& App() const override { return app_; }
 
     // With the feature "OFX" on and the preparer's import right (the row's
     // checks), the brokerage import dialog on the hosted page; after an
     // import "1099 Import Successful!" and the question shown again.
-    void ImportBrokerage(CTaxView& view);
+    void ImportBrokerage(CTaxView& view) override;
 
     // Signs in to the donation service and imports; IDOK once something was
     // imported (the return is then marked modified), IDCANCEL when the user

@@ -9,30 +9,30 @@
 
 #include "app/core/AppPrinting.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramAvailability.h"
 #include "app/core/ProgramCorrection.h"
-#include "app/core/ProgramEfile.h"
 #include "app/core/ProgramImports.h"
 #include "app/core/ProgramLearnMore.h"
-#include "document/taxdoc/InterfaceStats.h"
 #include "app/core/ProgramPageForms.h"
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/ProgramQuestionDialog.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxView.h"
-#include "foundation/misc/MiscTextStates.h"
 #include "app/pagerequests/PageButtonRouter.h"
 #include "app/pagerequests/PageLinks.h"
 #include "app/pagerequests/PageNavigation.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "efile/device/DeviceIdentifier.h"
+#include "efile/manager/QuorinTransactionManager.h"
+#include "efile/returnhelpers/ReturnHelpers.h"
 #include "forms/window/FormHelp.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/misc/MiscTextStates.h"
 #include "help/center/HelpCenter.h"
 #include "help/context/HelpContext.h"
 #include "html/browser/BrowserDlgServices.h"
-#include "efile/manager/QuorinTransactionManager.h"
-#include "efile/returnhelpers/ReturnHelpers.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/CTaxBasicBrowserDlg.h"
 #include "html/browser/CTaxBrowserDlg.h"
@@ -40,6 +40,7 @@
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
+#include "modules/callback/CTaxAppObject.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/helpbooks/HelpBooks.h"
 #include "modules/host/CTaxModule.h"
@@ -59,34 +60,10 @@
 #include "print/view/CTaxPrinterDlg.h"
 #include "print/view/PageRenderer.h"
 #include "store/desktopdata/DesktopDataManager.h"
-#include "view/controls/CPlanningDlg.h"
 
 namespace ProgramPageRequests {
 
 using namespace PageRequests;
-
-void NotAvailable(const std::string& function, const std::string& waitsFor)
-{
-    Tax::Log(2, (function + " waits for " + waitsFor).c_str());
-    ProgramEfile::NotAvailableYet(function);
-}
-
-// The feature notice; its Check Updates button runs the update check.
-bool FeatureOn(CTaxApp& app, const std::string& feature)
-{
-    const DisabledFeatures* features = theModuleManager.GetDisabledFeatures();
-    // The host's fixed rule stops the W-2 download for every return type;
-    // the return type's switch document decides, as for the W-2 pages.
-    const bool off = feature == "W2IMPORT" ? features->isSwitchedOffByDocument(feature.c_str())
-                                           : features->isFeatureDisabled(feature.c_str());
-    if (!off) return true;
-    CPlanningDlg notice(app.GetMainWnd());
-    notice.SetHeightUnits(1);
-    const int answer = notice.DoModal();
-    if (answer == -1) platform::MessageBox("Feature Not Available", "Quorin", platform::MB_OK);
-    if (answer == 6) app.Online().CheckForUpdates();
-    return false;
-}
 
 namespace {
 
@@ -144,7 +121,7 @@ void OnPageButton(const PageButtonRouter<CTaxView>& buttons, CTaxView& view, con
     switch (route.outcome) {
     case ButtonOutcome::Answered: break;
     case ButtonOutcome::NotAvailable:
-        NotAvailable(route.row->function, ButtonRoleName(route.row->owner));
+        ProgramAvailability::NotAvailable(route.row->function, ButtonRoleName(route.row->owner));
         break;
     case ButtonOutcome::NoRow:
         // The page's scripts name buttons of other editions and years too.
@@ -285,7 +262,8 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command)
         app.OnCmdMsg(ProgramCommand::SendToSupport, platform::ui::CmdCode::Command, nullptr);
         return true;
     case platform::ui::ID_FILE_PRINT_PREVIEW:
-        if (FeatureOn(app, "PREVIEWFORMPRINTING")) app.Printing().PrintOpenReturn(TaxApp::PrintRoad::Preview);
+        if (ProgramAvailability::FeatureOn(app, "PREVIEWFORMPRINTING"))
+            app.Printing().PrintOpenReturn(TaxApp::PrintRoad::Preview);
         return true;
     case ProgramCommand::DeviceId: {
         DeviceIdentifier().Compute();

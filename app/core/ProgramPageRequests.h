@@ -30,11 +30,6 @@ bool OnViewCommand(CTaxApp& app, CTaxView& view, int command);
 // A help link of a page or dialog ("topic:BOOK/topic", a help address, a
 // glossary term) to the program's help.
 void OpenHelpLink(const std::string& link);
-// Tells the user a function is not available yet and logs what it waits for.
-void NotAvailable(const std::string& function, const std::string& waitsFor);
-// Whether a feature is switched on; off, the feature notice shows first
-// (its Check Updates button runs the update check).
-bool FeatureOn(CTaxApp& app, const std::string& feature);
 
 // The page calls' and the HTML dialogs' services, over the application.
 void InstallBrowserServices(CTaxApp& app);

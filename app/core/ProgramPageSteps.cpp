@@ -6,7 +6,7 @@
 
 #include "app/core/AppReviewAlerts.h"
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramPageRequests.h"
+#include "app/core/ProgramAvailability.h"
 #include "app/core/ProgramW2Import.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
@@ -16,6 +16,7 @@
 #include "forms/overrides/OverrideRules.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
+#include "help/center/HelpCenter.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -97,14 +98,14 @@ public:
         return *timer != 0;
     }
     void CheckForUpdates() override { app_.Online().CheckForUpdates(); }
-    void OpenHelpLink(const std::string& link) override { ProgramPageRequests::OpenHelpLink(link); }
+    void OpenHelpLink(const std::string& link) override { HelpCenter::HandleHelpLink(link); }
     void OpenWebLink(int code) override { ::OpenWebLink(code, {}); }
     bool HasFederalModule() override { return theModuleManager.GetFederalModule() != nullptr; }
     void SetFederalValue(const std::string& name, int value) override
     {
         ModuleAccess::SetFieldValue(theModuleManager.GetFederalModule(), name.c_str(), value, 0);
     }
-    bool FeatureEnabled(const std::string& feature) override { return ProgramPageRequests::FeatureOn(app_, feature); }
+    bool FeatureEnabled(const std::string& feature) override { return ProgramAvailability::FeatureOn(app_, feature); }
     bool PrepUserRight(int right) override { return Tax::PreparerData().CheckPrepUserRight(right, true); }
     void ClearOverride() override { view_.FieldCommands().OnFieldCommand(ProgramCommand::ClearOverride); }
     bool IsBusinessReturn() override { return app_.IsBusinessReturn(); }
@@ -188,7 +189,7 @@ public:
     }
     void NotAvailable(const std::string& function, const std::string& waitsFor) override
     {
-        ProgramPageRequests::NotAvailable(function, waitsFor);
+        ProgramAvailability::NotAvailable(function, waitsFor);
     }
 
 private:

@@ -34,7 +34,7 @@ protected:
     ImportList::ImportRow TestRow(const char* feature = nullptr, int right = 0)
     {
         return {"A test-only import", kTestImportCommand, {kTestImportButton}, feature, right,
-                [this](ProgramImports&, CTaxView* view, const std::string& button) {
+                [this](ImportList::IImportHost&, CTaxView* view, const std::string& button) {
                     starts.push_back({view, button});
                 }};
     }

@@ -18,6 +18,7 @@
 #include "app/core/CTaxApp.h"
 #include "foundation/constants/CommandIds.h"
 #include "app/core/ProgramEfile.h"
+#include "app/core/ProgramEfileStatus.h"
 #include "app/core/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
@@ -509,7 +510,7 @@ TEST_F(FilingInTheProgram, TheStatusPageShowsTheRejectionsErrors)
 
     // The service answering nothing usable leaves what the return knows.
     statusService.SetFallback(TestSupport::FakeReply::Status(500));
-    EXPECT_FALSE(ProgramEfile::RefreshStatuses(theModuleManager));
+    EXPECT_FALSE(ProgramEfileStatus::RefreshStatuses(theModuleManager));
     EXPECT_EQ(FederalInt("FedEFStatus"), 9);
 }
 
