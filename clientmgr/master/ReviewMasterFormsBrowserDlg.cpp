@@ -4,6 +4,7 @@
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace MasterPrefs {
@@ -15,7 +16,7 @@ constexpr int kBodyResource = PageIds::kReviewPage;
 constexpr int kScriptResource = PageIds::kReviewScript;
 constexpr int kStyleSheetResource = PageIds::kReviewStyles;
 constexpr int kShellStyleSheetResource = PageIds::kReviewShellStyles;
-constexpr int kProductStyleSheetResource = 1886;
+constexpr int kProductStyleSheetResource = Html::SharedPageIds::kQuorinStyles;
 constexpr const char* kDataFrameName = "ReviewMasterForms_dataframe.htm";
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/PageResources.h"
+#include "html/browser/SharedPageIds.h"
 #include "imports/pdfconvert/ImportFiles.h"
 #include "imports/pdfdialog/PdfImportPage.h"
 #include "imports/pdfdialog/PdfImportResources.h"
@@ -309,7 +310,7 @@ std::string CVellumgateBrowserDlg::BuildPage()
 
     Html::HtmlPageFile main;
     main.LoadFromResource(kMainTemplate);
-    main.InsertScriptResource(kJQueryScript);
+    main.InsertScriptResource(Html::SharedPageIds::kJQueryScript);
     main.InsertScriptResource(kPageScript);
     main.ReplaceNoCase("<%=cJSDir%>", "");
     main.ReplaceNoCase("<%= vg_over %>", HoldsEnteredData(host_) ? "1" : "0");

@@ -10,6 +10,7 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "interview/pages/classic/PageResourceIds.h"
 #include "interview/pages/qrml/PageResourceIds.h"
 #include "modules/interface/FieldKinds.h"
@@ -131,10 +132,10 @@ private:
              "/><![endif]-->");
         Line("<!--[if lte IE 8]><link rel=\"stylesheet\" href=\"inproduct-ie.css\" type=\"text/css\" /><![endif]-->");
         Line("<!--[if IE 9]><link rel=\"stylesheet\" href=\"inproduct-ie9.css\" type=\"text/css\" /><![endif]-->");
-        ScriptLine(1811);
+        ScriptLine(Html::SharedPageIds::kJQueryScript);
         if (IsWorksheetQuestion()) ScriptLine(PageIds::kWorksheetScript);
         ScriptLine(InterviewPageIds::kInterviewScript);
-        ScriptLine(InterviewPageIds::kDesktopScript);
+        ScriptLine(Html::SharedPageIds::kDesktopScript);
         ScriptLine(InterviewPageIds::kBookmarksScript);
         // The error popover's style: hidden until a value is refused.
         out_ += "<style type=\"text/css\">\r\n.tooltip\r\n{\r\n\tvisibility: hidden;\r\n\tposition: absolute;\r\n"
