@@ -259,7 +259,9 @@ bool HtmlPageFile::WriteSharedSheet(int resource)
 {
     const std::string_view name = SharedPageIds::SharedFileName(resource);
     if (name.empty()) {
-        Tax::Log(2, ("HtmlPageFile::WriteSharedSheet resource " + std::to_string(resource) + " is no shared file").c_str());
+        const std::string line = "HtmlPageFile::WriteSharedSheet resource " + std::to_string(resource) +
+                                 " is no shared file";
+        Tax::Log(2, line.c_str());
         return false;
     }
     Clear();

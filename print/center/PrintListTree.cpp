@@ -186,7 +186,8 @@ std::string PrintListTree::ToJson(long long tickCount) const
     }
     if (json.size() > 1)
         json += ',';
-    json += "\"tickcount\":\"" + std::to_string(tickCount) + "\",\"jspath\":" + JsonText(Html::NumberedResourceUrl(Html::SharedPageIds::kPrintListTreeScript)) + "}";
+    const std::string treeScript = Html::NumberedResourceUrl(Html::SharedPageIds::kPrintListTreeScript);
+    json += "\"tickcount\":\"" + std::to_string(tickCount) + "\",\"jspath\":" + JsonText(treeScript) + "}";
     return json;
 }
 

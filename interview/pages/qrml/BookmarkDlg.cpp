@@ -65,10 +65,7 @@ bool BookmarkDlg::OnInitDialog()
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
     m_bPrintButton = false;
     SetMinTrackSize(250, 500);
-    styleSheet_.Clear();
-    styleSheet_.LoadFromResource(Html::SharedPageIds::kQuorinMinStyles);
-    styleSheet_.PrepareTemplate();
-    styleSheet_.WriteToTempFile(std::string(Html::SharedPageIds::SharedFileName(Html::SharedPageIds::kQuorinMinStyles)));
+    styleSheet_.WriteSharedSheet(Html::SharedPageIds::kQuorinMinStyles);
 
     CBookmarkMgr bookmarks(host_, interview_);
     const auto script = [](int number) {
