@@ -12,7 +12,6 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserMessage.h"
-#include "html/browser/PageResources.h"
 #include "html/browser/SharedPageIds.h"
 #include "imports/pdfconvert/ImportFiles.h"
 #include "imports/pdfdialog/PdfImportPage.h"
@@ -331,9 +330,7 @@ bool CVellumgateBrowserDlg::OnInitDialog()
     siteSheet_.LoadFromResource(PdfImport::kSiteStyleSheet);
     siteSheet_.PrepareTemplate();
     siteSheet_.WriteToTempFile("quorin.min.css");
-    bootstrapSheet_.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
-    bootstrapSheet_.PrepareTemplate();
-    bootstrapSheet_.WriteToTempFile("bootstrap.min.css");
+    bootstrapSheet_.WriteSharedSheet(Html::SharedPageIds::kBootstrapStyles);
 
     const std::string page = BuildPage();
     WriteDataFrame({});
