@@ -400,10 +400,10 @@ private:
         // outer list's cell goes on where it was.
         std::vector<ListRow> outer;
 
-        static std::int64_t Unit(int depth)
+        static std::int64_t Unit(int level)
         {
             std::int64_t unit = 1;
-            for (int i = 1; i < depth; ++i) unit *= 100;
+            for (int i = 1; i < level; ++i) unit *= 100;
             return unit;
         }
         int Number(int atDepth) const { return static_cast<int>((numbers / Unit(atDepth)) % 100); }
