@@ -81,8 +81,10 @@ TEST(RefundOfEveryReturnType, TheModuleGivesTheBalanceAndTheBoxShowsItOrNot)
         for (const Entry& e : c.entries) r.Enter(e.form, 1, e.field, e.text);
 
         EXPECT_EQ(r.FederalAmount("RefundOwe"), c.refundOwe);
-        if (c.returnType != Tax::ReturnType::Form1041)
+        // A 1041's federal line shows whatever its module says: it names no flag.
+        if (c.returnType != Tax::ReturnType::Form1041) {
             EXPECT_EQ(r.host.GetFederalModule()->GetNamedInt("ShowFedRefund"), c.showFedRefund);
+        }
 
         Refund::RefundBox box;
         box.Update(Refund::ReadModules(r.host, c.returnType, ""));
