@@ -37,6 +37,7 @@
 #include "html/browser/PageResources.h"
 #include "html/browser/PostedForm.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "html/renderer/topicfile/TopicFile.h"
 #include "modules/callback/LineItemDetails.h"
 #include "modules/formats/MetafileWriter.h"
@@ -344,9 +345,10 @@ void Texts()
     Seed("url_text", "tag", FromText("<img alt='a&amp;b' SRC = \"x y.gif\" checked>{\"d\":\"#QUOT;\\t\"}"));
 
     Seed("page_references", "image-address", FromText(Html::ResourceUrl("IDP_QUORIN-LOGO")));
-    Seed("page_references", "numbered-address", FromText(Html::NumberedResourceUrl(1411)));
+    Seed("page_references", "numbered-address", FromText(Html::NumberedResourceUrl(Html::SharedPageIds::kPrintStyles)));
     Seed("page_references", "module-address", FromText("res://1040_fedrule.so/%2323/%235001"));
-    if (const auto page = Html::FindProgramResource("#23", "#2601"))
+    const std::string answerCenter = "#" + std::to_string(Html::SharedPageIds::kAnswerCenterPage);
+    if (const auto page = Html::FindProgramResource("#23", answerCenter))
         Seed("page_references", "answer-center-page", FromText(std::string(*page)));
     Seed("page_references", "template",
          FromText("<html><head><%=x%></head><body><a href=\"help.htm\" reg=r><img src=\"img/a.gif\"></a>"

@@ -33,8 +33,6 @@ void Rule(std::string& text, const char* format, int found, int value)
 
 constexpr const char* kButtonWidth = "width:%dpx; /*button width applied per accounting*/";
 
-constexpr int kJqueryUiThemeResource = 1814;
-
 }  // namespace
 
 std::optional<std::string> PageStyleSheets::ReadJqueryUiTheme(const std::string& path)
@@ -50,25 +48,9 @@ std::optional<std::string> PageStyleSheets::ReadJqueryUiTheme(const std::string&
     return bytes;
 }
 
-namespace {
-
-}  // namespace
-
 const std::array<PageStyleSheets::FileSpec, PageStyleSheets::kFileCount>& PageStyleSheets::Files()
 {
-    static const std::array<FileSpec, kFileCount> files = {{
-        {1463, "main_interface.css"},
-        {1489, "inproduct.css"},
-        {1712, "PIE.htc"},
-        {1795, "image-view.js"},
-        {1814, "jquery-ui-1.10.2.css"},
-        {1856, "bootstrap.min.css"},
-        {1886, "quorin.css"},
-        {1938, "quorin.min.css"},
-        {1934, "prevent-responsiveness.css"},
-        {1959, "application-ie8.css"},
-    }};
-    return files;
+    return Html::SharedPageIds::kSharedFiles;
 }
 
 PageStyleSheets::PageStyleSheets() = default;
@@ -133,9 +115,9 @@ void PageStyleSheets::Write(int scale)
         file.LoadFromResource(spec.resource);
         // Bootstrap's sheet and the jQuery UI theme are taken as Debian
         // installs them.
-        if (spec.resource == 1856 && file.GetText().empty())
-            file.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
-        if (spec.resource == kJqueryUiThemeResource && file.GetText().empty()) {
+        if (spec.resource == Html::SharedPageIds::kBootstrapStyles && file.GetText().empty())
+            file.Append(Html::ReadSystemLibrary(spec.name).value_or(std::string()));
+        if (spec.resource == Html::SharedPageIds::kJqueryUiTheme && file.GetText().empty()) {
             const std::optional<std::string> theme = ReadJqueryUiTheme();
             if (theme) file.Append(*theme);
             else Tax::Log(2, "PageStyleSheets::Write the jQuery UI theme is not installed");

@@ -9,18 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "html/browser/SharedPageIds.h"
+
 namespace Html {
 class HtmlPageFile;
 }
 
 class PageStyleSheets {
 public:
-    struct FileSpec {
-        int resource;
-        const char* name;
-    };
-    static constexpr std::size_t kFileCount = 10;
-    // In the order they are written.
+    using FileSpec = Html::SharedPageIds::SharedFile;
+    static constexpr std::size_t kFileCount = Html::SharedPageIds::kSharedFiles.size();
+    // In the order they are written (html/browser's one table of them).
     static const std::array<FileSpec, kFileCount>& Files();
 
     PageStyleSheets();

@@ -20,6 +20,7 @@
 #include "document/backupui/CAutoSaveDlg.h"
 #include "forms/explorer/CExpBar.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/ReportIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
@@ -545,7 +546,7 @@ void CMainFrame::RunStateCommand(CommandId id)
     }
     // Item k is the k-th state that can be e-filed; past the last, Select State.
     if (const std::optional<ActiveModule> module = modules_.GetActiveModule(EFileInstructionsPosition(id)))
-        stateOperations_.RunReportDialog(module->loadIndex, kEFileInstructionsReport);
+        stateOperations_.RunReportDialog(module->loadIndex, Reports::ReportId::EfileFilingInstructions);
     else
         stateOperations_.SelectState(*this);
 }

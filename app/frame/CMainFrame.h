@@ -49,7 +49,6 @@ public:
     static constexpr unsigned int kAutoSavePeriodMs = 180000;
     static constexpr unsigned int kAutoSaveRetryMs = 10000;
     static constexpr unsigned int kReminderPeriodMs = 20000;
-    static constexpr int kEFileInstructionsReport = 30;
     // The menu item a command of the bar stands for (Print: File > Custom
     // Print, the print center; Help: Help > Program Help; the state line
     // while states cannot be added: Return > State Q and A); 0 for others.

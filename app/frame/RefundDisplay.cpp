@@ -122,6 +122,9 @@ bool RefundBox::Update(const Readings& in)
         return wasShown;
     }
     const bool business = in.IsBusiness();
+    // The federal line shows unless the client manager is current or the
+    // business return's module says it has no federal refund to show; while
+    // it does not, the button stays blank whatever the amount.
     bool shown = in.preferenceOn && !in.clientManagerCurrent;
     if (business && !in.showFederalRefund && !in.Is1041()) shown = false;
     federal_.enabled = state_.enabled = true;
@@ -136,8 +139,13 @@ bool RefundBox::Update(const Readings& in)
     for (const ModuleReading& m : in.modules) {
         if (!Listed(in, m)) continue;
         const std::int64_t a = m.amount;
-        if (m.federal && (a != lastFederal_ || (in.activeModuleCount != flag_ && shown))) {
+        if (m.federal && !shown) {
+            if (!federal_.caption.empty() || !federal_.value.empty()) changed = true;
+            blank(federal_);
+            federalWritten_ = false;
+        } else if (m.federal && (!federalWritten_ || a != lastFederal_ || in.activeModuleCount != flag_)) {
             changed = true;
+            federalWritten_ = true;
             lastFederal_ = a;
             flag_ = in.activeModuleCount;
             const bool owed = a < 0 || (a == 0 && business && !in.Is1041());

@@ -91,7 +91,9 @@ struct ButtonText {
 
 // The interview view's two buttons. The box remembers what it shows and
 // writes a caption only when an amount or a name changed, so repeated
-// passes do not make it flicker.
+// passes do not make it flicker. The federal button is blank and disabled
+// while the client manager is current and on a business return (not a 1041)
+// whose module's "ShowFedRefund" is 0.
 class RefundBox {
 public:
     // One pass; answers whether a text changed.
@@ -106,6 +108,9 @@ private:
     std::int64_t lastState_ = -1;
     std::string stateName_;
     int flag_ = 1;  // active module count when the federal button was last written
+    // Whether the federal button shows lastFederal_: false at first and
+    // after the line was hidden, so the next shown pass writes it.
+    bool federalWritten_ = false;
     ButtonText federal_;
     ButtonText state_;
 };

@@ -10,6 +10,7 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace Tax::CalendarPage {
 
@@ -254,7 +255,7 @@ std::string Header()
            "<title>Preparer's Appointment Manager</title><link rel=\"stylesheet\" href=\"" +
            Html::NumberedResourceUrl(PageIds::kStyleSheet) +
            "\" type=\"text/css\" />\r\n<script type=\"text/javascript\" src=\"" +
-           Html::NumberedResourceUrl(377) +
+           Html::NumberedResourceUrl(Html::SharedPageIds::kDesktopScript) +
            "\"> </script>\r\n"
            "<STYLE type=\"text/css\" media=\"print\">#main_side {width:0%; display:none;} "
            "#print_me {align:left; width:100%; float:left;} "

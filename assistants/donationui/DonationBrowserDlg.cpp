@@ -8,6 +8,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
+#include "html/browser/SharedPageIds.h"
 #include "modules/donations/Donations.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "online/http/DesktopUtilities.h"
@@ -34,14 +35,14 @@ constexpr StepPage kStepPages[] = {
 
 // jQuery, Bootstrap's script, the key filter, the catalogue, the form
 // utilities, the assistant, the loading overlay and the form events.
-constexpr int kScripts[] = {1811,
-                             1946,
+constexpr int kScripts[] = {Html::SharedPageIds::kJQueryScript,
+                             Html::SharedPageIds::kBootstrapScript,
                              DonationBrowserDlg::kKeyFilterScript,
                              DonationBrowserDlg::kCatalogueScript,
-                             1387,
+                             Html::SharedPageIds::kFormUtilitiesScript,
                              DonationBrowserDlg::kAssistantScript,
-                             1956,
-                             1714};
+                             Html::SharedPageIds::kLoadingOverlayScript,
+                             Html::SharedPageIds::kFormEventsScript};
 
 std::string ResourceText(int number)
 {

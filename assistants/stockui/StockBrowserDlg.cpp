@@ -9,6 +9,7 @@
 #include "assistants/stock/StockPages.h"
 #include "foundation/strings/JsString.h"
 #include "foundation/strings/StrHelpers.h"
+#include "html/browser/SharedPageIds.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "online/http/DesktopUtilities.h"
@@ -118,7 +119,9 @@ void StockBrowserDlg::PreparePage(const std::string& programName)
     page.ReplaceNoCase("<%=cJSDir%>", "./");
     // jQuery, Bootstrap's script, the shared script library, the field
     // events and the loading overlay, as the assistants' pages have them.
-    for (int script : {1811, 1946, 1391, 1714, 1956})
+    for (int script : {Html::SharedPageIds::kJQueryScript, Html::SharedPageIds::kBootstrapScript,
+                       Html::SharedPageIds::kScriptLibrary, Html::SharedPageIds::kFormEventsScript,
+                       Html::SharedPageIds::kLoadingOverlayScript})
         page.InsertScriptResource(script);
     page.ReplaceNoCase("var bDesktop = false", "var bDesktop = true");
     page.PrepareTemplate();

@@ -14,6 +14,7 @@
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageSource.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
@@ -317,14 +318,15 @@ bool BuildDocumentPane(std::ostream& out, DocumentManager& manager, const std::s
     out << "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
         << "<html><head>\n"
-        << "<script type=\"text/javascript\" src=\"" << Html::NumberedResourceUrl(kJQueryResource) << "\"></script>\n"
+        << "<script type=\"text/javascript\" src=\"" << Html::NumberedResourceUrl(Html::SharedPageIds::kJQueryScript)
+        << "\"></script>\n"
         << "<script type=\"text/javascript\" src=\"" << Html::NumberedResourceUrl(kDocumentPaneScript)
         << "\"></script>\n"
-        << "<script type=\"text/javascript\" src=\"" << Html::NumberedResourceUrl(kImageViewScript)
+        << "<script type=\"text/javascript\" src=\"" << Html::NumberedResourceUrl(Html::SharedPageIds::kImageViewScript)
         << "\"> </script>\n"
         << "</head><body>\n"
-        << "<link rel=\"stylesheet\" type=\"text/css\" href=\"" << Html::NumberedResourceUrl(kMainInterfaceStyles)
-        << "\" />\n"
+        << "<link rel=\"stylesheet\" type=\"text/css\" href=\""
+        << Html::NumberedResourceUrl(Html::SharedPageIds::kMainInterfaceStyles) << "\" />\n"
         << "<div id=\"imageView-Desktop\">\n";
     if (image) {
         out << "<div id=\"imageView-containerWrap\"><div id=\"imageView-container\">"

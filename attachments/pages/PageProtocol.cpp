@@ -11,6 +11,7 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageFileText.h"
+#include "html/browser/SharedPageIds.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
@@ -19,6 +20,11 @@
 namespace Attachments {
 
 namespace {
+
+using Html::SharedPageIds::kFormUtilitiesScript;
+using Html::SharedPageIds::kJQueryScript;
+using Html::SharedPageIds::kLightWindowStyles;
+using Html::SharedPageIds::kLoadingOverlayScript;
 
 constexpr const char* kCaption = "Quorin";
 constexpr int kRowFields = 7;
@@ -238,7 +244,7 @@ std::string ReviewPages::Build(const DocumentManager& manager, const std::vector
     page.ReplaceNoCase(".asp", ".htm");
     page.SetIframeSource("Initial", "");
     page.SetIframeSource("ImportDataFrame", "dataFrame.htm");
-    for (int script : {kJQueryResource, kAttachmentManagerScript, kFormUtilitiesScript, kLoadingOverlayScript})
+    for (int script : {kJQueryScript, kAttachmentManagerScript, kFormUtilitiesScript, kLoadingOverlayScript})
         page.InsertScriptResource(script);
     page.PrepareTemplate();
 
@@ -257,7 +263,7 @@ std::string ReviewPages::Build(const DocumentManager& manager, const std::vector
 
     reviewSection.Clear();
     reviewSection.LoadFromResource(kReviewSection);
-    for (int script : {kAttachmentManagerScript, kLoadingOverlayScript, kJQueryResource, kFormUtilitiesScript})
+    for (int script : {kAttachmentManagerScript, kLoadingOverlayScript, kJQueryScript, kFormUtilitiesScript})
         reviewSection.InsertScriptResource(script);
     reviewSection.PrepareTemplate();
     reviewSection.WriteToTempFile("image-attachment-manager-2.htm");

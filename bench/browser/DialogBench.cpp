@@ -16,6 +16,7 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/CTaxBrowserDlg.h"
 #include "html/browser/HtmlPageFile.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using Bench::TimedDialog;
 std::string AnswerCenterPage()
 {
     Html::HtmlPageFile page;
-    page.LoadFromResource(2601);
+    page.LoadFromResource(Html::SharedPageIds::kAnswerCenterPage);
     page.PrepareTemplate();
     return page.GetText();
 }

@@ -27,6 +27,9 @@
 #include "reports/assets/AssetRows.h"
 #include "reports/core/ReportCells.h"
 #include "reports/core/ReportEntries.h"
+#include "foundation/constants/ReportIds.h"
+
+namespace ReportId = Reports::ReportId;
 
 namespace {
 
@@ -114,7 +117,7 @@ void BM_DepreciationReport500Assets(benchmark::State& state)
     }
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string page = Reports::BuildDepreciationReport(r.host, 1, 2, false, false);
+        const std::string page = Reports::BuildDepreciationReport(r.host, ReportId::Depreciation, 2, false, false);
         bytes = page.size();
         if (page.find("Asset 499<") == std::string::npos) {
             state.SkipWithError("the page lacks the last asset");
@@ -152,7 +155,7 @@ void BM_CapitalGains1001Sales(benchmark::State& state)
     }
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string page = Reports::BuildCapitalGainSummary(r.host, 17, 2);
+        const std::string page = Reports::BuildCapitalGainSummary(r.host, ReportId::LongTermGains, 2);
         bytes = page.size();
         if (page.find(">Lot 1000</A>") == std::string::npos) {
             state.SkipWithError("the page lacks the last sale");

@@ -1,6 +1,7 @@
 #include "clientmgr/commands/ClientImportSelectBrowserDlg.h"
 
 #include "clientmgr/commands/PageResourceIds.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace ClientMgr {
 
@@ -11,8 +12,8 @@ constexpr ClientEdit::ClientFormPage kImportSelectPage = {PageIds::kImportSelect
                                                           "ClientImportSelect.css"};
 // Debian's jQuery and Bootstrap's script: the page's Select menu is a
 // Bootstrap drop-down.
-constexpr int kJQueryScript = 1811;
-constexpr int kBootstrapScript = 1946;
+using Html::SharedPageIds::kBootstrapScript;
+using Html::SharedPageIds::kJQueryScript;
 // The years the page names: the clients come from last year's practice.
 constexpr const char* kLastYear = "2015";
 constexpr const char* kYear = "2016";
@@ -41,9 +42,9 @@ void ClientImportSelectBrowserDlg::SetUp()
 
 void ClientImportSelectBrowserDlg::PreparePage(Html::HtmlPageFile& page)
 {
-    WriteSharedSheet(1938, "quorin.min.css");
-    WriteSharedSheet(1934, "prevent-responsiveness.css");
-    WriteSharedSheet(0, "bootstrap.min.css");
+    for (const int sheet : {Html::SharedPageIds::kQuorinMinStyles, Html::SharedPageIds::kNoResponsivenessStyles,
+                            Html::SharedPageIds::kBootstrapStyles})
+        WriteSharedSheet(sheet);
     // jQuery goes in first: Bootstrap's script needs it.
     page.InsertScriptResource(kJQueryScript);
     page.InsertScriptResource(kBootstrapScript);

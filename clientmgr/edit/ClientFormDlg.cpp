@@ -45,9 +45,9 @@ bool ClientFormDlg::OnInitDialog()
     return CTaxBrowserDlg::OnInitDialog();
 }
 
-void ClientFormDlg::WriteSharedSheet(int resource, const char* name)
+void ClientFormDlg::WriteSharedSheet(int resource)
 {
-    sharedSheets_.emplace_back().WriteSharedSheet(resource, name);
+    sharedSheets_.emplace_back().WriteSharedSheet(resource);
 }
 
 void ClientFormDlg::OnPost(const HtmlBrowser::PostedFields& fields)

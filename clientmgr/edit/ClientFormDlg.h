@@ -57,9 +57,9 @@ protected:
     // the libraries its script needs, writes the shared style sheets its page
     // links and fills the page's markers.
     virtual void PreparePage(Html::HtmlPageFile& page) { (void)page; }
-    // One shared style sheet written as `name` beside the page, kept as long
-    // as the dialog; resource 0 is Bootstrap's sheet as Debian installs it.
-    void WriteSharedSheet(int resource, const char* name);
+    // One shared style sheet (html/browser SharedPageIds.h) written under its
+    // own file name beside the page, kept as long as the dialog.
+    void WriteSharedSheet(int resource);
 
     CTaxBrowser* CreateBrowser() override;
     bool OnInitDialog() override;

@@ -13,9 +13,8 @@ constexpr int kPageResource = PageIds::kPrepInfoPage;
 constexpr int kScriptResource = PageIds::kPrepInfoScript;
 constexpr int kStyleSheetResource = PageIds::kPrepInfoStyles;
 constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
-constexpr int kJQueryResource = 1811;
-constexpr int kBootstrapResource = 1946;
-constexpr int kNoResponsivenessResource = 1934;
+constexpr int kJQueryResource = Html::SharedPageIds::kJQueryScript;
+constexpr int kBootstrapResource = Html::SharedPageIds::kBootstrapScript;
 constexpr const char* kDataFrameName = "prepinfo_dataframe.htm";
 
 }  // namespace
@@ -39,8 +38,8 @@ bool PrepInfoBrowserDlg::OnInitDialog()
 {
     styleSheet_.LoadFromResource(kStyleSheetResource);
     styleSheet_.WriteToTempFile("PrepInfo.css");
-    bootstrapSheet_.WriteSharedSheet(0, "bootstrap.min.css");
-    fixedWidthSheet_.WriteSharedSheet(kNoResponsivenessResource, "prevent-responsiveness.css");
+    bootstrapSheet_.WriteSharedSheet(Html::SharedPageIds::kBootstrapStyles);
+    fixedWidthSheet_.WriteSharedSheet(Html::SharedPageIds::kNoResponsivenessStyles);
     Html::DataFrameFields fields;
     editor_.InitDataFrame(fields);
     fields["action"] = "InitDataFrame";

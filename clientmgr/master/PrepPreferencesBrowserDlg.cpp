@@ -3,7 +3,6 @@
 #include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
-#include "html/browser/PageResources.h"
 #include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
@@ -15,8 +14,8 @@ constexpr int kPageResource = PageIds::kPrepPrefsPage;
 constexpr int kScriptResource = PageIds::kPrepPrefsScript;
 constexpr int kStyleSheetResource = PageIds::kPrepPrefsStyles;
 constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
-constexpr int kJQueryResource = 1811;
-constexpr int kBootstrapResource = 1946;
+constexpr int kJQueryResource = Html::SharedPageIds::kJQueryScript;
+constexpr int kBootstrapResource = Html::SharedPageIds::kBootstrapScript;
 constexpr const char* kDataFrameName = "PrepPreferences_dataframe.htm";
 
 constexpr const char* kAuditOfferBox =
@@ -47,8 +46,7 @@ bool PrepPreferencesBrowserDlg::OnInitDialog()
 {
     styleSheet_.LoadFromResource(kStyleSheetResource);
     styleSheet_.WriteToTempFile("PrepPreferences.css");
-    bootstrapSheet_.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
-    bootstrapSheet_.WriteToTempFile("bootstrap.min.css");
+    bootstrapSheet_.WriteSharedSheet(Html::SharedPageIds::kBootstrapStyles);
 
     dataFrame_ = Html::DataFrameDocument(Html::DataFrameForm(prefs_.DataFrame()));
     mainPage_.LoadFromResource(kPageResource);

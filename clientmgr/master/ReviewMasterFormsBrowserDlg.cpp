@@ -3,7 +3,7 @@
 #include "clientmgr/master/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
-#include "html/browser/PageResources.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace MasterPrefs {
@@ -15,7 +15,6 @@ constexpr int kBodyResource = PageIds::kReviewPage;
 constexpr int kScriptResource = PageIds::kReviewScript;
 constexpr int kStyleSheetResource = PageIds::kReviewStyles;
 constexpr int kShellStyleSheetResource = PageIds::kReviewShellStyles;
-constexpr int kProductStyleSheetResource = 1886;
 constexpr const char* kDataFrameName = "ReviewMasterForms_dataframe.htm";
 
 }  // namespace
@@ -47,15 +46,14 @@ bool CReviewMasterFormsBrowserDlg::OnInitDialog()
     } sheets[] = {
         {styleSheet_, kStyleSheetResource, "ReviewMasterForms.css"},
         {shellStyleSheet_, kShellStyleSheetResource, "ReviewMasterFormsShell.css"},
-        {productStyleSheet_, kProductStyleSheetResource, "quorin.css"},
     };
     for (const auto& sheet : sheets) {
         sheet.file.LoadFromResource(sheet.resource);
         sheet.file.PrepareTemplate();
         sheet.file.WriteToTempFile(sheet.name);
     }
-    bootstrapSheet_.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
-    bootstrapSheet_.WriteToTempFile("bootstrap.min.css");
+    productStyleSheet_.WriteSharedSheet(Html::SharedPageIds::kQuorinStyles);
+    bootstrapSheet_.WriteSharedSheet(Html::SharedPageIds::kBootstrapStyles);
 
     Html::HtmlPageFile body;
     body.LoadFromResource(kBodyResource);

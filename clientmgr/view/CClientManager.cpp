@@ -31,6 +31,7 @@
 #include "clientmgr/view/ClientPanel.h"
 #include "clientmgr/view/IClientManagerHost.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/ReportIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
@@ -994,7 +995,8 @@ void CClientManager::ShowListReport(const std::vector<std::string>& columns,
     texts.reserve(rows.size());
     for (const auto& row : rows) texts.push_back(row.texts);
     const std::string page = ClientMgr::BuildClientListReport(columns, texts);
-    if (!ClientMgr::ClientManagerHost().ShowClientReport(29, page, ClientMgr::kClientListReportTitle))
+    if (!ClientMgr::ClientManagerHost().ShowClientReport(Reports::ReportId::ClientManager, page,
+                                                         ClientMgr::kClientListReportTitle))
         Tell(ClientMgr::kClientReportMissingText);
 }
 

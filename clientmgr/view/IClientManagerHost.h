@@ -68,8 +68,9 @@ public:
     virtual bool EditClients(const std::vector<std::string>& keys);
     // The open return's path; empty when none.
     virtual std::string OpenReturnPath() { return {}; }
-    // A client manager report page (29 the client list) in the report dialog,
-    // which prints it; false when the program has no report dialog.
+    // A client manager report page (Reports::ReportId::ClientManager, the
+    // client list) in the report dialog, which prints it; false when the
+    // program has no report dialog.
     virtual bool ShowClientReport(int /*reportId*/, const std::string& /*page*/, const std::string& /*title*/)
     {
         return false;

@@ -12,6 +12,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/PageFile.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
@@ -26,9 +27,9 @@ using MefAttachments::PageIds::kStyles;
 using MefAttachments::PageIds::kPageScript;
 using MefAttachments::PageIds::kStepBodyAddRequired;
 
-constexpr int kCornersScript = 1391;
-constexpr int kFormUtilitiesScript = 1387;
-constexpr int kProcessingScript = 1956;
+using Html::SharedPageIds::kFormUtilitiesScript;
+using Html::SharedPageIds::kLoadingOverlayScript;
+using Html::SharedPageIds::kScriptLibrary;
 
 constexpr const char* kOwnNames[] = {"attachment-manager.css", "attachment-manager-step-1.htm",
                                      "attachment-manager-step-2.htm", "attachment-manager-step-2b.htm",
@@ -155,7 +156,7 @@ void MefAttachmentsPageSet::WriteStep(Html::HtmlPageFile& file, int body, const 
 {
     file.Clear();
     file.LoadFromResource(kHeader);
-    file.InsertScriptResource(kCornersScript);
+    file.InsertScriptResource(kScriptLibrary);
     file.LoadFromResource(body);
     file.LoadFromResource(kFooter);
     file.ReplaceNoCase("<%= PageID %>", pageId);
@@ -178,7 +179,7 @@ std::string MefAttachmentsPageSet::BuildPages()
 
     Html::HtmlPageFile page;
     page.LoadFromResource(kMainPage);
-    for (int script : {kFormUtilitiesScript, kPageScript, kProcessingScript})
+    for (int script : {kFormUtilitiesScript, kPageScript, kLoadingOverlayScript})
         page.InsertScriptResource(script);
     page.ReplaceNoCase(".asp", ".htm");
     page.ReplaceNoCase("<html xmlns", "<html class=desktop xmlns");

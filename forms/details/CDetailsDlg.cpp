@@ -10,6 +10,7 @@
 #include "attachments/review/ImageImport.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
@@ -408,7 +409,7 @@ std::string DetailsPageHtml(const FieldDetails& details)
     const bool counted = kind == FieldKind::Amount || kind == FieldKind::Integer;
     StrReplaceAll(page, "%INITTOTAL%", counted ? DetailsTotalText(total, kind) : std::string());
     StrReplaceAll(page, "%FIELD%", "");
-    StrReplaceAll(page, "%JQUERY%", Html::NumberedResourceUrl(Attachments::kJQueryResource));
+    StrReplaceAll(page, "%JQUERY%", Html::NumberedResourceUrl(Html::SharedPageIds::kJQueryScript));
     StrReplaceAll(page, "%PANESCRIPT%", Html::NumberedResourceUrl(Attachments::kDocumentPaneScript));
     return page;
 }

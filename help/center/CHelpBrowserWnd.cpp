@@ -15,6 +15,7 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/PageResources.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "html/renderer/CHTMLWnd.h"
 #include "modules/helpbooks/HelpBooks.h"
 #include "store/keyedfile/StaticDataManager.h"
@@ -28,11 +29,9 @@ struct StyleSheet {
     int resource;
     const char* name;
 };
-constexpr int kBootstrapSheet = 1856;
 constexpr StyleSheet kStyleSheets[] = {{HelpCenter::PageIds::kTaxGuidesStyles, "tax-guides.css"},
-                                       {1938, "quorin.min.css"},
-                                       {kBootstrapSheet, "bootstrap.min.css"},
                                        {HelpCenter::PageIds::kPrintTaxGuidesStyles, "print-tax-guides.css"}};
+constexpr int kSharedStyleSheets[] = {Html::SharedPageIds::kQuorinMinStyles, Html::SharedPageIds::kBootstrapStyles};
 
 bool BookOpens(const std::string& file)
 {
@@ -129,12 +128,13 @@ std::string CHelpBrowserWnd::GuidancePage(const std::string& body)
         for (const StyleSheet& sheet : kStyleSheets) {
             auto file = std::make_unique<Html::HtmlPageFile>();
             file->LoadFromResource(sheet.resource);
-            // Bootstrap's sheet is taken as Debian installs it.
-            if (sheet.resource == kBootstrapSheet && file->GetText().empty())
-                file->Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
             if (file->GetText().empty()) continue;
             file->PrepareTemplate();
             if (file->WriteToTempFile(sheet.name)) styleSheets_.push_back(std::move(file));
+        }
+        for (const int shared : kSharedStyleSheets) {
+            auto file = std::make_unique<Html::HtmlPageFile>();
+            if (file->WriteSharedSheet(shared)) styleSheets_.push_back(std::move(file));
         }
     }
     HelpLinks::GuidanceParts parts;

@@ -1,6 +1,6 @@
 // The help center's guidance pages' head and tail and their style sheets,
 // listed by these names in this folder's CMakeLists.txt.
-// The guidance scripts are help/links' (HelpLinks.cpp).
+// The guidance scripts are help/links' (help/links/PageResourceIds.h).
 #pragma once
 
 namespace HelpCenter::PageIds {

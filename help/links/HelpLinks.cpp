@@ -5,8 +5,10 @@
 
 #include "foundation/misc/MiscTextStates.h"
 #include "foundation/strings/StrHelpers.h"
+#include "help/links/PageResourceIds.h"
 #include "html/browser/HtmlPageFile.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace HelpLinks {
 
@@ -221,7 +223,9 @@ std::string BuildGuidancePage(std::string_view body, const GuidanceParts& parts)
     page.ReplaceNoCase("<script type=\"text/javascript\" src=\"<%=cJSDir%>google_analytics.js\"></script>", "");
     page.PrepareTemplate();
     // Each insertion goes before the head: the last inserted runs first.
-    for (const int script : {1738, 1391, 1812, 1811}) page.InsertScriptResource(script);
+    for (const int script : {PageIds::kGuidanceScript, Html::SharedPageIds::kScriptLibrary,
+                             PageIds::kGuidanceNavigationScript, Html::SharedPageIds::kJQueryScript})
+        page.InsertScriptResource(script);
     std::string text = Html::ResolveResourceReferences(page.GetText());
     StrReplaceAll(text, "target=\"_blank\"", "");
     StrReplaceAll(text, "<html ", "<html class=\"desktop\" ");

@@ -1,5 +1,6 @@
 #include "help/links/PrepFeatureReports.h"
 
+#include "foundation/constants/ReportIds.h"
 #include "foundation/strings/StrHelpers.h"
 
 namespace HelpLinks {
@@ -10,11 +11,18 @@ struct Row {
     const char* name;
     PrepReport report;
 };
+namespace ReportId = Reports::ReportId;
 constexpr Row kRows[] = {
-    {"report_agi", {8, nullptr}},         {"report_mailing", {12, nullptr}},     {"report_fees", {14, nullptr}},
-    {"report_summary", {15, nullptr}},    {"report_billing", {13, nullptr}},     {"report_paidbilling", {37, nullptr}},
-    {"report_allbilling", {38, nullptr}}, {"report_se", {9, nullptr}},           {"report_contact", {11, nullptr}},
-    {"report_estpay", {10, "ESTIMATEDPAYMENTSREPORT"}},
+    {"report_agi", {ReportId::ClientAdjustedGrossIncome, nullptr}},
+    {"report_mailing", {ReportId::ClientMailingList, nullptr}},
+    {"report_fees", {ReportId::AverageClientFees, nullptr}},
+    {"report_summary", {ReportId::PracticeSummary, nullptr}},
+    {"report_billing", {ReportId::UnpaidBilling, nullptr}},
+    {"report_paidbilling", {ReportId::PaidBilling, nullptr}},
+    {"report_allbilling", {ReportId::AllBilling, nullptr}},
+    {"report_se", {ReportId::ClientSelfEmployment, nullptr}},
+    {"report_contact", {ReportId::ClientContactList, nullptr}},
+    {"report_estpay", {ReportId::ClientEstimatedPayments, "ESTIMATEDPAYMENTSREPORT"}},
 };
 
 }  // namespace

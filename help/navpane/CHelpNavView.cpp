@@ -17,6 +17,7 @@
 #include "help/navpane/PageResourceIds.h"
 #include "html/browser/BrowserMessage.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/ui/StandardIds.h"
 #include "interview/pages/helppane/HelpPanel.h"
 #include "interview/pages/helppane/SideNavigation.h"
@@ -35,8 +36,9 @@ std::string PageHead()
                        "<link rel=\"stylesheet\" href=\"prevent-responsiveness.css\" type=\"text/css\" />\n";
     // The page side of the program's calls, the answer search's submit, the
     // public libraries, the panels and the shared page script.
-    for (const int script : {377, HelpNav::PageIds::kAnswerSearchScript, 1811, 1946,
-                              HelpNav::PageIds::kSideNavigationScript, 1714})
+    for (const int script : {Html::SharedPageIds::kDesktopScript, HelpNav::PageIds::kAnswerSearchScript,
+                             Html::SharedPageIds::kJQueryScript, Html::SharedPageIds::kBootstrapScript,
+                             HelpNav::PageIds::kSideNavigationScript, Html::SharedPageIds::kFormEventsScript})
         head += "<script type=\"text/javascript\" src=\"" + Html::NumberedResourceUrl(script) + "\"></script>\n";
     head += "</head>\n"
             "<body id=\"interview_frame\" style=\"background-color: #fbfcfc;\" ondragstart=\"return false;\" "

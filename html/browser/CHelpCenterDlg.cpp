@@ -5,6 +5,7 @@
 
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/CTaxBrowser.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/ui/MessageMapBuilder.h"
 
 CHelpCenterDlg* CHelpCenterDlg::s_open = nullptr;
@@ -72,7 +73,7 @@ bool CHelpCenterDlg::OnInitDialog()
     if (Result() == 0 || !m_strUrl.empty())
         return focusSet;
     m_page.Clear();
-    m_page.LoadFromResource(kAnswerCenterPage);
+    m_page.LoadFromResource(Html::SharedPageIds::kAnswerCenterPage);
     m_page.PrepareTemplate();
     GetBrowser()->LoadHTML(m_page.GetText());
     return focusSet;

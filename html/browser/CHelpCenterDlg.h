@@ -9,9 +9,6 @@ class CHelpCenterDlg : public CTaxBrowserDlg {
     Q_OBJECT
 
 public:
-    // The page of the answer center among the program's resources.
-    static constexpr int kAnswerCenterPage = 2601;
-
     explicit CHelpCenterDlg(QWidget* parent = nullptr);
     ~CHelpCenterDlg() override;
 

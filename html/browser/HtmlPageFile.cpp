@@ -7,7 +7,9 @@
 #include "foundation/strings/StrHelpers.h"
 #include "foundation/strings/TagAttributes.h"
 #include "html/browser/PageEnvironment.h"
+#include "html/browser/PageResources.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace Html {
 
@@ -175,7 +177,7 @@ void HtmlPageFile::SetIframeSource(const std::string& id, const std::string& sou
 void HtmlPageFile::ResolveAssistantStyles()
 {
     ReplaceNoCase("<%=cCSSDir%>da_screen.css", "da_screen.css");
-    ReplaceNoCase("<%=cCSSDir%>da_print.css", NumberedResourceUrl(1411));
+    ReplaceNoCase("<%=cCSSDir%>da_print.css", NumberedResourceUrl(SharedPageIds::kPrintStyles));
 }
 
 void HtmlPageFile::PrepareTemplate()
@@ -253,15 +255,21 @@ bool HtmlPageFile::WriteToTempFile(const std::string& name)
     return file_.Write(name, ServedText(), "HtmlPageFile::WriteToTempFile");
 }
 
-bool HtmlPageFile::WriteSharedSheet(int resource, const std::string& name)
+bool HtmlPageFile::WriteSharedSheet(int resource)
 {
+    const std::string_view name = SharedPageIds::SharedFileName(resource);
+    if (name.empty()) {
+        const std::string line = "HtmlPageFile::WriteSharedSheet resource " + std::to_string(resource) +
+                                 " is no shared file";
+        Tax::Log(2, line.c_str());
+        return false;
+    }
     Clear();
-    if (resource != 0)
-        LoadFromResource(resource);
-    else
-        Append(ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
+    LoadFromResource(resource);
+    if (text_.empty())
+        Append(ReadSystemLibrary(name).value_or(std::string()));
     PrepareTemplate();
-    return WriteToTempFile(name);
+    return WriteToTempFile(std::string(name));
 }
 
 bool HtmlPageFile::KeepInMemory(const std::string& name)

@@ -38,7 +38,8 @@ public:
     // that old source occurs in the page.
     void SetIframeSource(const std::string& id, const std::string& source);
     // The assistants' screen style sheet becomes the file "da_screen.css"
-    // beside the page, the print style sheet resource 1411. Before PrepareTemplate.
+    // beside the page, the print style sheet the shared resource kPrintStyles.
+    // Before PrepareTemplate.
     void ResolveAssistantStyles();
     void PrepareTemplate();
     // Removes the outside web-font references and the server markers "<%…%>"
@@ -64,10 +65,11 @@ public:
     // False, with a log line, when the name is refused or the file cannot be
     // written; the object then has no file.
     bool WriteToTempFile(const std::string& name);
-    // A style sheet the pages share, written as `name` beside them: the
-    // program's resource, or with resource 0 Bootstrap's sheet as Debian
-    // installs it; the template mark-up rewritten as for a page.
-    bool WriteSharedSheet(int resource, const std::string& name);
+    // A style sheet the pages share (SharedPageIds::kSharedFiles), written
+    // beside them under its own file name: the program's resource, Bootstrap's
+    // sheet as Debian installs it; the template mark-up rewritten as for a
+    // page. False, with a log line, for a resource of no shared file name.
+    bool WriteSharedSheet(int resource);
     // The same text held in memory only and served by `name`: for a page
     // that carries secrets. GetFilePath() is then empty; pages and
     // Navigate reach it by GetFileName().

@@ -6,6 +6,7 @@
 
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageEnvironment.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace Html {
 
@@ -63,14 +64,16 @@ std::optional<std::string> ReadSystemLibrary(std::string_view name, std::string*
 {
     // The public page libraries are Debian's packages, read where they are
     // installed; the program carries no copy of them.
-    static const std::pair<const char*, const char*> kLibraries[] = {
-        {"#1811", "/usr/share/javascript/jquery/jquery.min.js"},
-        {"#1943", "/usr/share/javascript/angular.js/angular.min.js"},
-        {"#1946", "/usr/share/javascript/bootstrap/js/bootstrap.min.js"},
-        {"bootstrap.min.css", "/usr/share/javascript/bootstrap/css/bootstrap.min.css"},
+    static const std::pair<int, const char*> kLibraries[] = {
+        {SharedPageIds::kJQueryScript, "/usr/share/javascript/jquery/jquery.min.js"},
+        {SharedPageIds::kAngularScript, "/usr/share/javascript/angular.js/angular.min.js"},
+        {SharedPageIds::kBootstrapScript, "/usr/share/javascript/bootstrap/js/bootstrap.min.js"},
+        {SharedPageIds::kBootstrapStyles, "/usr/share/javascript/bootstrap/css/bootstrap.min.css"},
     };
     for (const auto& [resource, file] : kLibraries) {
-        if (!StrEqualNoCase(name, resource))
+        const std::string_view sharedName = SharedPageIds::SharedFileName(resource);
+        if (!StrEqualNoCase(name, "#" + std::to_string(resource)) &&
+            (sharedName.empty() || !StrEqualNoCase(name, sharedName)))
             continue;
         if (path != nullptr)
             *path = file;
@@ -107,10 +110,11 @@ std::optional<PageBytes> FindResource(const ResourceRef& ref)
         if (!bytes) {
             if (ref.type != "#23")
                 return std::nullopt;
-            auto library = ReadSystemLibrary(ref.name, nullptr);
+            std::string path;
+            auto library = ReadSystemLibrary(ref.name, &path);
             if (!library)
                 return std::nullopt;
-            return PageBytes{std::move(*library), "text/javascript"};
+            return PageBytes{std::move(*library), StrEndsWithNoCase(path, ".css") ? "text/css" : "text/javascript"};
         }
         return PageBytes{std::string(*bytes), mime};
     }

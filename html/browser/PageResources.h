@@ -49,9 +49,10 @@ IResourceModules* SetResourceModules(IResourceModules* modules);
 // The MIME type of a resource by its type, HTML resources by their first bytes.
 std::string ResourceMimeType(std::string_view type, std::string_view name, std::string_view bytes);
 
-// The bytes of a public page library the pages load (jQuery #1811, AngularJS
-// #1943, Bootstrap's script #1946 and its style sheet "bootstrap.min.css"),
-// read from where Debian installs it; nothing when it is not installed.
+// The bytes of a public page library the pages load (jQuery, AngularJS,
+// Bootstrap's script and style sheet: SharedPageIds.h), asked for as "#N" or
+// by its shared file name ("bootstrap.min.css"), read from where Debian
+// installs it; nothing when it is not installed.
 // `path` gets the file it reads.
 std::optional<std::string> ReadSystemLibrary(std::string_view name, std::string* path = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "html/browser/BrowserServices.h"
+#include "html/browser/SharedPageIds.h"
 #include "imports/acctg/BusinessCsvImporter.h"
 #include "imports/acctgui/PageResourceIds.h"
 #include "imports/csv/CSVParser.h"
@@ -17,9 +18,6 @@ using AcctgImport::PageIds::kImportPage;
 using AcctgImport::PageIds::kStyleSheet;
 using AcctgImport::PageIds::kPageScript;
 
-constexpr int kLightWindow = 1717;
-constexpr int kJQuery = 1811;
-constexpr int kLoadingOverlay = 1956;
 constexpr const char* kHelpLink = "javascript:onHelp();";
 constexpr const char* kCancelLink = "javascript:onCancel();";
 
@@ -61,7 +59,7 @@ bool BusinessCSVBrowser::BuildImportPage(const std::string& path)
     styles_.LoadFromResource(kStyleSheet);
     styles_.PrepareTemplate();
     lightwindow_.Clear();
-    lightwindow_.LoadFromResource(kLightWindow);
+    lightwindow_.LoadFromResource(Html::SharedPageIds::kLightWindowStyles);
     lightwindow_.PrepareTemplate();
     frame_.Clear();
     frame_.Append("<!DOCTYPE html>\n<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"
@@ -114,9 +112,9 @@ std::string BusinessCSVDlg::BuildPage()
 {
     Html::HtmlPageFile page;
     page.LoadFromResource(kImportPage);
-    page.InsertScriptResource(kJQuery);
+    page.InsertScriptResource(Html::SharedPageIds::kJQueryScript);
     page.InsertScriptResource(kPageScript);
-    page.InsertScriptResource(kLoadingOverlay);
+    page.InsertScriptResource(Html::SharedPageIds::kLoadingOverlayScript);
     page.SetIframeSource("dataFrame", BusinessCSVBrowser::kFramePage);
     page.ReplaceNoCase("<%=cTaxYear%>", "2016");
     page.ReplaceNoCase("var bDesktop = false", "var bDesktop = true");

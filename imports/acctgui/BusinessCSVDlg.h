@@ -56,7 +56,7 @@ public:
     BusinessCSVDlg(CTaxModuleManager& host, QWidget* parent);
 
     BusinessCSVBrowser* GetBrowser() { return static_cast<BusinessCSVBrowser*>(CTaxBrowserDlg::GetBrowser()); }
-    // The import page's text (resource 1821 with its scripts).
+    // The import page's text (its own page with its scripts).
     static std::string BuildPage();
 
     void OnOK() override {}

@@ -8,6 +8,7 @@
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/PercentCoding.h"
 #include "html/browser/BrowserServices.h"
+#include "html/browser/SharedPageIds.h"
 #include "imports/csvui/PageResourceIds.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/product/QuorinProductInfo.h"
@@ -17,8 +18,6 @@ namespace {
 
 using CsvImport::PageIds::kImportPage;
 
-constexpr int kJQuery = 1811;
-constexpr int kLoadingOverlay = 1956;
 constexpr const char* kHelpLink = "javascript:onHelp();";
 
 // The posted fields as the importer reads them: every name and value
@@ -107,8 +106,8 @@ std::string StockCsvImport::BuildPage() const
                 "<link rel=\"stylesheet\" href=\"main_interface.css\" type=\"text/css\" />"
                 "<link rel=\"stylesheet\" href=\"lightwindow.css\" type=\"text/css\" /></head><body>");
     page.LoadFromResource(kImportPage);
-    page.InsertScriptResource(kJQuery);
-    page.InsertScriptResource(kLoadingOverlay);
+    page.InsertScriptResource(Html::SharedPageIds::kJQueryScript);
+    page.InsertScriptResource(Html::SharedPageIds::kLoadingOverlayScript);
     page.SetIframeSource("dataFrame", kFramePage);
     page.ReplaceNoCase("<%=cTaxYear%>", "2016");
     page.ReplaceNoCase("var bDesktop = false", "var bDesktop = true");

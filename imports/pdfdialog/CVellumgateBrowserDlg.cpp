@@ -12,7 +12,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserMessage.h"
-#include "html/browser/PageResources.h"
+#include "html/browser/SharedPageIds.h"
 #include "imports/pdfconvert/ImportFiles.h"
 #include "imports/pdfdialog/PdfImportPage.h"
 #include "imports/pdfdialog/PdfImportResources.h"
@@ -309,7 +309,7 @@ std::string CVellumgateBrowserDlg::BuildPage()
 
     Html::HtmlPageFile main;
     main.LoadFromResource(kMainTemplate);
-    main.InsertScriptResource(kJQueryScript);
+    main.InsertScriptResource(Html::SharedPageIds::kJQueryScript);
     main.InsertScriptResource(kPageScript);
     main.ReplaceNoCase("<%=cJSDir%>", "");
     main.ReplaceNoCase("<%= vg_over %>", HoldsEnteredData(host_) ? "1" : "0");
@@ -330,9 +330,7 @@ bool CVellumgateBrowserDlg::OnInitDialog()
     siteSheet_.LoadFromResource(PdfImport::kSiteStyleSheet);
     siteSheet_.PrepareTemplate();
     siteSheet_.WriteToTempFile("quorin.min.css");
-    bootstrapSheet_.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
-    bootstrapSheet_.PrepareTemplate();
-    bootstrapSheet_.WriteToTempFile("bootstrap.min.css");
+    bootstrapSheet_.WriteSharedSheet(Html::SharedPageIds::kBootstrapStyles);
 
     const std::string page = BuildPage();
     WriteDataFrame({});

@@ -1,6 +1,7 @@
 #include "imports/pdfdialog/PDFCompanySelectBrowserDialog.h"
 
 #include "html/browser/PageResources.h"
+#include "html/browser/SharedPageIds.h"
 #include "imports/pdfdialog/PdfImportPage.h"
 #include "imports/pdfdialog/PdfImportResources.h"
 #include "platform/ui/Dialog.h"
@@ -38,7 +39,7 @@ std::string PDFCompanySelectBrowserDialog::BuildPage()
 {
     Html::HtmlPageFile page;
     page.LoadFromResource(PdfImport::kPickerPage);
-    page.InsertScriptResource(PdfImport::kJQueryScript);
+    page.InsertScriptResource(Html::SharedPageIds::kJQueryScript);
     page.InsertScriptResource(PdfImport::kPickerScript);
     page.ReplaceNoCase("<%=cLastTaxYear%>", "2015");
     return page.GetText();

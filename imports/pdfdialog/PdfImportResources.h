@@ -13,7 +13,5 @@ inline constexpr int kSiteStyleSheet = 4706;
 inline constexpr int kPickerPage = 4707;
 inline constexpr int kPickerScript = 4708;
 inline constexpr int kPickerStyleSheet = 4709;
-// jQuery, from the system's package.
-inline constexpr int kJQueryScript = 1811;
 
 }  // namespace PdfImport

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "interview/qrml/MarkupServices.h"
 #include "interview/qrml/ParseQuorinQRML.h"
 #include "interview/qrml/ReturnSubmission.h"
@@ -22,8 +24,6 @@ namespace {
 // How long the e-file connection test may block the page being built.
 constexpr std::uint32_t kConnectionTestTimeoutMs = 60000;
 
-// The submit layout's page script, a resource of the program.
-constexpr const char* kSubmitScript = "res://QUORIN/%2323/%231621";
 
 }  // namespace
 
@@ -43,7 +43,7 @@ std::string ParseQuorinQRML::MefSubmitLayout()
     AppendJsonMember(json, "efprodtype", std::to_string(product != nullptr ? product->getReturnType() : 0));
     AppendJsonMember(json, "prep", "1");
     AppendJsonMember(json, "prodtestmode", MarkupServices().IsTestMode() ? "true" : "false");
-    AppendJsonMember(json, "jspath", kSubmitScript);
+    AppendJsonMember(json, "jspath", Html::NumberedResourceUrl(Html::SharedPageIds::kEfileSubmitScript));
     AppendJsonMember(json, "sgifpath", "IDG_S");
     AppendJsonMember(json, "loadgifpath", "IDG_MEF-LOADING");
     for (const auto& [path, prefix] : {std::pair{&submit, "s"}, {&submitLater, "sl"}, {&cancel, "ce"}}) {

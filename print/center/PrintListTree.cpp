@@ -6,6 +6,8 @@
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efile/record/TransactionModule.h"
 #include "foundation/strings/JsonAttribute.h"
+#include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "modules/access/ModuleAccess.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -17,7 +19,6 @@ namespace PrintCenter {
 namespace {
 
 constexpr int kPrintList = 1;
-constexpr const char* kTreeScript = "res://QUORIN/%2323/%231902";
 
 std::string JsonText(const std::string& text)
 {
@@ -185,7 +186,8 @@ std::string PrintListTree::ToJson(long long tickCount) const
     }
     if (json.size() > 1)
         json += ',';
-    json += "\"tickcount\":\"" + std::to_string(tickCount) + "\",\"jspath\":" + JsonText(kTreeScript) + "}";
+    const std::string treeScript = Html::NumberedResourceUrl(Html::SharedPageIds::kPrintListTreeScript);
+    json += "\"tickcount\":\"" + std::to_string(tickCount) + "\",\"jspath\":" + JsonText(treeScript) + "}";
     return json;
 }
 

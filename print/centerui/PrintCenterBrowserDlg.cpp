@@ -6,6 +6,7 @@
 
 #include "html/browser/HtmlPageFile.h"
 #include "html/browser/PageResources.h"
+#include "html/browser/SharedPageIds.h"
 #include "print/center/PrintSettings.h"
 #include "print/center/PrintSettingsSerializer.h"
 
@@ -118,15 +119,19 @@ std::string PrintCenterBrowserDlg::BuildPage(const PrintCenter::PageMap& values)
     // than the page's own work. The script, at the end of the body after the
     // data, runs once the page is parsed and fills it at once.
     std::string text = page.GetText();
+    using Html::SharedPageIds::kNoResponsivenessStyles;
+    using Html::SharedPageIds::kQuorinStyles;
+    using Html::SharedPageIds::SharedFileName;
     const struct {
         int resource;
-        const char* name;
+        std::string_view name;
     } sheets[] = {{kBaseStyleSheet, "printcenter-base.css"},
-                  {1886, "quorin.css"},
-                  {1934, "prevent-responsiveness.css"},
+                  {kQuorinStyles, SharedFileName(kQuorinStyles)},
+                  {kNoResponsivenessStyles, SharedFileName(kNoResponsivenessStyles)},
                   {kStyleSheet, "PrintCenter.css"}};
     for (const auto& sheet : sheets) {
-        const std::string link = std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + sheet.name + "\" />";
+        const std::string link =
+            "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + std::string(sheet.name) + "\" />";
         const std::size_t at = text.find(link);
         if (at == std::string::npos)
             continue;

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "foundation/constants/ReportIds.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -112,20 +113,20 @@ std::string Heading(int view, const Column& column)
     const std::string label = column.label;
     if (column.sortKey != 0) {
         std::string inner;
-        if (view == 1)
+        if (view == ReportId::Depreciation)
             inner = "<font style=font-size:18px; face=\"Arial, Helvetica, Verdana, sans-serif\"><strong>" + label +
                     "</strong></font>";
-        else if (view == 2 && column.sortKey == 1)
+        else if (view == ReportId::FutureDepreciation && column.sortKey == 1)
             inner = std::string(kFont) + label + "</font>";
         else
             inner = std::string(kFont) + "<strong>" + label + "</strong></font>";
         return "<th scope=\"col\" align=\"center\">" + SortLink(column.sortKey, inner) + "</th>";
     }
-    if (view == 1)
+    if (view == ReportId::Depreciation)
         return "<th scope=\"col\" align=\"center\"><font style=font-size:18px; color=\"#0f5b9a\" face=\"Arial, "
                "Helvetica, Verdana, sans-serif\"><strong>" +
                label + "</strong></font></th>";
-    const bool unclosed = view == 18 && label != "Life" && label != "Conv";
+    const bool unclosed = view == ReportId::StateDepreciation && label != "Life" && label != "Conv";
     return std::string("<th scope=\"col\" align=\"center\">") + kBlueFont + "<strong>" + label +
            (unclosed ? "</th>" : "</strong></font></th>");
 }
@@ -150,22 +151,22 @@ struct View {
 
 View ViewOf(int view)
 {
-    if (view == 2)
-        return {2, "Future Years Depreciation Summary", "5", "12", "5", 1 + kFutureYears};
-    if (view == 18)
-        return {18, "2016 State Depreciation Summary", "5", "11", "6", 5};
-    return {1, "2016 Depreciation Summary", "3", "13", "6", 7};
+    if (view == ReportId::FutureDepreciation)
+        return {ReportId::FutureDepreciation, "Future Years Depreciation Summary", "5", "12", "5", 1 + kFutureYears};
+    if (view == ReportId::StateDepreciation)
+        return {ReportId::StateDepreciation, "2016 State Depreciation Summary", "5", "11", "6", 5};
+    return {ReportId::Depreciation, "2016 Depreciation Summary", "3", "13", "6", 7};
 }
 
 std::string HeadingsOf(const View& view)
 {
     std::vector<Column> columns = {{"Asset Name", 1}, {"Date Acquired", 2}, {"Life", 0}, {"Conv", 0}, {"Method", 0}};
     std::vector<std::string> years;
-    if (view.number == 1) {
+    if (view.number == ReportId::Depreciation) {
         for (const char* label : {"Business Use Percentage", "Cost or Basis", "Prior Section 179", "Prior Bonus Depr",
                                   "Prior Depr", "Current Section 179", "Current Bonus Depr", "Current Depr"})
             columns.push_back({label, 0});
-    } else if (view.number == 2) {
+    } else if (view.number == ReportId::FutureDepreciation) {
         columns.push_back({"Cost or Basis", 0});
         years = YearLabels();
         for (const std::string& year : years)
@@ -223,7 +224,7 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
     IFormManager& forms = *host.GetFederalModule()->GetFormManager();
     const bool is990 = host.GetProductInfo() != nullptr && host.GetProductInfo()->is990();
     std::vector<const char*> sheets = {"USWDEPR"};
-    if (view.number != 18)
+    if (view.number != ReportId::StateDepreciation)
         sheets.push_back("USWACRS");
     std::vector<AssetRow> rows = CollectAssets(forms, sheets);
     SortAssets(rows, sortKey);
@@ -250,7 +251,7 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
         const CopyFields asset(row.copy);
         const bool depreciationSheet = strcasecmp(row.formName.c_str(), "USWDEPR") == 0;
         ICalcForm* reportCopy = nullptr;
-        if (view.number == 2 && depreciationSheet)
+        if (view.number == ReportId::FutureDepreciation && depreciationSheet)
             reportCopy = forms.GetReportCopy(reportForm, row.copy);
         const CopyFields report(reportCopy);
         const CopyFields& first = reportCopy != nullptr ? report : asset;
@@ -260,7 +261,7 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
             continue;
         if (group != currentGroup) {
             if (currentGroup != nullptr)
-                out += SumsRow("SUBTOTALS", view.sumsColspan, sums.group, view.number == 2);
+                out += SumsRow("SUBTOTALS", view.sumsColspan, sums.group, view.number == ReportId::FutureDepreciation);
             sums.ClearGroup();
             currentGroup = group;
             out += GroupHeading(view.colspan, CopyFields(group), LinkSpelling::Lower, first.Text("BUSNAME"));
@@ -278,7 +279,7 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
         out += CentredCell(text(first, "LIFE", "OTHLIFE"));
         out += TextCell(text(first, "CONV", "OTHCONV"));
         out += TextCell(text(first, "METHOD", "OTHMETH"));
-        if (view.number != 2)
+        if (view.number != ReportId::FutureDepreciation)
             out += PercentCell(asset);
         std::int64_t cost = 0;
         if (first.Has("BASIS")) {
@@ -294,14 +295,14 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
             sums.Add(column, cents);
             return AmountCell(ReportAmount(cents));
         };
-        if (view.number == 1) {
+        if (view.number == ReportId::Depreciation) {
             out += amount(asset, "PRIORSEC179", 1);
             out += amount(asset, "PRIORBONUS", 2);
             out += amount(asset, other ? "OTHPRIOR" : "PRIOR", 3);
             out += amount(asset, "CYSEC179REP", 4);
             out += amount(asset, "BONUSDEPR", 5);
             out += limited(asset, other ? "OTHDEPR" : "DEPR", 0, 6);
-        } else if (view.number == 18) {
+        } else if (view.number == ReportId::StateDepreciation) {
             out += amount(asset, "STATEPRIORSEC179", 1);
             out += amount(CopyFields(forms.GetReportCopy(reportForm, row.copy)), "PRIORSTATEDEPRREP", 2);
             out += amount(asset, "STATECYSEC179REP", 3);
@@ -319,8 +320,8 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
         out += "</tr>";
     }
     if (!rows.empty())
-        out += SumsRow("SUBTOTALS", view.sumsColspan, sums.group, view.number == 2);
-    out += SumsRow("TOTALS", view.sumsColspan, sums.total, view.number == 2);
+        out += SumsRow("SUBTOTALS", view.sumsColspan, sums.group, view.number == ReportId::FutureDepreciation);
+    out += SumsRow("TOTALS", view.sumsColspan, sums.total, view.number == ReportId::FutureDepreciation);
     out += kTableClose;
 }
 
@@ -336,7 +337,7 @@ void AmortizationTable(CTaxModuleManager& host, int view, int sortKey, std::stri
     const Tax::QuorinProductInfo* product = host.GetProductInfo();
     const bool is990 = product != nullptr && product->is990();
     const bool is1120 = product != nullptr && product->is1120();
-    const bool future = view == 2;
+    const bool future = view == ReportId::FutureDepreciation;
 
     out += "<br />";
     out += Title(std::string(future ? "Future Years" : "2016") + "  Amortization Summary");
@@ -420,12 +421,12 @@ std::string BuildDepreciationReport(CTaxModuleManager& host, int view, int sortK
     if (host.GetFederalModule() == nullptr || host.GetFederalModule()->GetFormManager() == nullptr)
         return {};
     const View shown = ViewOf(view);
-    const bool frame = !(shown.number == 2 && nextYear);
+    const bool frame = !(shown.number == ReportId::FutureDepreciation && nextYear);
     std::string page;
     if (frame)
         page += kFrameOpen;
     DepreciationTable(host, shown, sortKey, page);
-    if (shown.number != 18)
+    if (shown.number != ReportId::StateDepreciation)
         AmortizationTable(host, shown.number, sortKey, page);
     if (frame)
         page += kFrameClose;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/constants/ReportIds.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/StrHelpers.h"
 #include "reports/core/ReportCells.h"
@@ -31,24 +32,24 @@ const std::vector<Heading> kBillingHeadings = {{"Client", 1},      {"Invoice Num
 const Layout* LayoutOf(int reportId)
 {
     static const std::vector<Layout> layouts = {
-        {8, "2016 Adjusted Gross Income<br>Client Summary Report", 3,
+        {ReportId::ClientAdjustedGrossIncome, "2016 Adjusted Gross Income<br>Client Summary Report", 3,
          {{"Client", 1}, {"SSN", 2}, {"Adjusted Gross Income", 4}}},
-        {9, "2016 Self-Employment<br>Client Summary Report", 4,
+        {ReportId::ClientSelfEmployment, "2016 Self-Employment<br>Client Summary Report", 4,
          {{"Client", 1}, {"SSN", 2}, {"Self-Employment", 3}, {"Federal AGI", -1}}},
-        {10, "2017 Federal Estimated Tax Payments<br>Client Summary Report", 7,
+        {ReportId::ClientEstimatedPayments, "2017 Federal Estimated Tax Payments<br>Client Summary Report", 7,
          {{"Client", 1}, {"SSN", 2}, {"Applied", -1}, {"Qtr 1", -1}, {"Qtr 2", -1}, {"Qtr 3", -1}, {"Qtr 4", -1}}},
-        {11, "2016 Client Contact List", 4,
+        {ReportId::ClientContactList, "2016 Client Contact List", 4,
          {{"Client", -1}, {"Contact Name", -1}, {"Contact Phone #1", -1}, {"Contact Phone #2", -1},
           {"Contact Fax", -1}, {"Contact Email", -1}}},
-        {12, "2016 Client Mailing List", 5,
+        {ReportId::ClientMailingList, "2016 Client Mailing List", 5,
          {{"Client", -1}, {"Contact Name", -1}, {"Address", -1}, {"City", -1}, {"State", -1}, {"Zip", -1}}},
-        {13, "2016 Unpaid Billing Report", 5, kBillingHeadings},
-        {14, "2016 Average Client Fees Report", 4,
+        {ReportId::UnpaidBilling, "2016 Unpaid Billing Report", 5, kBillingHeadings},
+        {ReportId::AverageClientFees, "2016 Average Client Fees Report", 4,
          {{"Client", 1}, {"Prior Year<br>Gross Billings", -1}, {"Current Year<br>Gross Billings", 8},
           {"Pct. Change<br>from<br>Prior Year", 7}}},
-        {37, "2016 Paid Billing Report", 5,
+        {ReportId::PaidBilling, "2016 Paid Billing Report", 5,
          {kBillingHeadings.begin(), kBillingHeadings.end() - 1}},
-        {38, "2016 Billing Report", 5, kBillingHeadings},
+        {ReportId::AllBilling, "2016 Billing Report", 5, kBillingHeadings},
     };
     for (const Layout& layout : layouts)
         if (layout.reportId == reportId) return &layout;
@@ -112,14 +113,14 @@ bool Listed(int reportId, const ClientRec& client)
 {
     const bool individual = client.getReturnType() == 1;
     switch (reportId) {
-    case 8: return individual;
-    case 9: return individual && client.getSelfEmploymentClient();
-    case 10:
+    case ReportId::ClientAdjustedGrossIncome: return individual;
+    case ReportId::ClientSelfEmployment: return individual && client.getSelfEmploymentClient();
+    case ReportId::ClientEstimatedPayments:
         return individual && (client.getEstimatedTaxApplied() > 0 || client.getEstimatedTaxQtr1() > 0 ||
                               client.getEstimatedTaxQtr2() > 0 || client.getEstimatedTaxQtr3() > 0 ||
                               client.getEstimatedTaxQtr4() > 0);
-    case 13: return client.getCurrentYearGrossBilling() != 0 && NetDue(client) > 0;
-    case 37: return client.getCurrentYearGrossBilling() != 0 && NetDue(client) <= 0;
+    case ReportId::UnpaidBilling: return client.getCurrentYearGrossBilling() != 0 && NetDue(client) > 0;
+    case ReportId::PaidBilling: return client.getCurrentYearGrossBilling() != 0 && NetDue(client) <= 0;
     default: return true;
     }
 }
@@ -167,24 +168,26 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
     for (const ClientRec& client : listed) {
         out += "<TR><TD>" + TextCell(client.getClientDisplayName(true));
         switch (reportId) {
-        case 8: out += "<TD>" + TextCell(client.getEinSsn()) + right(ReportAmount(client.getAgi())); break;
-        case 9:
+        case ReportId::ClientAdjustedGrossIncome:
+            out += "<TD>" + TextCell(client.getEinSsn()) + right(ReportAmount(client.getAgi()));
+            break;
+        case ReportId::ClientSelfEmployment:
             out += "<TD>" + TextCell(client.getEinSsn()) + right(ReportAmount(client.getSelfEmployment())) +
                    right(ReportAmount(client.getAgi()));
             break;
-        case 10:
+        case ReportId::ClientEstimatedPayments:
             out += "<TD>" + TextCell(client.getEinSsn());
             for (std::int64_t amount : {client.getEstimatedTaxApplied(), client.getEstimatedTaxQtr1(),
                                         client.getEstimatedTaxQtr2(), client.getEstimatedTaxQtr3(),
                                         client.getEstimatedTaxQtr4()})
                 out += right(ReportAmount(amount));
             break;
-        case 11:
+        case ReportId::ClientContactList:
             out += "<TD>" + ContactName(client);
             for (const std::string* text : {&client.getPhone1(), &client.getPhone2(), &client.getFax(), &client.getEmail()})
                 out += "<TD>" + TextCell(*text);
             break;
-        case 12:
+        case ReportId::ClientMailingList:
             out += "<TD>" + ContactName(client) + "<TD>" + TextCell(client.getAddress1());
             if (!client.getForeignCountry().empty()) {
                 std::string place = TrimRight(client.getCity());
@@ -197,18 +200,18 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
                        TextCell(client.getZip());
             }
             break;
-        case 13:
-        case 37:
-        case 38:
+        case ReportId::UnpaidBilling:
+        case ReportId::PaidBilling:
+        case ReportId::AllBilling:
             out += right(std::to_string(client.getInvoiceNumber())) + right(Misc::FormatCents(client.getCurrentYearGrossBilling())) +
                    right(Misc::FormatCents(client.getCurrentYearAmountPaid())) + "<TD ALIGN=CENTER>" +
                    DateCell(client.getDateInvoiceDelivered());
-            if (reportId != 37) out += right(Misc::FormatCents(NetDue(client)));
+            if (reportId != ReportId::PaidBilling) out += right(Misc::FormatCents(NetDue(client)));
             billed += client.getCurrentYearGrossBilling();
             paid += client.getCurrentYearAmountPaid();
-            if (reportId != 37) due += NetDue(client);
+            if (reportId != ReportId::PaidBilling) due += NetDue(client);
             break;
-        case 14:
+        case ReportId::AverageClientFees:
             out += right(client.getPriorYearGrossBilling() == 0 ? std::string("N/A")
                                                                 : Misc::FormatCents(client.getPriorYearGrossBilling())) +
                    right(Misc::FormatCents(client.getCurrentYearGrossBilling())) +
@@ -223,10 +226,11 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
     }
 
     const auto bold = [](const std::string& cell) { return "<TD ALIGN=RIGHT><b>" + cell + "</b>"; };
-    if (reportId == 13 || reportId == 37 || reportId == 38) {
+    if (reportId == ReportId::UnpaidBilling || reportId == ReportId::PaidBilling ||
+        reportId == ReportId::AllBilling) {
         out += "<TR><TD><b>TOTALS</b><TD><b></b>" + bold(Misc::FormatCents(billed)) + bold(Misc::FormatCents(paid)) + "<TD ALIGN=CENTER><b> </b>";
-        if (reportId != 37) out += bold(Misc::FormatCents(due));
-    } else if (reportId == 14) {
+        if (reportId != ReportId::PaidBilling) out += bold(Misc::FormatCents(due));
+    } else if (reportId == ReportId::AverageClientFees) {
         const auto average = [](std::int64_t sum, int count) {
             return count == 0 ? std::string("0.00")
                               : Fixed(static_cast<float>(sum) / static_cast<float>(count) / 100.0f);

@@ -1,6 +1,7 @@
 #include "reports/clients/ClientLists.h"
 #include "reports/core/ReportEntries.h"
 
+#include "foundation/constants/ReportIds.h"
 #include "practice/services/ClientList.h"
 #include "prepdata/helpers/PreparerHelpers.h"
 
@@ -11,7 +12,7 @@ namespace Reports {
 std::string BuildClientSummaryReport(CTaxModuleManager&, int reportId, int sortKey)
 {
     const std::vector<Tax::ClientRec> clients = PrepHelpers::filterClientList(Tax::ClientList().GetClientRecords());
-    if (reportId == 15)
+    if (reportId == ReportId::PracticeSummary)
         return BuildPracticeSummaryReport(sortKey, clients, [](int id) { return PrepHelpers::GetPrepName(id, true); });
     return BuildClientListReport(reportId, sortKey, clients);
 }

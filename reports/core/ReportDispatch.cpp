@@ -50,8 +50,8 @@ std::string BuildCapitalGainsReport(CTaxModuleManager& host, int reportId, int s
 std::string BuildDepreciationReportPage(CTaxModuleManager& host, int reportId, int sortKey, bool printing)
 {
     if (reportId == ReportId::DepreciationBothYears)
-        return BuildDepreciationReport(host, 1, sortKey, printing, true) +
-               BuildDepreciationReport(host, 2, sortKey, printing, true);
+        return BuildDepreciationReport(host, ReportId::Depreciation, sortKey, printing, true) +
+               BuildDepreciationReport(host, ReportId::FutureDepreciation, sortKey, printing, true);
     if (reportId == ReportId::StateDepreciation && IsBusiness(ReturnKindOf(host))) {
         std::vector<std::string> states;
         for (int i = 1; i <= host.GetActiveModuleCount(); ++i) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/constants/ReportIds.h"
+
 class CTaxModuleManager;
 
 namespace Reports {

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "foundation/constants/ReportIds.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -66,7 +67,7 @@ std::string BuildCapitalGainSummary(CTaxModuleManager& host, int reportId, int s
     const Tax::QuorinProductInfo* product = host.GetProductInfo();
     const bool business = product != nullptr && product->isBusinessReturn();
     const bool readsLtsbs = business && !product->is1041();
-    const bool shortTerm = reportId == 16;
+    const bool shortTerm = reportId == ReportId::ShortTermGains;
 
     std::string header =
         "<table cellpadding=\"25\" cellspacing=\"0\" border=\"0\" width=\"100%\">"

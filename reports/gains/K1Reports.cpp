@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "foundation/constants/ReportIds.h"
 #include "foundation/strings/StrHelpers.h"
 #include "foundation/strings/xstring.h"
 #include "modules/host/CTaxModule.h"
@@ -104,7 +105,7 @@ std::string Build(CTaxModuleManager& host, int reportId, const Recipients& r)
     if (federal == nullptr || federal->GetFormManager() == nullptr)
         return {};
     IFormManager& forms = *federal->GetFormManager();
-    const bool list = reportId == 5;
+    const bool list = reportId == ReportId::RecipientList;
     const std::string kind = r.kind;
     const std::string heading = ReportText(federal->GetNamedTextString(r.headingName).c_str(), "");
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "foundation/constants/ReportIds.h"
 #include "foundation/dates/TaxDate.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/StrHelpers.h"
@@ -261,7 +262,8 @@ void CCalculatorDlg::OnDisplaySchedule()
         return;
     }
     const bool savings = mode_ == CalculatorMode::Savings;
-    host_.ShowSchedule(savings ? kSavingsScheduleReport : kLoanScheduleReport, BuildSchedulePage(record, mode_),
+    host_.ShowSchedule(savings ? ReportId::InterestSchedule : ReportId::PaymentSchedule,
+                       BuildSchedulePage(record, mode_),
                        (savings ? "Deposit Schedule for " : "Payment Schedule for ") + record.description);
 }
 

@@ -13,10 +13,6 @@ namespace Reports {
 
 enum class CalculatorMode { Loan = 1, Savings = 2 };
 
-// The schedule pages the report dialog shows for each mode.
-inline constexpr int kLoanScheduleReport = 23;
-inline constexpr int kSavingsScheduleReport = 24;
-
 // The return-store keys of the saved calculations.
 inline constexpr const char* kLoanCalculationsKey = "CALCDATA_LOAN";
 inline constexpr const char* kSavingsCalculationsKey = "CALCDATA_SAVINGS";

@@ -46,7 +46,6 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
             AmountMath::Sub(AmountMath::Sum({ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm,
                                              BusinessSupport::ScheduleKEntries(module)}),
                             depreciation.section179));
-        RuleSupport::Line(*form, "RefundOrOwe", analysis);
         // A partnership pays no tax: its amended return carries only the changes.
         if (FormCopy* amended = module.Copy("USF1065X"))
             AmendedReturns::Columns(*amended, {{"OrdIncome", ordinary}, {"Guaranteed", guaranteed}, {"NetIncome", analysis}});
@@ -59,6 +58,9 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
     BusinessSupport::CompanyName(module, "USF1065");
     BusinessSupport::K1Issuer(module, "CoName", "RealEstate");
     BusinessSupport::Extension(module, "USF7004", 0, 0);
+    // A partnership pays no income tax: no refund or balance due to show.
+    module.SetNamedAmount("RefundOwe", 0);
+    module.SetNamedInt("ShowFedRefund", 0);
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())
         state->RecalculateAll();

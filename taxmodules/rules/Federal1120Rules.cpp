@@ -57,6 +57,7 @@ void Federal1120Rules::Recalculate(Engine::Module& module)
     }
     BusinessSupport::CompanyName(module, "USF1120");
     BusinessSupport::Extension(module, "USF7004", tax, payments);
+    module.SetNamedInt("ShowFedRefund", 1);
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())
         state->RecalculateAll();

@@ -1,5 +1,6 @@
 #include "taxmodules/rules/Federal1120SRules.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "modules/interface/IFormManager.h"
@@ -17,6 +18,8 @@ using Engine::FormCopy;
 void Federal1120SRules::Recalculate(Engine::Module& module)
 {
     const BusinessSupport::Depreciation depreciation = BusinessSupport::FormsOf4562(module);
+    std::int64_t tax = 0;
+    std::int64_t payments = 0;
     FormCopy* form = module.Copy("USF1120S");
     if (form != nullptr) {
         const std::int64_t net =
@@ -37,13 +40,22 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
         const std::int64_t royalties = form->Amount("KRoyalties");
         const std::int64_t shortTerm = form->Amount("KNetSTCG");
         const std::int64_t longTerm = form->Amount("KNetLTCG");
-        const std::int64_t scheduleK = RuleSupport::DollarLine(
+        RuleSupport::DollarLine(
             *form, "KIncome",
             AmountMath::Sub(AmountMath::Sum({ordinary, interest, dividends, royalties, shortTerm, longTerm,
                                              BusinessSupport::ScheduleKEntries(module)}),
                             depreciation.section179));
-        RuleSupport::Line(*form, "RefundOrOwe", scheduleK);
-        // The S corporation's own taxes are not computed here: typed in both columns.
+        // The corporation's own taxes (excess net passive income, built-in
+        // gains) are typed, not computed; most S corporations owe none, and
+        // with no payments either the balance is 0.
+        tax = form->Amount("TotalTax");
+        payments = form->Amount("Payments");
+        const std::int64_t owed =
+            RuleSupport::DollarLine(*form, "AmountOwed", std::max<std::int64_t>(0, AmountMath::Sub(tax, payments)));
+        const std::int64_t over =
+            RuleSupport::DollarLine(*form, "Overpayment", std::max<std::int64_t>(0, AmountMath::Sub(payments, tax)));
+        RuleSupport::Line(*form, "RefundOrOwe", AmountMath::Sub(over, owed));
+        // The amended return's taxes are typed in both of its columns.
         if (FormCopy* amended = module.Copy("USF1120SX")) {
             AmendedReturns::Columns(*amended, {{"OrdIncome", ordinary}, {"TotalTax", {}}, {"Payments", {}}});
             AmendedReturns::Balance(*amended, "TotalTax", "Payments", "Overpayment");
@@ -56,7 +68,9 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
     }
     BusinessSupport::CompanyName(module, "USF1120S");
     BusinessSupport::K1Issuer(module, "CoName", "RealEstate");
-    BusinessSupport::Extension(module, "USF7004", 0, 0);
+    BusinessSupport::Extension(module, "USF7004", tax, payments);
+    // The corporation's own tax and payments make a refund or balance due.
+    module.SetNamedInt("ShowFedRefund", 1);
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())
         state->RecalculateAll();

@@ -35,7 +35,10 @@ void Federal990Rules::Recalculate(Engine::Module& module)
                                                {"RevenueLessExpenses", net},
                                                {"NetAssets", assets}});
     }
+    // No income tax on this return: nothing for the refund box to show.
     module.SetNamedAmount("RefundChangeIndicator", 0);
+    module.SetNamedAmount("RefundOwe", 0);
+    module.SetNamedInt("ShowFedRefund", 0);
     BusinessSupport::Extension(module, "USF8868", 0, 0);
     PreparerForms::ApplyFederalDefaults(module);
 }

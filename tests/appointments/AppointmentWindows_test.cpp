@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "appointments/calendar/CalendarLinks.h"
+#include "appointments/calendar/PageResourceIds.h"
 #include "appointments/store/AppointmentDataMan.h"
 #include "appointments/windows/ApptMgrWnd.h"
 #include "appointments/windows/CAddAppointment.h"
@@ -19,6 +20,7 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/browser/PageResources.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "prepdata/base/DataMaster.h"
 #include "tests/prepdata/support/PrepDataTest.h"
 #include "tests/support/LocalTime.h"
@@ -299,8 +301,10 @@ TEST(CalendarResources, ThePageStyleScriptAndArrowsAreServed)
         const char* mime;
         const char* part;
     };
-    for (const Case& c : {Case{Html::NumberedResourceUrl(375), "text/css", ".ApptDayBottom"},
-                          Case{Html::NumberedResourceUrl(377), "text/javascript", "function onApptMgrCheck"},
+    for (const Case& c : {Case{Html::NumberedResourceUrl(Tax::CalendarPage::PageIds::kStyleSheet), "text/css",
+                               ".ApptDayBottom"},
+                          Case{Html::NumberedResourceUrl(Html::SharedPageIds::kDesktopScript), "text/javascript",
+                               "function onApptMgrCheck"},
                           Case{Html::ResourceUrl("IDG_PREV_SMMONTH"), "image/gif", "GIF89a"},
                           Case{Html::ResourceUrl("IDG_NEXT_SMMONTH"), "image/gif", "GIF89a"},
                           Case{Html::ResourceUrl("IDG_PREV_ARROW"), "image/gif", "GIF89a"},

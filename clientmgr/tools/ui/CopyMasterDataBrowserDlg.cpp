@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 
 #include "clientmgr/tools/ui/PageResourceIds.h"
+#include "html/browser/SharedPageIds.h"
 #include "platform/core/Prompt.h"
 
 namespace ClientMgr {
@@ -35,9 +36,9 @@ CopyMasterDataBrowserDlg::~CopyMasterDataBrowserDlg() = default;
 
 void CopyMasterDataBrowserDlg::PreparePage(Html::HtmlPageFile&)
 {
-    WriteSharedSheet(1886, "quorin.css");
-    WriteSharedSheet(1934, "prevent-responsiveness.css");
-    WriteSharedSheet(0, "bootstrap.min.css");
+    for (const int sheet : {Html::SharedPageIds::kQuorinStyles, Html::SharedPageIds::kNoResponsivenessStyles,
+                            Html::SharedPageIds::kBootstrapStyles})
+        WriteSharedSheet(sheet);
 }
 
 std::string CopyMasterDataBrowserDlg::DataFrame()

@@ -10,6 +10,7 @@
 #include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "interview/pages/classic/PageResourceIds.h"
 #include "interview/pages/qrml/PageResourceIds.h"
 #include "modules/interface/FieldKinds.h"
@@ -131,10 +132,10 @@ private:
              "/><![endif]-->");
         Line("<!--[if lte IE 8]><link rel=\"stylesheet\" href=\"inproduct-ie.css\" type=\"text/css\" /><![endif]-->");
         Line("<!--[if IE 9]><link rel=\"stylesheet\" href=\"inproduct-ie9.css\" type=\"text/css\" /><![endif]-->");
-        ScriptLine(1811);
+        ScriptLine(Html::SharedPageIds::kJQueryScript);
         if (IsWorksheetQuestion()) ScriptLine(PageIds::kWorksheetScript);
         ScriptLine(InterviewPageIds::kInterviewScript);
-        ScriptLine(InterviewPageIds::kDesktopScript);
+        ScriptLine(Html::SharedPageIds::kDesktopScript);
         ScriptLine(InterviewPageIds::kBookmarksScript);
         // The error popover's style: hidden until a value is refused.
         out_ += "<style type=\"text/css\">\r\n.tooltip\r\n{\r\n\tvisibility: hidden;\r\n\tposition: absolute;\r\n"
@@ -367,172 +368,242 @@ private:
 
     // One collapsible list (lists nest in its cells) into tables whose
     // groups open and close; a cell with answer fields hands their chain to
-    // the page's OnCLClicked.
-    void CollapsibleList()
-    {
-        constexpr int kMaxDepth = 8;
-        constexpr int kHeadersPerLevel = 40;
-        int depth = 0;
-        std::int64_t open = 0;
-        std::int64_t numbers = 0;
-        std::string table[2][kHeadersPerLevel];
+    // the page's OnCLClicked. Lists nest at most kMaxListDepth deep; a
+    // deeper list's tags are copied as text.
+    static constexpr int kMaxListDepth = 8;
+    // Headers with an answer field remembered per level, for the first two
+    // levels: a cell's chain names the fields of the headers above it.
+    static constexpr int kHeadersPerLevel = 40;
+
+    // The state of the row being written: the list's class, whether the row
+    // is the header, whether the header's first cell is a group of its own
+    // ("NOCHILD"), whether a link is open in the row's first cell, and the
+    // cell's index in its row.
+    struct ListRow {
+        std::string cls = "default";
         bool header = false;
         bool noChild = false;
         bool linked = false;
         int cell = -1;
-        std::string cls = "default";
+    };
+
+    // One walk over a list and the lists nested in it. `open` and `numbers`
+    // keep one two-digit place per depth (depth 1 the ones): the groups open
+    // at that depth, and the number of its last header with a field.
+    struct ListWalk {
+        int depth = 0;
+        std::int64_t open = 0;
+        std::int64_t numbers = 0;
+        std::string headerFields[2][kHeadersPerLevel];
+        ListRow row;
         // A nested list has its own class and row state; when it ends, the
         // outer list's cell goes on where it was.
-        struct Outer {
-            std::string cls;
-            bool header, noChild, linked;
-            int cell;
-        };
-        std::vector<Outer> outer;
-        const auto unit = [](int d) {
-            std::int64_t u = 1;
-            for (int i = 1; i < d; ++i) u *= 100;
-            return u;
-        };
-        const auto digit = [&](int d) { return static_cast<int>((numbers / unit(d)) % 100); };
+        std::vector<ListRow> outer;
+
+        static std::int64_t Unit(int level)
+        {
+            std::int64_t unit = 1;
+            for (int i = 1; i < level; ++i) unit *= 100;
+            return unit;
+        }
+        int Number(int atDepth) const { return static_cast<int>((numbers / Unit(atDepth)) % 100); }
+    };
+
+    // A list cell's tag as the page writes it.
+    struct ListCellTag {
+        std::string field;
+        std::string script;
+        std::string widthAttr;
+        std::string tipAttr;
+    };
+
+    void CollapsibleList()
+    {
+        ListWalk walk;
         while (pos_ < text_.size()) {
-            if (StrStartsWithNoCase(text_, pos_, "<CL") && depth < kMaxDepth) {
-                outer.push_back({cls, header, noChild, linked, cell});
-                header = noChild = linked = false;
-                cell = -1;
-                cls = Attribute(Tag(), "TYPE");
-                if (cls.empty()) cls = "default";
-                cls = AttributeText(cls);
-                out_ += "\r\n<table id='collapsible'>\r\n";
-                SkipTag();
-                ++depth;
+            if (StrStartsWithNoCase(text_, pos_, "<CL") && walk.depth < kMaxListDepth) {
+                ListOpen(walk);
             } else if (StrStartsWithNoCase(text_, pos_, "</CL")) {
-                out_ += "</tbody>\r\n</table>\r\n";
-                SkipTag();
-                // A list without a header opened no group; the outer list's open group stays counted.
-                if (open / unit(depth) % 100 > 0) open -= unit(depth);
-                if (depth <= 2)
-                    for (std::string& entry : table[depth - 1]) {
-                        if (entry.empty()) break;
-                        entry.clear();
-                    }
-                numbers %= unit(depth);
-                if (!outer.empty()) {
-                    cls = outer.back().cls;
-                    header = outer.back().header;
-                    noChild = outer.back().noChild;
-                    linked = outer.back().linked;
-                    cell = outer.back().cell;
-                    outer.pop_back();
-                }
-                if (--depth == 0) return;
+                if (ListClose(walk)) return;
             } else if (StrStartsWithNoCase(text_, pos_, "<CH")) {
-                header = true;
-                ++clHeaders_;
-                cell = -1;
-                if (open / unit(depth) > 0) {
-                    out_ += "</tbody>\r\n";
-                    open -= unit(depth);
-                }
-                out_ += "<thead>\r\n<tr>\r\n";
-                SkipTag();
+                ListHeaderOpen(walk);
             } else if (StrStartsWithNoCase(text_, pos_, "</CH")) {
-                header = noChild = false;
-                cell = -1;
-                out_ += "</tr>\r\n</thead>\r\n<tbody id='body" + std::to_string(clHeaders_) + "'>\r\n";
-                SkipTag();
-                open += unit(depth);
+                ListHeaderClose(walk);
             } else if (StrStartsWithNoCase(text_, pos_, "<CR")) {
                 out_ += "<tr>\r\n";
                 SkipTag();
             } else if (StrStartsWithNoCase(text_, pos_, "</CR")) {
-                header = false;
-                cell = -1;
+                walk.row.header = false;
+                walk.row.cell = -1;
                 out_ += "</tr>\r\n";
                 SkipTag();
             } else if (StrStartsWithNoCase(text_, pos_, "<CD")) {
-                const std::string_view tag = Tag();
-                const std::string field = Attribute(tag, "FIELD");
-                const std::string script = Attribute(tag, "SCRIPT");
-                const std::string width = Attribute(tag, "WIDTH");
-                const std::string tip = Attribute(tag, "TAXTIP");
-                noChild = header && AsciiUpper(Attribute(tag, "NOCHILD")) == "Y";
-                const std::string widthAttr = width.empty() ? "" : " width='" + AttributeText(width) + "%'";
-                const std::string tipAttr =
-                    StrStartsWithNoCase(tip, 0, "topic:learn more") ? " taxtip=\"" + AttributeText(tip) + "\"" : "";
-                ++cell;
-                // A link belongs to the first cell that opened it, not to the row's later first cells.
-                if (cell == 0) linked = false;
-                SkipTag();
-                std::string captionSpan;
-                if (header && cell > 0) {
-                    out_ += "<th class='" + cls + std::to_string(cell) + "'" + widthAttr + ">\r\n";
-                } else if (header) {
-                    const std::size_t end = std::min(text_.find('<', pos_), text_.size());
-                    std::string caption(text_.substr(pos_, end - pos_));
-                    StrTrim(caption, " \t\r\n");
-                    pos_ = end;
-                    if (!field.empty() && !noChild) {
-                        numbers += unit(depth);
-                        const int number = digit(depth);
-                        if (depth <= 2 && number >= 1 && number <= kHeadersPerLevel) table[depth - 1][number - 1] = field;
-                    }
-                    captionSpan = "<span " + tipAttr + ">" + caption + "</span>";
-                    const std::string n = std::to_string(clHeaders_);
-                    if (noChild)
-                        out_ += "<th class='" + cls + " nochild'" + widthAttr + ">\r\n";
-                    else
-                        out_ += "<th class='" + cls + "'" + widthAttr + ">\r\n<div class='open_button' id='open" + n +
-                                "'>\r\n<a onclick='showRow(" + n + ");'>" + captionSpan +
-                                "</a>\r\n</div>\r\n<div class='close_button' id='close" + n + "'>\r\n<a onclick='hideRow(" +
-                                n + ");'>" + captionSpan + "</a>\r\n</div>\r\n";
-                }
-                if (cell == 0 && (!header || noChild)) {
-                    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-                    std::string chain;
-                    std::string suffix;
-                    if ((pos_ < text_.size() && text_[pos_] != '<') || noChild) {
-                        for (int d = depth; d >= 1; --d) {
-                            const int number = digit(d);
-                            if (number <= 0 || d > 2 || number > kHeadersPerLevel) continue;
-                            if (!chain.empty()) chain += '|';
-                            chain += table[d - 1][number - 1];
-                        }
-                        if (!field.empty()) chain = field + (chain.empty() ? "" : "|" + chain);
-                        suffix = "_indent";
-                    }
-                    if (chain.empty()) {
-                        if (!script.empty())
-                            linked = true;
-                        else if (!header)
-                            out_ += "<td class='" + cls + suffix + "'" + tipAttr + widthAttr + ">";
-                    } else {
-                        const std::string click = "OnCLClicked('" + ScriptArgument(chain) + "');";
-                        if (noChild)
-                            out_ += "<a onclick=\"" + click + "\">" + captionSpan;
-                        else
-                            out_ += "<td class='" + cls + suffix + "'" + tipAttr + widthAttr + "><a href=\"#\" onclick=\"" +
-                                    click + "\">";
-                        linked = true;
-                    }
-                } else if (!header) {
-                    out_ += "<td class='" + cls + std::to_string(cell) + "'" + tipAttr + widthAttr + ">\r\n";
-                }
+                ListCellOpen(walk);
             } else if (StrStartsWithNoCase(text_, pos_, "</CD")) {
-                if (header) {
-                    out_ += noChild ? "</a>\r\n</th>\r\n" : "</th>\r\n";
-                } else {
-                    if (cell == 0 && linked) {
-                        out_ += "</a>";
-                        linked = false;
-                    }
-                    out_ += "</td>\r\n";
-                }
-                SkipTag();
+                ListCellClose(walk.row);
             } else {
                 out_ += text_[pos_++];
             }
         }
+    }
+
+    void ListOpen(ListWalk& walk)
+    {
+        walk.outer.push_back(walk.row);
+        walk.row = ListRow{};
+        const std::string type = Attribute(Tag(), "TYPE");
+        walk.row.cls = AttributeText(type.empty() ? std::string("default") : type);
+        out_ += "\r\n<table id='collapsible'>\r\n";
+        SkipTag();
+        ++walk.depth;
+    }
+
+    // True when the outermost list ended.
+    bool ListClose(ListWalk& walk)
+    {
+        const int depth = walk.depth;
+        out_ += "</tbody>\r\n</table>\r\n";
+        SkipTag();
+        // A list without a header opened no group; the outer list's open group stays counted.
+        if (walk.open / ListWalk::Unit(depth) % 100 > 0) walk.open -= ListWalk::Unit(depth);
+        if (depth <= 2)
+            for (std::string& entry : walk.headerFields[depth - 1]) {
+                if (entry.empty()) break;
+                entry.clear();
+            }
+        walk.numbers %= ListWalk::Unit(depth);
+        if (!walk.outer.empty()) {
+            walk.row = walk.outer.back();
+            walk.outer.pop_back();
+        }
+        return --walk.depth == 0;
+    }
+
+    void ListHeaderOpen(ListWalk& walk)
+    {
+        walk.row.header = true;
+        ++clHeaders_;
+        walk.row.cell = -1;
+        if (walk.open / ListWalk::Unit(walk.depth) > 0) {
+            out_ += "</tbody>\r\n";
+            walk.open -= ListWalk::Unit(walk.depth);
+        }
+        out_ += "<thead>\r\n<tr>\r\n";
+        SkipTag();
+    }
+
+    void ListHeaderClose(ListWalk& walk)
+    {
+        walk.row.header = walk.row.noChild = false;
+        walk.row.cell = -1;
+        out_ += "</tr>\r\n</thead>\r\n<tbody id='body" + std::to_string(clHeaders_) + "'>\r\n";
+        SkipTag();
+        walk.open += ListWalk::Unit(walk.depth);
+    }
+
+    void ListCellOpen(ListWalk& walk)
+    {
+        ListRow& row = walk.row;
+        const std::string_view tag = Tag();
+        ListCellTag cell;
+        cell.field = Attribute(tag, "FIELD");
+        cell.script = Attribute(tag, "SCRIPT");
+        const std::string width = Attribute(tag, "WIDTH");
+        const std::string tip = Attribute(tag, "TAXTIP");
+        row.noChild = row.header && AsciiUpper(Attribute(tag, "NOCHILD")) == "Y";
+        cell.widthAttr = width.empty() ? "" : " width='" + AttributeText(width) + "%'";
+        cell.tipAttr = StrStartsWithNoCase(tip, 0, "topic:learn more") ? " taxtip=\"" + AttributeText(tip) + "\"" : "";
+        ++row.cell;
+        // A link belongs to the first cell that opened it, not to the row's later first cells.
+        if (row.cell == 0) row.linked = false;
+        SkipTag();
+        std::string captionSpan;
+        if (row.header && row.cell > 0)
+            out_ += "<th class='" + row.cls + std::to_string(row.cell) + "'" + cell.widthAttr + ">\r\n";
+        else if (row.header)
+            captionSpan = ListHeaderCaption(walk, cell);
+        if (row.cell == 0 && (!row.header || row.noChild))
+            ListFirstCell(walk, cell, captionSpan);
+        else if (!row.header)
+            out_ += "<td class='" + row.cls + std::to_string(row.cell) + "'" + cell.tipAttr + cell.widthAttr + ">\r\n";
+    }
+
+    // The header's first cell: its caption opens and closes the group below
+    // it (a NOCHILD caption is a link of its own). A field of the caption is
+    // numbered at its depth for the chains of the cells below. Returns the
+    // caption's span.
+    std::string ListHeaderCaption(ListWalk& walk, const ListCellTag& cell)
+    {
+        const ListRow& row = walk.row;
+        const std::size_t end = std::min(text_.find('<', pos_), text_.size());
+        std::string caption(text_.substr(pos_, end - pos_));
+        StrTrim(caption, " \t\r\n");
+        pos_ = end;
+        if (!cell.field.empty() && !row.noChild) {
+            walk.numbers += ListWalk::Unit(walk.depth);
+            const int number = walk.Number(walk.depth);
+            if (walk.depth <= 2 && number >= 1 && number <= kHeadersPerLevel)
+                walk.headerFields[walk.depth - 1][number - 1] = cell.field;
+        }
+        const std::string captionSpan = "<span " + cell.tipAttr + ">" + caption + "</span>";
+        const std::string n = std::to_string(clHeaders_);
+        if (row.noChild)
+            out_ += "<th class='" + row.cls + " nochild'" + cell.widthAttr + ">\r\n";
+        else
+            out_ += "<th class='" + row.cls + "'" + cell.widthAttr + ">\r\n<div class='open_button' id='open" + n +
+                    "'>\r\n<a onclick='showRow(" + n + ");'>" + captionSpan +
+                    "</a>\r\n</div>\r\n<div class='close_button' id='close" + n + "'>\r\n<a onclick='hideRow(" + n +
+                    ");'>" + captionSpan + "</a>\r\n</div>\r\n";
+        return captionSpan;
+    }
+
+    // A row's first cell (or a NOCHILD header's): with text, it links the
+    // chain of its own field and the header fields above it to OnCLClicked;
+    // a cell with a script is the script's link.
+    void ListFirstCell(ListWalk& walk, const ListCellTag& cell, const std::string& captionSpan)
+    {
+        ListRow& row = walk.row;
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        std::string chain;
+        std::string suffix;
+        if ((pos_ < text_.size() && text_[pos_] != '<') || row.noChild) {
+            for (int d = walk.depth; d >= 1; --d) {
+                const int number = walk.Number(d);
+                if (number <= 0 || d > 2 || number > kHeadersPerLevel) continue;
+                if (!chain.empty()) chain += '|';
+                chain += walk.headerFields[d - 1][number - 1];
+            }
+            if (!cell.field.empty()) chain = cell.field + (chain.empty() ? "" : "|" + chain);
+            suffix = "_indent";
+        }
+        if (chain.empty()) {
+            if (!cell.script.empty())
+                row.linked = true;
+            else if (!row.header)
+                out_ += "<td class='" + row.cls + suffix + "'" + cell.tipAttr + cell.widthAttr + ">";
+            return;
+        }
+        const std::string click = "OnCLClicked('" + ScriptArgument(chain) + "');";
+        if (row.noChild)
+            out_ += "<a onclick=\"" + click + "\">" + captionSpan;
+        else
+            out_ += "<td class='" + row.cls + suffix + "'" + cell.tipAttr + cell.widthAttr +
+                    "><a href=\"#\" onclick=\"" + click + "\">";
+        row.linked = true;
+    }
+
+    void ListCellClose(ListRow& row)
+    {
+        if (row.header) {
+            out_ += row.noChild ? "</a>\r\n</th>\r\n" : "</th>\r\n";
+        } else {
+            if (row.cell == 0 && row.linked) {
+                out_ += "</a>";
+                row.linked = false;
+            }
+            out_ += "</td>\r\n";
+        }
+        SkipTag();
     }
 
     void TipBoxOpen()

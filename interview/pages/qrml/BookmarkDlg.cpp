@@ -3,7 +3,8 @@
 #include <QTimer>
 
 #include "forms/validation/FieldValidation.h"
-#include "html/browser/PageEnvironment.h"
+#include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "interview/pages/navigation/CBookmarkMgr.h"
 #include "interview/pages/qrml/PageResourceIds.h"
 #include "interview/pages/qrml/QRMLInterview.h"
@@ -64,21 +65,16 @@ bool BookmarkDlg::OnInitDialog()
     setWindowFlags(windowFlags() & ~Qt::WindowMinMaxButtonsHint);
     m_bPrintButton = false;
     SetMinTrackSize(250, 500);
-    styleSheet_.Clear();
-    styleSheet_.LoadFromResource(InterviewPageIds::kQuorinStyles);
-    styleSheet_.PrepareTemplate();
-    styleSheet_.WriteToTempFile("quorin.min.css");
+    styleSheet_.WriteSharedSheet(Html::SharedPageIds::kQuorinMinStyles);
 
     CBookmarkMgr bookmarks(host_, interview_);
-    const std::string app = Html::Environment().moduleName;
-    const auto script = [&app](int number) {
-        return "<script type=\"text/javascript\" src=\"res://" + app + "/%2323/%23" + std::to_string(number) +
-               "\"></script>";
+    const auto script = [](int number) {
+        return "<script type=\"text/javascript\" src=\"" + Html::NumberedResourceUrl(number) + "\"></script>";
     };
     m_strHtml = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n"
                 "<link rel=\"stylesheet\" href=\"quorin.min.css\" type=\"text/css\" />\r\n" +
-                script(InterviewPageIds::kDesktopScript) + "\r\n" + script(InterviewPageIds::kBookmarksScript) +
-                "\r\n" + script(1811) + "\r\n</head>\r\n<body>\r\n" +
+                script(Html::SharedPageIds::kDesktopScript) + "\r\n" + script(InterviewPageIds::kBookmarksScript) +
+                "\r\n" + script(Html::SharedPageIds::kJQueryScript) + "\r\n</head>\r\n<body>\r\n" +
                 bookmarks.BuildBookmarkList() + "\r\n</body>\r\n</html>\r\n";
     return CTaxBrowserDlg::OnInitDialog();
 }

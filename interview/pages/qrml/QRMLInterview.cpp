@@ -10,6 +10,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/PageEnvironment.h"
 #include "html/browser/ResourceReferences.h"
+#include "html/browser/SharedPageIds.h"
 #include "interview/pages/qrml/PageResourceIds.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/InterviewManager.h"
@@ -132,7 +133,9 @@ std::string QRMLInterview::BuildPage(const std::string& content)
     page += "\t\t<link rel=\"stylesheet\" href=\"quorin.min.css\" type=\"text/css\" />";
     page += "\t\t<link rel=\"stylesheet\" href=\"prevent-responsiveness.css\" type=\"text/css\" />";
     page += "       <!--[if lte IE 8]>\r\n";
-    for (int resource : {1960, 1949, 1621, 1902}) page += ScriptLine("\t    ", resource);
+    for (int resource : {InterviewPageIds::kIe8ElementsScript, InterviewPageIds::kIe8PolyfillScript,
+                         Html::SharedPageIds::kEfileSubmitScript, Html::SharedPageIds::kPrintListTreeScript})
+        page += ScriptLine("\t    ", resource);
     page += "\t\t\t<script type=\"text/javascript\">\r\n";
     page += "\t\t\t\tcreateQrElements();\r\n";
     page += "\t\t\t\tcreateBindPolyfill();\r\n";
@@ -151,7 +154,9 @@ std::string QRMLInterview::BuildPage(const std::string& content)
     page += "\t\t\t</div>\r\n";
     page += header_.Build();
     page += "\t\t</div>\r\n";
-    for (int resource : {1811, 1943, InterviewPageIds::kResponsiveScript, 1946, InterviewPageIds::kDirectivesScript})
+    for (int resource : {Html::SharedPageIds::kJQueryScript, Html::SharedPageIds::kAngularScript,
+                         InterviewPageIds::kResponsiveScript, Html::SharedPageIds::kBootstrapScript,
+                         InterviewPageIds::kDirectivesScript})
         page += ScriptLine("\t\t", resource);
     page += "   </body>\r\n";
     page += "</html>\r\n";

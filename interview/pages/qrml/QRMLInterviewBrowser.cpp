@@ -8,6 +8,7 @@
 #include "html/browser/PageEnvironment.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/PageResources.h"
+#include "html/browser/SharedPageIds.h"
 #include "interview/pages/qrml/PageResourceIds.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "platform/core/Prompt.h"
@@ -48,10 +49,11 @@ void QRMLInterviewBrowser::WriteStyleSheets()
         file.LoadFromResource(number);
         return file.GetText();
     };
-    write("quorin.min.css", resource(InterviewPageIds::kQuorinStyles));
-    write("prevent-responsiveness.css", resource(InterviewPageIds::kNoResponsivenessStyles));
+    for (const int shared : {Html::SharedPageIds::kQuorinMinStyles, Html::SharedPageIds::kNoResponsivenessStyles})
+        write(std::string(Html::SharedPageIds::SharedFileName(shared)), resource(shared));
     write("inverticons.css", resource(InterviewPageIds::kInvertIconsStyles));
-    write("bootstrap.min.css", Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
+    write(std::string(Html::SharedPageIds::SharedFileName(Html::SharedPageIds::kBootstrapStyles)),
+          Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
 }
 
 void QRMLInterviewBrowser::LoadShellPage()

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
+#include "foundation/constants/ReportIds.h"
 #include "platform/ui/DialogResponder.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramClasses.h"
@@ -206,9 +207,9 @@ TEST_F(ProgramFrameServicesTest, EfileInstructionsOfAModuleShowInTheReportDialog
         shown = dialog.ReportId();
         page = dialog.PageText();
     });
-    services->RunReportDialog(1, 30);
+    services->RunReportDialog(1, Reports::ReportId::EfileFilingInstructions);
     EXPECT_EQ(dialogs.Pending(), 0u);
-    EXPECT_EQ(shown, 30);
+    EXPECT_EQ(shown, Reports::ReportId::EfileFilingInstructions);
     EXPECT_NE(page.find("sign Form 8879"), std::string::npos) << page;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/frame/RefundDisplay.h"
 #include "foundation/services/AppServices.h"
+#include "tests/app/frame/RefundButtonPrint.h"
 
 namespace {
 
@@ -91,20 +92,57 @@ TEST(RefundBox, WritesAgainOnlyWhenSomethingChanged)
     EXPECT_FALSE(box.State().enabled);
 }
 
-TEST(RefundBox, HiddenIndicatorBlanksAnUnchangedFederalAmountOnly)
+// While the federal line is hidden its button stays blank, a changed amount
+// included; shown again, the amount of that pass is written.
+TEST(RefundBox, HiddenIndicatorBlanksTheFederalButtonWhateverItsAmount)
 {
     Refund::RefundBox box;
     Readings in = Return(k1040, {Federal(5000)});
     box.Update(in);
     in.clientManagerCurrent = true;
-    box.Update(in);
+    EXPECT_TRUE(box.Update(in));
     EXPECT_EQ(box.Federal().caption, "");
     EXPECT_FALSE(box.Federal().enabled);
-    // A changed amount is written all the same.
     in.modules[0].amount = 9900;
+    EXPECT_FALSE(box.Update(in)) << "nothing shown changed";
+    EXPECT_EQ(box.Federal().value, "");
+    EXPECT_FALSE(box.Federal().enabled);
+    in.clientManagerCurrent = false;
     EXPECT_TRUE(box.Update(in));
+    EXPECT_EQ(box.Federal().caption, "Federal Refund:");
     EXPECT_EQ(box.Federal().value, "$99");
     EXPECT_TRUE(box.Federal().enabled);
+}
+
+// The fault seen on an 1120S: the first pass of a business return whose
+// module hides the federal refund wrote the amount all the same.
+TEST(RefundBox, ABusinessReturnThatHidesTheFederalRefundNeverWritesIt)
+{
+    for (const int type : {k1120, Tax::ReturnType::Form1065, Tax::ReturnType::Form990}) {
+        SCOPED_TRACE(type);
+        Refund::RefundBox box;
+        Readings in = Return(type, {Federal(8000000)});
+        in.showFederalRefund = false;
+        box.Update(in);
+        EXPECT_EQ(box.Federal(), (Refund::ButtonText{"", "", false}));
+        in.modules[0].amount = -500;
+        box.Update(in);
+        EXPECT_EQ(box.Federal(), (Refund::ButtonText{"", "", false}));
+    }
+    // A 1041 shows its federal line whatever its module says.
+    Refund::RefundBox trust;
+    Readings in = Return(k1041, {Federal(-39400)});
+    in.showFederalRefund = false;
+    trust.Update(in);
+    EXPECT_EQ(trust.Federal(), (Refund::ButtonText{"Federal Owed:", "$394", true}));
+}
+
+// A first amount of -1 cent is written like any other.
+TEST(RefundBox, TheFirstPassWritesEveryAmount)
+{
+    Refund::RefundBox box;
+    EXPECT_TRUE(box.Update(Return(k1040, {Federal(-1)})));
+    EXPECT_EQ(box.Federal(), (Refund::ButtonText{"Federal Owed:", "$0", true}));
 }
 
 TEST(RefundBox, ThePlannerStateStandsInWhenStatesCannotBeAdded)

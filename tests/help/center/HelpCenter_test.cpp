@@ -16,6 +16,7 @@
 #include "help/center/CHelpDialog.h"
 #include "help/context/HelpContext.h"
 #include "help/learnmore/HelpLinkSeam.h"
+#include "help/links/PageResourceIds.h"
 #include "html/browser/ResourceReferences.h"
 #include "html/renderer/CHTMLWnd.h"
 #include "platform/core/Folders.h"
@@ -190,7 +191,9 @@ TEST_F(HelpCenterTest, TheGuidanceLinkCountsAndTitlesTheCenter)
     EXPECT_EQ(HelpCenter::Dialog()->windowTitle().toStdString(), "Help Center - Brightpath Guidance");
     EXPECT_EQ(host.guidanceViews, 2) << "the command and the page shown each count one view";
     // The guidance page is laid out as guidance: the guidance script goes in.
-    EXPECT_NE(HelpCenter::Dialog()->HelpWindow()->PageText().find(Html::NumberedResourceUrl(1738)), std::string::npos);
+    EXPECT_NE(HelpCenter::Dialog()->HelpWindow()->PageText().find(
+                  Html::NumberedResourceUrl(HelpLinks::PageIds::kGuidanceScript)),
+              std::string::npos);
 }
 
 TEST_F(HelpCenterTest, ThePageShownLoadsAgainAndGoesToTheNewAnchor)

@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "foundation/constants/ReportIds.h"
 #include "help/links/PrepFeatureReports.h"
 
 namespace {
+
+namespace ReportId = Reports::ReportId;
 
 TEST(PrepFeatureReports, NamesGiveTheirReportWithoutRegardToCase)
 {
@@ -15,10 +18,16 @@ TEST(PrepFeatureReports, NamesGiveTheirReportWithoutRegardToCase)
         const char* feature;
     };
     const Case cases[] = {
-        {"report_agi", 8, nullptr},          {"REPORT_MAILING", 12, nullptr},   {"Report_Fees", 14, nullptr},
-        {"report_summary", 15, nullptr},     {"report_billing", 13, nullptr},   {"report_paidbilling", 37, nullptr},
-        {"report_allbilling", 38, nullptr},  {"report_se", 9, nullptr},         {"report_contact", 11, nullptr},
-        {"report_estpay", 10, "ESTIMATEDPAYMENTSREPORT"},
+        {"report_agi", ReportId::ClientAdjustedGrossIncome, nullptr},
+        {"REPORT_MAILING", ReportId::ClientMailingList, nullptr},
+        {"Report_Fees", ReportId::AverageClientFees, nullptr},
+        {"report_summary", ReportId::PracticeSummary, nullptr},
+        {"report_billing", ReportId::UnpaidBilling, nullptr},
+        {"report_paidbilling", ReportId::PaidBilling, nullptr},
+        {"report_allbilling", ReportId::AllBilling, nullptr},
+        {"report_se", ReportId::ClientSelfEmployment, nullptr},
+        {"report_contact", ReportId::ClientContactList, nullptr},
+        {"report_estpay", ReportId::ClientEstimatedPayments, "ESTIMATEDPAYMENTSREPORT"},
         // Whole names only: no leading part, nothing trailing, no other report.
         {"report_", 0, nullptr},             {"report_agi ", 0, nullptr},       {"report_sel", 0, nullptr},
         {"", 0, nullptr},

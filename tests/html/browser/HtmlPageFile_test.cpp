@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "html/browser/PageEnvironment.h"
+#include "html/browser/SharedPageIds.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ TEST(HtmlPageFile, LoadsProgramResource)
 {
     Html::HtmlPageFile page;
     page.Append("<!-- -->");
-    page.LoadFromResource(2601);
+    page.LoadFromResource(Html::SharedPageIds::kAnswerCenterPage);
     EXPECT_EQ(page.GetText().rfind("<!-- --><!DOCTYPE html>", 0), 0u);
     const std::string before = page.GetText();
     page.LoadFromResource(9999);

@@ -89,7 +89,7 @@ TEST(ResourceUrl, TypeFromPrefixNameUpperCased)
     EXPECT_EQ(Html::ResourceUrl("IDH_PAGE"), "res://QUORIN/%2323/IDH_PAGE");
     EXPECT_EQ(Html::ResourceUrl("IDB_PHP_FORMSCREEN"), "res://QUORIN/%232/IDB_PHP_FORMSCREEN");
     EXPECT_EQ(Html::ResourceUrl("PLAIN"), "res://QUORIN/%232/PLAIN");
-    EXPECT_EQ(Html::NumberedResourceUrl(1411), "res://QUORIN/%2323/%231411");
+    EXPECT_EQ(Html::NumberedResourceUrl(1234), "res://QUORIN/%2323/%231234");
 }
 
 struct AttributeCase {
@@ -188,10 +188,10 @@ TEST(ParseResourceReference, RefusesOverlongAddress)
 TEST(ParseResourceReference, WrittenAddressesReadBack)
 {
     ModuleNamed module("QUORIN");
-    const auto numbered = Html::ParseResourceReference(Html::NumberedResourceUrl(2601));
+    const auto numbered = Html::ParseResourceReference(Html::NumberedResourceUrl(1234));
     ASSERT_TRUE(numbered.has_value());
     EXPECT_EQ(numbered->type, "#23");
-    EXPECT_EQ(numbered->name, "#2601");
+    EXPECT_EQ(numbered->name, "#1234");
     const auto image = Html::ParseResourceReference(Html::ResourceUrl("IDP_QUORIN-LOGO"));
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->name, "IDP_QUORIN-LOGO");

@@ -11,6 +11,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/HtmlPageFile.h"
 #include "html/browser/PageEnvironment.h"
+#include "interview/pages/qrml/PageResourceIds.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 
@@ -143,7 +144,7 @@ TEST_F(InterviewShell, AQuestionHandedOverWhileTheShellIsBeingReadIsShownOnceThe
     ASSERT_TRUE(page.WriteToTempFile(shell.GetDataFramePath()));
 
     Html::HtmlPageFile text;
-    text.LoadFromResource(1951);
+    text.LoadFromResource(InterviewPageIds::kShellPage);
     text.ReplaceNoCase("<%=AppName%>", Html::Environment().moduleName);
     text.ReplaceNoCase("<%=DataframePath%>", shell.GetDataFramePath());
     text.ReplaceNoCase("<%=DebugMode%>", "false");

@@ -3,6 +3,7 @@
 // posts (no clients, no items, no copies, the state question), the number
 // ranges and label stock limits, the inverted lists, and what it posts.
 
+#include "html/browser/SharedPageIds.h"
 #include "print/centerui/PrintCenterBrowserDlg.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ protected:
                                  "document.querySelectorAll('style').length"),
                   "0|4")
             << "the page carries its sheets, data and script: it fetches nothing";
-        const auto jquery = Html::ReadSystemLibrary("#1811");
+        const auto jquery = Html::ReadSystemLibrary("#" + std::to_string(Html::SharedPageIds::kJQueryScript));
         ASSERT_TRUE(jquery.has_value()) << "jQuery is not installed";
         Script(dialog, *jquery + "\n''");
         ASSERT_EQ(Script(dialog, "typeof jQuery"), "function");

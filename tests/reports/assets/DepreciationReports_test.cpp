@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/constants/ReportIds.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "reports/assets/AssetRows.h"
 #include "reports/core/ReportEntries.h"
 #include "tests/reports/support/ReportReturn.h"
+
+namespace ReportId = Reports::ReportId;
 
 namespace {
 
@@ -87,22 +90,24 @@ TEST_F(SoleProprietor, EachViewMatchesItsGoldenPage)
         int sortKey;
         const char* golden;
     };
-    for (const Case& c : {Case{1, 2, "depreciation_view1.html"}, Case{2, 2, "depreciation_view2.html"},
-                          Case{18, 2, "depreciation_view18.html"}, Case{1, 1, "depreciation_view1_by_name.html"}}) {
+    for (const Case& c : {Case{ReportId::Depreciation, 2, "depreciation_view1.html"},
+                          Case{ReportId::FutureDepreciation, 2, "depreciation_view2.html"},
+                          Case{ReportId::StateDepreciation, 2, "depreciation_view18.html"},
+                          Case{ReportId::Depreciation, 1, "depreciation_view1_by_name.html"}}) {
         SCOPED_TRACE(c.golden);
         ExpectGolden("assets", c.golden, Reports::BuildDepreciationReport(r.host, c.view, c.sortKey, false, false));
     }
     // Next year's planning page: this year's tables then the future years'
     // under one layout frame.
-    const std::string both = Reports::BuildDepreciationReport(r.host, 1, 2, true, true) +
-                             Reports::BuildDepreciationReport(r.host, 2, 2, true, true);
+    const std::string both = Reports::BuildDepreciationReport(r.host, ReportId::Depreciation, 2, true, true) +
+                             Reports::BuildDepreciationReport(r.host, ReportId::FutureDepreciation, 2, true, true);
     ExpectGolden("assets", "depreciation_next_year.html", both);
     EXPECT_EQ(Count(both, "<table cellpadding=\"5\" cellspacing=\"0\" border=\"0\" width=\"100%\"><tr><td>"), 1u);
 }
 
 TEST_F(SoleProprietor, RowsAreGroupedByBusinessEscapedOnceAndLimitedToTheirCost)
 {
-    const std::string page = Reports::BuildDepreciationReport(r.host, 1, 2, false, false);
+    const std::string page = Reports::BuildDepreciationReport(r.host, ReportId::Depreciation, 2, false, false);
     // Two businesses, each with its heading and subtotals, then the totals.
     EXPECT_EQ(Count(page, "<strong>SUBTOTALS</strong>"), 3u);  // two groups and the amortization table's
     EXPECT_EQ(Count(page, "<strong>TOTALS</strong>"), 2u);
@@ -130,7 +135,7 @@ TEST_F(SoleProprietor, FutureYearsOfAnAssetWithoutYearsLeft)
     // The sign has no recovery period: its report copy holds no years left,
     // so its five years show blank and 0 years remain; the ACRS barn has no
     // report copy and shows its (zero) amounts.
-    const std::string page = Reports::BuildDepreciationReport(r.host, 2, 2, false, false);
+    const std::string page = Reports::BuildDepreciationReport(r.host, ReportId::FutureDepreciation, 2, false, false);
     const auto row = [&](const char* name) {
         const std::size_t at = page.find(name);
         return at == std::string::npos ? std::string() : page.substr(at, page.find("</tr>", at) - at);
@@ -149,7 +154,7 @@ TEST_F(SoleProprietor, DatesOrderEachBusinessAndKeyZeroKeepsTheEntryOrder)
 {
     // Collected: Oven, Van, mixer, Sign, Laptop, then the ACRS Barn; by date
     // the bakery's come Barn, Van, Sign, Oven, mixer.
-    const std::string page = Reports::BuildDepreciationReport(r.host, 1, 2, false, false);
+    const std::string page = Reports::BuildDepreciationReport(r.host, ReportId::Depreciation, 2, false, false);
     std::vector<std::size_t> at;
     for (const char* name : {">Barn<", ">Van &lt;", ">Sign<", ">Oven<", ">mixer<", ">Laptop<"}) {
         at.push_back(page.find(name));
@@ -158,12 +163,12 @@ TEST_F(SoleProprietor, DatesOrderEachBusinessAndKeyZeroKeepsTheEntryOrder)
     for (std::size_t i = 1; i < at.size(); ++i)
         EXPECT_LT(at[i - 1], at[i]) << i;
     // Sort key 0 keeps the collected order: the worksheets, then ACRS.
-    const std::string unsorted = Reports::BuildDepreciationReport(r.host, 1, 0, false, false);
+    const std::string unsorted = Reports::BuildDepreciationReport(r.host, ReportId::Depreciation, 0, false, false);
     EXPECT_LT(unsorted.find(">Oven<"), unsorted.find(">Van &lt;"));
     EXPECT_LT(unsorted.find(">Laptop<"), unsorted.find(">Barn<"));
     // Every sort key keeps the businesses in the order of their schedules.
     for (int key : {1, 2, 3}) {
-        const std::string sorted = Reports::BuildDepreciationReport(r.host, 1, key, false, false);
+        const std::string sorted = Reports::BuildDepreciationReport(r.host, ReportId::Depreciation, key, false, false);
         EXPECT_LT(sorted.find(">Bakery"), sorted.find(">Consulting<")) << key;
     }
 }
@@ -199,7 +204,7 @@ TEST(DepreciationReport, AnEmptyReturnShowsHeadingsAndZeroTotals)
 {
     ReportReturn r("1040");
     ASSERT_TRUE(r.Loaded());
-    const std::string page = Reports::BuildDepreciationReport(r.host, 1, 2, false, false);
+    const std::string page = Reports::BuildDepreciationReport(r.host, ReportId::Depreciation, 2, false, false);
     EXPECT_EQ(Count(page, "<strong>SUBTOTALS</strong>"), 0u);
     EXPECT_EQ(Count(page, "<strong>TOTALS</strong>"), 1u);
     EXPECT_EQ(page.find("Amortization Summary"), std::string::npos);
@@ -207,7 +212,7 @@ TEST(DepreciationReport, AnEmptyReturnShowsHeadingsAndZeroTotals)
     // A worksheet copy without a form above it is left out, yet ends a group.
     ICalcForm* loose = r.Add("USWDEPR");
     ReportReturn::Put(loose, "ASSETNAME", "Loose");
-    const std::string withLoose = Reports::BuildDepreciationReport(r.host, 1, 2, false, false);
+    const std::string withLoose = Reports::BuildDepreciationReport(r.host, ReportId::Depreciation, 2, false, false);
     EXPECT_EQ(withLoose.find("Loose"), std::string::npos);
     EXPECT_EQ(Count(withLoose, "<strong>SUBTOTALS</strong>"), 1u);
 }
@@ -264,9 +269,11 @@ TEST(DepreciationReport, BusinessReturnsGroupTheirOwnWay)
         int view;
         const char* heading;
     };
-    for (const Case& c : {Case{"990", 1, "<a href=\"taxform:USF4562,1\">No Parent Form - Main</a>"},
-                          Case{"1120", 1, "<a HREF=\"taxform:USF1120,1\">Main</a>"},
-                          Case{"1120S", 1, "<a HREF=\"taxform:USF1120S,1\">No Parent Form - Main</a>"}}) {
+    for (const Case& c : {Case{"990", ReportId::Depreciation,
+                               "<a href=\"taxform:USF4562,1\">No Parent Form - Main</a>"},
+                          Case{"1120", ReportId::Depreciation, "<a HREF=\"taxform:USF1120,1\">Main</a>"},
+                          Case{"1120S", ReportId::Depreciation,
+                               "<a HREF=\"taxform:USF1120S,1\">No Parent Form - Main</a>"}}) {
         SCOPED_TRACE(c.type);
         ReportReturn r(c.type);
         ASSERT_TRUE(r.Loaded());

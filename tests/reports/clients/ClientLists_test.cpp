@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/constants/ReportIds.h"
 #include "reports/clients/ClientLists.h"
+
+namespace ReportId = Reports::ReportId;
 
 namespace {
 
@@ -80,22 +83,29 @@ TEST(ClientLists, EachReportListsItsClients)
         std::vector<const char*> absent;
     };
     const Case cases[] = {
-        {8, 2, {"<TD ALIGN=RIGHT>12,345.67<TR>", "<TD>111-22-3333<TD ALIGN=RIGHT>12,345</TABLE>"}, {"Acme"}},
-        {9, 1, {"Zeller", "<TD ALIGN=RIGHT>5,000<TD ALIGN=RIGHT>12,345"}, {"Adams"}},
-        {10, 1, {"Zeller", "<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>250<TD ALIGN=RIGHT>0"},
+        {ReportId::ClientAdjustedGrossIncome, 2,
+         {"<TD ALIGN=RIGHT>12,345.67<TR>", "<TD>111-22-3333<TD ALIGN=RIGHT>12,345</TABLE>"},
+         {"Acme"}},
+        {ReportId::ClientSelfEmployment, 1, {"Zeller", "<TD ALIGN=RIGHT>5,000<TD ALIGN=RIGHT>12,345"}, {"Adams"}},
+        {ReportId::ClientEstimatedPayments, 1,
+         {"Zeller", "<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>250<TD ALIGN=RIGHT>0"},
          {"Adams"}},
-        {11, 3, {"<TD>aaron Adams<TD>555 &lt;1234&gt;<TD>&nbsp<TD>&nbsp<TD>&nbsp"}, {}},
-        {12, 3, {"<TD>1 Main St<TD>Toronto,, M5H 2N2, Canada"}, {"<TD>Toronto<TD>"}},
-        {13, 2, {"<TD ALIGN=RIGHT>3<TD ALIGN=RIGHT>100.00<TD ALIGN=RIGHT>40.00<TD ALIGN=CENTER>&nbsp<TD ALIGN=RIGHT>60.00"},
+        {ReportId::ClientContactList, 3, {"<TD>aaron Adams<TD>555 &lt;1234&gt;<TD>&nbsp<TD>&nbsp<TD>&nbsp"}, {}},
+        {ReportId::ClientMailingList, 3, {"<TD>1 Main St<TD>Toronto,, M5H 2N2, Canada"}, {"<TD>Toronto<TD>"}},
+        {ReportId::UnpaidBilling, 2,
+         {"<TD ALIGN=RIGHT>3<TD ALIGN=RIGHT>100.00<TD ALIGN=RIGHT>40.00<TD ALIGN=CENTER>&nbsp<TD ALIGN=RIGHT>60.00"},
          {"Zeller", "Acme"}},
-        {37, 2, {"<TD ALIGN=RIGHT>7<TD ALIGN=RIGHT>100.00<TD ALIGN=RIGHT>100.00<TD ALIGN=CENTER>3/5/2017<TR>"},
+        {ReportId::PaidBilling, 2,
+         {"<TD ALIGN=RIGHT>7<TD ALIGN=RIGHT>100.00<TD ALIGN=RIGHT>100.00<TD ALIGN=CENTER>3/5/2017<TR>"},
          {"Adams", "Acme"}},
-        {38, 4, {"<TD><b>TOTALS</b><TD><b></b><TD ALIGN=RIGHT><b>200.00</b><TD ALIGN=RIGHT><b>140.00</b>"
-                 "<TD ALIGN=CENTER><b> </b><TD ALIGN=RIGHT><b>60.00</b>"},
+        {ReportId::AllBilling, 4,
+         {"<TD><b>TOTALS</b><TD><b></b><TD ALIGN=RIGHT><b>200.00</b><TD ALIGN=RIGHT><b>140.00</b>"
+          "<TD ALIGN=CENTER><b> </b><TD ALIGN=RIGHT><b>60.00</b>"},
          {}},
-        {14, 5, {"<TD ALIGN=RIGHT>80.00<TD ALIGN=RIGHT>100.00<TD ALIGN=RIGHT>25.00%",
-                 "<TD ALIGN=RIGHT>N/A<TD ALIGN=RIGHT>100.00<TD ALIGN=RIGHT>N/A",
-                 "<b>AVERAGE BILLING</b><TD ALIGN=RIGHT><b>80.00</b><TD ALIGN=RIGHT><b>66.67</b>"},
+        {ReportId::AverageClientFees, 5,
+         {"<TD ALIGN=RIGHT>80.00<TD ALIGN=RIGHT>100.00<TD ALIGN=RIGHT>25.00%",
+          "<TD ALIGN=RIGHT>N/A<TD ALIGN=RIGHT>100.00<TD ALIGN=RIGHT>N/A",
+          "<b>AVERAGE BILLING</b><TD ALIGN=RIGHT><b>80.00</b><TD ALIGN=RIGHT><b>66.67</b>"},
          {}},
     };
     for (const Case& c : cases) {

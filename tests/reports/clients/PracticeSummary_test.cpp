@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/constants/ReportIds.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/services/ClientList.h"
@@ -13,6 +14,8 @@
 #include "reports/clients/ClientLists.h"
 #include "reports/core/ReportEntries.h"
 #include "tests/prepdata/support/SignedInFolder.h"
+
+namespace ReportId = Reports::ReportId;
 
 namespace {
 
@@ -148,14 +151,15 @@ public:
 TEST(PracticeSummary, TheReportReadsTheInstalledClientList)
 {
     CTaxModuleManager host;
-    EXPECT_NE(Reports::BuildClientSummaryReport(host, 15, 1).find(Item("Total Number of Returns", 0)),
+    EXPECT_NE(Reports::BuildClientSummaryReport(host, ReportId::PracticeSummary, 1)
+                  .find(Item("Total Number of Returns", 0)),
               std::string::npos)
         << "a practice without client records counts none";
     RecordedClients practice;
     practice.clients = {Individual("Abel", 7), Individual("Moe", 7)};
     Tax::IClientList* before = Tax::SetClientList(&practice);
-    const std::string summary = Reports::BuildClientSummaryReport(host, 15, 1);
-    const std::string agi = Reports::BuildClientSummaryReport(host, 8, 1);
+    const std::string summary = Reports::BuildClientSummaryReport(host, ReportId::PracticeSummary, 1);
+    const std::string agi = Reports::BuildClientSummaryReport(host, ReportId::ClientAdjustedGrossIncome, 1);
     Tax::SetClientList(before);
     EXPECT_NE(summary.find(Item("Total Number of Returns", 2)), std::string::npos) << summary;
     EXPECT_NE(agi.find("<TR><TD>A Abel"), std::string::npos) << agi;
@@ -193,8 +197,8 @@ TEST_F(FilteredPractice, TheReportsKeepToTheClientManagersFilter)
                              Case{7, "", 2, {"Abel", "Zed", "Corp"}, {"Moe"}},
                              Case{-1, "1065", 0, {"Corp"}, {"Abel", "Moe", "Zed"}}}) {
         Filter(each.preparer, each.type);
-        const std::string contacts = Reports::BuildClientSummaryReport(host, 11, 1);
-        const std::string summary = Reports::BuildClientSummaryReport(host, 15, 1);
+        const std::string contacts = Reports::BuildClientSummaryReport(host, ReportId::ClientContactList, 1);
+        const std::string summary = Reports::BuildClientSummaryReport(host, ReportId::PracticeSummary, 1);
         for (const char* name : each.listed)
             EXPECT_NE(contacts.find("<TR><TD>A " + std::string(name)), std::string::npos) << name << " " << each.preparer;
         for (const char* name : each.left)

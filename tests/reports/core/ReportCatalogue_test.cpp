@@ -159,7 +159,7 @@ TEST(ReportCatalogue, TitlesCaptionsAndPrintNames)
 
 TEST(ReportCatalogue, PageFrame)
 {
-    EXPECT_EQ(Reports::ReportPageHead(16, ReturnKind::Individual),
+    EXPECT_EQ(Reports::ReportPageHead(Reports::ReportId::ShortTermGains, ReturnKind::Individual),
               "<html><head><title>2016 Short Term Capital Gains Summary</title><STYLE "
               "type=\"text/css\">a{color:#0000FF}</style></head><body>");
     EXPECT_EQ(Reports::ReportPageTail(), "</body></html>");

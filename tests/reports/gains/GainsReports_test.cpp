@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/constants/ReportIds.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "reports/core/ReportEntries.h"
 #include "tests/reports/support/ReportReturn.h"
+
+namespace ReportId = Reports::ReportId;
 
 namespace {
 
@@ -70,7 +73,7 @@ TEST_F(CapitalGains, EachSummaryAndOrderMatchesItsGoldenPage)
 
 TEST_F(CapitalGains, RowsLinkTheirCopyEscapedOnceAndTotalsAddTheCents)
 {
-    const std::string shortTerm = Reports::BuildCapitalGainSummary(r.host, 16, 2);
+    const std::string shortTerm = Reports::BuildCapitalGainSummary(r.host, ReportId::ShortTermGains, 2);
     EXPECT_NE(shortTerm.find("2016 Short Term Capital Gain Summary"), std::string::npos);
     EXPECT_EQ(shortTerm.find("Long Term"), std::string::npos);
     EXPECT_EQ(Count(shortTerm, "<A HREF=\"taxform:USDCapGain,"), 3u);
@@ -83,7 +86,7 @@ TEST_F(CapitalGains, RowsLinkTheirCopyEscapedOnceAndTotalsAddTheCents)
     // Nine columns on a 1040, the adjustment among them.
     EXPECT_EQ(Count(shortTerm, "<td scope=\"col\""), 9u);
 
-    const std::string longTerm = Reports::BuildCapitalGainSummary(r.host, 17, 0);
+    const std::string longTerm = Reports::BuildCapitalGainSummary(r.host, ReportId::LongTermGains, 0);
     EXPECT_NE(longTerm.find(">banana</A>"), std::string::npos);
     EXPECT_NE(longTerm.find(">Coins</A>"), std::string::npos);  // the 28% rate gain
     EXPECT_EQ(longTerm.find(">Cherry</A>"), std::string::npos);
@@ -96,7 +99,7 @@ TEST(CapitalGainSummary, ABusinessReturnHasNoAdjustmentColumn)
 {
     ReportReturn r("1120S");
     ASSERT_TRUE(r.Loaded());
-    const std::string page = Reports::BuildCapitalGainSummary(r.host, 17, 2);
+    const std::string page = Reports::BuildCapitalGainSummary(r.host, ReportId::LongTermGains, 2);
     ExpectGolden("gains", "long_term_1120S_empty.html", page);
     EXPECT_EQ(Count(page, "<td scope=\"col\""), 8u);
     EXPECT_EQ(page.find("Adjustment Amount"), std::string::npos);
@@ -155,9 +158,9 @@ TEST_F(Disposals, GroupsWithSubtotalsThenTheOtherAssetsThenTheTotals)
     for (const auto& [key, golden] : {std::pair{2, "disposals_by_sold.html"}, std::pair{1, "disposals_by_name.html"},
                                       std::pair{3, "disposals_by_entry.html"}}) {
         SCOPED_TRACE(golden);
-        ExpectGolden("gains", golden, Reports::BuildDisposalSummary(r.host, 7, key, false));
+        ExpectGolden("gains", golden, Reports::BuildDisposalSummary(r.host, ReportId::Disposals, key, false));
     }
-    const std::string page = Reports::BuildDisposalSummary(r.host, 7, 2, false);
+    const std::string page = Reports::BuildDisposalSummary(r.host, ReportId::Disposals, 2, false);
     // Two group headings linked to their Schedule C, three subtotals (two
     // groups and the other assets) and the totals.
     EXPECT_NE(page.find("<a HREF=\"taxform:USSCHC,1\">Bakery &amp; Co</a>"), std::string::npos);
@@ -188,7 +191,7 @@ TEST(DisposalSummary, AGroupWithoutAFormAboveItNamesItsBusinessWithoutALink)
     ReportReturn::Put(sale, "SOLD", "12/01/2016");
     ReportReturn::PutCents(sale, "SALES", Dollars(5000));
 
-    const std::string page = Reports::BuildDisposalSummary(r.host, 7, 2, false);
+    const std::string page = Reports::BuildDisposalSummary(r.host, ReportId::Disposals, 2, false);
     ExpectGolden("gains", "disposals_990.html", page);
     EXPECT_NE(page.find("<strong>Food &amp; Shelter</strong>"), std::string::npos);
     EXPECT_EQ(page.find("taxform:USF4562"), std::string::npos);
@@ -199,7 +202,7 @@ TEST(DisposalSummary, WithoutSalesOnlyTheHeaderAndZeroTotals)
 {
     ReportReturn r("1040");
     ASSERT_TRUE(r.Loaded());
-    const std::string page = Reports::BuildDisposalSummary(r.host, 7, 2, false);
+    const std::string page = Reports::BuildDisposalSummary(r.host, ReportId::Disposals, 2, false);
     EXPECT_EQ(Count(page, "SUBTOTALS"), 0u);
     EXPECT_EQ(Count(page, "<strong>TOTALS</strong>"), 1u);
     EXPECT_EQ(page.find("Assets Not Entered"), std::string::npos);
@@ -234,8 +237,8 @@ TEST(K1Reports, ShareholdersListAndDistributiveShares)
     Owner(r.Add("USSCHK1"), "Shareholder", "Adams", "CityStZipShareholder", 33.3333);
     Owner(r.Add("USSCHK1"), "Shareholder", "baker john", "CityStZipShareholder", 33.3334);
 
-    const std::string list = Reports::BuildShareholderK1Report(r.host, 5);
-    const std::string shares = Reports::BuildShareholderK1Report(r.host, 6);
+    const std::string list = Reports::BuildShareholderK1Report(r.host, ReportId::RecipientList);
+    const std::string shares = Reports::BuildShareholderK1Report(r.host, ReportId::DistributiveShare);
     ExpectGolden("gains", "shareholder_list.html", list);
     ExpectGolden("gains", "shareholder_distributive_share.html", shares);
     EXPECT_NE(list.find("2016 Shareholder List for Acme &amp; Sons &lt;Inc&gt; </H2>"), std::string::npos);
@@ -266,9 +269,10 @@ TEST(K1Reports, PartnersAndBeneficiaries)
     ICalcForm* second = partnership.Add("USSCHK1");
     Owner(second, "Partner", "Amy", "CityStZipPartner", 40);
     ReportReturn::PutCents(second, "EndCapital", Dollars(40000));
-    const std::string list = Reports::BuildPartnerK1Report(partnership.host, 5);
+    const std::string list = Reports::BuildPartnerK1Report(partnership.host, ReportId::RecipientList);
     ExpectGolden("gains", "partner_list.html", list);
-    ExpectGolden("gains", "partner_distributive_share.html", Reports::BuildPartnerK1Report(partnership.host, 6));
+    ExpectGolden("gains", "partner_distributive_share.html",
+                 Reports::BuildPartnerK1Report(partnership.host, ReportId::DistributiveShare));
     EXPECT_NE(list.find("<TD ALIGN=\"right\">100,000</TD></TR>"), std::string::npos);
     EXPECT_LT(list.find(">Amy <br>"), list.find(">Zed <br>"));
 
@@ -282,9 +286,10 @@ TEST(K1Reports, PartnersAndBeneficiaries)
     ICalcForm* other = estate.Add("USSCHK1");
     ReportReturn::Put(other, "BenComb", "Tom Doe");
     ReportReturn::PutCents(other, "TotDist", Dollars(7500));
-    const std::string beneficiaries = Reports::BuildBeneficiaryK1Report(estate.host, 5);
+    const std::string beneficiaries = Reports::BuildBeneficiaryK1Report(estate.host, ReportId::RecipientList);
     ExpectGolden("gains", "beneficiary_list.html", beneficiaries);
-    ExpectGolden("gains", "beneficiary_distributive_share.html", Reports::BuildBeneficiaryK1Report(estate.host, 6));
+    ExpectGolden("gains", "beneficiary_distributive_share.html",
+                 Reports::BuildBeneficiaryK1Report(estate.host, ReportId::DistributiveShare));
     EXPECT_NE(beneficiaries.find("<TD ALIGN=CENTER>$2,500</TD><TD ALIGN=CENTER>25.0000%</TD>"), std::string::npos);
     EXPECT_EQ(beneficiaries.find("TOTALS"), std::string::npos);
     EXPECT_NE(beneficiaries.find("</FONT>\r\n</CENTER>\r\n"), std::string::npos);

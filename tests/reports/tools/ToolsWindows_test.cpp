@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/ReportIds.h"
 #include "platform/core/Prompt.h"
 #include "reports/tools/CCalculatorDlg.h"
 #include "reports/tools/CToolsCenterDlg.h"
@@ -176,7 +177,7 @@ TEST_F(ToolsDialogs, TheLoanCalculatorShowsSavesAndReopens)
         EXPECT_EQ(dialog.ResultText(), "106.62");
 
         dialog.OnDisplaySchedule();
-        EXPECT_EQ(host.scheduleId, Reports::kLoanScheduleReport);
+        EXPECT_EQ(host.scheduleId, Reports::ReportId::PaymentSchedule);
         EXPECT_EQ(host.scheduleCaption, "Payment Schedule for Car");
         EXPECT_NE(host.schedulePage.find("<TD ALIGN=LEFT>12<TD>$106.60"), std::string::npos);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/ReportIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Prompt.h"
@@ -16,6 +17,8 @@
 #include "reports/ui/CReportView.h"
 #include "reports/ui/ReportHost.h"
 #include "tests/support/QtApp.h"
+
+namespace ReportId = Reports::ReportId;
 
 namespace {
 
@@ -81,7 +84,7 @@ protected:
 TEST_F(ReportWindows, TheViewFramesItsPageAndTakesEveryLink)
 {
     Reports::CReportView view(host);
-    view.ShowReport(16);
+    view.ShowReport(ReportId::ShortTermGains);
     EXPECT_EQ(view.Caption(), "2016 Short Term Capital Gains Summary");
     EXPECT_EQ(host.captions, std::vector<std::string>{"2016 Short Term Capital Gains Summary"});
     EXPECT_TRUE(Contains(view.PageText(), "<title>2016 Short Term Capital Gains Summary</title>")) << view.PageText();
@@ -100,7 +103,7 @@ TEST_F(ReportWindows, TheViewFramesItsPageAndTakesEveryLink)
     EXPECT_EQ(Follow(view, "taxform:USDCAPGAIN,2"), 1);
     EXPECT_EQ(Follow(view, "Program Help/accuracy.htm"), 1);
     EXPECT_EQ(host.links, (std::vector<std::string>{"taxform:USDCAPGAIN,2", "Program Help/accuracy.htm"}));
-    EXPECT_EQ(view.ReportId(), 16) << "links leave the report as it was";
+    EXPECT_EQ(view.ReportId(), ReportId::ShortTermGains) << "links leave the report as it was";
 }
 
 TEST_F(ReportWindows, TheViewPrintsUnderTheCataloguesNames)
@@ -112,10 +115,10 @@ TEST_F(ReportWindows, TheViewPrintsUnderTheCataloguesNames)
         bool landscape;
     };
     const Case cases[] = {
-        {1, "Depr_Report", true},
-        {7, "Disposal_Report", true},
-        {16, "ST_Capgain_Report", false},
-        {28, "Report", false},
+        {ReportId::Depreciation, "Depr_Report", true},
+        {ReportId::Disposals, "Disposal_Report", true},
+        {ReportId::ShortTermGains, "ST_Capgain_Report", false},
+        {ReportId::NationalAverages, "Report", false},
     };
     for (const Case& c : cases) {
         view.ShowReport(c.reportId);
@@ -155,7 +158,7 @@ TEST(ReportDialogSize, FollowsTheMainWindow)
 TEST_F(ReportWindows, TheDialogRunsScriptsAndClosesOnAFormLink)
 {
     Reports::CReportDlg dialog(host);
-    dialog.SetReportId(28);
+    dialog.SetReportId(ReportId::NationalAverages);
     dialog.OnInitDialog();
     EXPECT_TRUE(Contains(dialog.PageText(), "<title>Quorin 2016 Reports</title>")) << dialog.PageText();
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Quorin 2016 Reports");
@@ -178,7 +181,7 @@ TEST_F(ReportWindows, TheUpdateSummarySortsByTheLinkedColumn)
 {
     std::vector<int> columns;
     Reports::CReportDlg dialog(host);
-    dialog.SetReportId(34);
+    dialog.SetReportId(ReportId::RefundChanged);
     dialog.SetSortedPage(
         [&columns](int column) {
             columns.push_back(column);
@@ -209,12 +212,12 @@ TEST_F(ReportWindows, TheDialogPrintsItsPageOrTheFormItStandsFor)
         bool landscape;
     };
     const Case cases[] = {
-        {26, "USWPRIORYR", "", false},
-        {27, "USWJTVSSEP", "", false},
-        {28, nullptr, "National_Avg", false},
-        {36, nullptr, "Depr_Next_Year_Report", true},
-        {1, nullptr, "Depr_Report", false},
-        {41, nullptr, "", false},
+        {ReportId::PriorYearComparison, "USWPRIORYR", "", false},
+        {ReportId::JointVersusSeparate, "USWJTVSSEP", "", false},
+        {ReportId::NationalAverages, nullptr, "National_Avg", false},
+        {ReportId::DepreciationBothYears, nullptr, "Depr_Next_Year_Report", true},
+        {ReportId::Depreciation, nullptr, "Depr_Report", false},
+        {41, nullptr, "", false},  // no report of the catalogue
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reportId);
@@ -240,7 +243,7 @@ TEST_F(ReportWindows, TheDialogPrintsItsPageOrTheFormItStandsFor)
 TEST_F(ReportWindows, FilingInstructionsOfAModuleNotLoadedEndTheDialog)
 {
     Reports::CReportDlg dialog(host);
-    dialog.SetReportId(31);
+    dialog.SetReportId(ReportId::PaperFilingInstructions);
     FormRec form;
     form.moduleIndex = 1;
     dialog.SetFormRec(form);
