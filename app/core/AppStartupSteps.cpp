@@ -41,6 +41,7 @@
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
 #include "platform/core/Prompt.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/ui/FirstPicture.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"

@@ -20,6 +20,7 @@
 #include "clientmgr/tools/ClientManagerReports.h"
 #include "clientmgr/tools/ui/CClientListDlg.h"
 #include "foundation/constants/CommandIds.h"
+#include "foundation/constants/ReportIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/Misc.h"
 #include "modules/access/FormLocator.h"
@@ -55,8 +56,6 @@ namespace fs = std::filesystem;
 
 constexpr int kExportClientRight = 6;
 constexpr int kPrintClientRight = 4;
-constexpr int kCustomReportId = 32;
-constexpr int kUpdateSummaryReportId = 34;
 // The return types whose update summary a setting switches on, in the
 // order the settings are written.
 constexpr int kSummaryTypes[] = {6, 1, 5, 4, 3, 2};
@@ -257,7 +256,7 @@ void CustomReport(CTaxApp& app, Reports::IReportHost& reports)
     const std::string page = ClientMgr::BuildCustomReport(choice->clients, choice->columns, CellTexts());
     QApplication::restoreOverrideCursor();
     Reports::CReportDlg dialog(reports, app.GetMainWnd());
-    dialog.SetReportId(kCustomReportId);
+    dialog.SetReportId(Reports::ReportId::CustomPrint);
     dialog.SetPageText(page);
     dialog.DoModal();
 }
@@ -343,7 +342,7 @@ void RunUpdateSummary(CTaxApp& app, Reports::IReportHost& reports)
         return;
     }
     Reports::CReportDlg dialog(reports, app.GetMainWnd());
-    dialog.SetReportId(kUpdateSummaryReportId);
+    dialog.SetReportId(Reports::ReportId::RefundChanged);
     dialog.SetSortedPage([rows](int column) { return ClientMgr::BuildUpdateSummaryReport(rows, column); },
                          ClientMgr::kUpdateSummaryTitle);
     dialog.DoModal();

@@ -1,6 +1,7 @@
 #include "app/core/ProgramFrameServices.h"
 
 #include "app/core/ProgramAppServices.h"
+#include "app/core/ProgramClientManager.h"
 #include "app/core/ProgramEfile.h"
 #include "app/core/ProgramUpdates.h"
 

@@ -18,6 +18,7 @@
 #include "interview/scripts/K1ImportQuery.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/FrameWindow.h"
 #include "prepdata/k1/K1DataLocal.h"
 #include "prepdata/k1/K1ImportPage.h"
 #include "prepdata/k1/K1Stores.h"

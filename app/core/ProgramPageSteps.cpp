@@ -32,6 +32,7 @@
 #include "platform/ui/Window.h"
 #include "practice/services/PreparerData.h"
 #include "print/center/PrintCenterPages.h"
+#include "store/desktopdata/DesktopDataManager.h"
 
 namespace {
 
