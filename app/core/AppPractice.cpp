@@ -205,7 +205,11 @@ void AppPractice::InstallStoreRoles()
         Tax::SetPracticeApiClient(&GetPrepApiClient());
         sessionInstalled_ = true;
     } else {
-        appointments_ = std::make_unique<Tax::ReminderActions::PracticeAppointments>();
+        // Only the firm-wide tier's main frame checks for due appointments.
+        appointments_ = std::make_unique<Tax::ReminderActions::PracticeAppointments>([] {
+            const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+            return product != nullptr && product->isEdition(6);
+        });
         InstallUnlessTaken(&Tax::SetAppointments, &Tax::Appointments, static_cast<Tax::IAppointments&>(*appointments_));
     }
 }

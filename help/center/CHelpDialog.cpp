@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -82,6 +83,13 @@ bool CHelpDialog::OnInitDialog()
         // The separator stands between Forward and Contents.
         x = button->geometry().right() + 1 + (row.id == kForwardId ? 18 : 0);
     }
+
+    // Escape closes the center wherever its focus is: the page's browser
+    // keeps the keys it is given from the dialog, so the window takes this
+    // one first.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { OnCancel(); });
 
     window_ = new CHelpBrowserWnd(this);
     window_->onTopicShown = [this](const std::string& address) { RecordTopic(address); };
