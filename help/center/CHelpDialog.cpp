@@ -106,14 +106,17 @@ bool CHelpDialog::OnInitDialog()
         });
     });
 
+    // Sized by the main window, not by the dialog whose Help opened it.
+    QWidget* main = parentWidget();
+    while (main != nullptr && main->parentWidget() != nullptr) main = main->parentWidget()->window();
     int width = 800;
     int height = 600;
-    if (QWidget* owner = parentWidget()) {
-        width = owner->width() * 95 / 100;
-        height = std::min(width * 3 / 4, owner->height() * 90 / 100);
+    if (main != nullptr) {
+        width = main->width() * 95 / 100;
+        height = std::min(width * 3 / 4, main->height() * 90 / 100);
     }
     resize(std::max(width, 480), std::max(height, 360));
-    if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
+    if (main != nullptr) move(main->geometry().center() - rect().center());
     Place();
 
     history_.Clear();

@@ -29,6 +29,7 @@
 #include "clientmgr/view/CClientManager.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
+#include "html/browser/CTaxBrowser.h"
 #include "platform/core/PrivateProfile.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/services/Appointments.h"
@@ -330,6 +331,32 @@ TEST_F(AppointmentsInProgram, TheCalendarFollowsThePreferencesAndTheFilter)
     EXPECT_TRUE(add.Answered());
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_NE(offered[0].find("Adams"), std::string::npos) << offered[0];
+}
+
+// The small month calendars beside the views give every day room: no two
+// day numbers of a week touch.
+TEST_F(AppointmentsInProgram, TheSmallCalendarsDaysStandApart)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    Click(manager->AppointmentsTab());
+    ApptMgrWnd* calendar = manager->GetAppointmentManager();
+    ASSERT_NE(calendar, nullptr);
+    Click(manager->AppointmentButton(4));  // Month
+    CTaxBrowser& page = *calendar->Browser();
+    const auto run = [&page](const char* script) { return BrowserTest::RunScript(page, script).toString().toStdString(); };
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        return run("String(document.querySelectorAll('.smallCalendar td a').length >= 56)") == "true";
+    })) << "the small calendars never showed";
+    // The narrowest gap between two day numbers side by side, in pixels.
+    const std::string gap = run(
+        "(function () { var least = 1000; var rows = document.querySelectorAll('.smallCalendar tr');"
+        " for (var r = 0; r < rows.length; ++r) { var days = rows[r].querySelectorAll('td a');"
+        "  for (var i = 1; i < days.length; ++i) {"
+        "   var left = days[i - 1].getBoundingClientRect(), right = days[i].getBoundingClientRect();"
+        "   least = Math.min(least, right.left - left.right); } }"
+        " return String(Math.floor(least)); })()");
+    EXPECT_GE(std::stoi(gap), 4) << "day numbers " << gap << " pixels apart";
 }
 
 // A firm-wide installation: its module information records the edition,

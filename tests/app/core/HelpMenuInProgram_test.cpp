@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -296,6 +297,9 @@ TEST_F(HelpMenuInProgram, DialogsHelpButtonsOpenTheirTopics)
         Pump();
         EXPECT_EQ(Shown(), "PROGRAM HELP/DIALOGS.HTM");
         EXPECT_EQ(app->Help().GetHelpMemory().programTopic, c.topic);
+        // As wide as the main window makes it, never as small as the dialog.
+        ASSERT_NE(HelpCenter::Dialog(), nullptr);
+        EXPECT_EQ(HelpCenter::Dialog()->width(), std::max(Frame()->width() * 95 / 100, 480));
         dialog->hide();
     }
 }
