@@ -105,7 +105,8 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
 
 TEST_F(Walk, OtherAnswersTakeOtherBranches)
 {
-    // Single, no dependents, no W-2, standard deduction, tax owed.
+    // Single, no dependents, no W-2, a 1099-INT already entered (its
+    // review, not a second one), standard deduction, tax owed.
     Enter("USWTPINFO", 1, "TaxpayerSSN", "400-00-1234");
     Enter("USWTPINFO", 1, "TaxpayerDOB", "04/01/1980");
     Enter("USWTPINFO", 1, "Phone", "(555) 555-0100");
@@ -115,7 +116,7 @@ TEST_F(Walk, OtherAnswersTakeOtherBranches)
     const std::vector<std::string> want = {
         "IV_USINTERVIEW_STEP1",      "IV_USINTERVIEW_ADDRESS",      "IV_USINTERVIEW_STEP2",
         "IV_USINTERVIEW_FILINGSTATUS", "IV_USINTERVIEW_STEP3",        "IV_USINTERVIEW_INTEREST",
-        "IV_USINTERVIEW_INTERESTENTRY#2", "IV_USINTERVIEW_STEP4",   "IV_USINTERVIEW_STANDARD",
+        "IV_USINTERVIEW_INTERESTREVIEW", "IV_USINTERVIEW_STEP4",   "IV_USINTERVIEW_STANDARD",
         "IV_USINTERVIEW_CREDITS",      "IV_USINTERVIEW_HEALTHINSURANCE", "IV_USINTERVIEW_STEP6",
         "IV_USINTERVIEW_AMOUNTOWED",
         "IV_USINTERVIEW_STATESANDFILING",      "IV_USSTEP7_STATES",           "IV_USSTEP7_STATESNY",
