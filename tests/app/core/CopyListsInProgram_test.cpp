@@ -4,13 +4,17 @@
 // the review page and counts in the return.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
 #include <string>
+#include <vector>
 
 #include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
 #include "app/frame/CRefundBox.h"
+#include "foundation/strings/StrHelpers.h"
 #include "tests/app/core/InterviewPageDriver.h"
 
 namespace {
@@ -112,6 +116,117 @@ TEST_F(CopyListsInProgram, EveryListOfTheIndividualInterviewAddsACopy)
         ASSERT_TRUE(Shows([&] { ClickOn(ByText(c.caption)); })) << PageText();
         EXPECT_EQ(Shown(), c.entry);
         EXPECT_EQ(Copies(c.form), before + 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class BusinessCopyLists : public CopyListsInProgram {
+protected:
+    void BeforeStart() override
+    {
+        for (const char* type : {"1120S", "1120", "1065", "1041", "990"})
+            AppTest::StageType(QUORIN_MODULE_DIR, program, type);
+    }
+    // Return > K-1 Wizard chosen with the keys: Alt+R, then K.
+    void ReturnK1Wizard()
+    {
+        QTest::keyClick(Frame(), Qt::Key_R, Qt::AltModifier);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        })) << "the Return menu opens";
+        QTest::keyClick(menu, Qt::Key_K);
+    }
+    void EnterPartner(const std::string& name, const std::string& share)
+    {
+        ASSERT_EQ(Shown(), "IV_USINTERVIEW_OWNERENTRY") << PageText();
+        ASSERT_NO_FATAL_FAILURE(TypeInto("Partner name", name));
+        ASSERT_NO_FATAL_FAILURE(TypeInto("Profit-sharing percentage", share));
+    }
+};
+
+// A partnership's two partners, both entered in the interview: Return > K-1
+// Wizard opens the wizard's list, its add row the first partner's page, the
+// review page's add row the second's; both are listed, each review page is
+// titled with its partner, and the income is shared by the percentages (the
+// partnership took one partner only, and the menu item did nothing).
+TEST_F(BusinessCopyLists, APartnershipTakesTwoPartnersFromTheInterview)
+{
+    ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1065));
+    Frame()->show();
+    NewReturn();
+    ASSERT_TRUE(WaitForPages(1));
+    Enter("USF1065", "GrossReceipts", "100000");
+    ASSERT_TRUE(Shows([&] { ReturnK1Wizard(); }));
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP2");
+    EXPECT_EQ(Interview()->StepBar().CurrentStep(), 2);
+    ASSERT_TRUE(Shows([&] { ClickOn(ByText("Add a partner")); })) << PageText();
+    ASSERT_NO_FATAL_FAILURE(EnterPartner("Avery Stone", "60"));
+    ASSERT_TRUE(ContinueOnPage());
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_OWNERREVIEW");
+    EXPECT_EQ(ListedRows(), "Avery Stone");
+    ASSERT_TRUE(Shows([&] { ClickOn(ByText("Add another partner")); })) << PageText();
+    ASSERT_NO_FATAL_FAILURE(EnterPartner("Blair Reed", "40"));
+    ASSERT_TRUE(ContinueOnPage());
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_OWNERREVIEW");
+    EXPECT_EQ(ListedRows(), "Avery Stone|Blair Reed");
+    EXPECT_EQ(Copies("USSCHK1"), 2);
+    EXPECT_NE(PageText().find("Schedule K-1 for Avery Stone"), std::string::npos) << PageText();
+    ASSERT_TRUE(ContinueOnPage());
+    EXPECT_NE(PageText().find("Schedule K-1 for Blair Reed"), std::string::npos) << PageText();
+    EXPECT_EQ(Text("USSCHK1", 1, "Ordinary"), "60000");
+    EXPECT_EQ(Text("USSCHK1", 2, "Ordinary"), "40000");
+}
+
+// Every copy list of the business interviews offers its add row, which
+// leads to the page of a new copy: the first copy made on the road (an
+// asset's worksheets under its Form 4562), then its review's add row.
+TEST_F(BusinessCopyLists, EveryListOfTheBusinessInterviewsAddsACopy)
+{
+    struct Case {
+        int type;
+        const char* form;
+        std::vector<const char*> answers;  // yes-or-no answers of the topic form
+        const char* start;
+        const char* entry;  // the page that makes the first copy, if any
+        const char* review;
+        const char* caption;
+        const char* add;
+    };
+    const Case cases[] = {
+        {CTaxApp::k1120S, "USSCHK1", {}, "Step2", "OwnerEntry", "OwnerReview", "Add another shareholder", "OwnerEntry"},
+        {CTaxApp::k1120S, "USF4562", {"HasAssets"}, "Assets", "AssetEntry", "AssetReview", "Add another Form 4562", "AssetEntry"},
+        {CTaxApp::k1120S, "USWDEPR", {"HasAssets", "HasDepreciation"}, "Assets", "DepreciationEntry", "DepreciationReview",
+         "Add another asset", "DepreciationEntry"},
+        {CTaxApp::k1065, "USWACRS", {"HasAssets", "HasOldAssets"}, "Assets", "AcrsEntry", "AcrsReview",
+         "Add another ACRS asset", "AcrsEntry"},
+        {CTaxApp::k1120, "USWAMORT", {"HasAssets", "HasAmortization"}, "Assets", "AmortEntry", "AmortReview",
+         "Add another amortized cost", "AmortEntry"},
+        {CTaxApp::k990, "USF4562", {"HasAssets"}, "Assets", "AssetEntry", "AssetReview", "Add another Form 4562", "AssetEntry"},
+        {CTaxApp::k1041, "USSCHK1", {}, "Step2", "BeneficiaryEntry", "BeneficiaryReview", "Add another beneficiary",
+         "BeneficiaryEntry"},
+        {CTaxApp::k1041, "USD1099INT", {}, "Step3", nullptr, "InterestPayer", "Add another 1099-INT", "InterestEntry"},
+    };
+    Frame()->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " on " + c.review);
+        ASSERT_TRUE(app->SwitchProduct(c.type));
+        NewReturn();
+        ASSERT_TRUE(WaitForPages(1));
+        for (const char* answer : c.answers) Enter("USTopicList", answer, "X");
+        ASSERT_TRUE(Shows([&] { app->Views().GotoInterviewQuestion("IV_USInterview", c.start); }));
+        if (c.entry != nullptr) {
+            ASSERT_TRUE(ContinueTo("IV_USINTERVIEW_" + AsciiUpper(c.entry))) << Shown();
+        }
+        ASSERT_TRUE(ContinueTo("IV_USINTERVIEW_" + AsciiUpper(c.review))) << Shown();
+        ASSERT_EQ(Copies(c.form), 1);
+        ASSERT_TRUE(Shows([&] { ClickOn(ByText(c.caption)); })) << PageText();
+        EXPECT_EQ(Shown(), "IV_USINTERVIEW_" + AsciiUpper(c.add));
+        EXPECT_EQ(Copies(c.form), 2);
     }
 }
 

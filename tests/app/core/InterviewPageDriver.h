@@ -121,19 +121,20 @@ protected:
         return Shown() == question;
     }
     // A tab of the step bar clicked with the mouse: steps 1 to 7, or the
-    // sub-step tab at a position of the current step's row.
-    bool ClickStep(int step)
+    // sub-step tab at a position of the current step's row (a row just
+    // replaced may still hold its old, hidden tabs).
+    CDIBButton* ShownTab(const QString& name) const
     {
-        auto* tab = Interview()->findChild<CDIBButton*>(QString("interviewStep%1").arg(step));
-        if (tab == nullptr || !tab->isVisible()) return false;
-        return Shows([&] { QTest::mouseClick(tab, Qt::LeftButton); });
+        for (CDIBButton* tab : Interview()->findChildren<CDIBButton*>(name))
+            if (tab->isVisible()) return tab;
+        return nullptr;
     }
-    bool ClickSubStep(std::size_t position)
+    bool ClickTab(CDIBButton* tab)
     {
-        auto* tab = Interview()->findChild<CDIBButton*>(QString("interviewSubStep%1").arg(position));
-        if (tab == nullptr || !tab->isVisible()) return false;
-        return Shows([&] { QTest::mouseClick(tab, Qt::LeftButton); });
+        return tab != nullptr && Shows([&] { QTest::mouseClick(tab, Qt::LeftButton); });
     }
+    bool ClickStep(int step) { return ClickTab(ShownTab(QString("interviewStep%1").arg(step))); }
+    bool ClickSubStep(std::size_t position) { return ClickTab(ShownTab(QString("interviewSubStep%1").arg(position))); }
 };
 
 }  // namespace InterviewProgramTest
