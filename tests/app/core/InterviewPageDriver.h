@@ -37,22 +37,43 @@ protected:
         step();
         return WaitForPages(before + 1);
     }
+    // The browser the page steps below act on: the interview's page, or
+    // while a DrivenBrowser lives a dialog's.
+    CTaxBrowser* Driven() const { return driven_ != nullptr ? driven_ : Page(); }
+    class DrivenBrowser {
+    public:
+        DrivenBrowser(InterviewPageDriver& driver, CTaxBrowser& browser) : driver_(driver), previous_(driver.driven_)
+        {
+            driver_.driven_ = &browser;
+        }
+        ~DrivenBrowser() { driver_.driven_ = previous_; }
+        DrivenBrowser(const DrivenBrowser&) = delete;
+        DrivenBrowser& operator=(const DrivenBrowser&) = delete;
+
+    private:
+        InterviewPageDriver& driver_;
+        CTaxBrowser* previous_;
+    };
     std::string PageScript(const std::string& script)
     {
-        return Page() ? BrowserTest::RunScript(*Page(), QString::fromStdString(script)).toString().toStdString()
-                      : std::string();
+        return Driven() ? BrowserTest::RunScript(*Driven(), QString::fromStdString(script)).toString().toStdString()
+                        : std::string();
     }
+    // Where the elements looked for stand: the question on an interview
+    // page, the whole document elsewhere.
+    std::string Scope() const { return driven_ != nullptr ? "" : "#question-content "; }
     std::string PageText()
     {
-        return PageScript("(function(){var c=document.getElementById('question-content');"
-                          "return c?c.innerText:'';})()");
+        return PageScript("(function(){var c=" +
+                          std::string(driven_ != nullptr ? "document.body" : "document.getElementById('question-content')") +
+                          ";return c?c.innerText:'';})()");
     }
     // The engine's widget that takes the page's keys and mouse.
     QWidget* PageInput() const
     {
         QWidget* input = nullptr;
-        if (Page() != nullptr)
-            for (QWidget* child : Page()->findChildren<QWidget*>())
+        if (Driven() != nullptr)
+            for (QWidget* child : Driven()->findChildren<QWidget*>())
                 if (child->focusProxy() != nullptr) input = child->focusProxy();
         return input;
     }
@@ -87,15 +108,15 @@ protected:
     }
     static std::string ById(const std::string& id) { return "document.getElementById(" + Quoted(id) + ")"; }
     // The page's link or button whose text is `text`, exactly.
-    static std::string ByText(const std::string& text)
+    std::string ByText(const std::string& text) const
     {
-        return "Array.prototype.filter.call(document.querySelectorAll('#question-content a,#question-content button'),"
+        return "Array.prototype.filter.call(document.querySelectorAll('" + Scope() + "a," + Scope() + "button'),"
                "function(e){return e.textContent.trim()===" + Quoted(text) + ";})[0]";
     }
     // The input a label of that text names.
-    static std::string ByLabel(const std::string& label)
+    std::string ByLabel(const std::string& label) const
     {
-        return "(function(){var l=Array.prototype.filter.call(document.querySelectorAll('#question-content label'),"
+        return "(function(){var l=Array.prototype.filter.call(document.querySelectorAll('" + Scope() + "label'),"
                "function(e){return e.textContent.trim()===" + Quoted(label) + ";})[0];"
                "return l?document.getElementById(l.getAttribute('for')):null;})()";
     }
@@ -103,7 +124,7 @@ protected:
     void TypeInto(const std::string& label, const std::string& keys)
     {
         ASSERT_NO_FATAL_FAILURE(ClickOn(ByLabel(label)));
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return !Page()->GetPageState().focused.id.empty(); })) << label;
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return !Driven()->GetPageState().focused.id.empty(); })) << label;
         QWidget* input = PageInput();
         QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(input, QString::fromStdString(keys));
@@ -135,6 +156,9 @@ protected:
     }
     bool ClickStep(int step) { return ClickTab(ShownTab(QString("interviewStep%1").arg(step))); }
     bool ClickSubStep(std::size_t position) { return ClickTab(ShownTab(QString("interviewSubStep%1").arg(position))); }
+
+private:
+    CTaxBrowser* driven_ = nullptr;
 };
 
 }  // namespace InterviewProgramTest
