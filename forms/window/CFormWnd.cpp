@@ -484,6 +484,8 @@ void CFormWnd::resizeEvent(QResizeEvent* event)
 void CFormWnd::scrollContentsBy(int, int)
 {
     viewport()->update();
+    // An item scrolled out of view is not painted: its overlays are moved here.
+    if (entry_) entry_->OnScrolled(*this);
 }
 
 bool CFormWnd::viewportEvent(QEvent* event)

@@ -536,6 +536,11 @@ bool FormFieldEntry::IsCalendarOpen()
     return calendar_->IsOpen() && calendar_->GetMode() == CCalendarWnd::Mode::Edit;
 }
 
+void FormFieldEntry::CalendarFollowsEdit()
+{
+    if (IsCalendarOpen()) calendar_->Reposition();
+}
+
 void FormFieldEntry::ToggleCalendar()
 {
     if (calendar_->IsOpen())
@@ -866,6 +871,13 @@ void FormFieldEntry::OnCurrentItemPainted(CFormWnd&, const Record& record, const
         if (combo_->pos() != deviceBox.topLeft())
             combo_->move(deviceBox.topLeft());
     }
+}
+
+void FormFieldEntry::OnScrolled(CFormWnd&)
+{
+    const Record* record = window_.FindItem(window_.GetCurrentItem());
+    if (record != nullptr && window_.GetFormCopy() != nullptr)
+        OnCurrentItemPainted(window_, *record, window_.DeviceBox(*record));
 }
 
 void FormFieldEntry::PaintOverlayShadow(CFormWnd&, QPainter&) {}

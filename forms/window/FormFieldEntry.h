@@ -59,6 +59,7 @@ public:
     void PaintOverlayShadow(CFormWnd& window, QPainter& painter) override;
     bool OverlayShowsItem(const CFormWnd& window, int item) const override;
     void OnCloseCopy(CFormWnd& window) override;
+    void OnScrolled(CFormWnd& window) override;
 
     // --- IEditOwner ---
     void MoveItem(int how) override;
@@ -73,6 +74,7 @@ public:
     bool IsBesideInterview() override;
     bool IsCalendarOpen() override;
     void ToggleCalendar() override;
+    void CalendarFollowsEdit() override;
 
     // Makes the item current, leaving (with commit: storing) the old one.
     bool TabToItem(int item, bool scroll, bool commit);

@@ -3,6 +3,8 @@
 // step, with its own tab lit.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTest>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "interview/pages/navigation/InterviewSteps.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "tests/app/core/InterviewPageDriver.h"
+#include "modules/states/CAddStates.h"
 #include "tests/support/DialogScript.h"
 
 namespace {
@@ -91,6 +94,36 @@ TEST_F(StepTabsInProgram, EveryTabOfEveryReturnTypeOpensItsOwnPage)
         SCOPED_TRACE(c.name);
         WalkTheTabs(c);
     }
+}
+
+// A 1040 without a state: the State Q&A tab (its offer of the states
+// cancelled with its button), then the pages' Continue: the state returns
+// page says none is added, and its Continue goes on to the review (an empty
+// page titled "New York" came first).
+TEST_F(StepTabsInProgram, AReturnWithoutAStateGoesFromItsStatePagesToTheReview)
+{
+    Frame()->resize(1280, 1000);
+    Frame()->show();
+    NewReturn();
+    ASSERT_TRUE(WaitForPages(1));
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CAddStates>(platform::IDCANCEL, [](CAddStates& states) {
+        states.show();
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : states.findChildren<QPushButton*>())
+            if (button->text().remove('&') == "Cancel") cancel = button;
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    ASSERT_TRUE(ClickStep(4));
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_STEP4NOSTATE");
+    ASSERT_TRUE(ContinueOnPage());
+    ASSERT_EQ(Shown(), "IV_USSTEP7_STATES");
+    EXPECT_NE(PageText().find("You have not added a state return yet."), std::string::npos) << PageText();
+    ASSERT_TRUE(ContinueOnPage());
+    EXPECT_EQ(Shown(), "IV_USSTEP7_REVIEW") << PageText();
+    EXPECT_EQ(PageText().find("New York"), std::string::npos);
 }
 
 }  // namespace
