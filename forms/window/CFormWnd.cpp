@@ -1,12 +1,15 @@
 #include "forms/window/CFormWnd.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 #include <strings.h>
@@ -359,6 +362,28 @@ QPointF CFormWnd::DeviceToLayout(const QPointF& point) const
     const double scale = ViewportExtent() / 96.0;
     return QPointF((point.x() + horizontalScrollBar()->value()) / scale - kMargin,
                    (point.y() + verticalScrollBar()->value()) / scale - kMargin);
+}
+
+CFormWnd::OverlayFit CFormWnd::FitOverlayFont(const QStringList* entries) const
+{
+    OverlayFit fit;
+    fit.font = FieldFont();
+    int pixels = static_cast<int>(std::lround(fit.font.pixelSize() * ViewportExtent() / 96.0));
+    if (entries == nullptr) {
+        fit.font.setPixelSize(std::max(1, pixels - 2));
+        return fit;
+    }
+    const int available = viewport()->width() - 2 * 10;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (;; --pixels) {
+        fit.font.setPixelSize(std::max(1, pixels));
+        const QFontMetrics metrics(fit.font);
+        int widest = 10;
+        for (const QString& entry : *entries) widest = std::max(widest, metrics.horizontalAdvance(entry));
+        fit.width = widest + scrollBar + metrics.horizontalAdvance(QLatin1Char('X'));
+        if (fit.width < available || pixels <= 1) break;
+    }
+    return fit;
 }
 
 QRect CFormWnd::DeviceBox(const FormLayout::Record& r) const
