@@ -1,7 +1,10 @@
 #include "app/dialogs/CSplashDlg.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/ProductContact.h"
@@ -74,7 +77,22 @@ bool CSplashDlg::OnInitDialog()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(width, height);
     SetTimer(kSplashTimer, kSplashMs);
+    // A window the user must answer (the practice's set-up, a question)
+    // is never covered: the splash goes as it shows.
+    qApp->installEventFilter(this);
     return true;
+}
+
+bool CSplashDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!about_ && event->type() == QEvent::Show && watched != this) {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window != nullptr && window->isWindow() && window->isModal()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { DestroyWindow(); });
+        }
+    }
+    return platform::ui::Dialog::eventFilter(watched, event);
 }
 
 bool CSplashDlg::OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam)
