@@ -71,14 +71,19 @@ bool CSplashDlg::OnInitDialog()
         }
         return true;
     }
+    // A window the user must answer (the practice's set-up, a question)
+    // is never covered: with one up there is no splash, and the splash
+    // goes as one shows.
+    if (QApplication::activeModalWidget() != nullptr) {
+        EndDialog(platform::IDCANCEL);
+        return true;
+    }
     // The splash: no caption, on top, never takes the focus, gone after
     // four seconds whatever the program is doing.
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::Tool);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(width, height);
     SetTimer(kSplashTimer, kSplashMs);
-    // A window the user must answer (the practice's set-up, a question)
-    // is never covered: the splash goes as it shows.
     qApp->installEventFilter(this);
     return true;
 }

@@ -128,8 +128,9 @@ public:
     bool HasHorizontalScroll() const;
     void ResetHorizontalScroll();
     // Prints the page to a PDF file the user picks, with the header and
-    // footer texts at the top and bottom of each page.
-    void PrintWithHeaderFooter(const std::string& header, const std::string& footer);
+    // footer texts at the top and bottom of each page; the file is named
+    // after `name` (the page's title when empty).
+    void PrintWithHeaderFooter(const std::string& header, const std::string& footer, const std::string& name = {});
     // A null reference keeps the present one.
     void SetFieldRef(const FormRec* reference);
     FormRec* GetFieldRef() { return &m_fieldRef; }

@@ -180,6 +180,11 @@ TEST_F(BusinessCopyLists, APartnershipTakesTwoPartnersFromTheInterview)
     EXPECT_NE(PageText().find("Schedule K-1 for Blair Reed"), std::string::npos) << PageText();
     EXPECT_EQ(Text("USSCHK1", 1, "Ordinary"), "60000");
     EXPECT_EQ(Text("USSCHK1", 2, "Ordinary"), "40000");
+    // The running-figure box shows the partnership's balance: nothing owed
+    // (it stood empty and grey).
+    ASSERT_NE(Interview()->RefundBox(), nullptr);
+    EXPECT_EQ(Interview()->RefundBox()->FederalButton()->GetCaption(), "Federal Owed:");
+    EXPECT_EQ(Interview()->RefundBox()->FederalButton()->GetValueText(), "$0");
 }
 
 // Every copy list of the business interviews offers its add row, which

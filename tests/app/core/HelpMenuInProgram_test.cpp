@@ -114,6 +114,10 @@ TEST_F(HelpMenuInProgram, TheSplashGoesWhenAWindowToAnswerShows)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return splash.isNull();
     }, 2000)) << "the splash is gone";
+    // With the set-up already up, no splash shows at all.
+    CSplashDlg late;
+    EXPECT_FALSE(late.Create());
+    EXPECT_FALSE(late.isVisible());
 }
 
 TEST_F(HelpMenuInProgram, AboutShowsTheVersionOverThePicture)

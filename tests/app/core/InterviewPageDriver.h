@@ -120,14 +120,22 @@ protected:
                "function(e){return e.textContent.trim()===" + Quoted(label) + ";})[0];"
                "return l?document.getElementById(l.getAttribute('for')):null;})()";
     }
-    // Clicks into the labelled box, selects what it holds and types over it.
+    // Clicks into the labelled box, selects what it holds and types over it,
+    // then leaves it with Tab once the box shows what was typed.
     void TypeInto(const std::string& label, const std::string& keys)
     {
-        ASSERT_NO_FATAL_FAILURE(ClickOn(ByLabel(label)));
-        ASSERT_TRUE(BrowserTest::WaitFor([&] { return !Driven()->GetPageState().focused.id.empty(); })) << label;
+        const std::string expression = ByLabel(label);
+        const std::string id = PageScript("(function(){var e=" + expression + ";return e?e.id:'';})()");
+        ASSERT_FALSE(id.empty()) << "no box labelled " << label << ":\n" << PageText();
+        ASSERT_NO_FATAL_FAILURE(ClickOn(expression));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Driven()->GetPageState().focused.id == id; })) << label;
         QWidget* input = PageInput();
         QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(input, QString::fromStdString(keys));
+        // The box shows the keys (in its own format) before it is left.
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] { return !PageScript("(function(){var e=" + ById(id) + ";return e?e.value:'';})()").empty(); }))
+            << label;
         QTest::keyClick(input, Qt::Key_Tab);
     }
     // The page's own Continue, clicked; true when the next page showed.
