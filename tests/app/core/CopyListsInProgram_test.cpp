@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTreeWidgetItem>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
+#include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CRefundBox.h"
+#include "forms/explorer/CFormsTreeCtrl.h"
+#include "forms/explorer/CFormsTreeView.h"
 #include "foundation/strings/StrHelpers.h"
 #include "tests/app/core/InterviewPageDriver.h"
 
@@ -233,6 +237,25 @@ TEST_F(BusinessCopyLists, EveryListOfTheBusinessInterviewsAddsACopy)
         EXPECT_EQ(Shown(), "IV_USINTERVIEW_" + AsciiUpper(c.add));
         EXPECT_EQ(Copies(c.form), 2);
     }
+}
+
+// A business return's Basic Information copy is named after its entity in
+// the forms explorer (it read "Untitled copy").
+TEST_F(BusinessCopyLists, TheBasicInformationCopyIsNamedAfterTheEntity)
+{
+    ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1120S));
+    Frame()->show();
+    NewReturn();
+    Enter("USWBASICINFO", "EntityName", "Sunrise Holdings");
+    app->Views().SwitchView(TaxApp::ViewKind::Forms);
+    Pump();
+    auto* forms = dynamic_cast<CFormsSplitterView*>(app->Views().GetActiveView());
+    ASSERT_NE(forms, nullptr);
+    CFormsTreeCtrl* tree = forms->GetTreeView()->GetTreeCtrl();
+    const QList<QTreeWidgetItem*> found =
+        tree->findItems("Federal Basic Information - ", Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front()->text(0).toStdString(), "Federal Basic Information - Sunrise Holdings");
 }
 
 }  // namespace
