@@ -204,6 +204,9 @@ public:
     virtual void ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element);
     virtual bool IsEditFocused();
     virtual void OnFieldValue(const std::string& value);
+    // The page or a box in it scrolled (the focused element's place is
+    // already in the page's state). May come during a page call.
+    virtual void OnPageScrolled();
 
     // The page's calls (window.external.CTB_…, see PageCalls.h), with the
     // defaults of a browser that overrides none.
