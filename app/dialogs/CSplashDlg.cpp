@@ -1,7 +1,10 @@
 #include "app/dialogs/CSplashDlg.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/ProductContact.h"
@@ -68,13 +71,33 @@ bool CSplashDlg::OnInitDialog()
         }
         return true;
     }
+    // A window the user must answer (the practice's set-up, a question)
+    // is never covered: with one up there is no splash, and the splash
+    // goes as one shows.
+    if (QApplication::activeModalWidget() != nullptr) {
+        EndDialog(platform::IDCANCEL);
+        return true;
+    }
     // The splash: no caption, on top, never takes the focus, gone after
     // four seconds whatever the program is doing.
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::Tool);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(width, height);
     SetTimer(kSplashTimer, kSplashMs);
+    qApp->installEventFilter(this);
     return true;
+}
+
+bool CSplashDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!about_ && event->type() == QEvent::Show && watched != this) {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window != nullptr && window->isWindow() && window->isModal()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { DestroyWindow(); });
+        }
+    }
+    return platform::ui::Dialog::eventFilter(watched, event);
 }
 
 bool CSplashDlg::OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam)

@@ -55,6 +55,7 @@ protected:
     void OnTimer(unsigned int timerId) override;
     void OnDestroy() override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     IActions* actions_;

@@ -41,7 +41,9 @@ void CTaxView::PlaceDetailsWindow()
     const HtmlBrowser::PageElement element =
         browser != nullptr ? browser->GetPageState().focused : HtmlBrowser::PageElement{};
     const FormRec field = model != nullptr && element.tagName == "INPUT" ? model->DetailsFieldOf(element.id) : FormRec{};
-    if (field.formId == 0 || host_ == nullptr || !IsCurrentView()) {
+    // A box the page scrolled out of its window has no mark.
+    const bool inView = browser != nullptr && element.top + element.height > 0 && element.top < browser->height();
+    if (field.formId == 0 || host_ == nullptr || !IsCurrentView() || !inView) {
         detailsWnd_->hide();
         return;
     }

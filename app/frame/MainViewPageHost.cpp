@@ -117,6 +117,10 @@ bool MainViewPageHost::EnsureBrowser()
             browser_, &QRMLInterviewBrowser::fieldMenuRequested, &view_,
             [this](const QPoint& screenPoint) { view_.FieldCommands().ShowFieldMenu(screenPoint); },
             Qt::QueuedConnection);
+        // Queued: the scroll may come with a page call.
+        QObject::connect(
+            browser_, &QRMLInterviewBrowser::pageScrolled, &view_, [this] { view_.PlaceDetailsWindow(); },
+            Qt::QueuedConnection);
         browser_->setGeometry(text_->geometry());
         text_->hide();
         text_->setGeometry(0, 0, 0, 0);

@@ -249,6 +249,8 @@ constexpr std::string_view kScript = R"JS((function () {
   document.addEventListener('selectionchange', function () { report('select', document.activeElement); }, false);
   window.addEventListener('DOMContentLoaded', function () { report('load', document.activeElement); }, false);
   window.addEventListener('resize', function () { report('load', document.activeElement); }, false);
+  // Any scroll of the page or of a box in it moves the focused element.
+  window.addEventListener('scroll', function () { report('scroll', document.activeElement); }, true);
 })();
 )JS";
 

@@ -39,7 +39,9 @@ CTaxBrowser* PageCallBridge::Find(const std::string& token)
 
 void PageCallBridge::TakeReport(const std::string& order, const std::vector<BridgeValue>& report, bool fromFrame)
 {
-    if (TakeNewerReport(m_order[fromFrame ? 1 : 0], order)) ApplyStateReport(m_state, report, fromFrame);
+    if (!TakeNewerReport(m_order[fromFrame ? 1 : 0], order)) return;
+    ApplyStateReport(m_state, report, fromFrame);
+    if (BridgeRequest::ArgumentAt(report, 0).AsText() == "scroll") m_browser.OnPageScrolled();
 }
 
 BridgeValue PageCallBridge::Handle(const BridgeRequest& request)

@@ -24,7 +24,8 @@ std::string HeaderFooterScript(const std::string& header, const std::string& foo
     if (!footer.empty()) markup += box + "bottom: 0\">" + Tax::HtmlEscape(footer) + "</div>";
     return "(function () { var old = document.getElementById('program-print-frame'); if (old) old.remove();"
            " var d = document.createElement('div'); d.id = 'program-print-frame';"
-           " var s = document.createElement('style'); s.textContent = '@media screen { #program-print-frame { display: none } }';"
+           " var s = document.createElement('style'); s.textContent = '@media screen { #program-print-frame { display: none } }"
+           " @media print { button, input[type=button], input[type=submit], input[type=image] { display: none !important } }';"
            " d.appendChild(s); d.insertAdjacentHTML('beforeend', " +
            JsStringLiteral(markup) + "); (document.body || document.documentElement).appendChild(d); })();";
 }
@@ -35,10 +36,10 @@ constexpr const char* kRemoveHeaderFooter =
 }  // namespace
 
 void PrintShownPage(QObject* owner, IEngineView* view, const std::string& header, const std::string& footer,
-                    PrintDone done)
+                    PrintDone done, const std::string& name)
 {
     if (!view) return;
-    const std::string path = BrowserServices().ChoosePdfFile(view->Title().toStdString());
+    const std::string path = BrowserServices().ChoosePdfFile(name.empty() ? view->Title().toStdString() : name);
     if (path.empty()) {
         done(QString(), false);
         return;

@@ -17,10 +17,12 @@ namespace HtmlBrowser {
 using PrintDone = std::function<void(const QString& path, bool ok)>;
 
 // Prints the page `view` shows, with `header` and `footer` at the top and
-// bottom of each printed page, to a PDF file the user picks. `owner` is the
-// browser that owns `view`: nothing more happens once it has gone.
+// bottom of each printed page, to a PDF file the user picks, named after
+// `name` (the page's own title when empty). The page's buttons are left off
+// the paper. `owner` is the browser that owns `view`: nothing more happens
+// once it has gone.
 void PrintShownPage(QObject* owner, IEngineView* view, const std::string& header, const std::string& footer,
-                    PrintDone done);
+                    PrintDone done, const std::string& name = {});
 
 // Prints the page text `page` under `name`: through the services when they
 // print documents, else to a PDF file the user picks, from a page file of

@@ -417,10 +417,10 @@ void CTaxBrowser::ResetHorizontalScroll()
                " document.scrollingElement.scrollLeft = 0;");
 }
 
-void CTaxBrowser::PrintWithHeaderFooter(const std::string& header, const std::string& footer)
+void CTaxBrowser::PrintWithHeaderFooter(const std::string& header, const std::string& footer, const std::string& name)
 {
     HtmlBrowser::PrintShownPage(this, m_engineView.get(), header, footer,
-                                [this](const QString& path, bool ok) { PrintDone(path, ok); });
+                                [this](const QString& path, bool ok) { PrintDone(path, ok); }, name);
 }
 
 void CTaxBrowser::SetFieldRef(const FormRec* reference)

@@ -128,8 +128,9 @@ public:
     bool HasHorizontalScroll() const;
     void ResetHorizontalScroll();
     // Prints the page to a PDF file the user picks, with the header and
-    // footer texts at the top and bottom of each page.
-    void PrintWithHeaderFooter(const std::string& header, const std::string& footer);
+    // footer texts at the top and bottom of each page; the file is named
+    // after `name` (the page's title when empty).
+    void PrintWithHeaderFooter(const std::string& header, const std::string& footer, const std::string& name = {});
     // A null reference keeps the present one.
     void SetFieldRef(const FormRec* reference);
     FormRec* GetFieldRef() { return &m_fieldRef; }
@@ -203,6 +204,9 @@ public:
     virtual void ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element);
     virtual bool IsEditFocused();
     virtual void OnFieldValue(const std::string& value);
+    // The page or a box in it scrolled (the focused element's place is
+    // already in the page's state). May come during a page call.
+    virtual void OnPageScrolled();
 
     // The page's calls (window.external.CTB_…, see PageCalls.h), with the
     // defaults of a browser that overrides none.

@@ -35,6 +35,7 @@ bool CTaxBrowser::IsEditFocused()
     return false;
 }
 void CTaxBrowser::OnFieldValue(const std::string&) {}
+void CTaxBrowser::OnPageScrolled() {}
 void CTaxBrowser::CTB_SetModified() {}
 std::string CTaxBrowser::CTB_OnFocus(const std::string&)
 {

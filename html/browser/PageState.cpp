@@ -64,6 +64,9 @@ void ApplyStateReport(PageState& state, const std::vector<BridgeValue>& values, 
         state.contextTarget = element;
     } else if (kind == "blur") {
         state.focused = {};
+    } else if (kind == "scroll") {
+        // Only where the focused element now stands.
+        if (element.id == state.focused.id && element.tagName == state.focused.tagName) state.focused = element;
     } else if (kind == "load") {
         if (!fromFrame) {
             state.anchorNames = Lines(argument(12).AsText());

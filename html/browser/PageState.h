@@ -37,9 +37,9 @@ struct PageState {
 
 // Takes in one report of the page's script (the "_state" call, or the
 // report a call carries): its kind ("focus", "blur", "input", "menu",
-// "select", "load"), the element and the document's selection and mode; a
+// "select", "load", "scroll"), the element and the document's selection and mode; a
 // load of the top document (`fromFrame` false) also brings its anchor names
-// and whether it scrolls sideways.
+// and whether it scrolls sideways. A scroll moves the focused element only.
 void ApplyStateReport(PageState& state, const std::vector<BridgeValue>& report, bool fromFrame);
 
 // Where the reports of one document stand: the script numbers its reports

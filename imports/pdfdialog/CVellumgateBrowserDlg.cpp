@@ -18,6 +18,7 @@
 #include "imports/pdfdialog/PdfImportResources.h"
 #include "imports/pdfimporter/PdfReturnImporter.h"
 #include "imports/pdfmodel/PdfImportDataSet.h"
+#include "interview/pages/qrml/QRMLPageHeader.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
@@ -317,6 +318,9 @@ std::string CVellumgateBrowserDlg::BuildPage()
     main.ReplaceNoCase("<!--#include file=\"vg_review.asp\"-->", review.GetText());
     main.ReplaceNoCase("<!--#include file=\"vg_success.asp\"-->", success.GetText());
     main.SetIframeSource("dataFrame", kDataFrameName);
+    // The page header's inputs, as every interview page carries them: the
+    // page's scripts read where they run and what the program allows.
+    main.ReplaceNoCase("</body>", QRMLPageHeader(host_).Build() + "</body>");
     main.PrepareTemplate();
     return main.GetText();
 }

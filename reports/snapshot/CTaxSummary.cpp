@@ -5,13 +5,16 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/misc/MiscTextStates.h"
+#include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
 #include "interview/qrml/HTMLTextFilter.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/Question.h"
+#include "modules/access/FormLocator.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -141,7 +144,11 @@ void CTaxSummary::OnPageButton(const std::string& name)
 void CTaxSummary::OnPrint()
 {
     if (browser_ == nullptr || page_.empty() || !host_.MayPrint()) return;
-    browser_->PrintWithHeaderFooter("", host_.TodayText());
+    // The client and the return on each printed page, the PDF named after them.
+    const std::string client = FormLocator(&host_.Modules(), "USWBASICINFO", 1, false).GetText("EntityName", 0).c_str();
+    const char* type = Tax::ReturnTypeName(Tax::AppServices().GetReturnType());
+    const SummaryPrint print = TaxSummaryPrint(client, type != nullptr ? type : "", returns_->currentText().toStdString());
+    browser_->PrintWithHeaderFooter(print.header, host_.TodayText(), print.name);
 }
 
 platform::ui::LRESULT CTaxSummary::WindowProc(unsigned int message, platform::ui::WPARAM wParam,

@@ -103,4 +103,20 @@ std::string TaxSummaryModuleName(const std::string& entry)
     return code;
 }
 
+SummaryPrint TaxSummaryPrint(const std::string& client, const std::string& returnType, const std::string& entry)
+{
+    SummaryPrint print;
+    const std::string trimmed = StrTrimmed(client);
+    for (const std::string& part : {trimmed, returnType.empty() ? std::string() : "Form " + returnType, entry}) {
+        if (part.empty()) continue;
+        if (!print.header.empty()) print.header += " - ";
+        print.header += part;
+    }
+    // The name is a file name: no folder separators from the client's name.
+    std::string safe;
+    for (char c : trimmed) safe += (c == '/' || c == '\\' || c == ':') ? '-' : c;
+    print.name = safe.empty() ? std::string("Tax Summary") : "Tax Summary - " + safe;
+    return print;
+}
+
 }  // namespace Reports

@@ -61,4 +61,12 @@ int TaxSummarySelection(const std::vector<std::string>& entries, bool selectFirs
 // entry names no state.
 std::string TaxSummaryModuleName(const std::string& entry);
 
+// What a printed summary carries: the page's header (the client, the return
+// type, the return chosen) and the name the PDF is offered under.
+struct SummaryPrint {
+    std::string header;
+    std::string name;
+};
+SummaryPrint TaxSummaryPrint(const std::string& client, const std::string& returnType, const std::string& entry);
+
 }  // namespace Reports

@@ -58,9 +58,10 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
     BusinessSupport::CompanyName(module, "USF1065");
     BusinessSupport::K1Issuer(module, "CoName", "RealEstate");
     BusinessSupport::Extension(module, "USF7004", 0, 0);
-    // A partnership pays no income tax: no refund or balance due to show.
+    // A partnership pays no income tax: its balance is nothing owed, and the
+    // refund box says so rather than stand empty.
     module.SetNamedAmount("RefundOwe", 0);
-    module.SetNamedInt("ShowFedRefund", 0);
+    module.SetNamedInt("ShowFedRefund", 1);
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())
         state->RecalculateAll();

@@ -35,10 +35,11 @@ void Federal990Rules::Recalculate(Engine::Module& module)
                                                {"RevenueLessExpenses", net},
                                                {"NetAssets", assets}});
     }
-    // No income tax on this return: nothing for the refund box to show.
+    // No income tax on this return: its balance is nothing owed, and the
+    // refund box says so rather than stand empty.
     module.SetNamedAmount("RefundChangeIndicator", 0);
     module.SetNamedAmount("RefundOwe", 0);
-    module.SetNamedInt("ShowFedRefund", 0);
+    module.SetNamedInt("ShowFedRefund", 1);
     BusinessSupport::Extension(module, "USF8868", 0, 0);
     PreparerForms::ApplyFederalDefaults(module);
 }

@@ -65,6 +65,24 @@ var PrepInfo = (function () {
             if (select.options[i].value === value) { select.selectedIndex = i; return; }
         select.value = '';
     }
+    // Nine digits of an SSN or EIN take their dashes as the field is left.
+    function formatNumber(input) {
+        var digits = input.value.replace(/[\s-]/g, '');
+        if (!/^[0-9]{9}$/.test(digits)) return;
+        input.value = input.getAttribute('data-type') === 'SSN'
+            ? digits.substr(0, 3) + '-' + digits.substr(3, 2) + '-' + digits.substr(5)
+            : digits.substr(0, 2) + '-' + digits.substr(2);
+    }
+    function formatNumbersOnBlur(form) {
+        var numbers = form.querySelectorAll('input[data-type=SSN], input[data-type=EIN]');
+        for (var i = 0; i < numbers.length; ++i) {
+            if (!numbers[i].getAttribute('data-formats')) {
+                numbers[i].setAttribute('data-formats', '1');
+                numbers[i].addEventListener('blur', function () { formatNumber(this); }, false);
+            }
+            formatNumber(numbers[i]);
+        }
+    }
     function setField(input, value) {
         if (input.tagName === 'SELECT') choose(input, value);
         else input.value = value;
@@ -281,6 +299,7 @@ var PrepInfo = (function () {
             var input = form.elements.namedItem(name);
             if (input && input.tagName) setField(input, fields[name]);
         }
+        formatNumbersOnBlur(form);
         ['PrepUser_Rights_Admin', 'irsDiscuss'].forEach(function (id) {
             el(id).checked = el(id).value === '1';
             el(id).value = '1';

@@ -857,7 +857,9 @@ private:
         if (maxLength > 0) out_ += "maxlength=\"" + std::to_string(maxLength) + "\" ";
         if (readOnly) out_ += "readonly=\"readonly\" ";
         out_ += "/>";
-        return !settings_.copyNumbers && field.GetFmvStatus() <= 0;
+        // A figure shown, not typed, takes no line-item details: no mark
+        // that would offer them.
+        return !settings_.copyNumbers && field.GetFmvStatus() <= 0 && !readOnly;
     }
 
     void List(const std::string& elementId, int kind, ICalcField& field, bool readOnly)

@@ -158,6 +158,11 @@ bool QRMLInterviewBrowser::IsEditFocused()
     return GetPageState().focused.IsTextField();
 }
 
+void QRMLInterviewBrowser::OnPageScrolled()
+{
+    emit pageScrolled();
+}
+
 void QRMLInterviewBrowser::CTB_SetModified()
 {
     pageModified_ = true;

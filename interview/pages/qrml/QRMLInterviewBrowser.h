@@ -75,6 +75,7 @@ public:
     void OnPostForm(HtmlBrowser::PostedFields fields) override;
     void ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element) override;
     bool IsEditFocused() override;
+    void OnPageScrolled() override;
 
     void CTB_SetModified() override;
     std::string CTB_OnFocus(const std::string& field) override;
@@ -107,6 +108,8 @@ signals:
     void fieldMenuRequested(const QPoint& screenPoint);
     // The shell copied a question page out of its frame.
     void questionPageLoaded();
+    // The page scrolled: what stands beside its focused field moves with it.
+    void pageScrolled();
 
 private:
     void WriteStyleSheets();

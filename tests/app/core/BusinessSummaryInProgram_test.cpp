@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,8 +32,13 @@
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/PromptScript.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class BusinessSummary : public InterviewProgramTest::InterviewProgram {
 protected:
@@ -259,12 +266,66 @@ TEST_F(BusinessSummary, TheSCorporationsSummaryListsItsShareholdersAndOpensItsCo
     EXPECT_EQ(first.typedIncome, first.income) << "a key typed into a read-only input changes nothing";
     EXPECT_EQ(FormLocator(&theModuleManager, "USF1120S", 1, false).GetText("TotalInc", 0).c_str(),
               std::string("80000"));
-    EXPECT_EQ(first.pictures, "IDG_IDB_INTRO_S,IDG_S")
-        << "the question's intro mark and the inputs' details marks, none broken";
+    EXPECT_EQ(first.pictures, "IDG_IDB_INTRO_S")
+        << "the question's intro mark, not broken; read-only figures have no details marks";
     EXPECT_EQ(first.listed, "None Selected|Ann Lee|Bo Park");
     EXPECT_EQ(second.listed, "None Selected|Ann Lee|Bo Parker") << "the list follows the names on the K-1s";
     EXPECT_EQ(first.groupBefore, "none") << "the collapsible list starts closed";
     EXPECT_TRUE(first.opened) << "the collapsible list opens";
+}
+
+// The S corporation's summary as the user reads and prints it: no details
+// marks that do nothing beside its read-only figures, "What makes up the
+// ordinary business income" opened with the mouse shows its figures, and
+// Print (the dialog's button) offers a PDF named after the client under a
+// title that says what is printed; the printed page carries the client and
+// the return, and leaves the page's own buttons off (the chooser read
+// "Print quorin://app/...html", the marks did nothing, the list held bare
+// labels, and the page printed without the client but with its buttons).
+TEST_F(BusinessSummary, TheSCorporationsSummaryShowsItsFiguresAndPrintsUnderTheClientsName)
+{
+    if (!TestSupport::HavePopplerTools()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_TRUE(app->SwitchProduct(CTaxApp::k1120S));
+    Frame()->show();
+    NewReturn();
+    Enter("USWBASICINFO", "EntityName", "Sunrise Holdings");
+    Enter("USF1120S", "GrossReceipts", "80000");
+    Enter("USF1120S", "Salaries", "15000");
+    const std::string pdf = (TestSupport::MakeTempDir("summary") / "summary.pdf").string();
+
+    constexpr int kSeen = 1000;
+    std::string marks;
+    std::string opened;
+    std::string chooserTitle;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<Reports::CTaxSummary>(kSeen, [&](Reports::CTaxSummary& dialog) {
+        dialog.show();
+        CTaxIVBrowser& page = *dialog.Browser();
+        QSignalSpy applied(&page, &CTaxIVBrowser::valuesApplied);
+        ASSERT_TRUE(PageShown(applied, 1));
+        marks = ClassicPageWalk::Script(page, "String(document.querySelectorAll('img[id^=\"details_\"]').length)");
+        ASSERT_TRUE(ClassicPageWalk::OpenFirstGroup(page));
+        opened = ClassicPageWalk::Script(page, "document.querySelector('tbody[id^=\"body\"]').innerText");
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("Print Tax Summary - Sunrise Holdings", {pdf});
+        auto* print = dialog.findChild<QPushButton*>("Print");
+        ASSERT_NE(print, nullptr);
+        QTest::mouseClick(print, Qt::LeftButton);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }, 30000));
+        if (!prompts.Prompts().empty()) chooserTitle = prompts.Prompts().front().text;
+        ASSERT_TRUE(BrowserTest::ClickElementByName(page, "IDC_CLOSE"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return !dialog.isVisible(); }));
+    });
+    QTest::keyClick(Frame(), Qt::Key_U, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i) Pump();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(marks, "0");
+    for (const char* figure : {"80,000", "15,000", "65,000"}) EXPECT_NE(opened.find(figure), std::string::npos) << opened;
+    EXPECT_EQ(chooserTitle, "Print Tax Summary - Sunrise Holdings");
+    const std::string printed = TestSupport::PdfText(pdf);
+    EXPECT_NE(printed.find("Sunrise Holdings - Form 1120S - Federal Return"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Ordinary business income"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Review the Q&A"), std::string::npos) << "the page's buttons are not printed";
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -99,6 +101,31 @@ protected:
         Pump();
     }
 };
+
+// The start-up splash never covers a window the user must answer: it goes
+// as the practice's set-up (any modal window) shows, before its four
+// seconds are up (it hid the set-up's first fields).
+TEST_F(HelpMenuInProgram, TheSplashGoesWhenAWindowToAnswerShows)
+{
+    QPointer<CSplashDlg> splash = new CSplashDlg();
+    ASSERT_TRUE(splash->Create());
+    ASSERT_TRUE(splash->isVisible());
+    QDialog other;
+    other.show();
+    Pump();
+    EXPECT_FALSE(splash.isNull()) << "a window the user need not answer leaves it";
+    QDialog setup;
+    setup.setModal(true);
+    setup.show();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return splash.isNull();
+    }, 2000)) << "the splash is gone";
+    // With the set-up already up, no splash shows at all.
+    CSplashDlg late;
+    EXPECT_FALSE(late.Create());
+    EXPECT_FALSE(late.isVisible());
+}
 
 TEST_F(HelpMenuInProgram, AboutShowsTheVersionOverThePicture)
 {

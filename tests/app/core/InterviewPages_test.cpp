@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItem>
+#include <QWheelEvent>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -451,7 +453,7 @@ TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserS
     Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&review));
     ASSERT_TRUE(WaitForPage(2));
     const std::string button = "DELCOPY_" + std::to_string(w2) + "_" + std::to_string(secondNumber);
-    ASSERT_EQ("2", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
+    ASSERT_EQ("2", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr:not(.qr-copylist-add)').length)"));
 
     TestSupport::PromptScript prompts;
     prompts.Expect("Do you wish to delete", platform::IDYES);
@@ -460,7 +462,7 @@ TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserS
     EXPECT_EQ(nullptr, forms->GetFormCopy(w2, static_cast<std::uint16_t>(secondNumber)));
     // The page shows again without the copy.
     ASSERT_TRUE(WaitForPage(3));
-    EXPECT_EQ("1", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
+    EXPECT_EQ("1", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr:not(.qr-copylist-add)').length)"));
 }
 
 
@@ -1288,6 +1290,63 @@ TEST_F(InterviewPagesInTheProgram, TheDetailsButtonBesideAPagesAmountOpensItsDet
     PageScript("document.getElementById('CONTINUE').click();'';");
     ASSERT_TRUE(WaitForPage(3));
     EXPECT_FALSE(button->isVisible());
+}
+
+// The details button stands beside its box while the page scrolls under the
+// user's wheel, and goes while the box is scrolled out of the page's window.
+TEST_F(InterviewPagesInTheProgram, TheDetailsButtonMovesWithThePageAndGoesWhileItsBoxIsOutOfView)
+{
+    Frame()->activateWindow();
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Frame()->isActiveWindow(); }));
+    ASSERT_TRUE(OpenW2Page());
+    // A small screen's view: the page shorter than the W-2's boxes.
+    Interview()->resize(1100, 450);
+    CTaxDetailsWnd* button = Interview()->DetailsWindow();
+    ASSERT_NE(button, nullptr);
+    QRMLInterviewBrowser* page = Interview()->PageHost().Browser();
+    const std::string wages = W2ElementId("Wages");
+    const auto boxTop = [&] {
+        const std::string top = PageScript("(function(){var e=document.getElementById('" + wages +
+                                           "');return e?String(Math.round(e.getBoundingClientRect().top)):'';})()");
+        return top.empty() ? -100000 : std::stoi(top);
+    };
+    const auto buttonTop = [&] { return button->pos().y() - page->mapTo(Interview(), QPoint(0, 0)).y(); };
+    const auto wheel = [&](int notches) {
+        QWidget* target = PageKeyTarget();
+        ASSERT_NE(target, nullptr);
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(ClickElement(wages));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return button->isVisible(); })) << "the button beside the wages";
+    const int half = std::stoi(PageScript("(function(){return String(Math.round(document.getElementById('" + wages +
+                                          "').getBoundingClientRect().height/2));})()"));
+    const auto level = [&] { return std::abs(buttonTop() + button->height() / 2 - boxTop() - half) <= 3; };
+    EXPECT_TRUE(level()) << "level with the box";
+
+    // Down until the box has left the page's window at its top.
+    for (int turn = 0; turn < 10 && boxTop() + 2 * half >= 0; ++turn) {
+        const int before = boxTop();
+        ASSERT_NO_FATAL_FAILURE(wheel(-3));
+        BrowserTest::WaitFor([&] { return boxTop() != before; }, 3000);
+    }
+    ASSERT_LT(boxTop() + 2 * half, 0) << "the page scrolls under the wheel";
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return !button->isVisible(); })) << "no button over the page's other rows";
+
+    // Back until the box shows again: the button is beside it again.
+    const auto inView = [&] { return boxTop() >= 0 && boxTop() + 2 * half <= page->height(); };
+    for (int turn = 0; turn < 10 && !inView(); ++turn) {
+        const int before = boxTop();
+        ASSERT_NO_FATAL_FAILURE(wheel(1));
+        BrowserTest::WaitFor([&] { return boxTop() != before; }, 3000);
+    }
+    ASSERT_TRUE(inView());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return button->isVisible(); })) << "the box shows again with its button";
+    EXPECT_TRUE(BrowserTest::WaitFor(level)) << "the button moved with its box: " << buttonTop() << " against "
+                                             << boxTop();
 }
 
 }  // namespace

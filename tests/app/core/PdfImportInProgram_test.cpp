@@ -151,6 +151,23 @@ protected:
     fs::path folder;
 };
 
+// The import page carries the interview pages' header inputs, which its
+// scripts read: the build, the product, the return type (they were missing).
+TEST_F(PdfImportInProgram, ThePageCarriesTheInterviewPagesHeader)
+{
+    ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
+    TestSupport::DialogScript dialogs;
+    std::string header;
+    dialogs.ExpectType<CVellumgateBrowserDlg>(0, [&](CVellumgateBrowserDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ShowDialog(dialog));
+        header = Script(dialog, "['hidbuildtype','hidreleasetype','hidprodyear','hidprodtype'].map(function(id){"
+                                "var e=document.getElementById(id);return e?e.value:'<none>';}).join('|')");
+    });
+    ASSERT_NO_FATAL_FAILURE(PressPdfButton());
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(header.rfind("release|final|2016|", 0), 0u) << header;
+}
+
 TEST_F(PdfImportInProgram, LastYearsPdfIsReviewedAndComesIntoTheReturn)
 {
     services.ConvertAnswers(FullReply());

@@ -39,11 +39,12 @@ struct Case {
 //   its own and paid none, 0 (the Schedule K income of 80,000 is no refund).
 // - 1120S, built-in gains tax 5,000 with 3,000 paid: 2,000 owed.
 // - 1120S, tax 1,000 with 2,500 paid: 1,500 overpaid.
-// - 1065, receipts 80,000: a partnership pays no income tax, 0, not shown.
+// - 1065, receipts 80,000: a partnership pays no income tax, 0 owed (the box
+//   says so; it used to stand empty and grey).
 // - 1120, receipts 100,000 and 10,000 paid: 100,000 taxable, tax 22,250
 //   (15% of 50,000 + 25% of 25,000 + 34% of 25,000), 12,250 owed.
 // - 1041, no income and 300 paid: no tax, 300 overpaid.
-// - 990, contributions 50,000: no income tax on the return, 0, not shown.
+// - 990, contributions 50,000: no income tax on the return, 0 owed.
 const std::vector<Case>& Cases()
 {
     using Tax::ReturnType::Form1041;
@@ -60,13 +61,15 @@ const std::vector<Case>& Cases()
         {"1120S overpaid", "1120S", Form1120S,
          {{"USF1120S", "TotalTax", "1000"}, {"USF1120S", "Payments", "2500"}}, 150000, 1,
          {"Federal Refund:", "$1,500", true}},
-        {"1065 with income", "1065", Form1065, {{"USF1065", "GrossReceipts", "80000"}}, 0, 0, {"", "", false}},
+        {"1065 with income", "1065", Form1065, {{"USF1065", "GrossReceipts", "80000"}}, 0, 1,
+         {"Federal Owed:", "$0", true}},
         {"1120 owing", "1120", Form1120,
          {{"USF1120", "GrossReceipts", "100000"}, {"USF1120", "Payments", "10000"}}, -1225000, 1,
          {"Federal Owed:", "$12,250", true}},
         {"1041 overpaid", "1041", Form1041, {{"USF1041", "Payments", "300"}}, 30000, 1,
          {"Federal Refund:", "$300", true}},
-        {"990 with contributions", "990", Form990, {{"USF990", "Contributions", "50000"}}, 0, 0, {"", "", false}},
+        {"990 with contributions", "990", Form990, {{"USF990", "Contributions", "50000"}}, 0, 1,
+         {"Federal Owed:", "$0", true}},
     };
     return cases;
 }

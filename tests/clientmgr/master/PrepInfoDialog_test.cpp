@@ -187,6 +187,31 @@ TEST_F(PrepInfoDialog, TheSsnAndPtinAreShownButNeverWrittenToAFile)
     delete dialog;
 }
 
+// Nine digits typed into the SSN or the EIN take their dashes as the field
+// is left with Tab (the SSN stayed as typed).
+TEST_F(PrepInfoDialog, TheSsnAndEinTypedAsDigitsAreShownWithTheirDashes)
+{
+    auto* dialog = OpenNewPreparer();
+    ASSERT_NE(dialog, nullptr);
+    CTaxBrowser& page = *dialog->GetBrowser();
+    ASSERT_TRUE(WaitFor([&] { return page.View()->focusProxy() != nullptr; }));
+    const struct {
+        const char* id;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"ssn", "400001234", "400-00-1234"}, {"ein", "123456789", "12-3456789"}, {"ssn", "4000", "4000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Text(*dialog, std::string("document.getElementById('") + c.id + "').value = ''; document.getElementById('" +
+                          c.id + "').focus(); ''");
+        ASSERT_TRUE(WaitFor([&] { return Text(*dialog, "document.activeElement.id") == c.id; }));
+        QTest::keyClicks(page.View()->focusProxy(), c.typed);
+        QTest::keyClick(page.View()->focusProxy(), Qt::Key_Tab);
+        EXPECT_TRUE(WaitFor([&] { return Value(*dialog, c.id) == c.shown; })) << Value(*dialog, c.id);
+    }
+    delete dialog;
+}
+
 TEST_F(PrepInfoDialog, EnterInAFieldIsOKAfterThePagesChecks)
 {
     Tax::PreparerRec preparer;

@@ -528,6 +528,20 @@ TEST(PageReports, ACarriedFocusFillsTheMirror)
     EXPECT_EQ(state.focused.width, 70);
     EXPECT_TRUE(state.focused.IsTextField());
     EXPECT_EQ(state.documentMode, "CSS1Compat");
+    // A scroll moves the focused box; another element's scroll report (the
+    // frame's body) leaves the focus as it was.
+    std::vector<BridgeValue> scroll = focus;
+    scroll[0] = BridgeValue::FromText("scroll");
+    scroll[6] = {BridgeValue::Kind::Number, "-40"};
+    ApplyStateReport(state, scroll, true);
+    EXPECT_EQ(state.focused.id, "wages");
+    EXPECT_EQ(state.focused.top, -40);
+    scroll[1] = BridgeValue::FromText("");
+    scroll[2] = BridgeValue::FromText("BODY");
+    scroll[6] = {BridgeValue::Kind::Number, "0"};
+    ApplyStateReport(state, scroll, true);
+    EXPECT_EQ(state.focused.tagName, "INPUT");
+    EXPECT_EQ(state.focused.top, -40);
     ApplyStateReport(state, {BridgeValue::FromText("blur")}, true);
     EXPECT_TRUE(state.focused.id.empty());
 }
