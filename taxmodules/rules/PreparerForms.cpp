@@ -23,6 +23,10 @@ void PreparerForms::ApplyFederalDefaults(Module& module)
             {"PrepEmail", "PrepEmail"}, {"PrepPhone", "PrepPhone"}};
         for (const auto& [field, named] : kFromPractice)
             RuleSupport::DefaultText(*preparer, field, module.NamedText(named));
+        // The preparer who signs is the return's preparer until another is
+        // chosen; the choice "none" (NoPrep) leaves the box empty.
+        RuleSupport::DefaultText(*preparer, "cmbPrepSign",
+                                 module.NamedIntValue("NoPrep") != 0 ? std::string() : module.NamedText("PrepSign"));
     }
     const FormCopy* billingMaster = module.Copy("USWPREPMASTERCBF");
     if (FormCopy* billing = module.Copy("USWPREPBYFORM")) {
