@@ -85,13 +85,17 @@ void RecordSubmittedValues(CTaxModuleManager* host, const Quorin::TransactionMan
         ModuleAccess::SetFieldValue(federal, "SubmittedStateRet", 1, 0);
 }
 
-void RecordFiled(CTaxModuleManager* host)
+}  // namespace
+
+void RecordReturnEFiled(CTaxModuleManager* host)
 {
     CTaxModule* federal = host->GetFederalModule();
     ModuleAccess::SetFieldValue(federal, "EFiledFinal", 1, 0);
     ModuleAccess::SetFieldAmount(federal, "RefundOweEFiled", federal->GetNamedAmount("RefundOwe"), 0, true);
     ModuleAccess::SetFieldText(federal, "DateEFiled", Today("%m/%d/%Y").c_str(), 0);
 }
+
+namespace {
 
 std::vector<std::string> SelectedNames(const Quorin::TransactionManager& record)
 {
@@ -210,7 +214,7 @@ Efile::EFileSubmitResult DoSubmitEFile(CTaxModuleManager* host, Tax::DesktopData
             if (host->GetDisabledFeatures()->isFeatureEnabled("EFILE"))
                 road.StampSentStateItems();
             Misc::StoreEFileStamps(host, *store, record, std::time(nullptr));
-            RecordFiled(host);
+            RecordReturnEFiled(host);
             road.MarkClientEFiled(road.ReturnPath());
             break;
         }

@@ -88,11 +88,13 @@ PaidPreparer PaidPreparerOf(const Module& module)
     return paid;
 }
 
+// "2016 U.S. Individual Income Tax Return": the main form's own name, which
+// a state's copy of the cover page may carry too.
 std::string ReturnTitle(const Module& module)
 {
     for (const Engine::CatalogForm& form : module.GetCatalog().forms)
-        if (form.paidPreparer)
-            return Joined("2016 " + form.title, form.subtitle, " - ");
+        if (form.paidPreparer && !form.subtitle.empty())
+            return "2016 " + form.subtitle;
     return "2016 Tax Return";
 }
 

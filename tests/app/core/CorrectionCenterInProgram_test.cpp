@@ -269,13 +269,17 @@ TEST_F(CorrectionCenterInProgram, ARejectedReturnIsCorrectedPageByPageAndSentAga
     EXPECT_NE(complete.find("I have corrected the rejections."), std::string::npos) << complete;
     EXPECT_EQ(FormLocator(&theModuleManager, "USDW2", 1).GetText("Wages", 0).c_str(), std::string("21500.00"));
 
-    // From EFCorrect the return goes to the submission page and out again.
+    // Regression: the resubmission's page led two pages on to the Submit.
+    // EFCorrect carries the Submit itself; the return goes out again and the
+    // status page confirms it.
+    ASSERT_TRUE(Interview()->SubmitButton()->isVisible()) << "EFCorrect carries the Submit";
     const int before = Interview()->PageHost().Browser()->PagesLoaded();
-    Script(*Interview()->PageHost().Browser(), "document.getElementById('CONTINUE').click();''");
-    ASSERT_TRUE(WaitForPages(before + 1));
-    ASSERT_EQ(Shown(), "IV_USSTEP7_SUBMIT");
     Click(Interview()->SubmitButton());
     EXPECT_EQ(transfer.RequestCount(), 1u) << "the corrected return reached the transfer service";
+    ASSERT_TRUE(WaitForPages(before + 1));
+    EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS");
+    const std::string confirmed = Script(*Interview()->PageHost().Browser(), "document.body.innerText");
+    EXPECT_NE(confirmed.find("Submission ID: SUB12345678"), std::string::npos) << confirmed;
 }
 
 // Choosing to resubmit later closes the center where the interview was.
