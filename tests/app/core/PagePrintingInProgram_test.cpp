@@ -256,6 +256,32 @@ TEST_F(PagePrintingInProgram, NewYorksReturnButtonsPrintItsFilingCopyThroughTheP
     }
 }
 
+// The e-file copy's print button counts the returns it copies as sent: the
+// submission history takes the returns chosen for filing, and the print
+// center opens on the copy.
+TEST_F(PagePrintingInProgram, TheEfileCopysButtonRecordsTheSubmissionItCopies)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewYorkReturn());
+    IFormManager* forms = Federal();
+    if (forms->GetFormCopyAt(forms->GetFormId("USWEFOPTIONS"), 1) == nullptr) {
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    Enter("USWEFOPTIONS", "Fed", "X");
+    Enter("USWEFOPTIONS", "NY", "X");
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ASSERT_FALSE(std::string(federal->GetNamedTextString("EFSubmission").c_str()).empty());
+    ASSERT_TRUE(std::string(federal->GetNamedTextString("EFSubmissionHistory").c_str()).empty());
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL);
+        Interview()->OnHtmlButton("IDC_EFPRINTRETURN", "FEDERAL");
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u) << "the print center shows the e-file copy";
+    }
+    EXPECT_FALSE(std::string(federal->GetNamedTextString("EFSubmissionHistory").c_str()).empty())
+        << "the copied submission is recorded";
+}
+
 // The filing page's print list names the federal return before New York's;
 // three posted items print in the order of the tree's nodes, through the
 // print dialog without a preview.
