@@ -15,11 +15,15 @@
 #include <vector>
 
 #include "app/core/ProgramCorrection.h"
+#include "app/core/ProgramLearnMore.h"
+#include "app/core/StartupObjects.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "efile/correction/CorrectionPages.h"
 #include "efileui/correction/CTaxCorrectionAssistantDlg.h"
 #include "efileui/correction/CorrectionCenter.h"
 #include "efileui/correction/CorrectionCenterBrowserDlg.h"
 #include "forms/window/CFormWnd.h"
+#include "help/learnmore/CLearnMoreWnd.h"
 #include "foundation/constants/WindowMessages.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -317,6 +321,50 @@ TEST_F(CorrectionCenterInProgram, ResubmittingLaterClosesTheCenter)
     EXPECT_TRUE(ended);
     EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS") << "the interview stays where it was";
     EXPECT_EQ(transfer.RequestCount(), 0u);
+}
+
+// The center's Learn More links open the pop-up at the browser's top right
+// and its glossary links open the glossary; the return counts each.
+TEST_F(CorrectionCenterInProgram, ItsLearnMoreAndGlossaryLinksAreShownAndCounted)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareRejectedReturn());
+    const auto counted = [](std::size_t counter) {
+        InterfaceStats stats;
+        return InterfaceStats::Read(&theDataManager, stats) ? stats.Get(counter) : -1;
+    };
+    const int learnMore = counted(InterfaceStats::LearnMoreLinks);
+    const int glossary = counted(InterfaceStats::GlossaryLinks);
+    TestSupport::DialogScript dialogs;
+    bool shownAtCorner = false;
+    dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        CTaxBrowser& page = *dialog.GetBrowser();
+        ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"));
+        Script(page, "var a=document.createElement('a');a.id='more';a.href='learn more/wages';a.textContent='More';"
+                     "document.body.appendChild(a);var g=document.createElement('a');g.id='term';"
+                     "g.href='glossary:Adjusted Gross Income';g.textContent='AGI';document.body.appendChild(g);''");
+        Script(page, "document.getElementById('more').click();''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            CLearnMoreWnd* popup = ProgramLearnMore::PopupOf(dialog);
+            return popup != nullptr && popup->isVisible();
+        })) << "the Learn More pop-up opens";
+        const QPoint corner = page.mapToGlobal(QPoint(page.width(), 0));
+        const QRect placed = ProgramLearnMore::PopupOf(dialog)->frameGeometry();
+        // Right of the corner, or left of it where the main window ends.
+        shownAtCorner = placed.top() == corner.y() && (placed.left() == corner.x() || placed.right() + 1 == corner.x());
+        EXPECT_TRUE(shownAtCorner) << placed.x() << "," << placed.y() << " corner " << corner.x() << "," << corner.y();
+        Script(page, "document.getElementById('term').click();''");
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return counted(InterfaceStats::GlossaryLinks) == glossary + 1; }))
+            << "the glossary link counts";
+        EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS") << "the links leave the interview alone";
+        dialog.hide();
+    });
+    ASSERT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_CORRECTIONCENTER"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000));
+    Pump();
+    EXPECT_EQ(counted(InterfaceStats::LearnMoreLinks), learnMore + 1) << "the Learn More link counts once";
+    EXPECT_EQ(counted(InterfaceStats::GlossaryLinks), glossary + 1);
 }
 
 // A rejection names the n-th copy of a form the e-file carried: an empty
