@@ -1,23 +1,19 @@
 #include "efileui/correction/CorrectionCenterBrowserDlg.h"
 
 #include <QMetaObject>
-#include <QRect>
 #include <cstdlib>
 
-#include "document/taxdoc/InterfaceStats.h"
 #include "efile/correction/CorrectionPages.h"
 #include "efileui/correction/CTaxCorrectionAssistantDlg.h"
 #include "efileui/correction/CorrectionCenter.h"
+#include "efileui/correction/CorrectionLinks.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
-#include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/PageFileText.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
-#include "modules/host/CTaxModuleManager.h"
-#include "store/desktopdata/DesktopDataManager.h"
 
 namespace {
 
@@ -149,30 +145,14 @@ void CorrectionCenterBrowserDlg::ShowDescription(const std::string& address)
                             HtmlBrowser::JsStringLiteral(center_.Pages().DescriptionHtml(index)) + ";})();");
 }
 
-void CorrectionCenterBrowserDlg::ShowLearnMore(const std::string& address)
-{
-    // The pop-up opens at the browser's top right, clear of the page's questions.
-    QWidget* browser = GetBrowser();
-    const QRect corner(browser->mapToGlobal(QPoint(browser->width(), 0)), QSize(1, 1));
-    Html::BrowserDlgServices().ShowLearnMore(*this, corner, address);
-}
-
 int CorrectionCenterBrowserDlg::OnBeforeNavigate(const std::string& target, int /*frame*/)
 {
     std::string address = target;
     StrReplaceAll(address, "%20", " ");
-    if (StrContainsNoCase(address, "learn more/")) {
-        ShowLearnMore(address);
+    if (CorrectionLinks::FollowHelpLink(*this, *GetBrowser(), center_.Host(), address))
         return 1;
-    }
     if (StrContains(address, "topic:description")) {
         ShowDescription(address);
-        return 1;
-    }
-    if (StrContains(address, "glossary:")) {
-        // The return counts the glossary links followed in the center.
-        InterfaceStats::Increment(center_.Host().GetReturnStore(), InterfaceStats::GlossaryLinks);
-        HtmlBrowser::BrowserServices().HandleHelpLink(address);
         return 1;
     }
     if (StrContains(address, Efile::CorrectionPages::kAssistantLink)) {

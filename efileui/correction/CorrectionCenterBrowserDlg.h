@@ -53,7 +53,6 @@ protected:
 
 private:
     void ShowDescription(const std::string& address);
-    void ShowLearnMore(const std::string& address);
     // The center's current page shown afresh.
     void ShowPage();
 

@@ -422,7 +422,8 @@ TEST_F(CorrectionCenterInProgram, ARejectionsFixLinkOpensItsCorrectionAssistantA
 
     TestSupport::DialogScript dialogs;
     std::string welcomeFixes, wagesPageFixes, namePageFixes, centerWagesAfter, assistantText, employerShown,
-        wagesShown, tipShown, collapsibleShown, listBefore, collapsedBefore;
+        wagesShown, tipShown, collapsibleShown, listBefore, collapsedBefore, chosenBefore;
+    bool fitsSideways = false;
     bool assistantInCorrection = false, centerInCorrectionAfter = false, assistantIsClassic = false;
     int assistantResult = -1;
     dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
@@ -466,6 +467,12 @@ TEST_F(CorrectionCenterInProgram, ARejectionsFixLinkOpensItsCorrectionAssistantA
         // The list of W-2s follows its driver, the employer's name typed here.
         const auto listed = [&] { return ClassicPageWalk::Listed(page, "USNamedValues.W2Choice"); };
         listBefore = listed();
+        chosenBefore = ClassicPageWalk::Chosen(page, "USNamedValues.W2Choice");
+        // The dialog fits its page: nothing of it hides behind a scroll bar.
+        fitsSideways = BrowserTest::WaitFor([&] {
+            return Script(page, "String(document.documentElement.scrollWidth<=document.documentElement.clientWidth)") ==
+                   "true";
+        });
         ASSERT_NO_FATAL_FAILURE(Type(page, FieldId("USDW2", "EmpName"), "Acme Tools West"));
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return listed().find("Acme Tools West") != std::string::npos; }))
             << "the list of W-2s shows the employer typed: " << listed() << " / "
@@ -491,6 +498,8 @@ TEST_F(CorrectionCenterInProgram, ARejectionsFixLinkOpensItsCorrectionAssistantA
     EXPECT_EQ(tipShown, "true") << assistantText;
     EXPECT_EQ(collapsibleShown, "1");
     EXPECT_EQ(listBefore, "None Selected|Acme Tools") << "the list of W-2s as the page loaded";
+    EXPECT_EQ(chosenBefore, "Acme Tools") << "the list shows the W-2 being corrected";
+    EXPECT_TRUE(fitsSideways) << "the assistant's page scrolls sideways";
     EXPECT_EQ(collapsedBefore, "none") << "the collapsible list starts closed";
     EXPECT_EQ(employerShown, "Acme Tools");
     EXPECT_EQ(wagesShown, "20,000.00");
