@@ -181,6 +181,9 @@ void AppPrinting::PostCommand(int command)
 void AppPrinting::NewReturn()
 {
     return_.NewReturn();
+    // The jobs opened the clients' returns in the main window: the user goes
+    // back to the client manager the print started from.
+    if (!roles_.Views().IsClientManagerActive()) roles_.Views().ShowClientManager(true, TaxApp::ClientManagerTab::Last);
 }
 
 int AppPrinting::StoredCopies()

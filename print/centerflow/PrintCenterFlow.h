@@ -39,7 +39,8 @@ public:
     virtual void SaveReturn() = 0;
     // A menu command, run once the print center has closed.
     virtual void PostCommand(int command) = 0;
-    // A fresh return in place of the one the client manager's jobs opened.
+    // A fresh return in place of the one the client manager's jobs opened,
+    // with the client manager on screen again.
     virtual void NewReturn() = 0;
     // The copies of the return last printed.
     virtual int StoredCopies() = 0;
