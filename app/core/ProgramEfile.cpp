@@ -242,17 +242,7 @@ void SubmitLater(CTaxApp& app, CTaxView& view)
     if (Misc::CreateTempEFile(request, path) == 1) {
         if (theModuleManager.GetDisabledFeatures()->isFeatureEnabled("EFILE"))
             road.StampSentStateItems();
-        if (road.Record().HasSelectedFederalModule()) {
-            ModuleAccess::SetFieldAmount(federal, "OriginalAGI", federal->GetNamedAmount("AGI"), 0, true);
-            SetText("OriginalTPPin", NamedText("eftpsspin"));
-            SetText("OriginalSPPin", NamedText("efspsspin"));
-        }
-        // California's return keeps its own original AGI, whatever the
-        // federal choice.
-        const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-        if (road.Record().IsSelectedStateModule("CA") && product != nullptr && product->is1040())
-            if (CTaxModule* california = theModuleManager.FindModule("CA"))
-                ModuleAccess::SetFieldAmount(california, "OriginalAGI", california->GetNamedAmount("AGI"), 0, true);
+        Misc::KeepOriginalValues(&theModuleManager, road.Record(), road.Record().HasSelectedFederalModule());
         // The preparer's batch reads this one folder.
         const std::string send = MiscDesktop::GetSendFolder(true);
         copied = platform::MakePrivateFolders(send) &&

@@ -73,19 +73,28 @@ void RecordSubmittedValues(CTaxModuleManager* host, const Quorin::TransactionMan
         ModuleAccess::SetFieldValue(federal, "SubmittedFedRet", 1, 0);
         const std::int64_t refundOwe = federal->GetNamedAmount("RefundOwe");
         ModuleAccess::SetFieldValue(federal, refundOwe < 0 ? "SubmittedBalDue" : "SubmittedRefund", 1, 0);
-        ModuleAccess::SetFieldAmount(federal, "OriginalAGI", federal->GetNamedAmount("AGI"), 0, true);
-        ModuleAccess::SetFieldText(federal, "OriginalTPPin", federal->GetNamedTextString("eftpsspin").c_str(), 0);
-        ModuleAccess::SetFieldText(federal, "OriginalSPPin", federal->GetNamedTextString("efspsspin").c_str(), 0);
     }
-    const Tax::QuorinProductInfo* product = host->GetProductInfo();
-    if (record.IsSelectedStateModule("CA") && product && product->is1040())
-        if (CTaxModule* california = host->FindModule("CA"))
-            ModuleAccess::SetFieldAmount(california, "OriginalAGI", california->GetNamedAmount("AGI"), 0, true);
+    KeepOriginalValues(host, record, record.HasSelectedFederalModule() && !record.HasSelectedFederalInSetA());
     if (record.HasSelectedStateModule() && !record.HasSelectedStateInSetA())
         ModuleAccess::SetFieldValue(federal, "SubmittedStateRet", 1, 0);
 }
 
 }  // namespace
+
+void KeepOriginalValues(CTaxModuleManager* host, const Quorin::TransactionManager& record, bool federalSent)
+{
+    CTaxModule* federal = host->GetFederalModule();
+    if (federalSent) {
+        ModuleAccess::SetFieldAmount(federal, "OriginalAGI", federal->GetNamedAmount("AGI"), 0, true);
+        ModuleAccess::SetFieldText(federal, "OriginalTPPin", federal->GetNamedTextString("eftpsspin").c_str(), 0);
+        ModuleAccess::SetFieldText(federal, "OriginalSPPin", federal->GetNamedTextString("efspsspin").c_str(), 0);
+    }
+    // California's return keeps its own original AGI, whatever the federal choice.
+    const Tax::QuorinProductInfo* product = host->GetProductInfo();
+    if (record.IsSelectedStateModule("CA") && product && product->is1040())
+        if (CTaxModule* california = host->FindModule("CA"))
+            ModuleAccess::SetFieldAmount(california, "OriginalAGI", california->GetNamedAmount("AGI"), 0, true);
+}
 
 void RecordReturnEFiled(CTaxModuleManager* host)
 {
