@@ -55,6 +55,7 @@
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/online/PracticeApi.h"
 #include "prepdata/roles/StoreClientList.h"
+#include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/roles/StorePreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CDoNotShowAgain.h"
@@ -183,6 +184,15 @@ bool AppPractice::PracticeDataKept()
     if (IsStorageOnline()) return GetPrepApiClient().isTokenValid();
     std::error_code error;
     return std::filesystem::exists(Tax::MasterDataLocal::GetMasterDataFilePath().c_str(), error);
+}
+
+bool AppPractice::PracticeHasPreparers()
+{
+    if (IsStorageOnline()) return PracticeDataKept();
+    std::vector<Tax::PreparerRec> preparers;
+    return PracticeDataKept() &&
+           Tax::CreateMasterDataMan(1, "AppPractice::PracticeHasPreparers", false)->GetPreparerList(preparers) &&
+           !preparers.empty();
 }
 
 void AppPractice::InstallStoreRoles()
@@ -593,6 +603,10 @@ constexpr std::string_view kPrepKeyPrefix = "PREPARER_";
 
 bool AppPractice::TransferPrepData(int preparerId, bool contact)
 {
+    // A practice set up in this run (its first start) keeps its data from
+    // the set-up pages on: once they have made a preparer its stores answer
+    // for him, not the stand-in of a practice without data.
+    if (IsStorageInitialized() && !rolesInstalled_ && PracticeHasPreparers()) InstallStoreRoles();
     Tax::IPreparerData& practice = Tax::PreparerData();
     CTaxModule* federal = theModuleManager.GetFederalModule();
 

@@ -125,6 +125,8 @@ private:
     // A local practice's client list and return records answer as soon as
     // its storage is set up, so its first saved return is listed.
     void InstallStoreRoles();
+    // The practice's stores hold a preparer (online: its session is on).
+    bool PracticeHasPreparers();
     Tax::IPracticeSecurity* Security();
     // An online practice's session answers the shell from the first sign-in
     // on, unless a session was installed before start-up.

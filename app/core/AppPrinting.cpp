@@ -156,6 +156,23 @@ bool AppPrinting::AskToSaveModifiedReturn()
     return return_.AskToSaveModifiedReturn();
 }
 
+bool AppPrinting::AutoSaveOn()
+{
+    return services_.GetProfileInt("SETTINGS", "AUTOSAVE", 0) != 0;
+}
+
+bool AppPrinting::ReturnHasFileName()
+{
+    const platform::ui::Document* document = return_.GetActiveDocument();
+    return document != nullptr && !document->GetPathName().empty() && !IsUntitledFileName(document->GetPathName());
+}
+
+void AppPrinting::SaveReturn()
+{
+    if (platform::ui::FrameWindow* frame = app_.GetMainWnd())
+        frame->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE, 0);
+}
+
 void AppPrinting::PostCommand(int command)
 {
     services_.PostCommand(command);
@@ -164,6 +181,9 @@ void AppPrinting::PostCommand(int command)
 void AppPrinting::NewReturn()
 {
     return_.NewReturn();
+    // The jobs opened the clients' returns in the main window: the user goes
+    // back to the client manager the print started from.
+    if (!roles_.Views().IsClientManagerActive()) roles_.Views().ShowClientManager(true, TaxApp::ClientManagerTab::Last);
 }
 
 int AppPrinting::StoredCopies()

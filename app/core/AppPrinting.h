@@ -86,6 +86,9 @@ private:
     bool InClientManager() override;
     bool InFormsView() override;
     bool AskToSaveModifiedReturn() override;
+    bool AutoSaveOn() override;
+    bool ReturnHasFileName() override;
+    void SaveReturn() override;
     void PostCommand(int command) override;
     void NewReturn() override;
     int StoredCopies() override;

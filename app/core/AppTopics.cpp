@@ -83,6 +83,7 @@ void AppTopics::OpenSiteMapTopic(const SiteMapTopic& topic, const std::string& t
     SetFederal("LEStopTopics", 1);
     SetFederal("EFAlerted", 1);
     SetFederal("EFByPass", 0);
+    if (app_.GetMainWnd() != nullptr && roles_.Views().IsInterviewViewActive()) SiteMap::MarkInterviewViewSeen();
     const SiteMapCommand command = SiteMap::CommandOf(topic, return_.Is1040Return());
     if (command.recalcReview) RecalculateReview();
     if (command.command != 0) {

@@ -10,6 +10,7 @@
 #include "app/frame/CTaxView.h"
 #include "app/frame/MainViewPageHost.h"
 #include "app/pagerequests/PageButtons.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
 
@@ -58,8 +59,11 @@ std::vector<ImportRow> ProgramRows()
          })},
         {"The donation import", 0, {"IDC_DAIMPORT"}, nullptr, 0,
          OnPage([](IImportHost& imports, CTaxView& view, const std::string&) {
-             if (imports.App().Views().ShowDonationImport() == platform::IDOK) view.PageHost().RefreshValues();
+             const bool imported = imports.App().Views().ShowDonationImport() == platform::IDOK;
+             if (imported) view.PageHost().RefreshValues();
              view.Continue();
+             // The imported donations go on to the assistant that values them.
+             if (imported) imports.App().Program().ReturnPages().RunReportCommand(ProgramCommand::DonationAssistant);
          })},
     };
 }

@@ -108,13 +108,18 @@ std::string NamedText(const char* name)
     return federal ? std::string(federal->GetNamedTextString(name)) : std::string();
 }
 
-std::string Today()
+std::string Now(const char* format)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[16];
-    return std::string(text, std::strftime(text, sizeof text, "%m/%d/%Y", &local));
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, format, &local));
+}
+
+std::string Today()
+{
+    return Now("%m/%d/%Y");
 }
 
 // One JSON exchange with the returning-customer service; the answer body
@@ -173,6 +178,9 @@ void RecordPreSubmission(CTaxModuleManager& host, bool withSubmission)
     for (const char* name : {"SentFedToIRS", "GotFedAckFromIRS", "TimeoutGettingFedAckFromIRS"})
         SetInt(name, 0);
     if (withSubmission) {
+        for (const char* name : {"EFSubmissionID", "EFSubmittedAt"})
+            if (!NamedText(name).empty())
+                SetText(name, "");
         std::string minutes;
         Misc::GetPreparationMinutesText(minutes, GetIPTimestamp(host), std::time(nullptr));
         SetText("TotalPreparationSubmissionTs", minutes);
@@ -234,17 +242,16 @@ void SubmitLater(CTaxApp& app, CTaxView& view)
     if (Misc::CreateTempEFile(request, path) == 1) {
         if (theModuleManager.GetDisabledFeatures()->isFeatureEnabled("EFILE"))
             road.StampSentStateItems();
-        if (road.Record().HasSelectedFederalModule()) {
-            ModuleAccess::SetFieldAmount(federal, "OriginalAGI", federal->GetNamedAmount("AGI"), 0, true);
-            SetText("OriginalTPPin", NamedText("eftpsspin"));
-            SetText("OriginalSPPin", NamedText("efspsspin"));
-        }
+        Misc::KeepOriginalValues(&theModuleManager, road.Record(), road.Record().HasSelectedFederalModule());
         // The preparer's batch reads this one folder.
         const std::string send = MiscDesktop::GetSendFolder(true);
         copied = platform::MakePrivateFolders(send) &&
                  MiscDesktop::CopyFileChecked(path, send + request.fileName, false, true, platform::kPrivateFileMode);
         ::unlink(path.c_str());
         if (copied) {
+            // The return and the practice's list know it waits to be sent.
+            Misc::RecordReturnEFiled(&theModuleManager);
+            road.MarkClientEFiled(road.ReturnPath());
             platform::MessageBox(kSubmitLaterDone, kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
         } else {
             Efile::AddEFLogEntry("ERROR: Unable to copy electronic return file to the 'Send' directory.");
@@ -306,6 +313,11 @@ void Submit(CTaxApp& app, CTaxView& view)
     // one is saved again, and only then does the interview move on.
     if (!sent)
         return;
+    // The service's confirmation, kept for the status page.
+    if (reply.size() >= kSubmissionTextMinimum) {
+        SetText("EFSubmissionID", reply);
+        SetText("EFSubmittedAt", Now("%m/%d/%Y %I:%M:%S %p"));
+    }
     ProgramEfileStatus::RefreshStatuses(theModuleManager);
     SaveDocument(app);
     HandSubmissionToPage(view, reply);

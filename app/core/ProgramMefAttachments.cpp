@@ -9,6 +9,7 @@
 #include "efile/attachments/MefAttachments.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efileui/attachments/MefAttachmentsDlg.h"
+#include "interview/pages/navigation/SiteMap.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
@@ -32,6 +33,7 @@ void ProgramMefAttachments::OnPageButton(CTaxView& view, const std::string& /*na
         pages.Show(app.GetMainWnd());
         attached = pages.Manager().HasAttachedAttachments();
     }
-    if (attached)
+    // Until a site-map topic was opened from the interview the page moves on however the dialog ended.
+    if (attached || !SiteMap::InterviewViewSeen())
         view.Continue();
 }

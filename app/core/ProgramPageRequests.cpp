@@ -30,6 +30,7 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/MiscTextStates.h"
+#include "foundation/strings/StrHelpers.h"
 #include "help/center/HelpCenter.h"
 #include "help/context/HelpContext.h"
 #include "html/browser/BrowserDlgServices.h"
@@ -199,7 +200,12 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::Redirect: UrlBuilder(1, "tax_redirect.asp?link=" + step.text, true, false); break;
         case LinkAction::PrintQuestion: ProgramPageSteps::PrintQuestion(view); break;
         case LinkAction::ContinueCheck: view.ContinueWithCheck(step.form, step.field, step.selector); break;
-        case LinkAction::HelpLink: OpenHelpLink(step.text); break;
+        case LinkAction::HelpLink:
+            // The return counts the glossary links its pages follow.
+            if (StrStartsWithNoCase(step.text, "glossary:"))
+                InterfaceStats::Increment(&theDataManager, InterfaceStats::GlossaryLinks);
+            OpenHelpLink(step.text);
+            break;
         case LinkAction::LoadAssociatedForm: ProgramPageForms::OpenAssociatedForm(app, view); break;
         case LinkAction::EfileStatus: app.PostCommand(ProgramCommand::CheckEfileStatus); break;
         case LinkAction::PrintForm: ProgramPageForms::PrintLinkedForm(app, view, step.formId, step.copy); break;
@@ -211,7 +217,10 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
             else
                 DeletePlannerOnceConfirmed(view);
             break;
-        case LinkAction::LearnMore: ProgramLearnMore::ShowForPage(view, step.text); break;
+        case LinkAction::LearnMore:
+            InterfaceStats::Increment(&theDataManager, InterfaceStats::LearnMoreLinks);
+            ProgramLearnMore::ShowForPage(view, step.text);
+            break;
         case LinkAction::EfilePrintCenter:
             // The e-file copy of the federal return.
             app.Printing().ShowPrintCenter(PrintCenter::SettingsKind::Return,

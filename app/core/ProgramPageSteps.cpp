@@ -7,6 +7,7 @@
 #include "app/core/AppReviewAlerts.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramAvailability.h"
+#include "app/core/ProgramEfile.h"
 #include "app/core/ProgramW2Import.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
@@ -21,6 +22,7 @@
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "modules/access/ModuleFieldSetters.h"
+#include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcForm.h"
@@ -142,6 +144,9 @@ public:
     }
     void PrintReturn(const std::string& module, bool efile) override
     {
+        // The copy of what goes out: its state returns count as sent.
+        if (efile && theModuleManager.GetDisabledFeatures()->isFeatureEnabled("EFILE"))
+            ProgramEfile::ProgramSubmissionHost(app_, theModuleManager).StampSentStateItems();
         CTaxModule* chosen = nullptr;
         if (!module.empty()) {
             chosen = theModuleManager.FindModule(module.c_str());

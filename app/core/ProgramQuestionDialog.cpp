@@ -118,6 +118,7 @@ bool ShowOver(QWidget& parent, CTaxView* view, const std::string& script, const 
     dialog.m_strTitle = "Quorin 2016";
     dialog.m_bPrintButton = false;
     dialog.SetMinTrackSize(560, 640);
+    dialog.m_bFitToPage = 1;
     dialog.DoModal();
     return true;
 }

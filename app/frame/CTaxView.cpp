@@ -206,6 +206,19 @@ bool CTaxView::CommitField()
     return formPane_.Commit();
 }
 
+void CTaxView::DropUntouchedPageCopy()
+{
+    if (!formCopy_.DropUntouchedPageCopy()) return;
+    const std::string shown = shownQuestion_;
+    QTimer::singleShot(0, this, [this, shown] {
+        if (manager_ == nullptr || shownQuestion_ != shown || !IsCurrentView()) return;
+        stQuestion* question = manager_->GetCurrentQuestion();
+        if (question == nullptr || question->FullName() != shown) return;
+        question->m_formRec = FormRec{};
+        ShowCurrentQuestion();
+    });
+}
+
 // The manager loads the requested question (linked to the one on screen,
 // recorded in the history); a question that does not load leaves the one on
 // screen, and the manager has logged why.
@@ -282,7 +295,8 @@ bool CTaxView::WalkOn()
             question->m_bKeep = 0;
             if (question->m_setFields && !question->m_setFields->empty())
                 formCopy_.ApplySetFields(*question->m_setFields, 0);
-            formCopy_.SetUpCopy(*question);
+            // A glue question's copy is the script's doing, not a page's.
+            formCopy_.SetUpCopy(*question, true, false);
             manager_->m_bCopyLoop = 0;
             continue;
         }

@@ -148,6 +148,9 @@ public:
     // The page's focused value, then the form window's pending entry; false
     // keeps the user on the question.
     bool CommitField();
+    // Leaving the view (lParam 1 of the commit message): a copy made only for
+    // the page on screen and left empty goes; a page that stays makes it again.
+    void DropUntouchedPageCopy();
 
     // --- the renderer's page: a field's current value ---
     bool GetFieldText(std::string& out, ICalcForm* copy, ICalcField* field, int display) override;

@@ -116,7 +116,11 @@ const platform::ui::MessageMap& CTaxView::GetMessageMap() const
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<CTaxView>(platform::ui::View::GetMessageMap())
             .ON_MESSAGE(WindowMessage::CommitEntry,
-                        [](CTaxView& view, WPARAM, LPARAM) -> LRESULT { return view.CommitField() ? 1 : 0; })
+                        [](CTaxView& view, WPARAM, LPARAM leaving) -> LRESULT {
+                            if (!view.CommitField()) return 0;
+                            if (leaving != 0) view.DropUntouchedPageCopy();
+                            return 1;
+                        })
             .ON_MESSAGE(WindowMessage::ValuesChanged,
                         [](CTaxView& view, WPARAM, LPARAM) -> LRESULT {
                             view.ReadRefundBox();

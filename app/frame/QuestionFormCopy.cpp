@@ -70,7 +70,8 @@ using SetUp = QuestionFormCopy::SetUp;
 // A question's explicit record (a bookmark, a history entry, a page's
 // request): its copy, found or made; Set with record filled in, else why not.
 // onScreen is the record of the copy being worked on.
-SetUp ExplicitCopy(CTaxModuleManager* host, const stQuestion& question, const FormRec& onScreen, FormRec& record)
+SetUp ExplicitCopy(CTaxModuleManager* host, const stQuestion& question, const FormRec& onScreen, FormRec& record,
+                   bool& made)
 {
     record = question.m_formRec;
     CTaxModule* module = host->GetModuleAt(record.moduleIndex);
@@ -101,6 +102,7 @@ SetUp ExplicitCopy(CTaxModuleManager* host, const stQuestion& question, const Fo
         }
     } else {
         copy = AddNewFormCopy(host, forms, record.formId);
+        made = copy != nullptr;
     }
     if (copy == nullptr) {
         ShowCreationFailure(*module, *forms, record.formId);
@@ -201,7 +203,7 @@ QuestionFormCopy::QuestionFormCopy(CTaxView& view) : view_(view)
 {
 }
 
-QuestionFormCopy::SetUp QuestionFormCopy::SetUpCopy(stQuestion& question, bool tellManager)
+QuestionFormCopy::SetUp QuestionFormCopy::SetUpCopy(stQuestion& question, bool tellManager, bool forPage)
 {
     DesktopInterviewManager* manager_ = view_.Manager();
     CTaxModuleManager* host_ = view_.Host();
@@ -225,8 +227,11 @@ QuestionFormCopy::SetUp QuestionFormCopy::SetUpCopy(stQuestion& question, bool t
     };
 
     if (question.m_formRec.moduleIndex != 0 && question.m_formRec.formId != 0) {
-        const SetUp explicitCopy = ExplicitCopy(host_, question, record_, record);
-        return explicitCopy == SetUp::Set ? publish(record) : explicitCopy;
+        bool made = false;
+        const SetUp explicitCopy = ExplicitCopy(host_, question, record_, record, made);
+        if (explicitCopy != SetUp::Set) return explicitCopy;
+        if (made) RememberMade(record, forPage);
+        return publish(record);
     }
 
     if (form.empty()) return publish(FormRec{});
@@ -269,12 +274,17 @@ QuestionFormCopy::SetUp QuestionFormCopy::SetUpCopy(stQuestion& question, bool t
     // No copy chosen: the form's first copy, added when it has none, so the
     // page always has a copy to answer into.
     if (copy == nullptr) copy = forms->GetFormCopyAt(formId, 1);
-    if (copy == nullptr) copy = AddNewFormCopy(host_, forms, formId);
+    bool made = false;
+    if (copy == nullptr) {
+        copy = AddNewFormCopy(host_, forms, formId);
+        made = copy != nullptr;
+    }
     if (copy == nullptr) {
         ShowCreationFailure(*module, *forms, formId);
         return SetUp::Unchanged;
     }
     record.copyNumber = static_cast<std::uint16_t>(CopyNumberOf(copy));
+    if (made) RememberMade(record, forPage);
     return publish(record);
 }
 
@@ -335,6 +345,42 @@ void QuestionFormCopy::ApplySetFields(const std::vector<std::string>& list, int 
             target_field->Commit();
         }
     }
+}
+
+void QuestionFormCopy::RememberMade(const FormRec& record, bool forPage)
+{
+    // The copy of the page before this one is not this page's.
+    if (madeForPage_.formId != 0) DropUntouchedPageCopy();
+    if (forPage) madeForPage_ = record;
+}
+
+void QuestionFormCopy::Take(const FormRec& record)
+{
+    record_ = record;
+    const FormRec& made = madeForPage_;
+    if (made.formId != 0 && (made.moduleIndex != record.moduleIndex || made.formId != record.formId ||
+                             made.copyNumber != record.copyNumber))
+        DropUntouchedPageCopy();
+}
+
+bool QuestionFormCopy::DropUntouchedPageCopy()
+{
+    const FormRec made = madeForPage_;
+    madeForPage_ = FormRec{};
+    CTaxModuleManager* host = view_.Host();
+    CTaxModule* module = host != nullptr && made.formId != 0 ? host->GetModuleAt(made.moduleIndex) : nullptr;
+    IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+    ICalcForm* copy = forms != nullptr ? forms->GetFormCopy(made.formId, made.copyNumber) : nullptr;
+    if (copy == nullptr) return false;
+    // A copy the return must keep stays, as a form window's copy does.
+    namespace CopyFlag = CalcModule::CopyFlag;
+    if (copy->HasFlag(CopyFlag::HoldsEntries | CopyFlag::Required | CopyFlag::Undeletable) != 0 ||
+        forms->HasFormProperty(made.formId, CalcModule::FormProperty::Required) != 0)
+        return false;
+    if (record_.moduleIndex == made.moduleIndex && record_.formId == made.formId &&
+        record_.copyNumber == made.copyNumber)
+        record_ = FormRec{};
+    return module->DeleteFormCopy(copy, 0) != 0;
 }
 
 bool QuestionFormCopy::Prepare(stQuestion& question)

@@ -28,15 +28,22 @@ public:
     QuestionFormCopy& operator=(const QuestionFormCopy&) = delete;
 
     const FormRec& Record() const { return record_; }
-    void Take(const FormRec& record) { record_ = record; }
+    // The copy of the question now on screen: a copy made only for the page
+    // before it goes when it holds nothing (see DropUntouchedPageCopy).
+    void Take(const FormRec& record);
+    // A copy the page on screen made because its form had none, and which
+    // nothing was entered in, is deleted: a page only looked at adds no form.
+    // True when it went.
+    bool DropUntouchedPageCopy();
 
     // Finds or makes the copy the question's "<FORM>" names: NEWCOPY adds a
     // copy (at the form's copy limit the first copy, after the limit
     // message), FIRSTCOPY and REVIEWCOPY the first copy, CURRENTCOPY the
     // copy being worked on, a number that copy; a supporting form of the
     // form on screen is linked to its copy. With tellManager the question
-    // takes the record too.
-    SetUp SetUpCopy(stQuestion& question, bool tellManager = true);
+    // takes the record too. A copy made for a shown page (`forPage`) is
+    // remembered for DropUntouchedPageCopy.
+    SetUp SetUpCopy(stQuestion& question, bool tellManager = true, bool forPage = true);
     // A question's set-field list ("FORM.FIELD(row),COPY,VALUE"): check
     // values and options set as entered by the user; mode kUndoSetFields
     // undoes. An option entry of value 0 ends the run.
@@ -56,7 +63,11 @@ public:
     void CheckField(const std::string& form, const std::string& field, const std::string& selector);
 
 private:
+    void RememberMade(const FormRec& record, bool forPage);
+
     CTaxView& view_;
     FormRec record_;
+    // The copy made for a page because its form had none; empty when none.
+    FormRec madeForPage_;
     bool keep_ = false;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "efile/manager/QuorinTransactionManager.h"
+#include "efile/record/EfileStatusText.h"
 #include "efile/status/EFileStatusRequest.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleFieldSetters.h"
@@ -61,6 +62,12 @@ std::string RejectionText(const Quorin::EFModuleStatus& status)
 
 }  // namespace
 
+bool IsIrsDecision(int code)
+{
+    const std::string text = GetEFStatusText(code);
+    return text == "Accepted" || text == "Rejected";
+}
+
 int ApplyStatusReply(CTaxModuleManager* host, Quorin::TransactionManager& record,
                      const Quorin::EfileStatusReply& reply)
 {
@@ -80,6 +87,11 @@ int ApplyStatusReply(CTaxModuleManager* host, Quorin::TransactionManager& record
             if (CTaxModule* module = host != nullptr ? host->FindModule(moduleName.c_str()) : nullptr) {
                 ModuleAccess::SetFieldValue(module, item->IsFederal() ? "FedEFStatus" : "EFStatus", code, 0);
                 ModuleAccess::SetFieldText(module, "EFErrorText", item->GetServerMessage().c_str(), 0);
+                // The IRS has answered once it accepted or rejected the return.
+                if (item->IsFederal() && IsIrsDecision(code)) {
+                    ModuleAccess::SetFieldValue(module, "GotFedAckFromIRS", 1, 0);
+                    ModuleAccess::SetFieldValue(module, "ReceivedEFStatus", 1, 0);
+                }
             }
             ++updated;
             break;

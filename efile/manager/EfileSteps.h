@@ -26,9 +26,13 @@ void AppendReturnTypeSuffix(std::string& text, int returnType);
 // is a number, into the item and its calculation module's "FedEFStatus" or
 // "EFStatus"; the module's "EFErrorText" becomes its rejection errors
 // ("code: description" joined by "; ", at most 255 bytes) or empty. The
-// number of items updated.
+// number of items updated. An accepted or rejected federal status also marks
+// the acknowledgement received ("GotFedAckFromIRS", "ReceivedEFStatus").
 int ApplyStatusReply(CTaxModuleManager* host, Quorin::TransactionManager& record,
                      const Quorin::EfileStatusReply& reply);
+
+// An accepted or rejected status (the IRS acknowledged the return).
+bool IsIrsDecision(int code);
 
 // The entries of the return's "EFSubmission" field: "name;type;value3".
 void GetSubmissionEntries(CTaxModuleManager* host, std::vector<std::string>& entries);

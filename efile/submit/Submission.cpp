@@ -73,25 +73,38 @@ void RecordSubmittedValues(CTaxModuleManager* host, const Quorin::TransactionMan
         ModuleAccess::SetFieldValue(federal, "SubmittedFedRet", 1, 0);
         const std::int64_t refundOwe = federal->GetNamedAmount("RefundOwe");
         ModuleAccess::SetFieldValue(federal, refundOwe < 0 ? "SubmittedBalDue" : "SubmittedRefund", 1, 0);
-        ModuleAccess::SetFieldAmount(federal, "OriginalAGI", federal->GetNamedAmount("AGI"), 0, true);
-        ModuleAccess::SetFieldText(federal, "OriginalTPPin", federal->GetNamedTextString("eftpsspin").c_str(), 0);
-        ModuleAccess::SetFieldText(federal, "OriginalSPPin", federal->GetNamedTextString("efspsspin").c_str(), 0);
     }
-    const Tax::QuorinProductInfo* product = host->GetProductInfo();
-    if (record.IsSelectedStateModule("CA") && product && product->is1040())
-        if (CTaxModule* california = host->FindModule("CA"))
-            ModuleAccess::SetFieldAmount(california, "OriginalAGI", california->GetNamedAmount("AGI"), 0, true);
+    KeepOriginalValues(host, record, record.HasSelectedFederalModule() && !record.HasSelectedFederalInSetA());
     if (record.HasSelectedStateModule() && !record.HasSelectedStateInSetA())
         ModuleAccess::SetFieldValue(federal, "SubmittedStateRet", 1, 0);
 }
 
-void RecordFiled(CTaxModuleManager* host)
+}  // namespace
+
+void KeepOriginalValues(CTaxModuleManager* host, const Quorin::TransactionManager& record, bool federalSent)
+{
+    CTaxModule* federal = host->GetFederalModule();
+    if (federalSent) {
+        ModuleAccess::SetFieldAmount(federal, "OriginalAGI", federal->GetNamedAmount("AGI"), 0, true);
+        ModuleAccess::SetFieldText(federal, "OriginalTPPin", federal->GetNamedTextString("eftpsspin").c_str(), 0);
+        ModuleAccess::SetFieldText(federal, "OriginalSPPin", federal->GetNamedTextString("efspsspin").c_str(), 0);
+    }
+    // California's return keeps its own original AGI, whatever the federal choice.
+    const Tax::QuorinProductInfo* product = host->GetProductInfo();
+    if (record.IsSelectedStateModule("CA") && product && product->is1040())
+        if (CTaxModule* california = host->FindModule("CA"))
+            ModuleAccess::SetFieldAmount(california, "OriginalAGI", california->GetNamedAmount("AGI"), 0, true);
+}
+
+void RecordReturnEFiled(CTaxModuleManager* host)
 {
     CTaxModule* federal = host->GetFederalModule();
     ModuleAccess::SetFieldValue(federal, "EFiledFinal", 1, 0);
     ModuleAccess::SetFieldAmount(federal, "RefundOweEFiled", federal->GetNamedAmount("RefundOwe"), 0, true);
     ModuleAccess::SetFieldText(federal, "DateEFiled", Today("%m/%d/%Y").c_str(), 0);
 }
+
+namespace {
 
 std::vector<std::string> SelectedNames(const Quorin::TransactionManager& record)
 {
@@ -210,7 +223,7 @@ Efile::EFileSubmitResult DoSubmitEFile(CTaxModuleManager* host, Tax::DesktopData
             if (host->GetDisabledFeatures()->isFeatureEnabled("EFILE"))
                 road.StampSentStateItems();
             Misc::StoreEFileStamps(host, *store, record, std::time(nullptr));
-            RecordFiled(host);
+            RecordReturnEFiled(host);
             road.MarkClientEFiled(road.ReturnPath());
             break;
         }

@@ -77,6 +77,16 @@ namespace Misc {
 bool SubmitEFile(CTaxModuleManager* host, Tax::DesktopDataManager* store, Efile::ISubmissionHost& road,
                  std::string& submissionText);
 
+// The return's own marks of an e-file that went out (or waits in the send
+// folder): "EFiledFinal" 1, "RefundOweEFiled" the federal "RefundOwe",
+// "DateEFiled" today.
+void RecordReturnEFiled(CTaxModuleManager* host);
+
+// What a return that went out keeps of itself for the next year's
+// signature: with the federal return sent, its "OriginalAGI" and the PINs;
+// California's "OriginalAGI" when a 1040's CA return is chosen.
+void KeepOriginalValues(CTaxModuleManager* host, const Quorin::TransactionManager& record, bool federalSent);
+
 // The submission proper (SubmitEFile calls it): the scrubbed copy, the
 // transfer service, the file-based upload with the user's retries; the copy
 // is removed whatever the outcome.

@@ -2,6 +2,7 @@
 
 #include "efile/correction/CorrectionPages.h"
 #include "efileui/correction/CorrectionCenter.h"
+#include "efileui/correction/CorrectionLinks.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
@@ -16,6 +17,7 @@ CTaxCorrectionAssistantDlg::CTaxCorrectionAssistantDlg(QWidget* parent, Correcti
     m_strTitle = "Correction Assistant";
     m_bPrintButton = false;
     m_bNoPrintOnEnter = 1;
+    m_bFitToPage = 1;
     SetMinTrackSize(420, 560);
 }
 
@@ -74,6 +76,15 @@ platform::ui::LRESULT CTaxCorrectionAssistantDlg::WindowProc(unsigned int messag
         return 1;
     }
     return CTaxIVBrowserDlg::WindowProc(message, wParam, lParam);
+}
+
+int CTaxCorrectionAssistantDlg::OnBeforeNavigate(const std::string& address, int frame)
+{
+    std::string link = address;
+    StrReplaceAll(link, "%20", " ");
+    if (CorrectionLinks::FollowHelpLink(*this, *GetBrowser(), center_.Host(), link))
+        return 1;
+    return CTaxIVBrowserDlg::OnBeforeNavigate(address, frame);
 }
 
 void CTaxCorrectionAssistantDlg::OnOK()

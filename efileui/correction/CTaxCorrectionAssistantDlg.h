@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "html/browser/CTaxIVBrowserDlg.h"
 
@@ -34,6 +35,8 @@ protected:
     // ends the dialog.
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;
+    // Learn More and glossary links as in the correction center.
+    int OnBeforeNavigate(const std::string& address, int frame) override;
 
 private:
     // The correction-mode flag as it was before the assistant opened.

@@ -10,6 +10,7 @@
 #include "interview/scripts/Question.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 
@@ -107,10 +108,24 @@ std::string CorrectionCenter::BuildQuestionPage(const std::string& script, const
     const FormRec record = FindCopy(*federal, *question, copyNumber);
     if (record.formId == 0)
         return {};
+    ChooseRejectedCopy(*federal, FormNameOf(*question), record.copyNumber);
     if (dialogPage)
         return browser.BuildQuestionPage(*federal, *question, record, true);
     return WithState(browser.BuildQuestionPage(*federal, *question, record, false,
                                                [this](std::string body) { return Framed(body); }));
+}
+
+void CorrectionCenter::ChooseRejectedCopy(CTaxModule& federal, const std::string& form, std::uint16_t copyNumber)
+{
+    // The named value that says which W-2 a question is about: the one rejected.
+    if (!StrEqualNoCase(form, "USDW2"))
+        return;
+    IFormManager* forms = federal.GetFormManager();
+    ICalcField* choice = forms != nullptr ? forms->GetNameValuePair("W2Choice") : nullptr;
+    if (choice == nullptr)
+        return;
+    choice->SetText(std::to_string(copyNumber).c_str());
+    choice->Commit();
 }
 
 std::string CorrectionCenter::WithState(std::string html) const

@@ -50,6 +50,8 @@ private:
     // The page's own parts around the body: the step, the description box.
     std::string Framed(const std::string& body) const;
     std::string WithState(std::string html) const;
+    // A page about a W-2 shows the rejected one chosen in the return's list of W-2s.
+    static void ChooseRejectedCopy(CTaxModule& federal, const std::string& form, std::uint16_t copyNumber);
     bool HasAssistantQuestion(CTaxModule& federal, const std::string& code);
     // The question of `script` in the federal module, its text filtered over
     // the rejected copy, built by `browser`; empty when either is missing.

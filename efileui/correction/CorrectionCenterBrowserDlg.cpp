@@ -6,6 +6,7 @@
 #include "efile/correction/CorrectionPages.h"
 #include "efileui/correction/CTaxCorrectionAssistantDlg.h"
 #include "efileui/correction/CorrectionCenter.h"
+#include "efileui/correction/CorrectionLinks.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
@@ -148,10 +149,8 @@ int CorrectionCenterBrowserDlg::OnBeforeNavigate(const std::string& target, int 
 {
     std::string address = target;
     StrReplaceAll(address, "%20", " ");
-    if (StrContainsNoCase(address, "learn more/") || StrContains(address, "glossary:")) {
-        HtmlBrowser::BrowserServices().HandleHelpLink(address);
+    if (CorrectionLinks::FollowHelpLink(*this, *GetBrowser(), center_.Host(), address))
         return 1;
-    }
     if (StrContains(address, "topic:description")) {
         ShowDescription(address);
         return 1;

@@ -4,9 +4,13 @@
 #include <QMetaObject>
 #include <QGuiApplication>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -349,7 +353,43 @@ void CTaxBrowserDlg::OnZoomOut()
 
 platform::ui::LRESULT CTaxBrowserDlg::OnBrowserDocumentComplete(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam)
 {
+    if (m_bFitToPage != 0) FitToPage();
     return OnDocumentComplete(wParam, lParam);
+}
+
+void CTaxBrowserDlg::FitToPage()
+{
+    CTaxBrowser* browser = GetBrowser();
+    if (browser == nullptr) return;
+    // What the page's content lacks in its window, sideways and down.
+    static const char* const kLacking =
+        "(function(){var d=document.documentElement,b=document.body;if(!d)return '0,0';"
+        "var v=document.compatMode==='BackCompat'&&b?b:d;"
+        "var w=Math.max(d.scrollWidth,b?b.scrollWidth:0)-v.clientWidth;"
+        "var h=Math.max(d.scrollHeight,b?b.scrollHeight:0)-v.clientHeight;"
+        "return Math.max(w,0)+','+Math.max(h,0);})()";
+    QPointer<CTaxBrowserDlg> self(this);
+    browser->ExecScript(kLacking, [self](const QVariant& answer) {
+        if (!self) return;
+        const QStringList parts = answer.toString().split(',');
+        if (parts.size() != 2) return;
+        const int wider = std::clamp(parts[0].toInt(), 0, 4000);
+        const int taller = std::clamp(parts[1].toInt(), 0, 4000);
+        if (wider == 0 && taller == 0) return;
+        QScreen* screen = self->screen();
+        const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+        const QRect frame = self->frameGeometry();
+        const int extraW = frame.width() - self->width();
+        const int extraH = frame.height() - self->height();
+        const int width = std::min(self->width() + wider, area.width() - extraW);
+        const int height = std::min(self->height() + taller, area.height() - extraH);
+        self->resize(std::max(width, self->width()), std::max(height, self->height()));
+        // Kept on the screen it grew on.
+        QRect placed = self->frameGeometry();
+        placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height())));
+        self->move(placed.topLeft());
+    });
 }
 
 int CTaxBrowserDlg::OnDocumentComplete(platform::ui::WPARAM /*wParam*/, platform::ui::LPARAM /*lParam*/)

@@ -58,6 +58,8 @@ public:
     int m_nDontShowAgain = 0;
     int m_bShowDontShowAgain = 0;
     int m_bNoPrintOnEnter = 0;
+    // Grows the dialog, within the screen, to the size of each page it loads.
+    int m_bFitToPage = 0;
 
     QWidget* GetBrowserWnd();
     // Minimum tracking size (height first); before the dialog is made.
@@ -93,6 +95,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
+    // The dialog grown by what its page lacks to show without scrolling.
+    void FitToPage();
     // Reads the check box into m_nDontShowAgain.
     void DoDataExchange();
     // The sample page of an onShowSample link, in this dialog's browser.

@@ -435,7 +435,7 @@ std::string ParseQuorinMacros::RealtimeStatuses()
         return {};
     const std::string Your = IsPreparer() ? "This" : "Your";
     const std::string your = IsPreparer() ? "this" : "your";
-    const bool acknowledged = federal->GetNamedInt("GotFedAckFromIRS") != 0;
+    const bool acknowledgedMark = federal->GetNamedInt("GotFedAckFromIRS") != 0;
     std::string out;
     const int count = record->GetModuleCount();
     for (int i = 0; i < count; ++i) {
@@ -454,7 +454,9 @@ std::string ParseQuorinMacros::RealtimeStatuses()
         }
         const std::string word = EfileStatusWord(module->GetStatus());
         const bool decided = word == "Accepted" || word == "Rejected";
-        if (acknowledged) {
+        // An accepted or rejected return was acknowledged, whatever the mark
+        // says: the text never contradicts the status under it.
+        if (acknowledgedMark || decided) {
             out += Your + " " + withSuffix + " has been submitted to the IRS and ";
             if (decided)
                 out += "<b>has been " + word + "</b>. Click the link below to view more details regarding " + your + " " +
@@ -470,8 +472,20 @@ std::string ParseQuorinMacros::RealtimeStatuses()
                    "received in a reasonable amount of time. When " + your + " acknowledgement has been received, "
                    "you will be notified." + statusLine + module->GetStatusLink();
         }
+        out += SubmissionConfirmation(*federal);
     }
     return out;
+}
+
+// What the transfer service answered the submission: its number and when
+// it went; nothing before a submission.
+std::string ParseQuorinMacros::SubmissionConfirmation(CTaxModule& federal)
+{
+    const std::string number = federal.GetNamedTextString("EFSubmissionID").c_str();
+    if (number.empty())
+        return {};
+    return "<p><DD><b>Submitted:</b> " + Tax::HtmlEscape(federal.GetNamedTextString("EFSubmittedAt").c_str()) +
+           "&nbsp;&nbsp;&nbsp;<b>Submission ID:</b> " + Tax::HtmlEscape(number);
 }
 
 std::string ParseQuorinMacros::FederalEfStatus() { return StatusLink("FedEFStatus"); }

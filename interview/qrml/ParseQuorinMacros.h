@@ -50,6 +50,9 @@ protected:
     // A link to the e-file status page around the federal named text; empty
     // when the text is.
     std::string StatusLink(const char* valueName) const;
+    // The submission's number and time as the transfer service confirmed
+    // them (the federal named texts EFSubmissionID, EFSubmittedAt).
+    static std::string SubmissionConfirmation(CTaxModule& federal);
     // The host's W-2 import service; when check is set and the service is
     // unset, it first checks the employer of the page's W-2 copy.
     const W2ImportService* W2Service(bool check) const;

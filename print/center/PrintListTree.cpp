@@ -116,6 +116,14 @@ bool PrintListTree::CompareModules(CTaxModule* a, int aReturnType, CTaxModule* b
 
 void PrintListTree::AddItem(const std::string& group, CTaxModule* module, const PrintListItem& item)
 {
+    // A form the return does not have (Schedule A of a return that takes
+    // the standard deduction) is no item of its filing.
+    if (item.kind == 1) {
+        IFormManager* forms = module != nullptr ? module->GetFormManager() : nullptr;
+        const std::uint16_t id = forms != nullptr ? forms->GetFormId(item.target.c_str()) : 0;
+        if (id != 0 && forms->GetCopyCount(id) == 0)
+            return;
+    }
     PrintListNode node{module, module != nullptr ? module->GetName().c_str() : "", item};
     if (node.item.label.empty()) {
         if (item.kind == 4) {

@@ -86,7 +86,7 @@ int PrintCenterFlow::Show(const CenterRequest& request)
     if (!PrepHelpers::CheckPrepUserRight(PrintJobs::kPrintClientRight, true))
         return 0;
     const bool inClientManager = host_.InClientManager();
-    if (request.returnType == PrintReturnType::Ordinary && !inClientManager && !host_.AskToSaveModifiedReturn())
+    if (request.returnType == PrintReturnType::Ordinary && !inClientManager && !SaveBeforeCenter())
         return 0;
     // The desktop print center always offers the client-return page.
     const int page = request.page == SettingsKind::Return ? SettingsKind::PrepReturn : request.page;
@@ -110,6 +110,15 @@ int PrintCenterFlow::Show(const CenterRequest& request)
     if (inClientManager)
         host_.NewReturn();
     return 1;
+}
+
+bool PrintCenterFlow::SaveBeforeCenter()
+{
+    if (host_.AutoSaveOn() && host_.ReturnHasFileName()) {
+        host_.SaveReturn();
+        return true;
+    }
+    return host_.AskToSaveModifiedReturn();
 }
 
 bool PrintCenterFlow::ShowPrintDialog(PrintSettingsObject& settings, PrintJobOptions& options)

@@ -31,9 +31,16 @@ public:
     // The open return's changes saved or given up; false when the user
     // cancels.
     virtual bool AskToSaveModifiedReturn() = 0;
+    // SETTINGS AUTOSAVE, and whether the open return has a file of its own
+    // (a name other than an untitled one): then File Save writes it without
+    // asking.
+    virtual bool AutoSaveOn() = 0;
+    virtual bool ReturnHasFileName() = 0;
+    virtual void SaveReturn() = 0;
     // A menu command, run once the print center has closed.
     virtual void PostCommand(int command) = 0;
-    // A fresh return in place of the one the client manager's jobs opened.
+    // A fresh return in place of the one the client manager's jobs opened,
+    // with the client manager on screen again.
     virtual void NewReturn() = 0;
     // The copies of the return last printed.
     virtual int StoredCopies() = 0;
@@ -65,8 +72,12 @@ public:
 
     // The print center on the request's page, then the print dialog and
     // the job it asks for, or its home page's command; 0 when refused (no
-    // PrintClient right, the save question cancelled), else 1.
+    // PrintClient right, the save question cancelled), else 1. An ordinary
+    // print outside the client manager saves the return first: with
+    // AutoSave on and a named return, as File Save does; else it asks.
     int Show(const CenterRequest& request);
+    // That save; false when the user cancelled the question.
+    bool SaveBeforeCenter();
     // The open return's federal and state returns by one road; false when
     // there is no federal return or the dialog was cancelled.
     bool PrintOpenReturn(ReturnRoad road);

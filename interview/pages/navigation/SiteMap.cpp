@@ -1,6 +1,7 @@
 #include "interview/pages/navigation/SiteMap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 
 #include "foundation/constants/CommandIds.h"
@@ -220,6 +221,20 @@ SiteMapImage SiteMap::ImageOf(const SiteMapTopic& topic, bool current, bool expa
         return expanded && hasChildren && topic.level == "Parent" ? SiteMapImage::OpenFolder : SiteMapImage::Folder;
     if (current) return SiteMapImage::Current;
     return topic.checked ? SiteMapImage::Checked : SiteMapImage::Unchecked;
+}
+
+namespace {
+std::atomic<bool> interviewViewSeen{false};
+}
+
+void SiteMap::MarkInterviewViewSeen()
+{
+    interviewViewSeen = true;
+}
+
+bool SiteMap::InterviewViewSeen()
+{
+    return interviewViewSeen;
 }
 
 SiteMapCommand SiteMap::CommandOf(const SiteMapTopic& topic, bool is1040)

@@ -67,6 +67,12 @@ public:
     // and first target.
     static SiteMapCommand CommandOf(const SiteMapTopic& topic, bool is1040);
 
+    // Set once a topic was opened with the interview on screen, for the rest
+    // of the run: until then the e-file attachments' page moves on however
+    // its dialog ended.
+    static void MarkInterviewViewSeen();
+    static bool InterviewViewSeen();
+
     // The location a topic opens: the selector's value v picks target v+1
     // (the first when that one is empty or missing).
     std::string TargetOf(const SiteMapTopic& topic, CTaxModuleManager* host) const;

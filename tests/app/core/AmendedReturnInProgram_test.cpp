@@ -2,7 +2,8 @@
 // stand-in modules: Amended Form opens copy 1 of the type's amended form in
 // the forms view (the form the module now has, not the "not available yet"
 // notice), and Amended QA shows the type's amended script's first question,
-// on a 1040 and on a partnership's return.
+// on a 1040, a partnership's and a corporation's return; the amended pages
+// only looked at leave no amended form behind.
 #include <QAction>
 #include <QMenuBar>
 #include <ostream>
@@ -95,11 +96,54 @@ TEST_P(AmendedReturnInProgram, AmendedQaShowsTheFirstQuestionAndItsForm)
     EXPECT_EQ(forms->GetCopyCount(forms->GetFormId(GetParam().form)), 1);
 }
 
+// The amended pages are looked at and left, by Continue and by Go Back: an
+// amended form nobody filled in is not left in the return; one with a figure
+// entered stays.
+TEST_P(AmendedReturnInProgram, AnAmendedPageOnlyLookedAtAddsNoForm)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn());
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    const std::uint16_t formId = forms->GetFormId(GetParam().form);
+    const auto onFormPage = [&] {
+        ASSERT_NO_FATAL_FAILURE(Choose(ProgramCommand::AmendedQa));
+        if (std::string(GetParam().formQuestion) != GetParam().question) {
+            ASSERT_TRUE(Interview()->Continue());
+            Pump();
+        }
+        ASSERT_EQ(Shown(), GetParam().formQuestion);
+        ASSERT_EQ(forms->GetCopyCount(formId), 1) << "the page works on a copy of its own";
+    };
+    ASSERT_NO_FATAL_FAILURE(onFormPage());
+    // On to the explanation, over the same copy, then on past the form.
+    ASSERT_TRUE(Interview()->Continue());
+    Pump();
+    EXPECT_EQ(forms->GetCopyCount(formId), 1) << "the next page over the form keeps it";
+    ASSERT_TRUE(Interview()->Continue());
+    Pump();
+    EXPECT_EQ(forms->GetCopyCount(formId), 0) << "left by Continue, the empty form is gone";
+
+    ASSERT_NO_FATAL_FAILURE(onFormPage());
+    Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::GoBack);
+    Pump();
+    EXPECT_NE(Shown(), GetParam().formQuestion);
+    EXPECT_EQ(forms->GetCopyCount(formId), 0) << "left by Go Back, the empty form is gone";
+
+    ASSERT_NO_FATAL_FAILURE(onFormPage());
+    Enter(GetParam().form, "Explanation", "Corrected income");
+    ASSERT_TRUE(Interview()->Continue());
+    Pump();
+    ASSERT_TRUE(Interview()->Continue());
+    Pump();
+    EXPECT_EQ(forms->GetCopyCount(formId), 1) << "a form with an entry stays";
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, AmendedReturnInProgram,
                          ::testing::Values(AmendedCase{"1040", CTaxApp::k1040, "USF1040X", "IV_USF1040X_Q1",
                                                        "IV_USF1040X_FIGURES"},
                                            AmendedCase{"1065", CTaxApp::k1065, "USF1065X", "IV_USF1065X_Q1",
-                                                       "IV_USF1065X_Q1"}),
+                                                       "IV_USF1065X_Q1"},
+                                           AmendedCase{"1120", CTaxApp::k1120, "USF1120X", "IV_USF1120X_Q1",
+                                                       "IV_USF1120X_Q1"}),
                          [](const ::testing::TestParamInfo<AmendedCase>& param) {
                              return std::string("Type") + param.param.type;
                          });

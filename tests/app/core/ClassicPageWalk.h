@@ -51,6 +51,14 @@ inline std::string Listed(CTaxBrowser& page, const std::string& formField)
                             ".join('|'):'no list';})()");
 }
 
+// The entry the drop-down of a form's field shows chosen; "no list" when
+// the page has none.
+inline std::string Chosen(CTaxBrowser& page, const std::string& formField)
+{
+    return Script(page, "(function(){var s=document.querySelector(\"select[id^='" + formField +
+                            "']\");return s&&s.selectedIndex>=0?s.options[s.selectedIndex].text.trim():'no list';})()");
+}
+
 // The display style of the page's first collapsible group ("none" closed).
 inline std::string FirstGroupDisplay(CTaxBrowser& page)
 {

@@ -213,6 +213,8 @@ TEST_F(ClientPrintingInProgram, TwoChosenClientsReturnsPrintToAPdfEach)
     EXPECT_EQ(files[1].rfind("Cy Clark", 0), 0u) << files[1];
     EXPECT_NE(TestSupport::PdfText((folder / files[0]).string()).find("Amy"), std::string::npos);
     EXPECT_NE(TestSupport::PdfText((folder / files[1]).string()).find("Clark"), std::string::npos);
+    EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr)
+        << "the batch print ends in the client manager";
 }
 
 // Preparer > Print Labels > Client Labels with five clients: on label stock 0

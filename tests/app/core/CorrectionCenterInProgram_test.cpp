@@ -15,11 +15,15 @@
 #include <vector>
 
 #include "app/core/ProgramCorrection.h"
+#include "app/core/ProgramLearnMore.h"
+#include "app/core/StartupObjects.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "efile/correction/CorrectionPages.h"
 #include "efileui/correction/CTaxCorrectionAssistantDlg.h"
 #include "efileui/correction/CorrectionCenter.h"
 #include "efileui/correction/CorrectionCenterBrowserDlg.h"
 #include "forms/window/CFormWnd.h"
+#include "help/learnmore/CLearnMoreWnd.h"
 #include "foundation/constants/WindowMessages.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
@@ -269,13 +273,17 @@ TEST_F(CorrectionCenterInProgram, ARejectedReturnIsCorrectedPageByPageAndSentAga
     EXPECT_NE(complete.find("I have corrected the rejections."), std::string::npos) << complete;
     EXPECT_EQ(FormLocator(&theModuleManager, "USDW2", 1).GetText("Wages", 0).c_str(), std::string("21500.00"));
 
-    // From EFCorrect the return goes to the submission page and out again.
+    // Regression: the resubmission's page led two pages on to the Submit.
+    // EFCorrect carries the Submit itself; the return goes out again and the
+    // status page confirms it.
+    ASSERT_TRUE(Interview()->SubmitButton()->isVisible()) << "EFCorrect carries the Submit";
     const int before = Interview()->PageHost().Browser()->PagesLoaded();
-    Script(*Interview()->PageHost().Browser(), "document.getElementById('CONTINUE').click();''");
-    ASSERT_TRUE(WaitForPages(before + 1));
-    ASSERT_EQ(Shown(), "IV_USSTEP7_SUBMIT");
     Click(Interview()->SubmitButton());
     EXPECT_EQ(transfer.RequestCount(), 1u) << "the corrected return reached the transfer service";
+    ASSERT_TRUE(WaitForPages(before + 1));
+    EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS");
+    const std::string confirmed = Script(*Interview()->PageHost().Browser(), "document.body.innerText");
+    EXPECT_NE(confirmed.find("Submission ID: SUB12345678"), std::string::npos) << confirmed;
 }
 
 // Choosing to resubmit later closes the center where the interview was.
@@ -313,6 +321,50 @@ TEST_F(CorrectionCenterInProgram, ResubmittingLaterClosesTheCenter)
     EXPECT_TRUE(ended);
     EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS") << "the interview stays where it was";
     EXPECT_EQ(transfer.RequestCount(), 0u);
+}
+
+// The center's Learn More links open the pop-up at the browser's top right
+// and its glossary links open the glossary; the return counts each.
+TEST_F(CorrectionCenterInProgram, ItsLearnMoreAndGlossaryLinksAreShownAndCounted)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareRejectedReturn());
+    const auto counted = [](std::size_t counter) {
+        InterfaceStats stats;
+        return InterfaceStats::Read(&theDataManager, stats) ? stats.Get(counter) : -1;
+    };
+    const int learnMore = counted(InterfaceStats::LearnMoreLinks);
+    const int glossary = counted(InterfaceStats::GlossaryLinks);
+    TestSupport::DialogScript dialogs;
+    bool shownAtCorner = false;
+    dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        CTaxBrowser& page = *dialog.GetBrowser();
+        ASSERT_TRUE(ShowsStep(page, "Step 1 of 4"));
+        Script(page, "var a=document.createElement('a');a.id='more';a.href='learn more/wages';a.textContent='More';"
+                     "document.body.appendChild(a);var g=document.createElement('a');g.id='term';"
+                     "g.href='glossary:Adjusted Gross Income';g.textContent='AGI';document.body.appendChild(g);''");
+        Script(page, "document.getElementById('more').click();''");
+        ASSERT_TRUE(BrowserTest::WaitFor([&] {
+            CLearnMoreWnd* popup = ProgramLearnMore::PopupOf(dialog);
+            return popup != nullptr && popup->isVisible();
+        })) << "the Learn More pop-up opens";
+        const QPoint corner = page.mapToGlobal(QPoint(page.width(), 0));
+        const QRect placed = ProgramLearnMore::PopupOf(dialog)->frameGeometry();
+        // Right of the corner, or left of it where the main window ends.
+        shownAtCorner = placed.top() == corner.y() && (placed.left() == corner.x() || placed.right() + 1 == corner.x());
+        EXPECT_TRUE(shownAtCorner) << placed.x() << "," << placed.y() << " corner " << corner.x() << "," << corner.y();
+        Script(page, "document.getElementById('term').click();''");
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return counted(InterfaceStats::GlossaryLinks) == glossary + 1; }))
+            << "the glossary link counts";
+        EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS") << "the links leave the interview alone";
+        dialog.hide();
+    });
+    ASSERT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_CORRECTIONCENTER"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000));
+    Pump();
+    EXPECT_EQ(counted(InterfaceStats::LearnMoreLinks), learnMore + 1) << "the Learn More link counts once";
+    EXPECT_EQ(counted(InterfaceStats::GlossaryLinks), glossary + 1);
 }
 
 // A rejection names the n-th copy of a form the e-file carried: an empty
@@ -370,7 +422,8 @@ TEST_F(CorrectionCenterInProgram, ARejectionsFixLinkOpensItsCorrectionAssistantA
 
     TestSupport::DialogScript dialogs;
     std::string welcomeFixes, wagesPageFixes, namePageFixes, centerWagesAfter, assistantText, employerShown,
-        wagesShown, tipShown, collapsibleShown, listBefore, collapsedBefore;
+        wagesShown, tipShown, collapsibleShown, listBefore, collapsedBefore, chosenBefore;
+    bool fitsSideways = false;
     bool assistantInCorrection = false, centerInCorrectionAfter = false, assistantIsClassic = false;
     int assistantResult = -1;
     dialogs.ExpectType<CorrectionCenterBrowserDlg>(platform::IDCANCEL, [&](CorrectionCenterBrowserDlg& dialog) {
@@ -414,6 +467,12 @@ TEST_F(CorrectionCenterInProgram, ARejectionsFixLinkOpensItsCorrectionAssistantA
         // The list of W-2s follows its driver, the employer's name typed here.
         const auto listed = [&] { return ClassicPageWalk::Listed(page, "USNamedValues.W2Choice"); };
         listBefore = listed();
+        chosenBefore = ClassicPageWalk::Chosen(page, "USNamedValues.W2Choice");
+        // The dialog fits its page: nothing of it hides behind a scroll bar.
+        fitsSideways = BrowserTest::WaitFor([&] {
+            return Script(page, "String(document.documentElement.scrollWidth<=document.documentElement.clientWidth)") ==
+                   "true";
+        });
         ASSERT_NO_FATAL_FAILURE(Type(page, FieldId("USDW2", "EmpName"), "Acme Tools West"));
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return listed().find("Acme Tools West") != std::string::npos; }))
             << "the list of W-2s shows the employer typed: " << listed() << " / "
@@ -439,6 +498,8 @@ TEST_F(CorrectionCenterInProgram, ARejectionsFixLinkOpensItsCorrectionAssistantA
     EXPECT_EQ(tipShown, "true") << assistantText;
     EXPECT_EQ(collapsibleShown, "1");
     EXPECT_EQ(listBefore, "None Selected|Acme Tools") << "the list of W-2s as the page loaded";
+    EXPECT_EQ(chosenBefore, "Acme Tools") << "the list shows the W-2 being corrected";
+    EXPECT_TRUE(fitsSideways) << "the assistant's page scrolls sideways";
     EXPECT_EQ(collapsedBefore, "none") << "the collapsible list starts closed";
     EXPECT_EQ(employerShown, "Acme Tools");
     EXPECT_EQ(wagesShown, "20,000.00");

@@ -3,6 +3,7 @@
 // which signs in to the donation service and brings its events onto the
 // noncash donation worksheet and its cash gifts onto Schedule A (the
 // service a fake on 127.0.0.1).
+#include "assistants/donationui/DonationBrowserDlg.h"
 #include "html/browser/PageFileText.h"
 #include "imports/donations/DonationImportBrowserDlg.h"
 #include "modules/access/FormLocator.h"
@@ -106,9 +107,11 @@ TEST_F(DonationImportInProgram, TheButtonSignsInAndBringsTheDonationsIn)
         SignIn(ShownPage(dialog), "pat@example.com", "p&ss\"word");
         closed = BrowserTest::WaitFor([&] { return dialog.Result() == donationAssistantImportDlg::kImported; });
     });
+    // The imported donations go on to the assistant that values them.
+    dialogs.ExpectType<DonationBrowserDlg>(platform::IDCANCEL);
     Interview()->OnHtmlButton("IDC_DAIMPORT", "");
     Pump();
-    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(dialogs.Pending(), 0u) << "the assistant follows the import";
     EXPECT_TRUE(closed) << "a successful import ends the dialog";
     EXPECT_EQ(prompts.Pending(), 0u);
 

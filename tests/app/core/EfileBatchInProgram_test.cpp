@@ -35,7 +35,10 @@
 #include "online/updates/ui/CHTTPTransferDlg.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/services/ClientList.h"
+#include "modules/access/ModuleFieldSetters.h"
+#include "prepdata/clients/ClientListData.h"
 #include "tests/app/core/InterviewProgram.h"
+#include "tests/app/core/SeededPractice.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeServer.h"
 #include "tests/support/PromptScript.h"
@@ -273,6 +276,82 @@ TEST_F(EfileBatchInProgram, ARefusedSendAskedAgainWithNoKeepsTheFile)
     EXPECT_EQ(Waiting(), waiting) << "No keeps the file";
     EXPECT_EQ(SentCount(), counted);
     EXPECT_TRUE(EFileLogHas("ERROR: Failed to submit efile in batch mode for file - " + waiting.front() + "."));
+}
+
+// A client of a practice kept on this computer, saved and listed, then
+// Submit Later on the filing page.
+class SubmitLaterInPractice : public InterviewProgramTest::InterviewProgram {
+protected:
+    static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+    void SetUp() override
+    {
+        InterviewProgram::SetUp();
+        if (IsSkipped()) return;
+        for (const char* service : {"21", "22", "34", "38", "45"})
+            app->WriteProfileString("SERVICEADDRESS", service, services.BaseUrl());
+        services.SetFallback(TestSupport::FakeReply::Status(404));
+        app->WriteProfileString("MASTERFORM", "PrepEFilePath",
+                                (TestSupport::MakeTempDir("efiles") / "efiles").string() + "/");
+    }
+    void BeforeStart() override { ASSERT_EQ(SeededPracticeTest::SeedOwnPractice(*app, startTip), ""); }
+
+    TestSupport::TrustFakeServers trust;
+    TestSupport::FakeServer services{TestSupport::FakeServer::Https};
+    std::unique_ptr<TestSupport::DialogScript> startTip;
+};
+
+// Regression: Submit Later left the practice's list as it was (no e-filed
+// mark, refund or date; only Submit marked it). The e-file waits in the
+// send folder and both the return and the client's record say it is filed.
+TEST_F(SubmitLaterInPractice, SubmitLaterMarksTheReturnAndTheClientFiled)
+{
+    std::string data;
+    Misc::GetClientDataPath(data);
+    NewReturn();
+    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    Enter("USWEFOPTIONS", "Fed", "X");
+    Enter("USWTPINFO", "TaxpayerFName", "Ann");
+    Enter("USWTPINFO", "TaxpayerLName", "Filer");
+    Enter("USWTPINFO", "TaxpayerSSN", "123-45-6789");
+    const std::string saved = (fs::path(data) / "Ann.qa6").string();
+    {
+        TestSupport::PromptScript prompts;
+        prompts.ExpectFiles("", {saved});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+    }
+    Tax::ClientRec before;
+    ASSERT_TRUE(Tax::CreateClientListData("SubmitLaterInPractice")->accessSingleClient(saved, before))
+        << "the saved return is the practice's client";
+    EXPECT_FALSE(before.getFedEfiled());
+
+    app->Views().GotoInterviewQuestion("IV_USSTEP7", "Submit");
+    ASSERT_EQ(Shown(), "IV_USSTEP7_SUBMIT");
+    // The e-file check passed on the way here.
+    ModuleAccess::SetFieldValue(theModuleManager.GetFederalModule(), "EFAlerted", 0, 0);
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect("then choose Submit Client E-files.", platform::IDOK);
+        ProgramEfile::OnPageButton(*app, *Interview(), "IDC_TRANSEFFILELATER", "");
+        ASSERT_EQ(prompts.Pending(), 0u);
+    }
+    std::string send = data + "SEND";
+    ASSERT_TRUE(fs::exists(send) && !fs::is_empty(send)) << "the e-file waits in " << send;
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    EXPECT_EQ(federal->GetNamedInt("EFiledFinal"), 1);
+    char today[16] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(today, sizeof today, "%m/%d/%Y", &local);
+    EXPECT_EQ(std::string(federal->GetNamedTextString("DateEFiled").c_str()), today);
+    Tax::ClientRec after;
+    ASSERT_TRUE(Tax::CreateClientListData("SubmitLaterInPractice")->accessSingleClient(saved, after));
+    EXPECT_TRUE(after.getFedEfiled());
+    EXPECT_FALSE(after.getStateEfiled());
+    EXPECT_EQ(after.getDateLastClickedSubmit(), today);
+    EXPECT_EQ(after.getRefundEFiled(), federal->GetNamedAmount("RefundOwe"));
 }
 
 }  // namespace

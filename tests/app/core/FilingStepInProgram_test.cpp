@@ -37,6 +37,9 @@
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeServer.h"
+#include "practice/records/StatusRecords.h"
+#include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/master/MasterDataMan.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
@@ -567,6 +570,53 @@ TEST_F(FilingStepInProgram, TheSubmissionTextReachesThePage)
     ASSERT_EQ(transfer.RequestCount(), 1u);
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("window.handedSubmission||''") == "SUB12345678"; }))
         << PageScript("String(window.handedSubmission)");
+}
+
+// Regression: after Submit nothing showed that the return went out, and an
+// accepted return stayed "New Return" in the practice. The status page
+// confirms the submission's number and time and says the return was
+// accepted (the service acknowledged it); the return's client status is
+// the practice's "Filed Electronically".
+TEST_F(FilingStepInProgram, ASubmissionIsConfirmedAndItsAcceptanceReachesTheClientStatus)
+{
+    FakeServer transfer{FakeServer::Https};
+    FakeServer availability{FakeServer::Https};
+    FakeServer status{FakeServer::Https};
+    app->WriteProfileString("SERVICEADDRESS", "22", transfer.BaseUrl());
+    app->WriteProfileString("SERVICEADDRESS", "21", availability.BaseUrl());
+    app->WriteProfileString("SERVICEADDRESS", "34", status.BaseUrl());
+    availability.SetFallback(FakeReply::Text("Online"));
+    status.SetFallback(FakeReply::Text("<SimpleStatus><Module><Name>FED</Name><Status>8</Status></Module>"
+                                       "</SimpleStatus>"));
+    server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo",
+                  FakeReply::Json(R"({"IpAddress":"8.8.4.4","IpPort":"6100"})"));
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1\r\n"));
+    std::vector<Tax::ReturnStatusRec> statuses(2);
+    statuses[0].Name = "New Return";
+    statuses[1].Name = "Filed Electronically";
+    for (Tax::ReturnStatusRec& each : statuses) each.ReturnStatusID = -1;
+    ASSERT_TRUE(Tax::CreateMasterDataMan(2, "FilingStepInProgram", false)->ReplaceReturnStatusList(statuses));
+    std::vector<Tax::ReturnStatusRec> kept;
+    Tax::CreateMasterDataMan(1, "FilingStepInProgram", false)->GetReturnStatusList(kept);
+    ASSERT_EQ(kept.size(), 2u);
+    const fs::path folder = TestSupport::MakeTempDir("efiles");
+    app->WriteProfileString("MASTERFORM", "PrepEFilePath", (folder / "efiles").string() + "/");
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    ASSERT_TRUE(app->GetActiveDocument()->DoSave((folder / "Filer.qa6").string()));
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP7_SUBMIT"));
+
+    const int before = Interview()->PageHost().Browser()->PagesLoaded();
+    Click(Interview()->SubmitButton());
+    ASSERT_EQ(transfer.RequestCount(), 1u);
+    ASSERT_TRUE(WaitForPages(before + 1));
+    EXPECT_EQ(Shown(), "IV_USSTEP7_STATUS");
+    const std::string page = PageText();
+    EXPECT_NE(page.find("Submission ID: SUB12345678"), std::string::npos) << page;
+    EXPECT_NE(page.find("Submitted: "), std::string::npos) << page;
+    EXPECT_NE(page.find("has been Accepted"), std::string::npos) << page;
+    EXPECT_EQ(page.find("was not received"), std::string::npos) << "no contradiction: " << page;
+    EXPECT_EQ(Federal()->GetNamedInt("ClientStatus"), kept[1].ReturnStatusID) << "Filed Electronically";
 }
 
 // The refund's bank account typed on its page and ticked Verified on the

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/StartupObjects.h"
+#include "document/taxdoc/InterfaceStats.h"
 #include "app/frame/CTaxView.h"
 #include "forms/overrides/CInterviewOverrideDlg.h"
 #include "foundation/constants/CommandIds.h"
@@ -204,11 +206,19 @@ TEST_F(HelpPaneInTheProgram, ThePagesOverrideCommandAsksBeforeOverridingACalcula
     }
 }
 
+// The return's interface statistics: a counter, -1 when unread.
+int Counted(std::size_t counter)
+{
+    InterfaceStats stats;
+    return InterfaceStats::Read(&theDataManager, stats) ? stats.Get(counter) : -1;
+}
+
 TEST_F(HelpPaneInTheProgram, APagesLearnMoreLinkOpensItsPopUpBesideTheLink)
 {
     NewReturn();
     ASSERT_NE(Interview(), nullptr);
     ASSERT_TRUE(WaitForPage(1));
+    const int followed = Counted(InterfaceStats::LearnMoreLinks);
     PageScript("var a = document.createElement('a'); a.id = 'learnWages'; a.href = 'topic:LEARN MORE/Wages';"
                "a.textContent = 'Learn More'; document.body.appendChild(a); a.focus(); a.click(); ''");
     ASSERT_TRUE(BrowserTest::WaitFor([&] {
@@ -229,6 +239,20 @@ TEST_F(HelpPaneInTheProgram, APagesLearnMoreLinkOpensItsPopUpBesideTheLink)
     PageScript("document.getElementById('learnWages').click(); ''");
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return popup->isVisible(); }));
     EXPECT_EQ(popup, ProgramLearnMore::PopupOf(*Interview()));
+    EXPECT_EQ(Counted(InterfaceStats::LearnMoreLinks), followed + 2) << "the return counts each Learn More link";
+}
+
+// A glossary link of the page opens the glossary and counts in the return.
+TEST_F(HelpPaneInTheProgram, APagesGlossaryLinkCountsInTheReturnsStatistics)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_TRUE(WaitForPage(1));
+    const int followed = Counted(InterfaceStats::GlossaryLinks);
+    PageScript("var a = document.createElement('a'); a.id = 'term'; a.href = 'glossary:Dependent';"
+               "a.textContent = 'dependent'; document.body.appendChild(a); a.click(); ''");
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return Counted(InterfaceStats::GlossaryLinks) == followed + 1; }))
+        << Counted(InterfaceStats::GlossaryLinks);
 }
 
 // On the W-2 page the pop-up's text reads the W-2 being entered, not the

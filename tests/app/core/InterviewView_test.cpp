@@ -546,7 +546,7 @@ TEST_F(FilingInTheProgram, SubmitLaterAndTheFunctionsNotBuiltYet)
     ProgramEfile::OnPageButton(*app, *Interview(), "IDC_TRANSEFFILELATER", "");
     EXPECT_EQ(transfer.RequestCount(), 0u);
     EXPECT_EQ(FederalInt("EFileFTPOK"), 1);
-    EXPECT_EQ(FederalInt("EFiledFinal"), 0) << "not filed until the batch goes";
+    EXPECT_EQ(FederalInt("EFiledFinal"), 1) << "marked filed: its e-file waits for the batch";
     const fs::path send = folder / "clients" / "SEND";
     ASSERT_TRUE(fs::is_directory(send));
     EXPECT_EQ(fs::status(send).permissions() & fs::perms::all, fs::perms::owner_all);

@@ -4,11 +4,17 @@
 // listed.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenuBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 #include <string>
 
 #include "efileui/attachments/MefAttachmentsDlg.h"
+#include "foundation/constants/CommandIds.h"
+#include "interview/pages/navigation/SiteMap.h"
+#include "interview/pages/sitemap/CTopicListDlg.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -16,6 +22,7 @@
 #include "modules/interface/ModuleConstants.h"
 #include "online/http/ServerMode.h"
 #include "platform/core/FileOps.h"
+#include "platform/ui/MenuResources.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -62,6 +69,45 @@ protected:
     }
     TestSupport::FakeServer services{TestSupport::FakeServer::Https};
 
+    // A 1040 saved in `folder`, e-filed with New York, which needs one
+    // statement, on the ready-to-file page.
+    void OnReadyToFile()
+    {
+        NewReturn();
+        ASSERT_NE(Interview(), nullptr);
+        ASSERT_TRUE(WaitForPages(1));
+        folder = TestSupport::MakeTempDir("mefreturn");
+        ASSERT_TRUE(app->GetActiveDocument()->DoSave((folder / "Filer.qa6").string()));
+        theModuleManager.FindModule("NY")->SetActive(1);
+        IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+        Enter("USWEFOPTIONS", "Fed", "X");
+        Enter("USWEFOPTIONS", "NY", "X");
+        ICalcField* required =
+            theModuleManager.FindModule("NY")->GetFormManager()->GetNameValuePair("RequiredAttachments");
+        ASSERT_NE(required, nullptr);
+        required->SetText("NYD1;NYSTMT;New York statement;Attach the signed statement");
+        required->Commit();
+        forms->RecalculateAll();
+        const int before = Interview()->PageHost().Browser()->PagesLoaded();
+        app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+        ASSERT_TRUE(WaitForPages(before + 1));
+        ASSERT_EQ(AsciiUpper(Interview()->GetShownQuestion()), "IV_USSTEP7_READYTOFILE");
+    }
+    fs::path folder;
+
+    // Opens the manager from the page and closes it with nothing attached;
+    // whether the interview left the page.
+    bool MovedOnAfterClosingEmpty()
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<MefAttachmentsDlg>(platform::IDCANCEL);
+        EXPECT_TRUE(BrowserTest::ClickElementByName(*Interview()->PageHost().Browser(), "IDC_SHOWATTACHMENTSMANAGER"));
+        EXPECT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000)) << "no manager opened";
+        Pump();
+        return AsciiUpper(Interview()->GetShownQuestion()) != "IV_USSTEP7_READYTOFILE";
+    }
+
     // Runs a statement in a frame of the attachment manager's page.
     void InFrame(CTaxBrowser& browser, const char* frame, const std::string& statement)
     {
@@ -72,29 +118,9 @@ protected:
 
 TEST_F(MefAttachmentsInProgram, TheReadyToFileButtonOpensTheManagerWhereAnAddedPdfIsListed)
 {
-    NewReturn();
-    ASSERT_NE(Interview(), nullptr);
-    ASSERT_TRUE(WaitForPages(1));
-    const fs::path folder = TestSupport::MakeTempDir("mefreturn");
-    ASSERT_TRUE(app->GetActiveDocument()->DoSave((folder / "Filer.qa6").string()));
-    // Federal and New York are e-filed; New York needs one statement.
-    theModuleManager.FindModule("NY")->SetActive(1);
-    IFormManager* forms = theModuleManager.GetFederalModule()->GetFormManager();
-    ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
-    Enter("USWEFOPTIONS", "Fed", "X");
-    Enter("USWEFOPTIONS", "NY", "X");
-    ICalcField* required = theModuleManager.FindModule("NY")->GetFormManager()->GetNameValuePair("RequiredAttachments");
-    ASSERT_NE(required, nullptr);
-    required->SetText("NYD1;NYSTMT;New York statement;Attach the signed statement");
-    required->Commit();
-    forms->RecalculateAll();
+    ASSERT_NO_FATAL_FAILURE(OnReadyToFile());
     const std::string pdf = (folder / "statement.pdf").string();
     ASSERT_TRUE(platform::WriteFileAtomically(pdf, "%PDF-1.4\n% a statement\n"));
-
-    const int before = Interview()->PageHost().Browser()->PagesLoaded();
-    app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
-    ASSERT_TRUE(WaitForPages(before + 1));
-    ASSERT_EQ(AsciiUpper(Interview()->GetShownQuestion()), "IV_USSTEP7_READYTOFILE");
 
     TestSupport::DialogScript dialogs;
     std::string listed, afterAdd;
@@ -133,6 +159,36 @@ TEST_F(MefAttachmentsInProgram, TheReadyToFileButtonOpensTheManagerWhereAnAddedP
     EXPECT_EQ(theModuleManager.FindModule("NY")->GetNamedTextString("CurrentAttachments"), "NYSTMT,");
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return AsciiUpper(Interview()->GetShownQuestion()) != "IV_USSTEP7_READYTOFILE"; }))
         << "with a document attached the interview goes on";
+}
+
+// Closed with nothing attached, the manager's page moves on until a topic of
+// the site map was opened with the interview on screen; from then on it
+// stays, for the user to attach what is missing.
+TEST_F(MefAttachmentsInProgram, ClosedEmptyItMovesOnUntilTheSiteMapWasUsedFromTheInterview)
+{
+    ASSERT_FALSE(SiteMap::InterviewViewSeen()) << "a test before this one opened a site-map topic";
+    ASSERT_NO_FATAL_FAILURE(OnReadyToFile());
+    EXPECT_TRUE(MovedOnAfterClosingEmpty()) << "before the site map was used the page moves on";
+
+    // Return > Site Map and Topic List, a topic picked.
+    TestSupport::DialogScript topics;
+    topics.ExpectType<CTopicListDlg>(platform::IDOK, [](CTopicListDlg& dialog) {
+        auto* federal = static_cast<QTreeWidget*>(dialog.Tabs()->widget(0));
+        const auto found = federal->findItems("Filing Status", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        federal->setCurrentItem(found.first());
+    });
+    QAction* siteMap = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::TopicList);
+    ASSERT_NE(siteMap, nullptr);
+    siteMap->trigger();
+    Pump();
+    ASSERT_EQ(topics.Pending(), 0u);
+    EXPECT_TRUE(SiteMap::InterviewViewSeen());
+
+    const int before = Interview()->PageHost().Browser()->PagesLoaded();
+    app->Views().GotoInterviewQuestion("IV_USSTEP7", "ReadyToFile");
+    ASSERT_TRUE(WaitForPages(before + 1));
+    EXPECT_FALSE(MovedOnAfterClosingEmpty()) << "with nothing attached the page stays";
 }
 
 }  // namespace

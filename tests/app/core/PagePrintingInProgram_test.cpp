@@ -256,6 +256,32 @@ TEST_F(PagePrintingInProgram, NewYorksReturnButtonsPrintItsFilingCopyThroughTheP
     }
 }
 
+// The e-file copy's print button counts the returns it copies as sent: the
+// submission history takes the returns chosen for filing, and the print
+// center opens on the copy.
+TEST_F(PagePrintingInProgram, TheEfileCopysButtonRecordsTheSubmissionItCopies)
+{
+    ASSERT_NO_FATAL_FAILURE(StartNewYorkReturn());
+    IFormManager* forms = Federal();
+    if (forms->GetFormCopyAt(forms->GetFormId("USWEFOPTIONS"), 1) == nullptr) {
+        ASSERT_NE(forms->AddFormCopy(forms->GetFormId("USWEFOPTIONS"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    }
+    Enter("USWEFOPTIONS", "Fed", "X");
+    Enter("USWEFOPTIONS", "NY", "X");
+    CTaxModule* federal = theModuleManager.GetFederalModule();
+    ASSERT_FALSE(std::string(federal->GetNamedTextString("EFSubmission").c_str()).empty());
+    ASSERT_TRUE(std::string(federal->GetNamedTextString("EFSubmissionHistory").c_str()).empty());
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL);
+        Interview()->OnHtmlButton("IDC_EFPRINTRETURN", "FEDERAL");
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u) << "the print center shows the e-file copy";
+    }
+    EXPECT_FALSE(std::string(federal->GetNamedTextString("EFSubmissionHistory").c_str()).empty())
+        << "the copied submission is recorded";
+}
+
 // The filing page's print list names the federal return before New York's;
 // three posted items print in the order of the tree's nodes, through the
 // print dialog without a preview.
@@ -290,7 +316,8 @@ TEST_F(PagePrintingInProgram, TheFilingPagesPrintListPrintsTheTickedItemsInTreeO
                                          "function(k){return Array.isArray(d[k]);}).map(function(k){return d[k];}))"
                                          ".join(';')");
     EXPECT_EQ(groups, "Federal Return|New York Return");
-    EXPECT_EQ(items, "|FEDERAL|1|Form 1040|USF1040;|FEDERAL|1|Schedule A|USSCHA;|FEDERAL|3|Forms W-2|PrintW2s;"
+    // Schedule A is the print list's, but not this return's: not listed.
+    EXPECT_EQ(items, "|FEDERAL|1|Form 1040|USF1040;|FEDERAL|3|Forms W-2|PrintW2s;"
                      "|NY|1|Form IT-201|NYIT201;|NY|3|New York e-file forms|PrintEFileForms");
 
     // The page shows the data as a tree of tick boxes: a box per return,
@@ -305,8 +332,8 @@ TEST_F(PagePrintingInProgram, TheFilingPagesPrintListPrintsTheTickedItemsInTreeO
     EXPECT_EQ(PageScript(tree + "Array.prototype.map.call(t.querySelectorAll('li li label'),"
                                 "function(l){return l.querySelector('input[type=checkbox]').id+'='+l.textContent.trim();})"
                                 ".join('|')"),
-              "printlist_tree_node_1=Form 1040|printlist_tree_node_2=Schedule A|printlist_tree_node_3=Forms W-2|"
-              "printlist_tree_node_4=Form IT-201|printlist_tree_node_5=New York e-file forms");
+              "printlist_tree_node_1=Form 1040|printlist_tree_node_2=Forms W-2|"
+              "printlist_tree_node_3=Form IT-201|printlist_tree_node_4=New York e-file forms");
 
     // New York's box ticks both its items; then Form 1040 alone: the
     // federal box shows part of its return ticked.
@@ -314,7 +341,7 @@ TEST_F(PagePrintingInProgram, TheFilingPagesPrintListPrintsTheTickedItemsInTreeO
                       "document.getElementById('printlist_tree_node_1').click();''");
     EXPECT_EQ(PageScript(tree + "Array.prototype.map.call(t.querySelectorAll('input[type=checkbox]'),"
                                 "function(b){return b.indeterminate?'-':b.checked?'x':'o';}).join('')"),
-              "-xooxxx");
+              "-xoxxx");
 
     // Print Selected Items: Form 1040, Form IT-201 and New York's e-file
     // forms, in the tree's order.

@@ -20,6 +20,7 @@
 #include "app/core/CTaxApp.h"
 #include "foundation/constants/CommandIds.h"
 #include "platform/ui/MenuResources.h"
+#include "modules/access/FormLocator.h"
 #include "modules/callback/CTaxAppObject.h"
 #include "modules/host/CTaxModule.h"
 #include "platform/ui/FrameWindow.h"
@@ -166,6 +167,34 @@ TEST_F(PrintCenterInProgram, PrintReturnOpensTheClientReturnPageAndPrintsTheCopi
     EXPECT_EQ(invoice, "5");
     EXPECT_EQ(app->GetProfileInt("Print", "PrintPrepReturn_Invoice", -1), 5) << "Cancel stored nothing";
     EXPECT_EQ(app->GetProfileInt("Print", "PrintPrepReturn_ClientFedCopies", -1), 1);
+}
+
+// Regression: with AutoSave on, a named return's changes still brought the
+// save question before the print center. They are saved as File Save saves
+// them, without a question; an untitled return is still asked about.
+TEST_F(PrintCenterInProgram, WithAutoSaveOnANamedReturnIsSavedWithoutTheQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeW2());
+    const fs::path saved = TestSupport::MakeTempDir("autosave") / "Named.qa6";
+    ASSERT_TRUE(app->GetActiveDocument()->DoSave(saved.string()));
+    app->WriteProfileInt("SETTINGS", "AUTOSAVE", 1);
+    // A change after the save.
+    FormLocator(&theModuleManager, "USDW2", 1, true).SetText("Wages", 0, "32000");
+    app->SetModified(true);
+    ASSERT_TRUE(app->GetActiveDocument()->IsModified());
+    QAction* print = MenuCommand(ProgramCommand::PrintReturn);
+    ASSERT_NE(print, nullptr);
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL);
+        // No message box is expected: one would fail the script.
+        TestSupport::PromptScript prompts;
+        print->trigger();
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u) << "the print center opened";
+    }
+    EXPECT_FALSE(app->GetActiveDocument()->IsModified()) << "saved before the print center";
+    EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string());
 }
 
 TEST_F(PrintCenterInProgram, CustomPrintOpensTheCustomPageAndItsFormsPrintTheCopiesAsked)

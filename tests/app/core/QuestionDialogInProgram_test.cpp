@@ -105,6 +105,7 @@ TEST_F(QuestionDialogInProgram, TheItemizedPagesDonationLinkOpensTheWorksheetQue
 
     bool classic = false;
     bool donationScript = false;
+    bool fitsSideways = false;
     std::string donee, listedOnLoad, addressShown;
     TestSupport::DialogScript dialogs;
     dialogs.ExpectType<CTaxBasicBrowserDlg>(1000, [&](CTaxBasicBrowserDlg& dialog) {
@@ -118,6 +119,11 @@ TEST_F(QuestionDialogInProgram, TheItemizedPagesDonationLinkOpensTheWorksheetQue
         donationScript = Run(*browser, "typeof Usw8283Data") == "function" &&
                          dialog.m_strHtml.find("new Usw8283Data(") != std::string::npos;
         listedOnLoad = ClassicPageWalk::Listed(*browser, "USNamedValues.DoneeChoice");
+        // The dialog opens at its page's size: nothing hides behind a scroll bar.
+        fitsSideways = BrowserTest::WaitFor([&] {
+            return Run(*browser, "String(document.documentElement.scrollWidth<=document.documentElement.clientWidth)") ==
+                   "true";
+        });
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         Type(*browser, "USW8283Wks.Name", "Food Bank");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return Worksheet("Name") == "Food Bank"; })) << Worksheet("Name");
@@ -143,6 +149,7 @@ TEST_F(QuestionDialogInProgram, TheItemizedPagesDonationLinkOpensTheWorksheetQue
 
     EXPECT_TRUE(classic) << "the page's inputs are bound to the worksheet";
     EXPECT_TRUE(donationScript) << "the worksheet question carries its page script and donee data";
+    EXPECT_TRUE(fitsSideways) << "the question's dialog is narrower than its page";
     EXPECT_EQ(donee, "Food Bank");
     EXPECT_EQ(listedOnLoad, "None Selected|Food Bank|Copy 2")
         << "the list of donations as the page loaded, the new one yet unnamed by its copy";

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "foundation/constants/CommandIds.h"
+#include "interview/pages/navigation/SiteMap.h"
 #include "interview/pages/sitemap/CTopicListDlg.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/Question.h"
@@ -66,6 +67,7 @@ TEST_F(TopicListMenu, TheReturnMenuOpensTheSiteMapAndATopicShowsItsQuestion)
     EXPECT_EQ((std::vector<std::string>{"Federal", "CA", "NY"}), tabs);
     EXPECT_TRUE(federalTopics);
     EXPECT_EQ("IV_USINTERVIEW_FILINGSTATUS", Shown());
+    EXPECT_TRUE(SiteMap::InterviewViewSeen()) << "a topic opened over the interview marks it seen";
     // A topic of the first folder stops the topic list and passes the e-file alerts.
     CTaxModule* federal = theModuleManager.GetFederalModule();
     for (const auto& [name, value] :

@@ -277,6 +277,12 @@ TEST_F(SubmissionManager, StatusRepliesKeepStatusesAndRejections)
     manager.ParseEFSubmissionText("FED;0;0;0;;0|NY;0;0;1;;0");
     CTaxModule* federal = real.host.GetFederalModule();
     CTaxModule* newYork = real.host.FindModule("NY");
+    // Awaiting the IRS: no acknowledgement yet.
+    ASSERT_EQ(1, Misc::ApplyStatusReply(&real.host, manager,
+                                        Quorin::EFileStatusRequest::ParseReply(
+                                            "<SimpleStatus><Module><Name>FED</Name><Status>11</Status></Module>"
+                                            "</SimpleStatus>")));
+    EXPECT_EQ(0, federal->GetNamedInt("GotFedAckFromIRS"));
     const std::string reply =
         "<SimpleStatus><TIN>X</TIN>"
         "<Module><Name>Federal</Name><Status>9</Status>"
@@ -289,6 +295,8 @@ TEST_F(SubmissionManager, StatusRepliesKeepStatusesAndRejections)
     EXPECT_EQ(9, manager.GetModuleAt(0)->GetEfStatus());
     EXPECT_EQ(8, manager.GetModuleAt(1)->GetEfStatus());
     EXPECT_EQ(9, federal->GetNamedInt("FedEFStatus"));
+    EXPECT_EQ(1, federal->GetNamedInt("GotFedAckFromIRS")) << "a rejection is the IRS's answer";
+    EXPECT_EQ(1, federal->GetNamedInt("ReceivedEFStatus"));
     EXPECT_EQ(8, newYork->GetNamedInt("EFStatus"));
     EXPECT_EQ(std::string(federal->GetNamedTextString("EFErrorText")),
               "IND-031: The prior-year AGI does not match.; Sign the return.");

@@ -9,6 +9,7 @@
 #include "efileui/correction/CorrectionCenter.h"
 #include "efileui/correction/CorrectionCenterBrowserDlg.h"
 #include "foundation/constants/WindowMessages.h"
+#include "html/browser/BrowserDlgServices.h"
 #include "html/browser/BrowserScheme.h"
 #include "html/browser/BrowserServices.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -28,6 +29,22 @@ private:
     HtmlBrowser::IBrowserServices* previous_;
 };
 
+// The Learn More pop-up's topics, as the dialog asks for them.
+class RecordedLearnMore : public Html::DefaultBrowserDlgServices {
+public:
+    RecordedLearnMore() : previous_(Html::SetBrowserDlgServices(this)) {}
+    ~RecordedLearnMore() override { Html::SetBrowserDlgServices(previous_); }
+    bool ShowLearnMore(QWidget&, const QRect&, const std::string& topic) override
+    {
+        topics.push_back(topic);
+        return true;
+    }
+    std::vector<std::string> topics;
+
+private:
+    Html::IBrowserDlgServices* previous_;
+};
+
 class CorrectionCenterDialog : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
@@ -37,6 +54,7 @@ protected:
     DesktopInterviewManager interview{&host};
     CorrectionCenter center{host, interview, "ErrorCount=1&ErrorQuestion=IV_USEF_W2Wages|"};
     RecordedHelp help;
+    RecordedLearnMore learnMore;
 };
 
 TEST_F(CorrectionCenterDialog, OnlyItsOwnPagesLoadAndItsLinksGoToTheHelp)
@@ -48,6 +66,7 @@ TEST_F(CorrectionCenterDialog, OnlyItsOwnPagesLoadAndItsLinksGoToTheHelp)
         std::string address;
         int cancelled;
         std::string help;
+        std::string learnMore = {};
     };
     const std::vector<Case> cases = {
         {origin + "cc_dataframe.htm?p=12", 1, ""},
@@ -55,7 +74,7 @@ TEST_F(CorrectionCenterDialog, OnlyItsOwnPagesLoadAndItsLinksGoToTheHelp)
         {origin + "other.htm", 1, ""},
         {"file:///etc/passwd", 1, ""},
         {"javascript:alert(1)", 1, ""},
-        {"topic:program help/learn%20more/wages.htm", 1, "topic:program help/learn more/wages.htm"},
+        {"topic:program help/learn%20more/wages.htm", 1, "", "topic:program help/learn more/wages.htm"},
         {"glossary:agi", 1, "glossary:agi"},
         {"https://www.irs.gov/", 1, "https://www.irs.gov/"},
         {origin + "onCorrectionCenterOverview", 1, CorrectionCenterBrowserDlg::kOverviewTopic},
@@ -64,11 +83,15 @@ TEST_F(CorrectionCenterDialog, OnlyItsOwnPagesLoadAndItsLinksGoToTheHelp)
         {"http://file.BOOKMARKS_ADD", 1, ""},
         {"assistant:fix|x", 1, ""},
     };
+    const auto listed = [](const std::string& one) {
+        return one.empty() ? std::vector<std::string>{} : std::vector<std::string>{one};
+    };
     for (const Case& c : cases) {
         help.links.clear();
+        learnMore.topics.clear();
         EXPECT_EQ(dialog.OnBeforeNavigate(c.address, 0), c.cancelled) << c.address;
-        EXPECT_EQ(help.links, c.help.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.help})
-            << c.address;
+        EXPECT_EQ(help.links, listed(c.help)) << c.address;
+        EXPECT_EQ(learnMore.topics, listed(c.learnMore)) << c.address;
     }
     EXPECT_FALSE(dialog.ResubmitChosen()) << "a choice in an address does nothing";
 }

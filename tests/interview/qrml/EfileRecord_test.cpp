@@ -205,19 +205,28 @@ TEST_F(EfileRecord, StatusSentencesOfTheSubmittedReturns)
     const std::string caLine = "<p><DD><b>California Return Status:</b> <qr-link type=\"url\" destination=\"" +
                                StatusPage(9) + "\">Rejected</qr-link>";
 
-    // No acknowledgement yet.
+    // No acknowledgement yet: the return awaits acceptance.
+    SetNamed("FEDERAL", "FedEFStatus", "3");
     EXPECT_EQ("<p>" + you + " Federal Return has been submitted to the IRS. However, an IRS acknowledgement was not "
               "received in a reasonable amount of time. When " + your + " acknowledgement has been received, you "
               "will be notified.<p><DD><b>Federal Return Status:</b> <qr-link type=\"url\" destination=\"" +
-                  StatusPage(8) + "\">Accepted</qr-link>" + caLine,
+                  StatusPage(3) + "\">Awaiting Acceptance</qr-link>" + caLine,
               Page("<!REALTIMESTATUSES>"));
 
-    SetNamed("FEDERAL", "GotFedAckFromIRS", "1");
-    EXPECT_EQ("<p>" + you + " Federal Return has been submitted to the IRS and <b>has been Accepted</b>. Click the "
-              "link below to view more details regarding " + your + " Accepted Federal electronic return."
-              "<p><DD><b>Federal Return Status:</b> Accepted&nbsp;&nbsp;&nbsp;"
-              "<a href=\"ConsumerEFStatus:\">View Details</a>" + caLine,
-              Page("<!REALTIMESTATUSES>"));
+    // Regression: an accepted or rejected return was said to be without an
+    // acknowledgement, right above its status, until the mark was set.
+    for (const auto& [code, word] : {std::pair{"8", "Accepted"}, {"9", "Rejected"}}) {
+        SetNamed("FEDERAL", "FedEFStatus", code);
+        for (const char* mark : {"0", "1"}) {
+            SetNamed("FEDERAL", "GotFedAckFromIRS", mark);
+            EXPECT_EQ("<p>" + you + " Federal Return has been submitted to the IRS and <b>has been " + word +
+                          "</b>. Click the link below to view more details regarding " + your + " " + word +
+                          " Federal electronic return.<p><DD><b>Federal Return Status:</b> " + word +
+                          "&nbsp;&nbsp;&nbsp;<a href=\"ConsumerEFStatus:\">View Details</a>" + caLine,
+                      Page("<!REALTIMESTATUSES>"))
+                << word << " with the mark " << mark;
+        }
+    }
 
     SetNamed("FEDERAL", "FedEFStatus", "3");
     EXPECT_EQ("<p>" + you + " Federal Return has been submitted to the IRS and an acknowledgement has been received. "
@@ -225,6 +234,16 @@ TEST_F(EfileRecord, StatusSentencesOfTheSubmittedReturns)
               "return.<p><DD><b>Federal Return Status:</b> "
               "<a href=\"ConsumerEFStatus:\">View Electronic Filing Status</a>" + caLine,
               Page("<!REALTIMESTATUSES>"));
+
+    // The transfer service's confirmation of the submission follows the
+    // federal status.
+    SetNamed("FEDERAL", "EFSubmissionID", "SUB1<23>");
+    SetNamed("FEDERAL", "EFSubmittedAt", "04/10/2017 09:15:00 AM");
+    const std::string page = Page("<!REALTIMESTATUSES>");
+    EXPECT_NE(page.find("<b>Submitted:</b> 04/10/2017 09:15:00 AM&nbsp;&nbsp;&nbsp;<b>Submission ID:</b> "
+                        "SUB1&lt;23&gt;"),
+              std::string::npos)
+        << page;
 }
 
 TEST_F(EfileRecord, BookmarkCountOfTheReturn)
@@ -254,9 +273,10 @@ std::string WithoutTicks(std::string page)
 TEST_F(EfileRecord, PrintListOfTheModulesToFile)
 {
     // Without a submitted federal return the federal return's own items form
-    // their group; every value names module, kind, label and target.
+    // their group; every value names module, kind, label and target; a form
+    // the return does not have (Schedule A) is none of them.
     const std::string federal = "<qr-ef-print-layout priv-attrs='{\"Federal Return\":[\"|FEDERAL|1|Form 1040|USF1040\","
-                                "\"|FEDERAL|1|Schedule A|USSCHA\",\"|FEDERAL|3|Forms W-2|PrintW2s\"],"
+                                "\"|FEDERAL|3|Forms W-2|PrintW2s\"],"
                                 "\"tickcount\":\"N\",\"jspath\":\"res://QUORIN/%2323/%231902\"}'></qr-ef-print-layout>";
     EXPECT_EQ(federal + "after", WithoutTicks(Page("<qr-ef-print-layout></qr-ef-print-layout>after")));
     // One closing tag per layout: the source's is dropped, what stood

@@ -51,13 +51,19 @@ protected:
     fs::path folder = TestSupport::MakeTempDir("printlist");
 };
 
+// Regression: a return that takes the standard deduction listed Schedule A
+// among what it files; a form lists once the return has it.
 TEST_F(PrintListTreeTest, WithoutASubmittedFederalItemTheFederalReturnItemsFormTheirOwnGroup)
 {
-    const PrintListTree tree(&real.host, PrintListTree::kEfileLayout);
-    ASSERT_EQ(tree.Groups().size(), 1u);
-    EXPECT_EQ(tree.Groups()[0].first, "Federal Return");
-    EXPECT_EQ(Values(tree, 0), (Texts{"|FEDERAL|1|Form 1040|USF1040", "|FEDERAL|1|Schedule A|USSCHA",
-                                      "|FEDERAL|3|Forms W-2|PrintW2s"}));
+    const PrintListTree standard(&real.host, PrintListTree::kEfileLayout);
+    ASSERT_EQ(standard.Groups().size(), 1u);
+    EXPECT_EQ(standard.Groups()[0].first, "Federal Return");
+    EXPECT_EQ(Values(standard, 0), (Texts{"|FEDERAL|1|Form 1040|USF1040", "|FEDERAL|3|Forms W-2|PrintW2s"}));
+
+    real.AddFederalCopy("USSCHA");
+    const PrintListTree itemized(&real.host, PrintListTree::kEfileLayout);
+    EXPECT_EQ(Values(itemized, 0), (Texts{"|FEDERAL|1|Form 1040|USF1040", "|FEDERAL|1|Schedule A|USSCHA",
+                                          "|FEDERAL|3|Forms W-2|PrintW2s"}));
     EXPECT_TRUE(PrintListTree(&real.host, 2).Groups().empty()) << "other modes build an empty tree";
 }
 
