@@ -60,7 +60,8 @@ void PriorYearPracticeStartup::CreateDefaultStatuses()
     if (!Tax::MasterFormsMayBeStored()) return;
     const std::unique_ptr<Tax::MasterDataMan> current =
         Tax::CreateMasterDataMan(2, "CMainFrame::DoPrepStartup", false);
-    if (!addDefaultStatuses(*current))
+    // Offline the practice's lists wait for the next online start: nothing to say.
+    if (!addDefaultStatuses(*current) && !env_.IsPrepOfflineMode())
         platform::MessageBox(kStatusesUnreadableText, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
 }
 

@@ -258,6 +258,8 @@ CClientManager::~CClientManager()
 void CClientManager::SetSubView(int subView)
 {
     subView_ = subView < kClients || subView > kDocuments ? kClients : subView;
+    // The appointment page exists only while the practice is kept here.
+    if (subView_ == kAppointments && Tax::AppServices().IsPrepOnline()) subView_ = kClients;
     Refresh();
 }
 
