@@ -49,6 +49,8 @@
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PreparerData.h"
 #include "prepdata/clients/ClientListData.h"
+#include "prepdata/online/ClientListDataRemote.h"
+#include "prepdata/online/PracticeApi.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/clients/PrepDataBackup.h"
 #include "prepdata/master/MasterDataFactory.h"
@@ -706,6 +708,19 @@ void CClientManager::SetButtonStates()
     printButton_->setEnabled(true);
 }
 
+// The panel follows the selection: a read of the service that a click makes
+// never opens the sign-in, which would take the click's own second half (a
+// double click's open) and drop the user's command. A refused session is
+// signed in by the next command instead.
+std::unique_ptr<Tax::ClientListData> CClientManager::PanelStore()
+{
+    static constexpr const char* kCaller = "CClientManager::SetClientPreviewInfo";
+    if (Tax::AppServices().IsPrepOnline())
+        if (PrepApiClient* session = Tax::PracticeApiClient())
+            return std::make_unique<Tax::ClientListDataRemote>(*session, "2016", kCaller, false);
+    return Tax::CreateClientListData(kCaller);
+}
+
 void CClientManager::RefreshPanel(bool force)
 {
     Tax::ClientMgrPrefsRec prefs;
@@ -721,7 +736,7 @@ void CClientManager::RefreshPanel(bool force)
         return;
     }
     if (key != previewKey_ || force) {
-        std::unique_ptr<Tax::ClientListData> store = Tax::CreateClientListData("CClientManager::SetClientPreviewInfo");
+        std::unique_ptr<Tax::ClientListData> store = PanelStore();
         Tax::ClientRec client;
         // A record that cannot be read leaves the panel as it was.
         if (store && store->accessSingleClient(key, client)) {
