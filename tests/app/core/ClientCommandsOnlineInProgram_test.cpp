@@ -65,6 +65,7 @@
 #include "practice/services/PreparerData.h"
 #include "prepdata/roles/StorePreparerData.h"
 #include "practice/records/ClientRec.h"
+#include "practice/records/UserRights.h"
 #include "reports/tools/CProReportWnd.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
@@ -985,6 +986,58 @@ TEST_F(ClientCommandsOnlineInProgram, LastYearsReturnsOneWithAStateImportAsTheUs
     app->SetModified(false);
     EXPECT_TRUE(on) << "Stone's return keeps California";
     EXPECT_EQ(entry, "750");
+}
+
+}  // namespace
+namespace {
+
+// The practice's own stores answer for the preparer (rights included), not
+// the fixture's settings-kept preparer.
+class ClientRightsOnlineInProgram : public ClientCommandsOnlineInProgram {
+protected:
+    void BeforeStart() override
+    {
+        ClientCommandsOnlineInProgram::BeforeStart();
+        Tax::SetPreparerData(nullptr);
+        // The preparer's own preferences ask for the tip of the day.
+        signIn->Expect("CPrepTipDlg", platform::IDCANCEL);
+    }
+};
+
+// A preparer whose security record the service does not give: Open and
+// Add > Import refuse, and each says why instead of doing nothing.
+TEST_F(ClientRightsOnlineInProgram, RightsThatCannotBeReadRefuseWithAWord)
+{
+    ASSERT_NE(Frame(), nullptr);
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < 300 && signIn->Pending() > 0; ++i) QTest::qWait(10);
+    signIn.reset();
+    ASSERT_EQ(Keys(*manager, 2).size(), 2u);
+    TestSupport::PracticeFault refused;
+    refused.kind = TestSupport::PracticeFault::Code;
+    refused.code = 7;
+    service.FailAlways("Preparer/GetPreparerSecurityNew", refused);
+    manager->List()->selectRow(0);
+    Pump();
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(Tax::kRightsUnreadableMessage, platform::IDOK);
+        QTest::mouseClick(manager->findChild<QPushButton*>("OpenClientButton"), Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u) << "Open says why it refused";
+    }
+    EXPECT_TRUE(IsUntitledFileName(app->GetActiveDocument()->GetPathName())) << "nothing was opened";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(Tax::kRightsUnreadableMessage, platform::IDOK);
+        QAction* import =
+            platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPriorYear);
+        ASSERT_NE(import, nullptr);
+        import->trigger();
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u) << "Add > Import says why it refused";
+    }
 }
 
 }  // namespace
