@@ -29,11 +29,25 @@ bool PriorYearPracticeStartup::ShouldImportMasterData()
 
 bool PriorYearPracticeStartup::RunImportWizard()
 {
-    if (!offerImport_) return inner_.RunImportWizard();
+    if (!offerImport_) {
+        const bool done = inner_.RunImportWizard();
+        env_.PracticeDataWritten();
+        return done;
+    }
     wizard_ = std::make_unique<PrepImportWizardBrowserDlg>(env_, chooseFile_);
     wizard_->DoModal();
     env_.PracticeDataWritten();
     return wizard_->Logic().isFinished();
+}
+
+// The set-up pages make a new practice's master data: the program's practice
+// roles (its preparer first) answer from it from now on, not only after the
+// next start.
+int PriorYearPracticeStartup::RunStartupWizard()
+{
+    const int choice = inner_.RunStartupWizard();
+    env_.PracticeDataWritten();
+    return choice;
 }
 
 void PriorYearPracticeStartup::ImportPriorYearPreferences(std::optional<int> wizardChoice)

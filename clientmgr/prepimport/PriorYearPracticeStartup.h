@@ -27,7 +27,7 @@ public:
     int GetStorageChoice() override { return inner_.GetStorageChoice(); }
     bool IsPracticeMigrated() override { return inner_.IsPracticeMigrated(); }
     bool LaunchUpdater() override { return inner_.LaunchUpdater(); }
-    int RunStartupWizard() override { return inner_.RunStartupWizard(); }
+    int RunStartupWizard() override;
 
     bool ShouldImportMasterData() override;
     // The import wizard, modal; true when its import or skip completed. The
