@@ -57,6 +57,8 @@
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
+#include "practice/services/ClientManagerRuns.h"
+#include "practice/services/OnlineSession.h"
 #include "prepdata/base/PriorYearSettings.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataFactory.h"
@@ -610,6 +612,51 @@ TEST_F(ClientBatchInProgram, EachImportedReturnsStateQuestionTakesItsClick)
     const std::vector<Tax::ClientRec> clients = Listed();
     EXPECT_NE(Find(clients, "Quill"), nullptr);
     EXPECT_NE(Find(clients, "Stone"), nullptr) << "the second file is imported too";
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the user's work the client manager's long runs report, on the
+// local practice's session.
+class CountingSession final : public Tax::LocalOnlineSession {
+public:
+    CountingSession() : previous_(Tax::SetOnlineSession(this)) {}
+    ~CountingSession() override { Tax::SetOnlineSession(previous_); }
+    CountingSession(const CountingSession&) = delete;
+    CountingSession& operator=(const CountingSession&) = delete;
+    void RenewActivity() override { ++renewed; }
+    int renewed = 0;
+
+private:
+    Tax::IOnlineSession* previous_;
+};
+
+// A batch import of two returns: each return counts as the user's work (an
+// unattended run brings no sign-in for idleness), and the client manager
+// leaves the saves' updates alone until the last return.
+TEST_F(ClientBatchInProgram, AnImportStampsEachReturnAndHoldsTheListUntilItsLast)
+{
+    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+    const fs::path ray = WritePriorYearReturn("Ray", "Stone", "Stone.qa5");
+    ASSERT_NE(Manager(), nullptr);
+    CountingSession session;
+    std::vector<bool> ignoring;
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
+    prompts.Expect("complete", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    ExpectSourcePage(dialogs, "importLocal", PrepImport::PrepImportSource::kLocal);
+    for (int i = 0; i < 2; ++i)
+        dialogs.ExpectType<CAddStates>(platform::IDCANCEL, [&](CAddStates&) {
+            ignoring.push_back(Tax::ClientManagerRuns::ViewIgnoresUpdates());
+        });
+    Trigger(ProgramCommand::ImportPriorYear, "File > Import > Quorin 2015 Client Return(s)...");
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_GE(session.renewed, 2) << "one stamp per return";
+    EXPECT_EQ(ignoring, (std::vector<bool>{true, false})) << "the list is read again from the last return on";
+    EXPECT_FALSE(Tax::ClientManagerRuns::ViewIgnoresUpdates()) << "the run's flags end with it";
 }
 
 }  // namespace
