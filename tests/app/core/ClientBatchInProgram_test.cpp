@@ -67,9 +67,11 @@
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/app/core/SeededPractice.h"
+#include "tests/app/core/StateQuestionClicks.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -519,42 +521,6 @@ TEST_F(ClientBatchInProgram, TheCheckoutManagerReleasesAnotherPreparersCheckOut)
 
 namespace {
 
-// Every window of `T` the program opens modally, answered as the user
-// answers it: `act` runs in the window's own loop each time one shows.
-template <class T>
-class EachModal : public QObject {
-public:
-    explicit EachModal(std::function<void(T&)> act) : act_(std::move(act)) { qApp->installEventFilter(this); }
-    ~EachModal() override { qApp->removeEventFilter(this); }
-    int Count() const { return count_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && dynamic_cast<T*>(watched) != nullptr)
-            QTimer::singleShot(0, this, [this, window = QPointer<QObject>(watched)] {
-                auto* target = dynamic_cast<T*>(window.data());
-                if (target == nullptr || !target->isVisible() || QApplication::activeModalWidget() != target) return;
-                ++count_;
-                act_(*target);
-            });
-        return false;
-    }
-
-private:
-    std::function<void(T&)> act_;
-    int count_ = 0;
-};
-
-// A click on `button` through the window system, as a pointer gives it: a
-// window another modal window blocks does not take it.
-void ClickThroughWindow(QWidget& button)
-{
-    QWidget* top = button.window();
-    QWindow* window = top->windowHandle();
-    if (window == nullptr) return;
-    QTest::mouseClick(window, Qt::LeftButton, {}, button.mapTo(top, button.rect().center()));
-}
 
 // The state question of each return imported from last year, as the user
 // meets it: the dialog itself, its Cancel clicked through the window system
@@ -572,7 +538,7 @@ TEST_F(ClientBatchInProgram, EachImportedReturnsStateQuestionTakesItsClick)
     prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
 
     TestSupport::RealModalDialogs real;
-    EachModal<PrepImport::PrepImportSourceBrowserDlg> source([](PrepImport::PrepImportSourceBrowserDlg& dialog) {
+    TestSupport::EachModal<PrepImport::PrepImportSourceBrowserDlg> source([](PrepImport::PrepImportSourceBrowserDlg& dialog) {
         CTaxBrowser& page = *dialog.GetBrowser();
         const auto script = [&](const char* text) { return BrowserTest::RunScript(page, text).toString().toStdString(); };
         if (!BrowserTest::WaitFor([&] {
@@ -583,24 +549,15 @@ TEST_F(ClientBatchInProgram, EachImportedReturnsStateQuestionTakesItsClick)
     });
     std::vector<std::string> blocked;
     bool progressOverQuestion = false;
-    EachModal<CAddStates> states([&](CAddStates& dialog) {
+    TestSupport::EachModal<CAddStates> states([&](CAddStates& dialog) {
         // The user reads the first question a while: longer than a progress
         // window's own timer (Qt's default four seconds) runs.
         QTest::qWait(states.Count() == 1 ? kReadingMs : ClientMgr::kProgressShowMs);
         // The question is the modal window the user answers, not the
         // progress (which may stand under it, between two returns).
         if (QApplication::activeModalWidget() != &dialog) progressOverQuestion = true;
-
-        QAbstractButton* cancel = nullptr;
-        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-            if (button->text() == "&Cancel") cancel = button;
-        if (cancel != nullptr) ClickThroughWindow(*cancel);
-        for (int i = 0; i < 200 && dialog.isVisible(); ++i) QTest::qWait(10);
-        if (dialog.isVisible()) {
-            // The click did not reach it: freed from code, so the run ends.
-            blocked.push_back(dialog.windowTitle().toStdString());
-            dialog.OnCancel();
-        }
+        const std::string title = dialog.windowTitle().toStdString();
+        if (!StateQuestionTest::CancelByClick(dialog)) blocked.push_back(title);
     });
     Trigger(ProgramCommand::ImportPriorYear, "File > Import > Quorin 2015 Client Return(s)...");
 

@@ -72,6 +72,7 @@
 #include "tests/support/OnlinePracticeClients.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/app/core/PdfImportDriver.h"
+#include "tests/app/core/StateQuestionClicks.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeConversionServices.h"
@@ -720,13 +721,7 @@ TEST_F(ClientCommandsOnlineInProgram, AnOpenAskedForGoesOnThroughA503)
             ClickMainWindow(*Frame(), at, true);
             doubleClicked = true;
         }
-        auto* user = dialog.findChild<QLineEdit*>(AccountSignInModule::kUserField);
-        auto* password = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField);
-        if (user == nullptr || password == nullptr) return dialog.CancelSignIn();
-        named = user->text().toStdString();
-        QTest::keyClicks(password, "pw-duo");
-        QTest::keyClick(password, Qt::Key_Return);
-        if (dialog.isVisible()) dialog.CancelSignIn();
+        named = OnlinePracticeTest::SignInAgainByKeys(dialog, "pw-duo");
     });
     ClickMainWindow(*Frame(), at, false);
     if (!doubleClicked) ClickMainWindow(*Frame(), at, true);
@@ -752,13 +747,7 @@ TEST_F(ClientCommandsOnlineInProgram, AnOpenAskedForGoesOnThroughA503)
     named = "no sign-in";
     doubleClicked = true;
     const auto secondSignIn = TestSupport::AnswerModal<WaypLoginBrowserDlg>([&](WaypLoginBrowserDlg& dialog) {
-        auto* user = dialog.findChild<QLineEdit*>(AccountSignInModule::kUserField);
-        auto* password = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField);
-        if (user == nullptr || password == nullptr) return dialog.CancelSignIn();
-        named = user->text().toStdString();
-        QTest::keyClicks(password, "pw-duo");
-        QTest::keyClick(password, Qt::Key_Return);
-        if (dialog.isVisible()) dialog.CancelSignIn();
+        named = OnlinePracticeTest::SignInAgainByKeys(dialog, "pw-duo");
     });
     QTest::mouseClick(manager->findChild<QPushButton*>("OpenClientButton"), Qt::LeftButton);
     Pump();
@@ -772,40 +761,6 @@ TEST_F(ClientCommandsOnlineInProgram, AnOpenAskedForGoesOnThroughA503)
 
 namespace {
 
-// Every window of `T` the program opens modally, answered as the user
-// answers it: `act` runs in the window's own loop each time one shows.
-template <class T>
-class EachModal : public QObject {
-public:
-    explicit EachModal(std::function<void(T&)> act) : act_(std::move(act)) { qApp->installEventFilter(this); }
-    ~EachModal() override { qApp->removeEventFilter(this); }
-    int Count() const { return count_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && dynamic_cast<T*>(watched) != nullptr)
-            QTimer::singleShot(0, this, [this, window = QPointer<QObject>(watched)] {
-                auto* target = dynamic_cast<T*>(window.data());
-                if (target == nullptr || !target->isVisible() || QApplication::activeModalWidget() != target) return;
-                ++count_;
-                act_(*target);
-            });
-        return false;
-    }
-
-private:
-    std::function<void(T&)> act_;
-    int count_ = 0;
-};
-
-// A click on `button` through the window system: a blocked window takes none.
-void ClickThroughWindow(QWidget& button)
-{
-    QWidget* top = button.window();
-    if (QWindow* window = top->windowHandle())
-        QTest::mouseClick(window, Qt::LeftButton, {}, button.mapTo(top, button.rect().center()));
-}
 
 // The program's own message boxes for a scope, the windows the user sees
 // and answers below with keys; the file picker (the platform's, tested with
@@ -885,13 +840,13 @@ TEST_F(ClientCommandsOnlineInProgram, LastYearsReturnsOneWithAStateImportAsTheUs
     const auto onPage = [](CTaxBrowser& page, const char* script) {
         return BrowserTest::RunScript(page, script).toString().toStdString();
     };
-    EachModal<MasterPrefs::CReviewMasterFormsBrowserDlg> review([&](MasterPrefs::CReviewMasterFormsBrowserDlg& dialog) {
+    TestSupport::EachModal<MasterPrefs::CReviewMasterFormsBrowserDlg> review([&](MasterPrefs::CReviewMasterFormsBrowserDlg& dialog) {
         CTaxBrowser& page = *dialog.GetBrowser();
         if (!BrowserTest::WaitFor([&] { return onPage(page, "String(!!document.getElementById('closeButton'))") == "true"; }))
             return dialog.EndDialog(0);
         onPage(page, "document.getElementById('closeButton').click(); ''");
     });
-    EachModal<PrepImport::PrepImportSourceBrowserDlg> source([&](PrepImport::PrepImportSourceBrowserDlg& dialog) {
+    TestSupport::EachModal<PrepImport::PrepImportSourceBrowserDlg> source([&](PrepImport::PrepImportSourceBrowserDlg& dialog) {
         CTaxBrowser& page = *dialog.GetBrowser();
         if (!BrowserTest::WaitFor([&] {
                 return onPage(page, "document.body ? (document.body.getAttribute('data-page') || '') : ''") ==
@@ -901,29 +856,15 @@ TEST_F(ClientCommandsOnlineInProgram, LastYearsReturnsOneWithAStateImportAsTheUs
         onPage(page, "document.getElementById('importLocal').click(); document.getElementById('btnImport').click(); ''");
     });
     std::string signInNamed = "no sign-in";
-    EachModal<WaypLoginBrowserDlg> account([&](WaypLoginBrowserDlg& dialog) {
-        auto* user = dialog.findChild<QLineEdit*>(AccountSignInModule::kUserField);
-        auto* password = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField);
-        if (user == nullptr || password == nullptr) return dialog.CancelSignIn();
-        signInNamed = user->text().toStdString();
-        QTest::keyClicks(password, "pw-duo");
-        QTest::keyClick(password, Qt::Key_Return);
-        if (dialog.isVisible()) dialog.CancelSignIn();
+    TestSupport::EachModal<WaypLoginBrowserDlg> account([&](WaypLoginBrowserDlg& dialog) {
+        signInNamed = OnlinePracticeTest::SignInAgainByKeys(dialog, "pw-duo");
     });
     int statesUnclicked = 0;
-    EachModal<CAddStates> states([&](CAddStates& dialog) {
-        QAbstractButton* cancel = nullptr;
-        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-            if (button->text() == "&Cancel") cancel = button;
-        if (cancel != nullptr) ClickThroughWindow(*cancel);
-        for (int i = 0; i < 200 && dialog.isVisible(); ++i) QTest::qWait(10);
-        if (dialog.isVisible()) {
-            ++statesUnclicked;
-            dialog.OnCancel();
-        }
+    TestSupport::EachModal<CAddStates> states([&](CAddStates& dialog) {
+        if (!StateQuestionTest::CancelByClick(dialog)) ++statesUnclicked;
     });
     std::vector<std::string> told;
-    EachModal<QMessageBox> messages([&](QMessageBox& box) {
+    TestSupport::EachModal<QMessageBox> messages([&](QMessageBox& box) {
         told.push_back(box.text().toStdString());
         QTest::keyClick(&box, Qt::Key_Return);
     });
