@@ -235,4 +235,9 @@ void BulkServices::NewReturn()
     app_.NewReturn();
 }
 
+void BulkServices::SetBatchOperation(bool on)
+{
+    app_.SetBatchOperation(on);
+}
+
 }  // namespace ProgramClientEdit

@@ -56,6 +56,7 @@ public:
     bool TransferPrepData(int prepKey) override;
     bool SaveReturn() override;
     void NewReturn() override;
+    void SetBatchOperation(bool on) override;
 
 private:
     CTaxApp& app_;

@@ -37,6 +37,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/SingleDocTemplate.h"
+#include "practice/services/ClientManagerRuns.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
@@ -134,6 +135,9 @@ bool Host::EditClients(const std::vector<std::string>& keys)
     ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd());
     editor.Editor().loadUserData(services);
     const bool accepted = editor.DoModal() == 1;
+    // The client manager leaves the save's update alone: its list is read
+    // again, texts discarded, once the edit is written.
+    const Tax::ClientManagerRuns::Scope editing(Tax::ClientManagerRuns::ClientEditRunning);
     if (accepted) {
         editor.Editor().saveUserData(services, false);
         // The save refreshes the client's record in the list.
@@ -352,6 +356,11 @@ bool Host::AskToSaveReturn()
 void Host::LeaveReturn()
 {
     app_.NewReturn();
+}
+
+void Host::SetBatchOperation(bool on)
+{
+    app_.SetBatchOperation(on);
 }
 
 void Host::AddActivityLogEntry(const std::string& entry)

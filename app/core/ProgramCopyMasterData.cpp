@@ -20,6 +20,8 @@
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/StandardIds.h"
 #include "practice/records/PreferenceRecords.h"
+#include "practice/services/ClientManagerRuns.h"
+#include "practice/services/OnlineSession.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
@@ -44,6 +46,8 @@ public:
     void BeginRun() override
     {
         batch_.emplace(parts_.run);
+        // The client manager leaves each client's save alone until the end.
+        running_.emplace(Tax::ClientManagerRuns::RebuildRunning);
         cache_.emplace();
         // The master data stays open for the whole run.
         practice_ = Tax::CreateMasterFormsMan(2, "CopyMasterData::UpdateClients", false);
@@ -54,6 +58,7 @@ public:
         store_.reset();
         practice_.reset();
         parts_.openReturn.NewReturn();
+        running_.reset();
         if (platform::ui::Document* document = parts_.openReturn.GetActiveDocument())
             document->UpdateAllViews(nullptr, kHintClientList);
         cache_.reset();
@@ -65,7 +70,7 @@ public:
                              platform::MB_OK | (warning ? platform::MB_ICONWARNING : platform::MB_ICONINFORMATION));
     }
 
-    void StampActivity() override { parts_.roles.Prep().GetPrepApiClient().touchActivity(); }
+    void StampActivity() override { Tax::OnlineSession().RenewActivity(); }
     bool OpenClientReturn(const Tax::ClientRec& client) override
     {
         if (!parts_.roles.Prep().PrepOpenDocument(client.getFileName())) return false;
@@ -101,6 +106,7 @@ public:
 private:
     const TaxApp::RoleContext parts_;
     std::optional<BatchOperationGuard> batch_;
+    std::optional<Tax::ClientManagerRuns::Scope> running_;
     std::optional<Tax::MasterFormsRemoteCache> cache_;
     std::unique_ptr<Tax::MasterFormsMan> practice_;
     std::unique_ptr<Tax::MasterFormStoreAdapter> store_;

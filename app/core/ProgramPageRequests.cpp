@@ -396,6 +396,10 @@ public:
             HelpContext::SetHelpContext(link.book, link.topic);
             HelpCenter::ShowInstructions();
             break;
+        case Kind::InstructionsLink:
+            HelpContext::SetHelpContext(link.book, link.topic);
+            HelpCenter::HandleHelpLink(link.link);
+            break;
         case Kind::TopicLink:
             if (link.link.find(':') == std::string::npos)
                 HelpCenter::HandleHelpLink(link.link);

@@ -93,7 +93,6 @@ bool CMainFrame::DoPrepStartup()
 {
     Tax::IPracticeStartup& practice = Tax::PracticeStartup();
     Tax::IOnlineSession& session = Tax::OnlineSession();
-    Tax::IPreparerData& prepData = Tax::PreparerData();
     // Moved between local and online storage: the update program finishes the move.
     if (practice.IsPracticeMigrated()) {
         if (!practice.LaunchUpdater()) Tax::Log(2, "CMainFrame::DoPrepStartup the update program could not be started");
@@ -122,6 +121,8 @@ bool CMainFrame::DoPrepStartup()
 
     if (session.HasOnlineSession() && session.GetSessionPreparerId() == -1) session.UpdateOnlineStatus();
     practice.ImportPriorYearPreferences(std::nullopt);
+    // Asked for now: the practice's own role takes over once its set-up wrote it.
+    Tax::IPreparerData& prepData = Tax::PreparerData();
     prepData.LoadPreferenceCache();
     prepData.SavePreferenceCache();
     UpdateDocumentViews(kHintMasterData);

@@ -105,6 +105,7 @@ std::optional<std::string> UpdateMultiClient::onPostForm(const std::map<std::str
 std::vector<std::string> UpdateMultiClient::UpdateClients(IBulkUpdateServices& services)
 {
     std::vector<std::string> failed;
+    if (!clientKeys_.empty()) services.SetBatchOperation(true);
     for (const std::string& key : clientKeys_) {
         bool done = services.OpenClient(key);
         if (done && updateReturnStatus_) done = services.SetFieldText("ClientStatus", returnStatus_);
@@ -114,6 +115,7 @@ std::vector<std::string> UpdateMultiClient::UpdateClients(IBulkUpdateServices& s
         if (done) done = services.SaveReturn();
         if (!done) failed.push_back(key);
     }
+    if (!clientKeys_.empty()) services.SetBatchOperation(false);
     services.NewReturn();
     return failed;
 }

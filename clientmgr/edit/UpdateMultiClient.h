@@ -32,6 +32,9 @@ public:
     virtual bool SaveReturn() = 0;
     // Leaves the last client's return for a new empty one.
     virtual void NewReturn() = 0;
+    // The application's batch-operation flag around the clients' opens:
+    // nobody is asked (a return another user holds is left, and counted).
+    virtual void SetBatchOperation(bool on) = 0;
 };
 
 inline constexpr const char* kNothingChosenText = "You must specify a field to update.";

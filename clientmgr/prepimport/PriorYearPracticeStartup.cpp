@@ -1,5 +1,6 @@
 #include "clientmgr/prepimport/PriorYearPracticeStartup.h"
 
+#include "platform/core/Prompt.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
 
@@ -28,11 +29,25 @@ bool PriorYearPracticeStartup::ShouldImportMasterData()
 
 bool PriorYearPracticeStartup::RunImportWizard()
 {
-    if (!offerImport_) return inner_.RunImportWizard();
+    if (!offerImport_) {
+        const bool done = inner_.RunImportWizard();
+        env_.PracticeDataWritten();
+        return done;
+    }
     wizard_ = std::make_unique<PrepImportWizardBrowserDlg>(env_, chooseFile_);
     wizard_->DoModal();
     env_.PracticeDataWritten();
     return wizard_->Logic().isFinished();
+}
+
+// The set-up pages make a new practice's master data: the program's practice
+// roles (its preparer first) answer from it from now on, not only after the
+// next start.
+int PriorYearPracticeStartup::RunStartupWizard()
+{
+    const int choice = inner_.RunStartupWizard();
+    env_.PracticeDataWritten();
+    return choice;
 }
 
 void PriorYearPracticeStartup::ImportPriorYearPreferences(std::optional<int> wizardChoice)
@@ -59,7 +74,9 @@ void PriorYearPracticeStartup::CreateDefaultStatuses()
     if (!Tax::MasterFormsMayBeStored()) return;
     const std::unique_ptr<Tax::MasterDataMan> current =
         Tax::CreateMasterDataMan(2, "CMainFrame::DoPrepStartup", false);
-    addDefaultStatuses(*current);
+    // Offline the practice's lists wait for the next online start: nothing to say.
+    if (!addDefaultStatuses(*current) && !env_.IsPrepOfflineMode())
+        platform::MessageBox(kStatusesUnreadableText, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 int PriorYearPracticeStartup::ChooseImportSource()

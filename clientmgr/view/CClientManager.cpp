@@ -45,8 +45,12 @@
 #include "platform/ui/MessageMapBuilder.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/services/ClientList.h"
+#include "practice/services/ClientManagerRuns.h"
+#include "practice/services/OnlineSession.h"
 #include "practice/services/PreparerData.h"
 #include "prepdata/clients/ClientListData.h"
+#include "prepdata/online/ClientListDataRemote.h"
+#include "prepdata/online/PracticeApi.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/clients/PrepDataBackup.h"
 #include "prepdata/master/MasterDataFactory.h"
@@ -258,6 +262,8 @@ CClientManager::~CClientManager()
 void CClientManager::SetSubView(int subView)
 {
     subView_ = subView < kClients || subView > kDocuments ? kClients : subView;
+    // The appointment page exists only while the practice is kept here.
+    if (subView_ == kAppointments && Tax::AppServices().IsPrepOnline()) subView_ = kClients;
     Refresh();
 }
 
@@ -434,6 +440,8 @@ void CClientManager::OnUpdate(View* sender, std::intptr_t hint)
 {
     View::OnUpdate(sender, hint);
     if (!controller_ || !isVisible()) return;
+    // A batch command's saves: the command reads the list once at its end.
+    if (Tax::ClientManagerRuns::ViewIgnoresUpdates()) return;
     if (hint != kHintSaved && hint != kHintChanged && hint != kHintPreferences) return;
     SavePrepPrefs();
     FillFilters();
@@ -716,6 +724,19 @@ void CClientManager::SetButtonStates()
     printButton_->setEnabled(subView_ != kDocuments || (docManager_ != nullptr && docManager_->CanAddOrPrint()));
 }
 
+// The panel follows the selection: a read of the service that a click makes
+// never opens the sign-in, which would take the click's own second half (a
+// double click's open) and drop the user's command. A refused session is
+// signed in by the next command instead.
+std::unique_ptr<Tax::ClientListData> CClientManager::PanelStore()
+{
+    static constexpr const char* kCaller = "CClientManager::SetClientPreviewInfo";
+    if (Tax::AppServices().IsPrepOnline())
+        if (PrepApiClient* session = Tax::PracticeApiClient())
+            return std::make_unique<Tax::ClientListDataRemote>(*session, "2016", kCaller, false);
+    return Tax::CreateClientListData(kCaller);
+}
+
 void CClientManager::RefreshPanel(bool force)
 {
     Tax::ClientMgrPrefsRec prefs;
@@ -731,7 +752,7 @@ void CClientManager::RefreshPanel(bool force)
         return;
     }
     if (key != previewKey_ || force) {
-        std::unique_ptr<Tax::ClientListData> store = Tax::CreateClientListData("CClientManager::SetClientPreviewInfo");
+        std::unique_ptr<Tax::ClientListData> store = PanelStore();
         Tax::ClientRec client;
         // A record that cannot be read leaves the panel as it was.
         if (store && store->accessSingleClient(key, client)) {
@@ -1077,9 +1098,12 @@ void CClientManager::OnCheckOutReturns()
     std::vector<Tax::PracticeClient> clients = selected_;
     if (clients.empty()) return;
     int done = 0;
-    // A failure is told by the store; the others still go out.
-    for (const Tax::PracticeClient& client : clients)
+    // A failure is told by the store; the others still go out. Each call
+    // counts as the user's work: many returns bring no sign-in for idleness.
+    for (const Tax::PracticeClient& client : clients) {
         if (Tax::ClientList().CheckOutReturn(client, false)) ++done;
+        Tax::OnlineSession().RenewActivity();
+    }
     if (controller_) controller_->reload(false);
     SetButtonStates();
     if (Tax::AppServices().GetProfileInt("SETTINGS", "SHOWMASTERCHECKOUTCONFIRMATION", 1) == 0) return;
@@ -1103,7 +1127,10 @@ void CClientManager::OnCheckInReturns()
         clients.empty())
         return;
     // A failure is told by the store; the others still go in.
-    for (const Tax::PracticeClient& client : clients) Tax::ClientList().CheckInReturn(client);
+    for (const Tax::PracticeClient& client : clients) {
+        Tax::ClientList().CheckInReturn(client);
+        Tax::OnlineSession().RenewActivity();
+    }
     if (controller_) controller_->reload(false);
     SetButtonStates();
 }

@@ -26,6 +26,10 @@ class QPushButton;
 class QStackedWidget;
 class QTableView;
 
+namespace Tax {
+class ClientListData;
+}
+
 namespace ClientMgr {
 class BatchImportRun;
 class ClientListController;
@@ -200,6 +204,7 @@ private:
 
     void SetButtonStates();
     void RefreshPanel(bool force);
+    static std::unique_ptr<Tax::ClientListData> PanelStore();
     void Refresh();
     // The appointment page, its buttons and the manager, made once.
     void MakeAppointmentsPage();

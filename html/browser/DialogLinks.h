@@ -49,11 +49,14 @@ std::string LearnMoreTopic(std::string_view address);
 std::string GuidePage(std::string_view address);
 
 struct HelpLink {
-    enum class Kind { None, Guidance, Instructions, TopicLink };
+    // InstructionsLink: the instructions' book and topic become the help
+    // context, then `link` (a help address of the program's own page, such
+    // as "glossary:PDF") goes to the help center's dispatcher.
+    enum class Kind { None, Guidance, Instructions, TopicLink, InstructionsLink };
     Kind kind = Kind::None;
-    std::string link;   // Guidance, TopicLink
-    std::string book;   // Instructions
-    std::string topic;  // Instructions
+    std::string link;   // Guidance, TopicLink, InstructionsLink
+    std::string book;   // Instructions, InstructionsLink
+    std::string topic;  // Instructions, InstructionsLink
 };
 HelpLink ParseHelpLink(std::string_view address);
 

@@ -387,10 +387,13 @@ int CVellumgateBrowserDlg::OnBeforeNavigate(const std::string& address, int fram
 {
     if (address == "about:blank") return 1;
     if (StrEqualNoCase(address, "PDF_GLOSSARY") || StrEqualNoCase(address, "glossary:PDF")) {
+        // The glossary at its entry for PDF, with the instructions' glossary
+        // as the help context (not the book's first page).
         Html::DialogLinks::HelpLink link;
-        link.kind = Html::DialogLinks::HelpLink::Kind::Instructions;
+        link.kind = Html::DialogLinks::HelpLink::Kind::InstructionsLink;
         link.book = "FEDERAL INSTRUCTIONS";
         link.topic = "Tax Glossary";
+        link.link = "glossary:PDF";
         Html::BrowserDlgServices().OpenHelpLink(link);
         return 1;
     }

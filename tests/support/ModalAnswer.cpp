@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace TestSupport {
 
@@ -27,6 +29,13 @@ bool ModalAnswer::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this] { Look(); });
     }
     return false;
+}
+
+void ClickThroughWindow(QWidget& widget)
+{
+    QWidget* top = widget.window();
+    if (QWindow* window = top->windowHandle())
+        QTest::mouseClick(window, Qt::LeftButton, {}, widget.mapTo(top, widget.rect().center()));
 }
 
 void ModalAnswer::Look()

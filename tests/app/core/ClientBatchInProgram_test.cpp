@@ -16,11 +16,14 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +34,7 @@
 #include "clientmgr/commands/ClientImportSelectBrowserDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/CRebuildClientMgrDlg.h"
+#include "clientmgr/view/QueuedSteps.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/crypto/Base64Coder.h"
 #include "foundation/misc/MiscDesktop.h"
@@ -41,6 +45,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "modules/returndata/ReturnData.h"
+#include "modules/states/CAddStates.h"
 #include "online/http/ServerMode.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "platform/core/FileOps.h"
@@ -52,6 +57,8 @@
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
+#include "practice/services/ClientManagerRuns.h"
+#include "practice/services/OnlineSession.h"
 #include "prepdata/base/PriorYearSettings.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataFactory.h"
@@ -60,9 +67,11 @@
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/app/core/SeededPractice.h"
+#include "tests/app/core/StateQuestionClicks.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -506,6 +515,105 @@ TEST_F(ClientBatchInProgram, TheCheckoutManagerReleasesAnotherPreparersCheckOut)
     EXPECT_EQ(record.getCheckOutStatus(), 0);
     ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(adams, record));
     EXPECT_EQ(record.getCheckOutStatus(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+
+// The state question of each return imported from last year, as the user
+// meets it: the dialog itself, its Cancel clicked through the window system
+// a while after it opened (when the progress window's own timer used to
+// put the progress over it and take its clicks). The progress window stays
+// out of its way, and both returns are imported.
+TEST_F(ClientBatchInProgram, EachImportedReturnsStateQuestionTakesItsClick)
+{
+    constexpr int kReadingMs = 4500;
+    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+    const fs::path ray = WritePriorYearReturn("Ray", "Stone", "Stone.qa5");
+    ASSERT_NE(Manager(), nullptr);
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
+    prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
+
+    TestSupport::RealModalDialogs real;
+    TestSupport::EachModal<PrepImport::PrepImportSourceBrowserDlg> source([](PrepImport::PrepImportSourceBrowserDlg& dialog) {
+        CTaxBrowser& page = *dialog.GetBrowser();
+        const auto script = [&](const char* text) { return BrowserTest::RunScript(page, text).toString().toStdString(); };
+        if (!BrowserTest::WaitFor([&] {
+                return script("document.body ? (document.body.getAttribute('data-page') || '') : ''") == "page_type";
+            }))
+            return dialog.EndDialog(0);
+        script("document.getElementById('importLocal').click(); document.getElementById('btnImport').click(); ''");
+    });
+    std::vector<std::string> blocked;
+    bool progressOverQuestion = false;
+    TestSupport::EachModal<CAddStates> states([&](CAddStates& dialog) {
+        // The user reads the first question a while: longer than a progress
+        // window's own timer (Qt's default four seconds) runs.
+        QTest::qWait(states.Count() == 1 ? kReadingMs : ClientMgr::kProgressShowMs);
+        // The question is the modal window the user answers, not the
+        // progress (which may stand under it, between two returns).
+        if (QApplication::activeModalWidget() != &dialog) progressOverQuestion = true;
+        const std::string title = dialog.windowTitle().toStdString();
+        if (!StateQuestionTest::CancelByClick(dialog)) blocked.push_back(title);
+    });
+    Trigger(ProgramCommand::ImportPriorYear, "File > Import > Quorin 2015 Client Return(s)...");
+
+    EXPECT_EQ(source.Count(), 1);
+    EXPECT_EQ(states.Count(), 2) << "each imported return asks for its states";
+    EXPECT_TRUE(blocked.empty()) << "a state question took no click";
+    EXPECT_FALSE(progressOverQuestion) << "the progress window showed over the question";
+    EXPECT_EQ(prompts.Pending(), 0u);
+    const std::vector<Tax::ClientRec> clients = Listed();
+    EXPECT_NE(Find(clients, "Quill"), nullptr);
+    EXPECT_NE(Find(clients, "Stone"), nullptr) << "the second file is imported too";
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the user's work the client manager's long runs report, on the
+// local practice's session.
+class CountingSession final : public Tax::LocalOnlineSession {
+public:
+    CountingSession() : previous_(Tax::SetOnlineSession(this)) {}
+    ~CountingSession() override { Tax::SetOnlineSession(previous_); }
+    CountingSession(const CountingSession&) = delete;
+    CountingSession& operator=(const CountingSession&) = delete;
+    void RenewActivity() override { ++renewed; }
+    int renewed = 0;
+
+private:
+    Tax::IOnlineSession* previous_;
+};
+
+// A batch import of two returns: each return counts as the user's work (an
+// unattended run brings no sign-in for idleness), and the client manager
+// leaves the saves' updates alone until the last return.
+TEST_F(ClientBatchInProgram, AnImportStampsEachReturnAndHoldsTheListUntilItsLast)
+{
+    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+    const fs::path ray = WritePriorYearReturn("Ray", "Stone", "Stone.qa5");
+    ASSERT_NE(Manager(), nullptr);
+    CountingSession session;
+    std::vector<bool> ignoring;
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
+    prompts.Expect("complete", platform::IDOK);
+    TestSupport::DialogScript dialogs;
+    ExpectSourcePage(dialogs, "importLocal", PrepImport::PrepImportSource::kLocal);
+    for (int i = 0; i < 2; ++i)
+        dialogs.ExpectType<CAddStates>(platform::IDCANCEL, [&](CAddStates&) {
+            ignoring.push_back(Tax::ClientManagerRuns::ViewIgnoresUpdates());
+        });
+    Trigger(ProgramCommand::ImportPriorYear, "File > Import > Quorin 2015 Client Return(s)...");
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_GE(session.renewed, 2) << "one stamp per return";
+    EXPECT_EQ(ignoring, (std::vector<bool>{true, false})) << "the list is read again from the last return on";
+    EXPECT_FALSE(Tax::ClientManagerRuns::ViewIgnoresUpdates()) << "the run's flags end with it";
 }
 
 }  // namespace

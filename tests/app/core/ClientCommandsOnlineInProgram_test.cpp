@@ -8,25 +8,34 @@
 // prior-year PDF; File > Restore Deleted Clients makes the ticked inactive
 // clients active again; Professional Reports loads the configured site's
 // reports and nothing of another host.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "clientmgr/edit/AddClientChoice.h"
 #include "clientmgr/edit/CAddClientDlg.h"
 #include "clientmgr/edit/ClientPages.h"
+#include "clientmgr/signin/AccountSignInModule.h"
 #include "clientmgr/master/ReviewMasterFormsBrowserDlg.h"
 #include "clientmgr/prepimport/PrepImportDialogs.h"
 #include "clientmgr/view/CClientManager.h"
@@ -47,24 +56,30 @@
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "platform/core/FileOps.h"
+#include "platform/qt/QtPromptHandler.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/FrameWindow.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/services/PracticeRecords.h"
 #include "practice/services/PreparerData.h"
 #include "prepdata/roles/StorePreparerData.h"
 #include "practice/records/ClientRec.h"
+#include "practice/records/UserRights.h"
 #include "reports/tools/CProReportWnd.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/OnlinePracticeClients.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
 #include "tests/app/core/PdfImportDriver.h"
+#include "tests/app/core/StateQuestionClicks.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakeConversionServices.h"
 #include "tests/support/FakePracticeServer.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
@@ -658,6 +673,311 @@ TEST_F(ClientCommandsOnlineInProgram, ProfessionalReportsLoadFromTheConfiguredSi
         EXPECT_NE(text.find("ok"), std::string::npos) << text;
         const std::string today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString();
         EXPECT_NE(text.find(today), std::string::npos) << "dated in the footer: " << text;
+    }
+}
+
+}  // namespace
+namespace {
+
+// A user's click delivered through the window system at `at` (coordinates of
+// the main window), as a pointer gives it: a window a modal one blocks takes
+// nothing.
+void ClickMainWindow(platform::ui::FrameWindow& frame, const QPoint& at, bool twice)
+{
+    QWindow* window = frame.windowHandle();
+    ASSERT_NE(window, nullptr);
+    if (twice)
+        QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+}
+
+// The service answers 503 once while the user double-clicks a client: the
+// open the user asked for goes on. (The selected-client panel's read used
+// to bring the sign-in in the middle of the double click, whose second half
+// then went to no window and the open never happened.) When the open's own
+// request is refused, the sign-in names the user and the open goes on after it.
+TEST_F(ClientCommandsOnlineInProgram, AnOpenAskedForGoesOnThroughA503)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    const std::string zeller = ReturnBytes("Amy", "Zeller");
+    service.WithData("2016", [&](auto& data) { data.returns[41] = Base64(zeller); });
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Keys(*manager, 2).size(), 2u);
+    TestSupport::PracticeFault unavailable;
+    unavailable.kind = TestSupport::PracticeFault::Unavailable;
+    service.Fail("Client/GetClient", unavailable);
+
+    TestSupport::RealModalDialogs real;
+    QTableView* list = manager->List();
+    const QPoint at = list->viewport()->mapTo(Frame(), list->visualRect(manager->Model()->index(0, 0)).center());
+    bool doubleClicked = false;
+    std::string named = "no sign-in";
+    const auto signInShown = TestSupport::AnswerModal<WaypLoginBrowserDlg>([&](WaypLoginBrowserDlg& dialog) {
+        // The second half of the user's double click comes while it is up.
+        if (!doubleClicked) {
+            ClickMainWindow(*Frame(), at, true);
+            doubleClicked = true;
+        }
+        named = OnlinePracticeTest::SignInAgainByKeys(dialog, "pw-duo");
+    });
+    ClickMainWindow(*Frame(), at, false);
+    if (!doubleClicked) ClickMainWindow(*Frame(), at, true);
+    Pump();
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_EQ(Tax::ClientIdFromFileName(app->GetActiveDocument()->GetPathName()), 41) << "the open went on";
+    if (signInShown.Answered()) {
+        EXPECT_EQ(named, "duo");
+    }
+
+    // The open's own request refused: the sign-in shows, named, and the open
+    // of the other client goes on after it.
+    app->NewReturn();
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Keys(*manager, 2).size(), 2u);
+    const std::string baker = ReturnBytes("Bo", "Baker");
+    service.WithData("2016", [&](auto& data) { data.returns[42] = Base64(baker); });
+    list = manager->List();
+    list->selectRow(1);
+    Pump();
+    service.Fail("Client/GetClient", unavailable);
+    named = "no sign-in";
+    doubleClicked = true;
+    const auto secondSignIn = TestSupport::AnswerModal<WaypLoginBrowserDlg>([&](WaypLoginBrowserDlg& dialog) {
+        named = OnlinePracticeTest::SignInAgainByKeys(dialog, "pw-duo");
+    });
+    QTest::mouseClick(manager->findChild<QPushButton*>("OpenClientButton"), Qt::LeftButton);
+    Pump();
+    EXPECT_TRUE(secondSignIn.Answered());
+    EXPECT_EQ(named, "duo") << "the sign-in names the user who was signed in";
+    ASSERT_NE(app->GetActiveDocument(), nullptr);
+    EXPECT_EQ(Tax::ClientIdFromFileName(app->GetActiveDocument()->GetPathName()), 42) << "the open went on";
+}
+
+}  // namespace
+
+namespace {
+
+
+// The program's own message boxes for a scope, the windows the user sees
+// and answers below with keys; the file picker (the platform's, tested with
+// it) hands over the files given.
+class QtMessageBoxes final : public platform::IPromptHandler {
+public:
+    explicit QtMessageBoxes(std::vector<std::string> files)
+        : files_(std::move(files)), previous_(platform::SetPromptHandler(this))
+    {
+    }
+    ~QtMessageBoxes() override { platform::SetPromptHandler(previous_); }
+    QtMessageBoxes(const QtMessageBoxes&) = delete;
+    QtMessageBoxes& operator=(const QtMessageBoxes&) = delete;
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned int style) override
+    {
+        return qt_.MessageBox(text, caption, style);
+    }
+    std::vector<std::string> ChooseFiles(const platform::FileDialogRequest& request) override
+    {
+        titles.push_back(request.title);
+        return std::exchange(files_, {});
+    }
+    std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }
+    bool ShellOpen(const std::string&, const std::string&) override { return false; }
+
+    std::vector<std::string> titles;
+
+private:
+    std::vector<std::string> files_;
+    platform::QtPromptHandler qt_;
+    platform::IPromptHandler* previous_;
+};
+
+// Add > Import of last year's returns of Pat Quill and of Ray Stone, whose
+// return has California attached, into the online practice, every window
+// driven as the user drives it: the pages clicked, the file picker typed
+// into, the sign-in a 503 brings typed, each state question clicked and the
+// completion closed with Return. Both clients are listed with their names,
+// type and refund as the local list shows them; Stone's return keeps its
+// state.
+TEST_F(ClientCommandsOnlineInProgram, LastYearsReturnsOneWithAStateImportAsTheUserDrivesIt)
+{
+    ASSERT_NE(Frame(), nullptr);
+    signIn.reset();
+    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+    fs::path ray;
+    {
+        CTaxModule* california = theModuleManager.FindModule("CA");
+        ASSERT_NE(california, nullptr) << "the stand-in California module";
+        Tax::DesktopDataManager prior;
+        theModuleManager.SetDataManager(&prior);
+        ReturnData::ResetReturn(theModuleManager);
+        california->SetActive(1);
+        FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Ray");
+        FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("TaxpayerLName", 0, "Stone");
+        FormLocator(&theModuleManager, "CA540", 1, true).SetText("OtherSubtractions", 0, "750");
+        ASSERT_EQ(1, ReturnData::Save(theModuleManager));
+        prior.SetData("APPDATA", "2015 DESKTOP FINAL 1040 ");
+        ray = pat.parent_path() / "Stone.qa5";
+        ASSERT_EQ(1, prior.Create(ray.string().c_str()));
+        ASSERT_EQ(1, prior.Save());
+        prior.Close(true);
+        theModuleManager.SetDataManager(&theDataManager);
+        ReturnData::ResetReturn(theModuleManager);
+        california->SetActive(0);
+        app->SetModified(false);
+    }
+    app->WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
+    ASSERT_NE(Manager(), nullptr);
+    TestSupport::PracticeFault unavailable;
+    unavailable.kind = TestSupport::PracticeFault::Unavailable;
+    service.Fail("Preparer/GetPreparerList", unavailable);
+
+    TestSupport::RealModalDialogs real;
+    QtMessageBoxes prompts({pat.string(), ray.string()});
+    const auto onPage = [](CTaxBrowser& page, const char* script) {
+        return BrowserTest::RunScript(page, script).toString().toStdString();
+    };
+    TestSupport::EachModal<MasterPrefs::CReviewMasterFormsBrowserDlg> review([&](MasterPrefs::CReviewMasterFormsBrowserDlg& dialog) {
+        CTaxBrowser& page = *dialog.GetBrowser();
+        if (!BrowserTest::WaitFor([&] { return onPage(page, "String(!!document.getElementById('closeButton'))") == "true"; }))
+            return dialog.EndDialog(0);
+        onPage(page, "document.getElementById('closeButton').click(); ''");
+    });
+    TestSupport::EachModal<PrepImport::PrepImportSourceBrowserDlg> source([&](PrepImport::PrepImportSourceBrowserDlg& dialog) {
+        CTaxBrowser& page = *dialog.GetBrowser();
+        if (!BrowserTest::WaitFor([&] {
+                return onPage(page, "document.body ? (document.body.getAttribute('data-page') || '') : ''") ==
+                       "page_type";
+            }))
+            return dialog.EndDialog(0);
+        onPage(page, "document.getElementById('importLocal').click(); document.getElementById('btnImport').click(); ''");
+    });
+    std::string signInNamed = "no sign-in";
+    TestSupport::EachModal<WaypLoginBrowserDlg> account([&](WaypLoginBrowserDlg& dialog) {
+        signInNamed = OnlinePracticeTest::SignInAgainByKeys(dialog, "pw-duo");
+    });
+    int statesUnclicked = 0;
+    TestSupport::EachModal<CAddStates> states([&](CAddStates& dialog) {
+        if (!StateQuestionTest::CancelByClick(dialog)) ++statesUnclicked;
+    });
+    std::vector<std::string> told;
+    TestSupport::EachModal<QMessageBox> messages([&](QMessageBox& box) {
+        told.push_back(box.text().toStdString());
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    QAction* import = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPriorYear);
+    ASSERT_NE(import, nullptr);
+    import->trigger();
+    Pump();
+
+    EXPECT_EQ(source.Count(), 1);
+    EXPECT_EQ(prompts.titles, std::vector<std::string>{"Select Quorin 2015 Return(s)"});
+    EXPECT_EQ(signInNamed, "duo") << "the 503's sign-in names the user";
+    EXPECT_EQ(states.Count(), 2) << "each new client offers its states";
+    EXPECT_EQ(statesUnclicked, 0) << "a state question took no click";
+    EXPECT_EQ(told, std::vector<std::string>{"Import of selected 2015 Tax Return File(s) complete."});
+
+    for (const char* last : {"Quill", "Stone"}) {
+        const int id = ServiceClientNamed(last);
+        ASSERT_GT(id, 0) << last << " is listed by the service";
+        EXPECT_EQ(OnService(id)["CompanyName"].asString(), "") << last << ": no Untitled in place of the name";
+    }
+
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Keys(*manager, 4).size(), 4u);
+    ClientMgr::ClientListModel& model = *manager->Model();
+    const auto column = [&](const char* title) {
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == title) return c;
+        return -1;
+    };
+    const int client = column("Client");
+    const int type = column("Return Type");
+    const int refund = column("Refund");
+    ASSERT_GE(client, 0);
+    ASSERT_GE(type, 0);
+    ASSERT_GE(refund, 0);
+    std::map<std::string, std::pair<std::string, std::string>> shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown[model.data(model.index(row, client), Qt::DisplayRole).toString().toStdString()] = {
+            model.data(model.index(row, type), Qt::DisplayRole).toString().toStdString(),
+            model.data(model.index(row, refund), Qt::DisplayRole).toString().toStdString()};
+    for (const char* name : {"Pat Quill", "Ray Stone"}) {
+        ASSERT_EQ(shown.count(name), 1u) << name << " is listed by name";
+        EXPECT_EQ(shown[name].first, "1040") << name;
+        EXPECT_EQ(shown[name].second, "$0") << name << ": whole dollars, as the local list shows them";
+    }
+
+    // Stone's return as the service holds it, read through the modules:
+    // California on, with last year's entry.
+    Tax::DesktopDataManager stone;
+    ASSERT_TRUE(ReadHeldReturn(ServiceClientNamed("Stone"), stone));
+    app->NewReturn();
+    theModuleManager.SetDataManager(&stone);
+    ASSERT_EQ(1, ReturnData::Load(theModuleManager));
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    const bool on = california != nullptr && california->IsActive() != 0;
+    const std::string entry = FormLocator(&theModuleManager, "CA540", 1, true).GetText("OtherSubtractions", 0).c_str();
+    theModuleManager.SetDataManager(&theDataManager);
+    ReturnData::ResetReturn(theModuleManager);
+    app->SetModified(false);
+    EXPECT_TRUE(on) << "Stone's return keeps California";
+    EXPECT_EQ(entry, "750");
+}
+
+}  // namespace
+namespace {
+
+// The practice's own stores answer for the preparer (rights included), not
+// the fixture's settings-kept preparer.
+class ClientRightsOnlineInProgram : public ClientCommandsOnlineInProgram {
+protected:
+    void BeforeStart() override
+    {
+        ClientCommandsOnlineInProgram::BeforeStart();
+        Tax::SetPreparerData(nullptr);
+        // The preparer's own preferences ask for the tip of the day.
+        signIn->Expect("CPrepTipDlg", platform::IDCANCEL);
+    }
+};
+
+// A preparer whose security record the service does not give: Open and
+// Add > Import refuse, and each says why instead of doing nothing.
+TEST_F(ClientRightsOnlineInProgram, RightsThatCannotBeReadRefuseWithAWord)
+{
+    ASSERT_NE(Frame(), nullptr);
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < 300 && signIn->Pending() > 0; ++i) QTest::qWait(10);
+    signIn.reset();
+    ASSERT_EQ(Keys(*manager, 2).size(), 2u);
+    TestSupport::PracticeFault refused;
+    refused.kind = TestSupport::PracticeFault::Code;
+    refused.code = 7;
+    service.FailAlways("Preparer/GetPreparerSecurityNew", refused);
+    manager->List()->selectRow(0);
+    Pump();
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(Tax::kRightsUnreadableMessage, platform::IDOK);
+        QTest::mouseClick(manager->findChild<QPushButton*>("OpenClientButton"), Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u) << "Open says why it refused";
+    }
+    EXPECT_TRUE(IsUntitledFileName(app->GetActiveDocument()->GetPathName())) << "nothing was opened";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(Tax::kRightsUnreadableMessage, platform::IDOK);
+        QAction* import =
+            platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPriorYear);
+        ASSERT_NE(import, nullptr);
+        import->trigger();
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u) << "Add > Import says why it refused";
     }
 }
 

@@ -92,6 +92,10 @@ protected:
         // The setup wizard follows, on what was brought over; it is closed.
         dialogs->ExpectType<Setup::PrepStartupBrowserDlg>(
             platform::IDCANCEL, [this](Setup::PrepStartupBrowserDlg& dialog) { ReadSetupWizard(dialog); });
+        // The practice brought over answers at once: none of its preparers is
+        // current for this login yet, so the master information opens on the
+        // preparers (as at every later start until one is), and is closed.
+        dialogs->Expect("MasterPrefsBrowserDlg", platform::IDCANCEL);
         // The tip of the day may follow the start.
         tip = std::make_unique<TestSupport::StandingAnswer>("CPrepTipDlg", platform::IDCANCEL);
     }
@@ -160,7 +164,7 @@ protected:
 
 TEST_F(LastYearsPracticeInProgram, TheFirstStartImportsLastYearsPracticeAndTheNextOffersNothing)
 {
-    EXPECT_EQ(dialogs->Pending(), 0u) << "the storage page, the import wizard, the setup wizard";
+    EXPECT_EQ(dialogs->Pending(), 0u) << "the storage page, the import wizard, the setup wizard, the preparers";
     EXPECT_TRUE(finished);
     EXPECT_EQ(preview.practiceID, "PR-2015-77");
     EXPECT_EQ(preview.location, "Ledger & Sons / 12 Main St Springfield IL 62701");

@@ -7,11 +7,13 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/core/CTaxApp.h"
 #include "clientmgr/signin/AccountSignInModule.h"
 #include "online/http/ServerMode.h"
 #include "online/prep/PrepApiClient.h"
+#include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "platform/ui/Dialog.h"
 #include "tests/support/FakePracticeServer.h"
 
@@ -30,6 +32,24 @@ inline void TypeAccount(platform::ui::Dialog& dialog, const char* user, const ch
     userField->setText(user);
     passwordField->setText(password);
     button->click();
+}
+
+// The account window of a sign-in again, as the user answers it: the
+// password typed and Return pressed. The user name the window showed; the
+// window is closed when the sign-in did not take, so the test goes on.
+inline std::string SignInAgainByKeys(WaypLoginBrowserDlg& dialog, const char* password)
+{
+    auto* user = dialog.findChild<QLineEdit*>(AccountSignInModule::kUserField);
+    auto* field = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField);
+    if (user == nullptr || field == nullptr) {
+        dialog.CancelSignIn();
+        return "no account window";
+    }
+    const std::string shown = user->text().toStdString();
+    QTest::keyClicks(field, password);
+    QTest::keyClick(field, Qt::Key_Return);
+    if (dialog.isVisible()) dialog.CancelSignIn();
+    return shown;
 }
 
 // Before the start: the practice's storage set up online, at the service's

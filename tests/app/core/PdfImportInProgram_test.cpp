@@ -9,15 +9,23 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/frame/MainViewStepBar.h"
+#include "view/controls/CDIBButton.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "imports/pdfdialog/CVellumgateBrowserDlg.h"
 #include "imports/pdfdialog/PDFCompanySelectBrowserDialog.h"
+#include "foundation/strings/StrHelpers.h"
+#include "help/center/CHelpBrowserWnd.h"
+#include "help/center/CHelpDialog.h"
+#include "help/center/HelpCenter.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
@@ -379,6 +387,65 @@ TEST_F(PdfImportInProgram, APdfTheServiceRefusesIsNamedAndTheOthersBecomeClients
     EXPECT_TRUE(fs::exists(made[0]));
     EXPECT_EQ(app->GetProfileString("SETTINGS", "LAST PREP PDF FILE OPENED", ""), folder.string() + "/")
         << "the next pick starts in the PDFs' folder";
+}
+
+}  // namespace
+
+namespace {
+
+// The user's road to last year's PDF: the first step's Import tab, clicked,
+// opens the import step; its Continue leads to the PDF question, whose
+// button is the one that imports.
+TEST_F(PdfImportInProgram, TheImportStepLeadsToThePdfImport)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    MainViewStepBar& bar = Interview()->StepBar();
+    const std::vector<std::string>& captions = bar.SubStepCaptions();
+    const auto import = std::find(captions.begin(), captions.end(), "Import");
+    ASSERT_NE(import, captions.end()) << "the first step has an Import tab";
+    const std::size_t at = static_cast<std::size_t>(import - captions.begin());
+    ASSERT_LT(at, bar.SubStepTabs().size());
+    QTest::mouseClick(bar.SubStepTabs()[at], Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(Shown(), "IV_USSTEP1_IMPORTDESKTOP");
+    Click(Interview()->ContinueButton());
+    ASSERT_EQ(Shown(), "IV_USSTEP1_PDFIMPORT") << "Continue leads to the PDF import";
+    EXPECT_TRUE(BrowserTest::WaitFor(
+        [&] {
+            return Script(*Interview()->PageHost().Browser(),
+                          "String(document.getElementsByName('IDC_VIEWZIDERERUDAZE').length)") == "1";
+        },
+        30000))
+        << "the page offers the PDF button";
+    Click(Interview()->ContinueButton());
+    EXPECT_EQ(Shown(), "IV_USINTERVIEW_STEP1") << "and goes on to the taxpayer's names";
+}
+
+// The select screen's "PDF" glossary link, clicked: the help center shows
+// the instructions' glossary (not the book's first page).
+TEST_F(PdfImportInProgram, TheGlossaryLinkOpensTheGlossary)
+{
+    ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
+    TestSupport::DialogScript dialogs;
+    std::string clicked;
+    std::string page;
+    dialogs.ExpectType<CVellumgateBrowserDlg>(0, [&](CVellumgateBrowserDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ShowDialog(dialog));
+        clicked = Script(dialog, "(function(){var a=document.querySelector('a[href*=\"PDF_GLOSSARY\"]');"
+                                 "if(!a)return 'no link';a.click();return 'clicked';})()");
+        const bool shown = BrowserTest::WaitFor([] {
+            return HelpCenter::Dialog() != nullptr && HelpCenter::Dialog()->isVisible();
+        });
+        if (shown) page = HelpCenter::Dialog()->HelpWindow()->CurrentPage();
+        if (HelpCenter::Dialog() != nullptr) HelpCenter::Dialog()->hide();
+        dialog.hide();
+    });
+    ASSERT_NO_FATAL_FAILURE(PressPdfButton());
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0; }, 60000));
+    Pump();
+    EXPECT_EQ(clicked, "clicked");
+    EXPECT_EQ(AsciiLower(page).rfind("glossary", 0), 0u) << page << ": the glossary, through the help center";
 }
 
 }  // namespace

@@ -22,7 +22,10 @@
 #include "clientmgr/view/CClientManager.h"
 #include "practice/records/FirmRecords.h"
 #include "practice/records/PreparerRecords.h"
+#include "platform/ui/StandardIds.h"
+#include "practice/records/ClientRec.h"
 #include "practice/services/Appointments.h"
+#include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
@@ -30,6 +33,7 @@
 #include "practice/services/PreparerData.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
+#include "tests/app/core/SeededPractice.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
@@ -296,6 +300,44 @@ TEST_F(OnlineSetupInProgram, OnTheCloudTheAccountIsLinkedToTheChosenPreparer)
     ASSERT_NE(Frame(), nullptr);
     EXPECT_NE(dynamic_cast<CClientManager*>(Frame()->GetActiveView()), nullptr);
     EXPECT_FALSE(app->IsShutdownRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// The practice set up at this first start answers at once, not only after
+// the next start: a new client's return gets the preparer the set-up made,
+// and its client record names him (the client list's Preparer column and
+// its "Show Clients for" filter read the record).
+TEST_F(PracticeSetupInProgram, AClientOfTheNewPracticeCarriesItsPreparer)
+{
+    ASSERT_NE(Frame(), nullptr);
+    int ames = -1;
+    {
+        // Read and let go: the program writes the file below.
+        Tax::MasterDataLocal store((practice / "pr16master.dat").string(), 1, "PracticeSetupInProgram", false);
+        std::vector<Tax::PreparerRec> preparers;
+        ASSERT_TRUE(store.GetPreparerList(preparers));
+        ASSERT_EQ(preparers.size(), 1u);
+        ames = preparers[0].PreparerID;
+    }
+
+    NewReturn();
+    EXPECT_EQ(SeededPracticeTest::Named("PrepLName"), "Ames") << "the new return's preparer";
+    Enter("USWTPINFO", "TaxpayerFName", "Zoe");
+    Enter("USWTPINFO", "TaxpayerLName", "Young");
+    const fs::path saved = practice / "Young.qa6";
+    {
+        TestSupport::PromptScript save;
+        save.ExpectFiles("", {saved.string()});
+        Frame()->SendMessage(platform::ui::WM_COMMAND, platform::ui::ID_FILE_SAVE_AS);
+        Pump();
+    }
+    Tax::ClientListDataLocal list;
+    Tax::ClientRec record;
+    ASSERT_TRUE(list.accessSingleClient(saved.string(), record));
+    EXPECT_EQ(record.getPreparerID(), ames);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ public:
     }
     bool OpenClient(const std::string& key) override
     {
+        if (!batch) opensAsking.push_back(key);
         if (unopenable.count(key) != 0) return false;
         open = key;
         pending.clear();
@@ -60,7 +61,18 @@ public:
         saved[open] = pending;
         return true;
     }
-    void NewReturn() override { ++newReturns; }
+    void NewReturn() override
+    {
+        ++newReturns;
+        if (batch) ++newReturnsInBatch;
+    }
+    void SetBatchOperation(bool on) override { batch = on; }
+
+    // Opens made while the user could still be asked; new returns made before
+    // the flag was cleared.
+    std::vector<std::string> opensAsking;
+    int newReturnsInBatch = 0;
+    bool batch = false;
 };
 
 TEST(UpdateMultiClientPost, NothingTickedOrAChoiceNotListedRunsNothing)
@@ -104,6 +116,11 @@ TEST(UpdateMultiClientRun, OnlyTheTickedValueIsWrittenAndEveryClientSaved)
         EXPECT_EQ(fields, (std::map<std::string, std::string>{{"ClientStatus", "4"}})) << key;
     EXPECT_EQ(returns.newReturns, 1);
     EXPECT_EQ(UpdateMultiClient::FailureText({}), "");
+    // The clients' returns are opened with nobody to ask; the flag is
+    // cleared before the new empty return.
+    EXPECT_TRUE(returns.opensAsking.empty());
+    EXPECT_FALSE(returns.batch);
+    EXPECT_EQ(returns.newReturnsInBatch, 0);
 }
 
 TEST(UpdateMultiClientRun, AClientThatDidNotOpenOrSaveIsNamedAndTheOthersStillUpdated)

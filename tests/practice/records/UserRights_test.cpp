@@ -63,7 +63,9 @@ TEST(UserRights, HasRightGoesBySecurityAdministratorsStorageAndTheField)
     }
 }
 
-TEST(UserRights, OnlyARefusalOfReadRightsTellsTheUser)
+// Every refusal that may be shown says why: a right not held, and rights
+// that could not be read (a dead button otherwise).
+TEST(UserRights, EveryShownRefusalSaysWhy)
 {
     TestSupport::FakeAppServices services;
     {
@@ -71,8 +73,13 @@ TEST(UserRights, OnlyARefusalOfReadRightsTellsTheUser)
         prompts.Expect("You have insufficient rights to access this feature.", platform::IDOK);
         EXPECT_FALSE(Security(true, true, NoRights()).HasRight(17, true));
     }
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(Tax::kRightsUnreadableMessage, platform::IDOK);
+        EXPECT_FALSE(Security(true, false).HasRight(Tax::PrepRight::OpenReturn, true)) << "not read";
+    }
     TestSupport::PromptScript prompts;
-    EXPECT_FALSE(Security(true, false).HasRight(Tax::PrepRight::OpenReturn, true)) << "silent when not read";
+    EXPECT_FALSE(Security(true, false).HasRight(Tax::PrepRight::OpenReturn, false)) << "quiet when asked to be";
     EXPECT_TRUE(Security(true, true).HasRight(Tax::PrepRight::OpenReturn, true));
     EXPECT_TRUE(prompts.Prompts().empty());
 }

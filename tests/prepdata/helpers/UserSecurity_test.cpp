@@ -29,6 +29,8 @@ struct RightCase {
     bool showMessage;
     bool granted;
     bool messageShown;
+    // The user's rights could not be read: the refusal says so.
+    bool unreadable = false;
 };
 
 const RightCase kCases[] = {
@@ -44,7 +46,7 @@ const RightCase kCases[] = {
     {"DirectoriesRefusedLocally", true, 2, "clerk", 11, true, false, true},
     {"NoSuchRight", true, 2, "clerk", 17, true, false, true},
     {"NegativeRight", true, 2, "clerk", -1, false, false, false},
-    {"UnknownUserRefusedWithoutMessage", true, 2, "carl", 3, true, false, false},
+    {"UnknownUserRefusedWithAWord", true, 2, "carl", 3, true, false, true, true},
 };
 
 class LocalSecurity : public PrepDataTest::SignedInFolder {
@@ -76,7 +78,7 @@ TEST_P(UserSecurity, ChecksTheSignedInUsersRight)
     app.SetPrepInitialized(c.setUp);
     ::CurrentLocalUserName = c.user;
     TestSupport::PromptScript prompts;
-    if (c.messageShown) prompts.Expect(kRefused, platform::IDOK);
+    if (c.messageShown) prompts.Expect(c.unreadable ? Tax::kRightsUnreadableMessage : kRefused, platform::IDOK);
     EXPECT_EQ(PrepHelpers::CheckPrepUserRight(c.right, c.showMessage), c.granted);
 }
 
