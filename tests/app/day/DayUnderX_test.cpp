@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "tests/app/day/DayFigures.h"
+#include "tests/app/day/SavedReturn.h"
 #include "tests/app/day/XDriver.h"
 #include "tests/support/LocalPriorReturns.h"
 #include "tests/support/LocalServices.h"
@@ -51,7 +54,8 @@ struct KnownFailure {
 };
 
 constexpr KnownFailure kKnownFailures[] = {
-    {"placeholder", "none yet"},
+    {"2a.couple.second-w2", "the W-2 review page's copy list has no add row (interview copy lists, issue 81)"},
+    {"2b.hoh.dividends", "the 1040 interview has no pages for a 1099-DIV (issue 85)"},
 };
 
 const KnownFailure* KnownFailureOf(const std::string& step)
@@ -109,6 +113,12 @@ protected:
     void TearDown() override
     {
         program.reset();
+        // DAY_KEEP keeps the day's HOME (its returns, settings, logs and any
+        // problem report) beside the screenshots.
+        if (std::getenv("DAY_KEEP") != nullptr && !home.empty()) {
+            std::error_code ignored;
+            fs::copy(home, output / "home", fs::copy_options::recursive, ignored);
+        }
         if (services) {
             std::string calls;
             services->Command("calls", calls);
@@ -149,6 +159,7 @@ protected:
                 return false;
             }
         const auto start = std::chrono::steady_clock::now();
+        currentStep = id;
         std::string failure;
         try {
             body();
@@ -170,6 +181,13 @@ protected:
                                    known->fault + ")"
                              : "passed (" + line.str() + ")");
             return true;
+        }
+        if (program && !program->Running()) {
+            const std::optional<int> status = program->WaitFor(0ms);
+            failure += "; the program has ended (" +
+                       (status && WIFSIGNALED(*status) ? "signal " + std::to_string(WTERMSIG(*status))
+                                                       : "exit " + std::to_string(status ? WEXITSTATUS(*status) : -1)) +
+                       ")";
         }
         if (known) {
             Report(id, "KNOWN FAILURE (" + std::string(known->fault) + "): " + failure + "; screenshot " +
@@ -234,7 +252,7 @@ protected:
         }
         if (std::optional<Window> autosave = Shown("^Save your data$")) {
             Focus(*autosave);
-            Keys({"n"});
+            Click(*autosave, autosave->width - 52, autosave->height - 23);  // No
             x.WaitForNoWindow("^Save your data$", 10s);
         }
     }
@@ -244,14 +262,218 @@ protected:
         if (windows.empty()) return std::nullopt;
         return windows.back();
     }
+    static std::string Listing(const fs::path& folder)
+    {
+        std::string names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error)) names += entry.path().filename().string() + "; ";
+        return names;
+    }
     bool FileAppears(const fs::path& path, std::chrono::milliseconds timeout = 60s)
     {
         return DayTest::PollUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }, timeout);
     }
 
+    // --- the interview ---
+
+    // The main window, found by the kind of return it shows.
+    Window Main(const std::string& what = "Quorin 2016 Preparer")
+    {
+        Settle();
+        const std::optional<Window> main = x.WaitForWindow(what, 60s);
+        Check(main.has_value(), "no main window showing \"" + what + "\"");
+        Focus(*main);
+        return *main;
+    }
+    // From a page's title (a click there starts the page's Tab order), each
+    // control in turn: a text typed over what it holds, "" passed over,
+    // "[x]" a check box ticked, "{Key}" a key pressed; then Continue. A
+    // question page's one check box (under its title and question) is
+    // "[tick]": clicked where it stands.
+    void Page(const std::vector<std::string>& controls)
+    {
+        Window main = Main();
+        if (!controls.empty() && controls.front() == "[tick]") {
+            const std::string before = x.Snapshot();
+            Click(main, kCheckBoxX, kCheckBoxY);
+            Check(x.WaitForChangeFrom(before, 10s), "the question's check box did not take the tick");
+            Continue();
+            return;
+        }
+        Click(main, kTitleX, kTitleY);
+        for (const std::string& control : controls) {
+            Keys({"Tab"});
+            if (control == "[x]")
+                Keys({"space"});
+            else if (control.size() > 2 && control.front() == '{' && control.back() == '}')
+                Keys({control.substr(1, control.size() - 2)});
+            else if (!control.empty())
+                Type(control);
+        }
+        Trace("typed");
+        Continue();
+    }
+    // The page's Continue, the green button right of the page's foot (or,
+    // when the page is too long to show it, the last of the page's
+    // controls, one Shift+Tab back from the first).
+    void Continue()
+    {
+        Window main = Main();
+        const std::string before = x.Snapshot(kTitleRegion);
+        PressContinue(main);
+        // The program may ask whether to save automatically as a Continue
+        // goes on: answered no; its page then moves on, or Continue again.
+        bool asked = false;
+        DayTest::PollUntil(
+            [&] {
+                asked = Shown("^Save your data$").has_value();
+                return asked || x.Snapshot(kTitleRegion) != before;
+            },
+            30s);
+        if (asked) {
+            Settle();
+            if (!x.WaitForRegionChangeFrom(kTitleRegion, before, 5s)) PressContinue(Main());
+        }
+        Check(x.WaitForRegionChangeFrom(kTitleRegion, before), "Continue did not move on to another page");
+        Trace("continued");
+    }
+    void PressContinue(const Window& main)
+    {
+        std::optional<int> y = x.FindColourRun(kContinueX, 200, 1000, 92, 184, 92, 20);
+        if (!y) {
+            // A long page (its form pane below): scrolled to its foot.
+            Click(main, kTitleX, kTitleY);
+            Keys({"End"});
+            Ready();
+            y = x.FindColourRun(kContinueX, 200, 1000, 92, 184, 92, 20);
+        }
+        if (y) {
+            Click(main, kContinueX, *y);
+        } else {
+            Click(main, kTitleX, kTitleY);
+            Keys({"Tab", "shift+Tab", "Return"});
+        }
+    }
+    // With DAY_TRACE set, a screenshot after each page, for walking a new
+    // road by eye.
+    void Trace(const std::string& what)
+    {
+        if (std::getenv("DAY_TRACE") == nullptr) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "trace-%03d-", ++traced);
+        x.Screenshot(output / (name + currentStep + "-" + what + ".png"));
+    }
+    std::string currentStep;
+    int traced = 0;
+    // A new client of the return type the Add Client dialog offers first
+    // (1040): its client editor filled in order (the last of the fields
+    // given is the ZIP code), no state; the return saved under the name the
+    // program proposes; the interview shown. The return's file.
+    fs::path NewClient(const std::vector<std::string>& editorFields, const std::string& fileNamePart)
+    {
+        Window main = Main("Quorin 2016");
+        Keys({"ctrl+n"});
+        Window add = Expect("^Add Client$");
+        Focus(add);
+        Keys({"Return"});
+        // The practice's master forms not all reviewed yet: the reminder
+        // first, told not to come again and closed.
+        Check(DayTest::PollUntil([&] { return Shown("^Review Master Forms$") || Shown("^Quorin 2016$"); }, 60s),
+              "neither the client editor nor Review Master Forms came");
+        if (std::optional<Window> review = Shown("^Review Master Forms$")) {
+            Ready();
+            Click(*review, 16, 687);   // Do not show this warning again
+            Click(*review, 617, 688);  // Close
+            Gone("^Review Master Forms$");
+        }
+        Window editor = Expect("^Quorin 2016$");
+        Focus(editor);
+        Fill(editorFields);
+        Click(editor, 800, 643);  // OK
+        Gone("^Quorin 2016$");
+        Window states = Expect("^Select State");
+        Focus(states);
+        Keys({"Escape"});
+        Gone("^Select State");
+        main = Main("Quorin 2016 Preparer 1040");
+        Keys({"ctrl+s"});
+        Window saveAs = Expect("^Save As$");
+        Focus(saveAs);
+        Keys({"Return"});
+        Gone("^Save As$");
+        fs::path file;
+        Check(DayTest::PollUntil([&] { return !(file = DayTest::ReturnFileNamed(ClientData(), fileNamePart)).empty(); },
+                                 30s),
+              "no return file of " + fileNamePart + " in " + ClientData().string() + ": " + Listing(ClientData()));
+        main = Main(fileNamePart);
+        Keys({"ctrl+t"});
+        Ready();
+        return file;
+    }
+    // Saves the open return and reads it back.
+    void SaveAndRead(const fs::path& file, DayTest::SavedReturn& saved, int returnType = 1)
+    {
+        const auto before = fs::last_write_time(file);
+        Main();
+        Keys({"ctrl+s"});
+        Check(DayTest::PollUntil([&] { return fs::last_write_time(file) != before; }, 30s),
+              "the return was not saved: " + file.string());
+        std::string error;
+        Check(saved.Open(file, returnType, QUORIN_MODULE_DIR, error), error);
+    }
+    // An amount of the return, compared as a number ("12000" and "12000.00"
+    // are the same amount).
+    void HoldsAmount(const DayTest::SavedReturn& saved, const std::string& form, const std::string& field,
+                     double expected, int copy = 1)
+    {
+        const std::string found = saved.Text(form, field, copy);
+        char* end = nullptr;
+        const double value = std::strtod(found.c_str(), &end);
+        Check(!found.empty() && end != nullptr && *end == '\0' && value == expected,
+              form + "." + field + " (copy " + std::to_string(copy) + ") holds \"" + found + "\", not " +
+                  std::to_string(expected));
+    }
+    void Holds(const DayTest::SavedReturn& saved, const std::string& form, const std::string& field,
+               const std::string& expected, int copy = 1)
+    {
+        const std::string found = saved.Text(form, field, copy);
+        Check(found == expected, form + "." + field + " (copy " + std::to_string(copy) + ") holds \"" + found +
+                                     "\", not \"" + expected + "\"");
+    }
+
+    // Where a page's title is in the main window: a click there puts no
+    // control in focus and starts the page's Tab order.
+    static constexpr int kTitleX = 160;
+    static constexpr int kTitleY = 184;
+    // The sub-tabs of the interview's steps (Federal Q and A: Income,
+    // Deductions ...).
+    static constexpr int kSubTabY = 148;
+    static constexpr int kDeductionsTabX = 240;
+    // A column through the page's Continue button, whatever the page's length.
+    static constexpr int kContinueX = 1000;
+    // The page's title line: another page has another title.
+    static constexpr DayTest::XDriver::Region kTitleRegion{130, 165, 900, 40};
+    // Where a question page's check box is: under the title and the question.
+    static constexpr int kCheckBoxX = 146;
+    static constexpr int kCheckBoxY = 249;
+
     // --- the day's steps ---
 
     void FirstStart();
+    void Couple();
+    void CoupleSecondW2();
+    void CoupleToTheAmountOwed();
+    void CoupleFigures();
+    void ToTheRefund(const fs::path& file, bool child = false);
+    void HeadOfHousehold();
+    void HeadOfHouseholdDividends();
+    void SingleWithCredit();
+    void HeadOfHouseholdFigures();
+    void SingleFigures();
+
+    fs::path coupleFile;
+    fs::path hohFile;
+    fs::path singleFile;
 
     DayTest::XDriver x;
     std::unique_ptr<TestSupport::LocalServices> services;
@@ -344,9 +566,182 @@ void Day::FirstStart()
     Check(FileAppears(ClientData() / "pr16master.dat"), "the practice's master file was not written");
 }
 
+// A married couple's 1040: names from the client editor, the address,
+// filing jointly with the spouse's exemption, the first W-2.
+void Day::Couple()
+{
+    using C = DayFigures::Couple;
+    coupleFile = NewClient({C::kFirst, "", C::kLast, C::kSsn, C::kDob, "Teacher", C::kSpouseFirst, "", C::kLast,
+                            C::kSpouseSsn, C::kSpouseDob, "Nurse", C::kStreet, "", DayFigures::kFirmCity, "", C::kZip},
+                           std::string(C::kFirst) + " " + C::kLast);
+    Page({});                                                            // you, from the client editor
+    Page({"", "", "IL", C::kZip, "217-555-0188", ""});                   // where you live
+    Page({});                                                            // no dependents
+    Page({"Married", "[x]"});                                            // filing jointly, the spouse's exemption
+    Page({});                                                            // the spouse, from the client editor
+    Page({"[tick]"});                                                    // a W-2
+    Page({C::kEin1, C::kEmployer1, C::kWages1, C::kWithheld1});          // the first W-2
+    DayTest::SavedReturn saved;
+    SaveAndRead(coupleFile, saved);
+    Holds(saved, "USWTPINFO", "SpouseFName", C::kSpouseFirst);
+    Holds(saved, "USDW2", "EmpName", C::kEmployer1);
+    Holds(saved, "USDW2", "Wages", "48000.00");
+    Holds(saved, "USDW2", "FedWH", "4200.00");
+}
+
+// The second W-2, through the W-2 review page's add row, then the rest of
+// the interview to the refund or amount owed.
+void Day::CoupleSecondW2()
+{
+    using C = DayFigures::Couple;
+    // The review page: its copy's Delete, then the add row.
+    Window main = Main();
+    Click(main, kTitleX, kTitleY);
+    Keys({"Tab", "Tab", "Return"});
+    Ready();
+    Page({C::kEin2, C::kEmployer2, C::kWages2, C::kWithheld2});
+    Continue();  // the first W-2's review
+    Continue();  // the second's
+    DayTest::SavedReturn saved;
+    SaveAndRead(coupleFile, saved);
+    Check(saved.Copies("USDW2") == 2, "the return has " + std::to_string(saved.Copies("USDW2")) + " W-2s, not 2");
+    Holds(saved, "USDW2", "EmpName", C::kEmployer2, 2);
+    Holds(saved, "USDW2", "Wages", "36500.00", 2);
+}
+
+// From the deductions to the amount owed through the interview's own pages.
+void Day::CoupleToTheAmountOwed()
+{
+    ToTheRefund(coupleFile);
+}
+
+// From the Deductions tab to the refund or amount owed: the standard
+// deduction, the credits, no marketplace coverage, no estimated tax; the
+// return saved.
+void Day::ToTheRefund(const fs::path& file, bool child)
+{
+    Window main = Main();
+    Click(main, kDeductionsTabX, kSubTabY);
+    Ready();
+    Continue();  // the deductions
+    Continue();  // standard or itemized
+    Continue();  // the standard deduction
+    Continue();  // credits
+    if (child) Continue();  // the child tax credit
+    Page({});    // health coverage: none from the marketplace
+    Page({});    // payments: no estimated tax
+    Trace("refund");
+    DayTest::SavedReturn saved;
+    SaveAndRead(file, saved);
+}
+
+// The return's figures as the program saved them (DayFigures::Couple).
+void Day::CoupleFigures()
+{
+    DayTest::SavedReturn saved;
+    std::string error;
+    Check(saved.Open(coupleFile, 1, QUORIN_MODULE_DIR, error), error);
+    HoldsAmount(saved, "USF1040", "Wages", 84500);
+    HoldsAmount(saved, "USF1040", "TaxableInc", 63800);
+    HoldsAmount(saved, "USF1040", "Tax", 8646);
+    HoldsAmount(saved, "USF1040", "FedWH", 7500);
+    HoldsAmount(saved, "USF1040", "AmountOwed", 1146);
+}
+
+// A head of household's 1040: her son through the dependents' pages, the
+// filing status, her W-2.
+void Day::HeadOfHousehold()
+{
+    using H = DayFigures::HeadOfHousehold;
+    hohFile = NewClient({H::kFirst, "", H::kLast, H::kSsn, H::kDob, "Electrician", "", "", "", "", "", "", H::kStreet, "",
+                         DayFigures::kFirmCity, "", H::kZip},
+                        std::string(H::kFirst) + " " + H::kLast);
+    Page({});                                                        // you
+    Page({"", "", "IL", H::kZip, "217-555-0199", ""});               // where you live
+    Page({"[tick]"});                                                // a dependent
+    Page({H::kChildFirst, H::kLast, H::kChildSsn, "Son", "12"});     // her son, all year at home
+    Continue();                                                      // the dependents
+    Page({"Head"});                                                  // head of household
+    Page({"[tick]"});                                                // a W-2
+    Page({H::kEin, H::kEmployer, H::kWages, H::kWithheld});          // the W-2
+    Continue();                                                      // its review
+    Page({});                                                        // no interest
+    DayTest::SavedReturn saved;
+    SaveAndRead(hohFile, saved);
+    Check(saved.Copies("USWDEPENDENTS") == 1, "the return has " + std::to_string(saved.Copies("USWDEPENDENTS")) +
+                                                  " dependents, not 1");
+    Holds(saved, "USWDEPENDENTS", "DepFName", H::kChildFirst);
+    Holds(saved, "USDW2", "Wages", "41000.00");
+    Holds(saved, "USF1040", "Status4", "X");
+}
+
+// Her 1099-DIV, on the income pages after the interest: its question, then
+// the payer, ordinary and qualified dividends.
+void Day::HeadOfHouseholdDividends()
+{
+    using H = DayFigures::HeadOfHousehold;
+    Page({"[tick]"});
+    Page({H::kPayer, H::kOrdinaryDividends, H::kQualifiedDividends});
+    DayTest::SavedReturn saved;
+    SaveAndRead(hohFile, saved);
+    Check(saved.Copies("USD1099DIV") == 1, "the return has no 1099-DIV");
+}
+
+void Day::HeadOfHouseholdFigures()
+{
+    DayTest::SavedReturn saved;
+    std::string error;
+    Check(saved.Open(hohFile, 1, QUORIN_MODULE_DIR, error), error);
+    HoldsAmount(saved, "USF1040", "AGI", 42200);
+    HoldsAmount(saved, "USF1040", "TaxableInc", 24800);
+    HoldsAmount(saved, "USF1040", "Tax", 2941);
+    HoldsAmount(saved, "USF1040", "ChildTaxCredit", 1000);
+    HoldsAmount(saved, "USF1040", "Refund", 1359);
+}
+
+// A single filer whose wages earn her the credit: no dependents, her W-2.
+void Day::SingleWithCredit()
+{
+    using S = DayFigures::Single;
+    singleFile = NewClient({S::kFirst, "", S::kLast, S::kSsn, S::kDob, "Barista", "", "", "", "", "", "", S::kStreet, "",
+                            DayFigures::kFirmCity, "", S::kZip},
+                           std::string(S::kFirst) + " " + S::kLast);
+    Page({});                                                        // you
+    Page({"", "", "IL", S::kZip, "217-555-0177", ""});               // where you live
+    Page({});                                                        // no dependents
+    Page({"Single"});                                                // single
+    Page({"[tick]"});                                                // a W-2
+    Page({S::kEin, S::kEmployer, S::kWages, S::kWithheld});          // the W-2
+    Continue();                                                      // its review
+    Page({});                                                        // no interest
+    ToTheRefund(singleFile);
+}
+
+void Day::SingleFigures()
+{
+    DayTest::SavedReturn saved;
+    std::string error;
+    Check(saved.Open(singleFile, 1, QUORIN_MODULE_DIR, error), error);
+    HoldsAmount(saved, "USF1040", "AGI", 12000);
+    HoldsAmount(saved, "USF1040", "TaxableInc", 1650);
+    HoldsAmount(saved, "USF1040", "Tax", 166);
+    HoldsAmount(saved, "USF1040", "EIC", 218);
+    HoldsAmount(saved, "USF1040", "Refund", 352);
+}
+
 TEST_F(Day, APreparersDayThroughTheRealWindows)
 {
     Step("1.first-start", {}, [&] { FirstStart(); });
+    Step("2a.couple", {"1.first-start"}, [&] { Couple(); });
+    Step("2a.couple.second-w2", {"2a.couple"}, [&] { CoupleSecondW2(); });
+    Step("2a.couple.finish", {"2a.couple"}, [&] { CoupleToTheAmountOwed(); });
+    Step("2a.couple.figures", {"2a.couple.finish", "2a.couple.second-w2"}, [&] { CoupleFigures(); });
+    Step("2b.hoh", {"1.first-start"}, [&] { HeadOfHousehold(); });
+    Step("2b.hoh.dividends", {"2b.hoh"}, [&] { HeadOfHouseholdDividends(); });
+    Step("2b.hoh.finish", {"2b.hoh"}, [&] { ToTheRefund(hohFile, true); });
+    Step("2b.hoh.figures", {"2b.hoh.finish", "2b.hoh.dividends"}, [&] { HeadOfHouseholdFigures(); });
+    Step("2c.single", {"1.first-start"}, [&] { SingleWithCredit(); });
+    Step("2c.single.figures", {"2c.single"}, [&] { SingleFigures(); });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -100,6 +101,19 @@ void PngChunk(std::string& png, const char* type, const std::string& data)
     const std::string body = std::string(type, 4) + data;
     png += body;
     PutBig32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+}
+
+// Whether two screen images differ by more than a text caret's blink: a
+// few hundred bytes at most (a caret is one or two pixels wide and a line
+// high), so a blinking caret leaves a screen still.
+bool Differs(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return true;
+    constexpr std::size_t kCaretBytes = 600;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && ++differing > kCaretBytes) return true;
+    return false;
 }
 
 }  // namespace
@@ -291,6 +305,75 @@ bool XDriver::Screenshot(const std::filesystem::path& png) const
     return true;
 }
 
+bool XDriver::WaitForChangeFrom(const std::string& before, std::chrono::milliseconds timeout) const
+{
+    if (!PollUntil([&] { return Differs(ScreenBytes(), before); }, timeout)) return false;
+    return WaitForStillScreen();
+}
+
+namespace {
+
+// The rows of a rectangle of an XWD screen image; empty when the bytes are
+// no image or the rectangle lies outside it.
+std::string RegionOf(const std::string& xwd, const XDriver::Region& region)
+{
+    if (xwd.size() < 100) return {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(xwd.data());
+    const std::uint32_t headerSize = Big32(bytes), width = Big32(bytes + 16), height = Big32(bytes + 20),
+                        bitsPerPixel = Big32(bytes + 44), bytesPerLine = Big32(bytes + 48), colors = Big32(bytes + 76);
+    const std::uint64_t start = std::uint64_t(headerSize) + std::uint64_t(colors) * 12;
+    const std::uint32_t pixelBytes = bitsPerPixel / 8;
+    if (region.x < 0 || region.y < 0 || std::uint32_t(region.x + region.width) > width ||
+        std::uint32_t(region.y + region.height) > height || start + std::uint64_t(bytesPerLine) * height > xwd.size())
+        return {};
+    std::string rows;
+    for (int y = region.y; y < region.y + region.height; ++y)
+        rows.append(xwd, start + std::uint64_t(y) * bytesPerLine + std::uint64_t(region.x) * pixelBytes,
+                    std::size_t(region.width) * pixelBytes);
+    return rows;
+}
+
+}  // namespace
+
+std::string XDriver::Snapshot(const Region& region) const
+{
+    return RegionOf(ScreenBytes(), region);
+}
+
+std::optional<int> XDriver::FindColourRun(int x, int from, int to, int red, int green, int blue, int length) const
+{
+    const std::string column = RegionOf(ScreenBytes(), {x, from, 1, to - from});
+    if (column.empty()) return std::nullopt;
+    const std::size_t pixelBytes = column.size() / static_cast<std::size_t>(to - from);
+    const auto near = [](unsigned char a, int b) { return std::abs(int(a) - b) <= 12; };
+    int run = 0;
+    for (int y = 0; y < to - from; ++y) {
+        // The screen's pixels are blue, green, red.
+        const auto* pixel = reinterpret_cast<const unsigned char*>(column.data()) + std::size_t(y) * pixelBytes;
+        if (near(pixel[2], red) && near(pixel[1], green) && near(pixel[0], blue)) {
+            if (++run >= length) {
+                int end = y;
+                while (end + 1 < to - from) {
+                    const auto* next = reinterpret_cast<const unsigned char*>(column.data()) + std::size_t(end + 1) * pixelBytes;
+                    if (!(near(next[2], red) && near(next[1], green) && near(next[0], blue))) break;
+                    ++end;
+                }
+                return from + (y - run + 1 + end) / 2;
+            }
+        } else {
+            run = 0;
+        }
+    }
+    return std::nullopt;
+}
+
+bool XDriver::WaitForRegionChangeFrom(const Region& region, const std::string& before,
+                                      std::chrono::milliseconds timeout) const
+{
+    if (!PollUntil([&] { return Snapshot(region) != before; }, timeout)) return false;
+    return WaitForStillScreen();
+}
+
 bool XDriver::WaitForStillScreen(std::chrono::milliseconds still, std::chrono::milliseconds timeout) const
 {
     const auto deadline = Clock::now() + timeout;
@@ -299,7 +382,7 @@ bool XDriver::WaitForStillScreen(std::chrono::milliseconds still, std::chrono::m
     while (Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         std::string now = ScreenBytes();
-        if (now != last) {
+        if (Differs(now, last)) {
             last = std::move(now);
             since = Clock::now();
         } else if (Clock::now() - since >= still) {

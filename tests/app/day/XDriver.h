@@ -87,10 +87,31 @@ public:
 
     // The whole screen as a PNG file; false when it cannot be taken.
     bool Screenshot(const std::filesystem::path& png) const;
+    // The screen's pixels now, to tell later whether it changed.
+    std::string Snapshot() const { return ScreenBytes(); }
+    // Waits until the screen differs from `before` (at most `timeout`), then
+    // until it is still; false when it never changed.
+    bool WaitForChangeFrom(const std::string& before,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+    // A rectangle of the screen: the pixels of (x, y, width, height), to
+    // tell one page's title from another's.
+    struct Region {
+        int x, y, width, height;
+    };
+    std::string Snapshot(const Region& region) const;
+    // The middle of the first run of at least `length` pixels of about the
+    // colour (each channel within 12) going down the screen's column x
+    // from y `from` to `to`; nothing when there is none. A button is found
+    // by its colour.
+    std::optional<int> FindColourRun(int x, int from, int to, int red, int green, int blue, int length) const;
+    // Waits until the rectangle differs from `before` at all, then until the
+    // screen is still; false when it never changed.
+    bool WaitForRegionChangeFrom(const Region& region, const std::string& before,
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
     // Waits until the screen has stayed the same for `still` (a page has
     // loaded and drawn itself), at most `timeout`; false when it kept
-    // changing. Shorter than a caret's blink, which never stops.
-    bool WaitForStillScreen(std::chrono::milliseconds still = std::chrono::milliseconds(350),
+    // changing. A text caret's blink does not count as a change.
+    bool WaitForStillScreen(std::chrono::milliseconds still = std::chrono::milliseconds(500),
                             std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
 private:
