@@ -28,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <regex>
 #include <vector>
 
 #include "tests/app/day/DayFigures.h"
@@ -56,6 +57,9 @@ struct KnownFailure {
 constexpr KnownFailure kKnownFailures[] = {
     {"2a.couple.second-w2", "the W-2 review page's copy list has no add row (interview copy lists, issue 81)"},
     {"2b.hoh.dividends", "the 1040 interview has no pages for a 1099-DIV (issue 85)"},
+    {"3c.single.preparer", "the printed 1040 has no paid preparer's block (issue 82)"},
+    {"3c.single.ero", "Form 8879 prints no ERO EFIN or PIN (issue 82)"},
+    {"3c.single.invoice", "the invoice has no number and not the Charge By Form fee (issue 82)"},
 };
 
 const KnownFailure* KnownFailureOf(const std::string& step)
@@ -153,6 +157,15 @@ protected:
     // pass (a known failure included).
     bool Step(const std::string& id, const std::vector<std::string>& needs, const std::function<void()>& body)
     {
+        // DAY_STEPS (step ids' beginnings, "," between them) runs only those,
+        // for walking one road again.
+        if (const char* only = std::getenv("DAY_STEPS")) {
+            bool asked = false;
+            std::stringstream list(only);
+            for (std::string part; std::getline(list, part, ',');)
+                asked = asked || (!part.empty() && id.rfind(part, 0) == 0);
+            if (!asked) return false;
+        }
         for (const std::string& need : needs)
             if (!passed.count(need)) {
                 Report(id, "skipped: needs " + need);
@@ -441,6 +454,67 @@ protected:
                                      "\", not \"" + expected + "\"");
     }
 
+    // A client's return opened through File > Open: the Add Client dialog's
+    // open option, the file named in the file box.
+    void OpenReturn(const fs::path& file)
+    {
+        Main("Quorin 2016");
+        Keys({"ctrl+o"});
+        Window add = Expect("^Add Client$");
+        Focus(add);
+        Keys({"Return"});  // Open Existing 2016 Client
+        Window open = Expect("^Open$");
+        Focus(open);
+        Type(file.string());
+        Keys({"Return"});
+        Gone("^Open$");
+        Main(file.stem().string());
+        Ready();
+    }
+    // File > Save Return As PDF with the print center's choices as they
+    // stand; the text of the PDF it wrote.
+    std::string SaveAsPdf()
+    {
+        const fs::path folder = ClientData() / "PDF";
+        const auto newest = [&] {
+            fs::file_time_type when = fs::file_time_type::min();
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(folder, error))
+                if (entry.path().extension() == ".pdf") when = std::max(when, entry.last_write_time());
+            return when;
+        };
+        const fs::file_time_type before = newest();
+        Main();
+        Keys({"alt+f", "n"});
+        Window center = Expect("^Print Center$");
+        Trace("print-center");
+        Click(center, 73, 720);  // Continue
+        Window print = Expect("^Print Tax Return$");
+        Focus(print);
+        Trace("print-dialog");
+        Click(print, 117, 439);  // OK: to PDF in the practice's PDF folder
+        Gone("^Print Tax Return$");
+        fs::path pdf;
+        Check(DayTest::PollUntil(
+                  [&] {
+                      std::error_code error;
+                      for (const auto& entry : fs::directory_iterator(folder, error))
+                          if (entry.path().extension() == ".pdf" && entry.last_write_time() > before &&
+                              !DayTest::PdfText(entry.path()).empty())
+                              pdf = entry.path();
+                      return !pdf.empty();
+                  },
+                  60s),
+              "no PDF was written to " + folder.string() + ": " + Listing(folder) + "; " + Listing(ClientData()));
+        fs::copy_file(pdf, output / pdf.filename(), fs::copy_options::overwrite_existing);
+        return DayTest::PdfText(pdf);
+    }
+    // The PDF's text holds a match of the pattern (ECMAScript, on one line).
+    void Shows(const std::string& text, const std::string& pattern, const std::string& what)
+    {
+        Check(std::regex_search(text, std::regex(pattern)), "the PDF does not show " + what + " (/" + pattern + "/)");
+    }
+
     // Where a page's title is in the main window: a click there puts no
     // control in focus and starts the page's Tab order.
     static constexpr int kTitleX = 160;
@@ -470,6 +544,12 @@ protected:
     void SingleWithCredit();
     void HeadOfHouseholdFigures();
     void SingleFigures();
+    void SinglePdf();
+    void PreparerBlock();
+    void EroSignature();
+    void Invoice();
+    void CoupleSpousesPdf();
+    std::string singlePdf;
 
     fs::path coupleFile;
     fs::path hohFile;
@@ -729,6 +809,57 @@ void Day::SingleFigures()
     HoldsAmount(saved, "USF1040", "Refund", 352);
 }
 
+// The single filer's PDF: her figures as worked by hand.
+void Day::SinglePdf()
+{
+    using S = DayFigures::Single;
+    OpenReturn(singleFile);
+    singlePdf = SaveAsPdf();
+    Shows(singlePdf, std::string(S::kFirst) + " " + S::kLast, "her name");
+    Shows(singlePdf, S::kSsn, "her SSN");
+    Shows(singlePdf, R"(Wages, salaries.*\b12,000\b)", "her wages (line 7)");
+    Shows(singlePdf, R"(Taxable income.*43\s+1,650\b)", "her taxable income (line 43)");
+    Shows(singlePdf, R"(Tax \(see instructions\).*44\s+166\b)", "her tax (line 44)");
+    Shows(singlePdf, R"(Earned income credit.*\b218\b)", "her earned income credit (line 66a)");
+    Shows(singlePdf, R"(amount you overpaid.*75\s+352\b)", "her refund (line 75)");
+}
+
+// The paid preparer's block of the 1040: the preparer, her PTIN, the firm
+// and its EIN.
+void Day::PreparerBlock()
+{
+    Shows(singlePdf, std::string(DayFigures::kPreparerFirst) + " " + DayFigures::kPreparerLast, "the preparer's name");
+    Shows(singlePdf, DayFigures::kPreparerPtin, "the preparer's PTIN");
+    Shows(singlePdf, std::string(DayFigures::kFirm) + R"(.*)" + DayFigures::kFirmEin, "the firm and its EIN");
+}
+
+// Form 8879's ERO line: the EFIN and the practitioner's PIN.
+void Day::EroSignature()
+{
+    Shows(singlePdf, std::string(R"(ERO's EFIN/PIN.*)") + DayFigures::kEfin, "the ERO's EFIN");
+    Shows(singlePdf, std::string(R"(ERO's EFIN/PIN.*)") + DayFigures::kEroPin, "the ERO's PIN");
+}
+
+// The client's invoice: its number (the practice's first) and the Charge By
+// Form fee of the federal return.
+void Day::Invoice()
+{
+    Shows(singlePdf, R"(Invoice number.*\b1000\b)", "the invoice's number");
+    Shows(singlePdf, R"(Amount due.*\b250\.00\b)", "the federal return's fee");
+}
+
+// The couple's PDF: both spouses on the 1040.
+void Day::CoupleSpousesPdf()
+{
+    using C = DayFigures::Couple;
+    OpenReturn(coupleFile);
+    const std::string text = SaveAsPdf();
+    Shows(text, std::string(C::kFirst) + " " + C::kLast, "the taxpayer");
+    Shows(text, std::string(C::kSpouseFirst) + " " + C::kLast, "the spouse");
+    Shows(text, C::kSpouseSsn, "the spouse's SSN");
+    Shows(text, R"(X\s+2 Married filing jointly)", "filing jointly");
+}
+
 TEST_F(Day, APreparersDayThroughTheRealWindows)
 {
     Step("1.first-start", {}, [&] { FirstStart(); });
@@ -742,6 +873,11 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
     Step("2b.hoh.figures", {"2b.hoh.finish", "2b.hoh.dividends"}, [&] { HeadOfHouseholdFigures(); });
     Step("2c.single", {"1.first-start"}, [&] { SingleWithCredit(); });
     Step("2c.single.figures", {"2c.single"}, [&] { SingleFigures(); });
+    Step("3a.couple.spouses", {"2a.couple.finish"}, [&] { CoupleSpousesPdf(); });
+    Step("3c.single.pdf", {"2c.single"}, [&] { SinglePdf(); });
+    Step("3c.single.preparer", {"3c.single.pdf"}, [&] { PreparerBlock(); });
+    Step("3c.single.ero", {"3c.single.pdf"}, [&] { EroSignature(); });
+    Step("3c.single.invoice", {"3c.single.pdf"}, [&] { Invoice(); });
 }
 
 }  // namespace

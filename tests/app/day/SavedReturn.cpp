@@ -72,7 +72,7 @@ bool SavedReturn::HasState(const std::string& module) const
 std::filesystem::path ReturnFileNamed(const std::filesystem::path& folder, const std::string& part)
 {
     std::filesystem::path newest;
-    std::filesystem::file_time_type when{};
+    std::filesystem::file_time_type when = std::filesystem::file_time_type::min();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
