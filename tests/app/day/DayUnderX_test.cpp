@@ -34,6 +34,8 @@
 #include "tests/app/day/DayFigures.h"
 #include "tests/app/day/SavedReturn.h"
 #include "tests/app/day/XDriver.h"
+#include "prepdata/clients/ClientListDataLocal.h"
+#include "practice/records/ClientRec.h"
 #include "tests/support/LocalPriorReturns.h"
 #include "tests/support/LocalServices.h"
 #include "tests/support/TestEnvironment.h"
@@ -60,6 +62,7 @@ constexpr KnownFailure kKnownFailures[] = {
     {"3c.single.preparer", "the printed 1040 has no paid preparer's block (issue 82)"},
     {"3c.single.ero", "Form 8879 prints no ERO EFIN or PIN (issue 82)"},
     {"3c.single.invoice", "the invoice has no number and not the Charge By Form fee (issue 82)"},
+    {"4.efile.client-status", "the client list keeps no e-file status of the accepted return (issue 82)"},
 };
 
 const KnownFailure* KnownFailureOf(const std::string& step)
@@ -350,15 +353,21 @@ protected:
         Check(x.WaitForRegionChangeFrom(kTitleRegion, before), "Continue did not move on to another page");
         Trace("continued");
     }
+    // The Continue button's green, as it is drawn and when it has the focus.
+    std::optional<int> FindContinue()
+    {
+        if (std::optional<int> y = x.FindColourRun(kContinueX, 200, 1000, 92, 184, 92, 20)) return y;
+        return x.FindColourRun(kContinueX, 200, 1000, 68, 157, 68, 20);
+    }
     void PressContinue(const Window& main)
     {
-        std::optional<int> y = x.FindColourRun(kContinueX, 200, 1000, 92, 184, 92, 20);
+        std::optional<int> y = FindContinue();
         if (!y) {
             // A long page (its form pane below): scrolled to its foot.
             Click(main, kTitleX, kTitleY);
             Keys({"End"});
             Ready();
-            y = x.FindColourRun(kContinueX, 200, 1000, 92, 184, 92, 20);
+            y = FindContinue();
         }
         if (y) {
             Click(main, kContinueX, *y);
@@ -517,12 +526,20 @@ protected:
 
     // Where a page's title is in the main window: a click there puts no
     // control in focus and starts the page's Tab order.
-    static constexpr int kTitleX = 160;
+    static constexpr int kTitleX = 900;
     static constexpr int kTitleY = 184;
     // The sub-tabs of the interview's steps (Federal Q and A: Income,
     // Deductions ...).
     static constexpr int kSubTabY = 148;
     static constexpr int kDeductionsTabX = 240;
+    // The step tabs (Basic Info … Next Year) and the Submit button the main
+    // view shows under the submit page.
+    static constexpr int kStepTabY = 113;
+    static constexpr int kFilingTabX = 822;
+    static constexpr int kSubmitX = 919;
+    static constexpr int kSubmitY = 995;
+    // A question page's second choice under its first (a radio button).
+    static constexpr int kSecondChoiceY = 289;
     // A column through the page's Continue button, whatever the page's length.
     static constexpr int kContinueX = 1000;
     // The page's title line: another page has another title.
@@ -549,6 +566,21 @@ protected:
     void EroSignature();
     void Invoice();
     void CoupleSpousesPdf();
+    void EfileSubmit();
+    void EfileCorrect();
+    void EfileClientStatus();
+    // The submissions the e-file services took; waits until there are `count`.
+    std::vector<TestSupport::LocalEfileService::Submission> Filed(std::size_t count)
+    {
+        DayTest::PollUntil([&] { return services->Efile().Submissions().size() >= count; }, 60s);
+        return services->Efile().Submissions();
+    }
+    // The open return's submit page: its Submit button under the page.
+    void Submit()
+    {
+        Window main = Main();
+        Click(main, kSubmitX, kSubmitY);
+    }
     std::string singlePdf;
 
     fs::path coupleFile;
@@ -860,6 +892,77 @@ void Day::CoupleSpousesPdf()
     Shows(text, R"(X\s+2 Married filing jointly)", "filing jointly");
 }
 
+// The single filer's return e-filed from the Filing step: the federal return
+// chosen, a paper check for the refund, Submit; the transfer service takes
+// it and the status service rejects it for the W-2's wages.
+void Day::EfileSubmit()
+{
+    OpenReturn(singleFile);
+    Window main = Main();
+    Click(main, kFilingTabX, kStepTabY);
+    Ready();
+    Continue();                // file your return
+    Page({"[tick]"});          // the federal return electronically
+    Continue();                // can you file electronically?
+    Continue();                // ready to file
+    Click(Main(), kCheckBoxX, kSecondChoiceY);  // the refund by paper check
+    Continue();                // on to the submit page
+    const std::string before = x.Snapshot(kTitleRegion);
+    Submit();
+    const auto filed = Filed(1);
+    Check(filed.size() == 1, "the transfer service took " + std::to_string(filed.size()) + " returns, not 1");
+    Check(x.WaitForRegionChangeFrom(kTitleRegion, before), "the status page did not follow the submission");
+    Check(filed[0].outcome == TestSupport::LocalEfileService::Outcome::Rejected, "the first filing was not rejected");
+}
+
+// The status page's Fix My Return: the correction center walks the
+// rejection, its assistant has the W-2's wages retyped, Resubmit now; the
+// submit page again, and the return is accepted.
+void Day::EfileCorrect()
+{
+    Window main = Main();
+    Click(main, 196, 326);  // Fix My Return
+    Window center = Expect("^Quorin 2016$");
+    Click(center, 111, 231);  // Continue (step 1 of 3: the rejections)
+    Ready();
+    Click(center, 398, 163);  // box 1 of the rejected W-2
+    Keys({"ctrl+a"});
+    Type(DayFigures::Single::kWages);
+    Keys({"Tab"});
+    Click(center, 111, 271);  // Continue (step 2 of 3: the wages)
+    Ready();
+    Click(center, 151, 147);  // Resubmit now (step 3 of 3)
+    Gone("^Quorin 2016$");
+    Ready();
+    Continue();  // the corrections are complete
+    Submit();
+    const auto filed = Filed(2);
+    Check(filed.size() == 2, "the transfer service took " + std::to_string(filed.size()) + " returns, not 2");
+    Check(filed[1].outcome == TestSupport::LocalEfileService::Outcome::Accepted, "the second filing was not accepted");
+}
+
+// The client manager's list knows the federal return was e-filed.
+void Day::EfileClientStatus()
+{
+    Main();
+    Keys({"ctrl+s"});
+    Window main = Main();
+    Click(main, 128, 43);  // the client manager
+    Expect("Client Manager$");
+    bool efiled = false;
+    DayTest::PollUntil(
+        [&] {
+            Tax::ClientListDataLocal list((ClientData() / "pr16client.dat").string());
+            std::vector<Tax::ClientRec> clients;
+            if (!list.accessAllClients(clients)) return false;
+            for (const Tax::ClientRec& client : clients)
+                if (client.getLastName() == DayFigures::Single::kLast) efiled = client.getFedEfiled();
+            return efiled;
+        },
+        30s);
+    Check(efiled, "the client list does not mark the single filer's federal return e-filed");
+}
+
 TEST_F(Day, APreparersDayThroughTheRealWindows)
 {
     Step("1.first-start", {}, [&] { FirstStart(); });
@@ -878,6 +981,9 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
     Step("3c.single.preparer", {"3c.single.pdf"}, [&] { PreparerBlock(); });
     Step("3c.single.ero", {"3c.single.pdf"}, [&] { EroSignature(); });
     Step("3c.single.invoice", {"3c.single.pdf"}, [&] { Invoice(); });
+    Step("4.efile.submit", {"2c.single"}, [&] { EfileSubmit(); });
+    Step("4.efile.correct", {"4.efile.submit"}, [&] { EfileCorrect(); });
+    Step("4.efile.client-status", {"4.efile.correct"}, [&] { EfileClientStatus(); });
 }
 
 }  // namespace

@@ -346,24 +346,23 @@ std::optional<int> XDriver::FindColourRun(int x, int from, int to, int red, int 
     if (column.empty()) return std::nullopt;
     const std::size_t pixelBytes = column.size() / static_cast<std::size_t>(to - from);
     const auto near = [](unsigned char a, int b) { return std::abs(int(a) - b) <= 12; };
-    int run = 0;
-    for (int y = 0; y < to - from; ++y) {
+    const auto matches = [&](int y) {
         // The screen's pixels are blue, green, red.
         const auto* pixel = reinterpret_cast<const unsigned char*>(column.data()) + std::size_t(y) * pixelBytes;
-        if (near(pixel[2], red) && near(pixel[1], green) && near(pixel[0], blue)) {
-            if (++run >= length) {
-                int end = y;
-                while (end + 1 < to - from) {
-                    const auto* next = reinterpret_cast<const unsigned char*>(column.data()) + std::size_t(end + 1) * pixelBytes;
-                    if (!(near(next[2], red) && near(next[1], green) && near(next[0], blue))) break;
-                    ++end;
-                }
-                return from + (y - run + 1 + end) / 2;
-            }
-        } else {
+        return near(pixel[2], red) && near(pixel[1], green) && near(pixel[0], blue);
+    };
+    // From the foot up: the lowest run is the page's own button, below any
+    // of the page's content.
+    int run = 0;
+    for (int y = to - from - 1; y >= 0; --y) {
+        if (!matches(y)) {
+            if (run >= length) return from + y + 1 + run / 2;
             run = 0;
+            continue;
         }
+        ++run;
     }
+    if (run >= length) return from + run / 2;
     return std::nullopt;
 }
 

@@ -99,10 +99,10 @@ public:
         int x, y, width, height;
     };
     std::string Snapshot(const Region& region) const;
-    // The middle of the first run of at least `length` pixels of about the
-    // colour (each channel within 12) going down the screen's column x
-    // from y `from` to `to`; nothing when there is none. A button is found
-    // by its colour.
+    // The middle of the lowest run of at least `length` pixels of about the
+    // colour (each channel within 12) in the screen's column x between y
+    // `from` and `to`; nothing when there is none. A button is found by its
+    // colour.
     std::optional<int> FindColourRun(int x, int from, int to, int red, int green, int blue, int length) const;
     // Waits until the rectangle differs from `before` at all, then until the
     // screen is still; false when it never changed.
