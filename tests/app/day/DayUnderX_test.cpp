@@ -569,6 +569,8 @@ protected:
     void EfileSubmit();
     void EfileCorrect();
     void EfileClientStatus();
+    void NextStart();
+    void Reopened(const fs::path& file, const std::function<void(const DayTest::SavedReturn&)>& holds);
     // The submissions the e-file services took; waits until there are `count`.
     std::vector<TestSupport::LocalEfileService::Submission> Filed(std::size_t count)
     {
@@ -963,6 +965,29 @@ void Day::EfileClientStatus()
     Check(efiled, "the client list does not mark the single filer's federal return e-filed");
 }
 
+// File > Exit, and the program started again on the same HOME: the client
+// manager, as a returning user finds it.
+void Day::NextStart()
+{
+    Main("Quorin 2016");
+    Keys({"alt+f", "x"});
+    const std::optional<int> status = program->WaitFor(60s);
+    Check(status.has_value(), "the program did not end after File > Exit");
+    Check(WIFEXITED(*status) && WEXITSTATUS(*status) == 0, "the program did not end well after File > Exit");
+    StartProgram();
+    Expect("Client Manager$", 120s);
+}
+
+// A client's return opened again from the client manager, saved, and its
+// figures read back.
+void Day::Reopened(const fs::path& file, const std::function<void(const DayTest::SavedReturn&)>& holds)
+{
+    OpenReturn(file);
+    DayTest::SavedReturn saved;
+    SaveAndRead(file, saved);
+    holds(saved);
+}
+
 TEST_F(Day, APreparersDayThroughTheRealWindows)
 {
     Step("1.first-start", {}, [&] { FirstStart(); });
@@ -984,6 +1009,25 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
     Step("4.efile.submit", {"2c.single"}, [&] { EfileSubmit(); });
     Step("4.efile.correct", {"4.efile.submit"}, [&] { EfileCorrect(); });
     Step("4.efile.client-status", {"4.efile.correct"}, [&] { EfileClientStatus(); });
+    Step("7.next-start", {"1.first-start"}, [&] { NextStart(); });
+    Step("7.single", {"7.next-start", "2c.single"}, [&] {
+        Reopened(singleFile, [&](const DayTest::SavedReturn& saved) {
+            HoldsAmount(saved, "USF1040", "EIC", 218);
+            HoldsAmount(saved, "USF1040", "Refund", 352);
+        });
+    });
+    Step("7.head-of-household", {"7.next-start", "2b.hoh"}, [&] {
+        Reopened(hohFile, [&](const DayTest::SavedReturn& saved) {
+            Holds(saved, "USWDEPENDENTS", "DepFName", DayFigures::HeadOfHousehold::kChildFirst);
+            HoldsAmount(saved, "USF1040", "Wages", 41000);
+        });
+    });
+    Step("7.couple", {"7.next-start", "2a.couple"}, [&] {
+        Reopened(coupleFile, [&](const DayTest::SavedReturn& saved) {
+            Holds(saved, "USWTPINFO", "SpouseFName", DayFigures::Couple::kSpouseFirst);
+            Holds(saved, "USF1040", "Status2", "X");
+        });
+    });
 }
 
 }  // namespace
