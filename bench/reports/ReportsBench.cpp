@@ -48,6 +48,7 @@
 #include "modules/interface/ModuleConstants.h"
 #include "practice/records/ClientRec.h"
 #include "reports/clients/ClientLists.h"
+#include "reports/core/CopyFields.h"
 #include "reports/core/ReportCells.h"
 #include "reports/core/ReportDispatch.h"
 #include "reports/core/ReportEntries.h"
@@ -304,21 +305,13 @@ OwnersReturn& Estate()
 // order of the depreciation and disposal reports by date.
 struct GroupedDate {
     bool parent = false;
-    bool grouped = false;
-    std::uint16_t form = 0;
-    std::uint16_t number = 0;
+    Reports::GroupCopy group;
     std::int32_t date = 0;
 };
 
 int CompareGroups(const GroupedDate& a, const GroupedDate& b)
 {
-    if (!a.grouped)
-        return 1;
-    if (!b.grouped)
-        return -1;
-    if (a.form > b.form || (a.form == b.form && a.number > b.number))
-        return 1;
-    return a.form == b.form && a.number == b.number ? 0 : -1;
+    return Reports::CompareGroupCopies(a.group, b.group);
 }
 
 int CompareGroupedDates(const GroupedDate& a, const GroupedDate& b)
@@ -348,9 +341,7 @@ std::vector<GroupedDate> GroupedDates(IFormManager& forms, const char* form, con
         ICalcForm* group = parent != nullptr ? parent->GetParentForm() : nullptr;
         GroupedDate row;
         row.parent = parent != nullptr;
-        row.grouped = group != nullptr;
-        row.form = group != nullptr ? group->GetFormId() : 0;
-        row.number = group != nullptr ? group->GetCopyNumber() : 0;
+        row.group = Reports::GroupCopy::Of(group);
         row.date = copy->GetField(date)->GetDate();
         rows.push_back(row);
     }
