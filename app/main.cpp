@@ -157,6 +157,8 @@ int main(int argc, char* argv[])
     AppViews::ReadMenuResourcesAhead();
     AppStartupSteps::ReadFontConfigurationAhead();
     QApplication qt(argc, argv);
+    // The font database lists the fonts meanwhile, once the application can.
+    const AppStartupSteps::FontDatabaseAhead fontDatabaseAhead;
     // Before the first window: its bars' arrows are drawn, not read.
     platform::ui::InstallProgramStyle();
 

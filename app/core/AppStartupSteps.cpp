@@ -7,6 +7,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QRect>
@@ -231,6 +232,23 @@ void AppStartupSteps::ReadFontConfigurationAhead()
     // Two first reads at once would each do the whole work: the font
     // database waits for this one.
     fontConfigurationAhead = std::async(std::launch::async, [] { (void)FcInit(); });
+}
+
+AppStartupSteps::FontDatabaseAhead::FontDatabaseAhead()
+{
+    std::lock_guard lock(fontConfigurationMutex);
+    // The database's own list of the fonts follows the configuration, on a
+    // thread of its own (the font database may be filled from any thread).
+    fontConfigurationAhead =
+        std::async(std::launch::async, [configuration = std::move(fontConfigurationAhead)] {
+            if (configuration.valid()) configuration.wait();
+            (void)QFontDatabase::families();
+        });
+}
+
+AppStartupSteps::FontDatabaseAhead::~FontDatabaseAhead()
+{
+    WaitForFontConfiguration();
 }
 
 void AppStartupSteps::PrepareInterfaceFont()

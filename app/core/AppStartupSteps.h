@@ -68,6 +68,15 @@ public:
     // thread of its own from the program's first step; the font database
     // reads it itself only when this did not run or failed.
     static void ReadFontConfigurationAhead();
+    // Then, while this lives (made once the application exists, gone before
+    // it), the font database's list of the fonts on a thread of its own; the
+    // interface font waits for both.
+    struct FontDatabaseAhead {
+        FontDatabaseAhead();
+        ~FontDatabaseAhead();
+        FontDatabaseAhead(const FontDatabaseAhead&) = delete;
+        FontDatabaseAhead& operator=(const FontDatabaseAhead&) = delete;
+    };
     // The toolbar setting (a hidden toolbar stays hidden) and the status bar
     // flag.
     void ApplyBarSettings();

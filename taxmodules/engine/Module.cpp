@@ -1307,10 +1307,17 @@ std::int32_t Module::GetPrintListItem(std::int32_t list, std::int32_t index, Pri
 
 ICalcForm* Module::GetReportCopy(std::uint16_t reportFormId, ICalcForm* assetCopy)
 {
-    // The rules keep the report copy of an asset linked under it.
-    if (FindOwnCopy(assetCopy) == nullptr)
+    // The rules keep the report copy of an asset linked under it, and only
+    // an asset of this module has one. A report asks for every asset in
+    // turn, so only the report form's copies are walked (not every copy to
+    // find the asset's own), and the asset is known by its child's link: a
+    // pointer that names no copy is never followed.
+    if (assetCopy == nullptr || FormDef(reportFormId) == nullptr)
         return nullptr;
-    return GetChildCopyOf(assetCopy, reportFormId, 1);
+    for (const auto& copy : copies[reportFormId - 1u])
+        if (ICalcForm* parent = copy->GetParentForm(); parent == assetCopy)
+            return parent->GetFormManager() == this ? copy.get() : nullptr;
+    return nullptr;
 }
 
 void Module::FinishReport()

@@ -167,6 +167,12 @@ TEST(SoleProprietor, TheModuleKeepsAReportCopyOfEachDepreciatedAsset)
     // Only USWDEPR assets have one; a copy of another module has none.
     EXPECT_EQ(fed.GetReportCopy(reportForm, old), nullptr);
     EXPECT_EQ(fed.GetReportCopy(reportForm, nullptr), nullptr);
+    IFormManager* california = p.r.AddState("CA");
+    ASSERT_NE(california, nullptr);
+    ICalcForm* stateForm = LoadedReturn::Copy(*california, "CA540");
+    ASSERT_NE(stateForm, nullptr);
+    EXPECT_EQ(fed.GetReportCopy(reportForm, stateForm), nullptr);
+    EXPECT_EQ(fed.GetReportCopy(0, van), nullptr) << "no report form";
     fed.FinishReport();
     EXPECT_EQ(fed.GetReportCopy(reportForm, van), report);
 }
