@@ -64,7 +64,7 @@ void Federal1041Rules::Recalculate(Engine::Module& module)
     }
     BusinessSupport::Beneficiaries(module);
     BusinessSupport::Extension(module, "USF7004", tax, payments);
-    BusinessSupport::K1Issuer(module, "TrustName", "Realestate");
+    BusinessSupport::K1Issuer(module, "TrustName", "Realestate", "BenComb");
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())
         state->RecalculateAll();

@@ -50,13 +50,15 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
         if (FormCopy* amended = module.Copy("USF1065X"))
             AmendedReturns::Columns(*amended, {{"OrdIncome", ordinary}, {"Guaranteed", guaranteed}, {"NetIncome", analysis}});
 
-        const int owners = BusinessSupport::PassThrough(
-            module, {ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm, depreciation.section179, true});
+        BusinessSupport::ScheduleK k{ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm,
+                                     depreciation.section179, true};
+        k.qualifiedDividends = form->Amount("KQualDividends");
+        const int owners = BusinessSupport::PassThrough(module, k);
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Partners", owners);
     }
     BusinessSupport::CompanyName(module, "USF1065");
-    BusinessSupport::K1Issuer(module, "CoName", "RealEstate");
+    BusinessSupport::K1Issuer(module, "CoName", "RealEstate", "Partner");
     BusinessSupport::Extension(module, "USF7004", 0, 0);
     // A partnership pays no income tax: no refund or balance due to show.
     module.SetNamedAmount("RefundOwe", 0);

@@ -61,13 +61,15 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
             AmendedReturns::Balance(*amended, "TotalTax", "Payments", "Overpayment");
         }
 
-        const int owners = BusinessSupport::PassThrough(
-            module, {ordinary, 0, interest, dividends, royalties, shortTerm, longTerm, depreciation.section179, false});
+        BusinessSupport::ScheduleK k{ordinary, 0, interest, dividends, royalties, shortTerm, longTerm,
+                                     depreciation.section179, false};
+        k.qualifiedDividends = form->Amount("KQualDividends");
+        const int owners = BusinessSupport::PassThrough(module, k);
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Shareholders", owners);
     }
     BusinessSupport::CompanyName(module, "USF1120S");
-    BusinessSupport::K1Issuer(module, "CoName", "RealEstate");
+    BusinessSupport::K1Issuer(module, "CoName", "RealEstate", "Shareholder");
     BusinessSupport::Extension(module, "USF7004", tax, payments);
     // The corporation's own tax and payments make a refund or balance due.
     module.SetNamedInt("ShowFedRefund", 1);

@@ -81,7 +81,8 @@ protected:
     }
 
     // A new partnership return: ABC Partners, interest of 1,000 and rental
-    // income of 500, partners owning 60% and 40%.
+    // income of 500, partners owning 60% and 40%, each partner's number typed
+    // where the partnership's interview asks for it.
     void NewPartnership()
     {
         AppTest::StageType(QUORIN_MODULE_DIR, program, "1065");
@@ -96,7 +97,7 @@ protected:
             ASSERT_NE(Forms().AddFormCopy(Forms().GetFormId("USSCHK1"), CalcModule::AddCopyMode::New, nullptr),
                       nullptr);
             const int at = Copies("USSCHK1");
-            EnterAt("USSCHK1", at, "SSN", ssn);
+            EnterAt("USSCHK1", at, "OwnerId", ssn);
             EnterAt("USSCHK1", at, "StockOwnership", share);
         }
         Forms().RecalculateAll();
