@@ -142,8 +142,16 @@ protected:
                           "Array.prototype.map.call(document.querySelectorAll('#k1Table tbody tr'), function(r) {"
                           "  return Array.prototype.slice.call(r.cells, 1).map(function(c) {"
                           "    return c.textContent.trim(); }).join('/'); }).join('|')");
+            // Every box shows inside the window and is what a click at its
+            // place reaches (they used to sit off the window's left edge).
+            EXPECT_EQ(Script(page,
+                             "String(Array.prototype.every.call(document.querySelectorAll('#k1Table input'),"
+                             " function(b) { var r = b.getBoundingClientRect(); return r.width > 0 && r.left >= 0 &&"
+                             " r.right <= window.innerWidth && document.elementFromPoint(r.left + r.width / 2,"
+                             " r.top + r.height / 2) === b; }))"),
+                      "true");
             for (int tick : ticks)
-                Script(page, "document.getElementById('" + std::to_string(tick) + "').checked = true; ''");
+                Script(page, "document.getElementById('" + std::to_string(tick) + "').click(); ''");
             Script(page, "onSave(); ''");
             ASSERT_TRUE(BrowserTest::WaitFor([&] { return !dialog.GetBrowser()->Checks().empty(); }, 30000))
                 << "Import posted nothing";
