@@ -365,7 +365,12 @@ Income IncomeLines(Module& module, FormCopy& form, FilingStatus status, const Re
     const std::int64_t line12 = RuleSupport::DollarLine(form, "BusinessInc", AmountMath::Add(business[0], business[1]));
     income.gains = ScheduleD::Apply(module, status, inv, k1s);
     const std::int64_t line13 = RuleSupport::DollarLine(form, "CapitalGain", income.gains.form1040);
-    const std::int64_t line14 = RuleSupport::DollarLine(form, "OtherGains", income.gains.section1231Loss);
+    // Sales of business assets (their gain or loss as Form 4797 figures it
+    // without the holding period) and the K-1s' section 1231 losses.
+    const std::int64_t line14 = RuleSupport::DollarLine(
+        form, "OtherGains",
+        AmountMath::Sum({income.gains.section1231Loss, module.SumAmount("USDBUSASS", "GAIN"),
+                         module.SumAmount("USDBUSASSDEPR", "GAIN")}));
     RuleSupport::DollarLine(form, "IRADist", received.retirement.iraGross);
     const std::int64_t line15b = RuleSupport::DollarLine(form, "IRATaxable", received.retirement.iraTaxable);
     RuleSupport::DollarLine(form, "Pensions", received.retirement.pensionGross);
@@ -407,10 +412,14 @@ std::int64_t StandardDeduction(Module& module, FormCopy& form, FilingStatus stat
     };
     const bool spouse = status == FilingStatus::MarriedJointly ||
                         (status == FilingStatus::MarriedSeparately && form.Checked("ExemptSpouse"));
-    const int boxes = (RuleSupport::CheckLine(form, "TP65", older("TaxpayerDOB")) ? 1 : 0) +
-                      (RuleSupport::CheckLine(form, "TPBlind", module.Checked("USWTPINFO", "FilerBlind")) ? 1 : 0) +
-                      (RuleSupport::CheckLine(form, "SP65", spouse && older("SpouseDOB")) ? 1 : 0) +
-                      (RuleSupport::CheckLine(form, "SPBlind", spouse && module.Checked("USWTPINFO", "SpouseBlind")) ? 1 : 0);
+    const bool filer65 = older("TaxpayerDOB");
+    const bool filerBlind = module.Checked("USWTPINFO", "FilerBlind");
+    const bool spouse65 = older("SpouseDOB");
+    const bool spouseBlind = module.Checked("USWTPINFO", "SpouseBlind");
+    const int boxes = (RuleSupport::CheckLine(form, "TP65", filer65) ? 1 : 0) +
+                      (RuleSupport::CheckLine(form, "TPBlind", filerBlind) ? 1 : 0) +
+                      (RuleSupport::CheckLine(form, "SP65", spouse && spouse65) ? 1 : 0) +
+                      (RuleSupport::CheckLine(form, "SPBlind", spouse && spouseBlind) ? 1 : 0);
     const std::int32_t counted = RuleSupport::IntLine(form, "StdDedBoxes", boxes);
     const bool married = status == FilingStatus::MarriedJointly || status == FilingStatus::MarriedSeparately ||
                          status == FilingStatus::QualifyingWidow;

@@ -35,6 +35,8 @@ void Federal1041Rules::Recalculate(Engine::Module& module)
     std::int64_t tax = 0;
     std::int64_t payments = 0;
     if (FormCopy* form = module.Copy("USF1041")) {
+        // Line 1 is the interest of the trust's Forms 1099-INT unless typed.
+        RuleSupport::DefaultAmount(*form, "InterestInc", module.SumAmount("USD1099INT", "Interest"));
         std::int64_t income = 0;
         for (const char* line : {"InterestInc", "Dividends", "BusinessInc", "CapGain", "RentsRoyalties", "FarmInc",
                                  "OrdGain", "OtherInc"})

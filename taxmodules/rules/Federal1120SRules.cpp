@@ -25,6 +25,9 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
         const std::int64_t net =
             RuleSupport::DollarLine(*form, "NetReceipts", AmountMath::Sub(form->Amount("GrossReceipts"), form->Amount("Returns")));
         const std::int64_t profit = RuleSupport::DollarLine(*form, "GrossProfit", AmountMath::Sub(net, form->Amount("COGS")));
+        // Form 4797's net gain is the business assets' sales unless typed.
+        RuleSupport::DefaultAmount(*form, "NetGain4797",
+                                   AmountMath::Add(module.SumAmount("USDBUSASS", "GAIN"), module.SumAmount("USDBUSASSDEPR", "GAIN")));
         const std::int64_t income = RuleSupport::DollarLine(
             *form, "TotalInc", AmountMath::Sum({profit, form->Amount("NetGain4797"), form->Amount("OtherInc")}));
         const std::int64_t line14 = RuleSupport::DollarLine(*form, "Depreciation", depreciation.worksheets);
