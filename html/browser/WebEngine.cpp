@@ -68,7 +68,8 @@ std::string WebOrigin(const QUrl& url)
 class WebEngine;
 WebEngine* theEngine = nullptr;
 
-// The tests' certificate authority (TrustLocalTestAuthority); null in the program.
+// The tests' or the local services' certificate authority
+// (TrustLocalTestAuthority); null in every other run.
 std::unique_ptr<QSslCertificate> theTestAuthority;
 
 bool LocalHost(const QUrl& url)
@@ -740,6 +741,7 @@ extern "C" __attribute__((visibility("default"))) HtmlBrowser::IEngine* QuorinCr
     if (!services || !QCoreApplication::instance()) return nullptr;
     HtmlBrowser::RegisterSchemes(*services);
     HtmlBrowser::theEngine = new HtmlBrowser::WebEngine(*services);
+    if (!services->localAuthorityPem.empty()) HtmlBrowser::TrustLocalTestAuthority(services->localAuthorityPem);
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(new HtmlBrowser::ActivationKeeper(app));
     return HtmlBrowser::theEngine;
