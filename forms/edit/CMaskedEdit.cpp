@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMoveEvent>
 #include <vector>
 
 #include "forms/details/DonationValueCheck.h"
@@ -392,6 +393,13 @@ void CMaskedEdit::contextMenuEvent(QContextMenuEvent* e)
     QMenu* menu = BuildContextMenu();
     menu->exec(e->globalPos());
     delete menu;
+}
+
+void CMaskedEdit::moveEvent(QMoveEvent* e)
+{
+    QLineEdit::moveEvent(e);
+    // A date's open calendar stays under its edit.
+    if (kind_ == CalcModule::FieldKind::Date && owner_.IsCalendarOpen()) owner_.CalendarFollowsEdit();
 }
 
 void CMaskedEdit::mouseDoubleClickEvent(QMouseEvent* e)

@@ -16,6 +16,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "foundation/constants/CommandIds.h"
+#include "forms/edit/CFormCombo.h"
 #include "modules/access/FormLocator.h"
 #include "platform/ui/MenuResources.h"
 #include "print/center/PrintCenterLists.h"
@@ -53,7 +54,14 @@ protected:
             {"State", "IL"},                  {"Zip", "62704"}};
         for (const auto& [field, text] : typed) {
             ASSERT_TRUE(TabTo(field)) << field << " (on " << CurrentFieldName() << ")";
-            Type(text);
+            if (Entry()->Combo().isVisible()) {
+                // The state is chosen from its list by its code.
+                QTest::keyClicks(&Entry()->Combo(), text);
+                QTest::keyClick(&Entry()->Combo(), Qt::Key_Tab);
+                Pump();
+            } else {
+                Type(text);
+            }
         }
         // The status is a choice from its list.
         FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("FilingStatus", 0, "Married filing jointly");
