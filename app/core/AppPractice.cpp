@@ -585,6 +585,10 @@ constexpr std::string_view kPrepKeyPrefix = "PREPARER_";
 
 bool AppPractice::TransferPrepData(int preparerId, bool contact)
 {
+    // A practice set up in this run (its first start) keeps its data from
+    // the set-up pages on: its stores answer for the preparer from then on,
+    // not the stand-in of a practice without data.
+    if (IsStorageInitialized()) InstallStoreRoles();
     Tax::IPreparerData& practice = Tax::PreparerData();
     CTaxModule* federal = theModuleManager.GetFederalModule();
 

@@ -124,8 +124,11 @@ TEST_F(PrintedReturnInProgram, TheForm1040CarriesTheNamesNumbersAddressAndFiling
 
     const std::string text = PrintToPdf();
     ASSERT_FALSE(text.empty()) << "the PDF was written";
-    // The 1040's own page: its title, then the header lines.
-    const std::size_t form = text.find("U.S. Individual Income Tax Return");
+    // The 1040's own page (the cover page names the return too): from its
+    // title, then the header lines.
+    const std::size_t agency = text.find("Department of the Treasury");
+    ASSERT_NE(agency, std::string::npos) << text;
+    const std::size_t form = text.rfind("U.S. Individual Income Tax Return", agency);
     ASSERT_NE(form, std::string::npos) << text;
     const std::string page = text.substr(form, text.find('\f', form) - form);
     EXPECT_NE(page.find("Robin Q Example"), std::string::npos) << page;
