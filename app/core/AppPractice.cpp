@@ -837,6 +837,12 @@ void AppPractice::OnPracticeMigration()
 
 void AppPractice::OnClientManagerTab(platform::ui::CommandId id)
 {
+    // The calendar is kept on this computer: an online practice's client
+    // manager has no such page, and the command says so.
+    if (id == ProgramCommand::AppointmentManager && IsStorageOnline()) {
+        platform::MessageBox(kNoOnlineAppointmentsText, parts_.app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
     parts_.roles.Views().ShowClientManager(false, id == ProgramCommand::AppointmentManager ? TaxApp::ClientManagerTab::Appointments
                                                                                    : TaxApp::ClientManagerTab::Reports);
 }

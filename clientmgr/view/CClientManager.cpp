@@ -45,6 +45,8 @@
 #include "platform/ui/MessageMapBuilder.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/services/ClientList.h"
+#include "practice/services/ClientManagerRuns.h"
+#include "practice/services/OnlineSession.h"
 #include "practice/services/PreparerData.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/clients/ClientListDataLocal.h"
@@ -256,6 +258,8 @@ CClientManager::~CClientManager()
 void CClientManager::SetSubView(int subView)
 {
     subView_ = subView < kClients || subView > kDocuments ? kClients : subView;
+    // The appointment page exists only while the practice is kept here.
+    if (subView_ == kAppointments && Tax::AppServices().IsPrepOnline()) subView_ = kClients;
     Refresh();
 }
 
@@ -419,6 +423,8 @@ void CClientManager::OnUpdate(View* sender, std::intptr_t hint)
 {
     View::OnUpdate(sender, hint);
     if (!controller_ || !isVisible()) return;
+    // A batch command's saves: the command reads the list once at its end.
+    if (Tax::ClientManagerRuns::ViewIgnoresUpdates()) return;
     if (hint != kHintSaved && hint != kHintChanged && hint != kHintPreferences) return;
     SavePrepPrefs();
     FillFilters();
@@ -1058,9 +1064,12 @@ void CClientManager::OnCheckOutReturns()
     std::vector<Tax::PracticeClient> clients = selected_;
     if (clients.empty()) return;
     int done = 0;
-    // A failure is told by the store; the others still go out.
-    for (const Tax::PracticeClient& client : clients)
+    // A failure is told by the store; the others still go out. Each call
+    // counts as the user's work: many returns bring no sign-in for idleness.
+    for (const Tax::PracticeClient& client : clients) {
         if (Tax::ClientList().CheckOutReturn(client, false)) ++done;
+        Tax::OnlineSession().RenewActivity();
+    }
     if (controller_) controller_->reload(false);
     SetButtonStates();
     if (Tax::AppServices().GetProfileInt("SETTINGS", "SHOWMASTERCHECKOUTCONFIRMATION", 1) == 0) return;
@@ -1084,7 +1093,10 @@ void CClientManager::OnCheckInReturns()
         clients.empty())
         return;
     // A failure is told by the store; the others still go in.
-    for (const Tax::PracticeClient& client : clients) Tax::ClientList().CheckInReturn(client);
+    for (const Tax::PracticeClient& client : clients) {
+        Tax::ClientList().CheckInReturn(client);
+        Tax::OnlineSession().RenewActivity();
+    }
     if (controller_) controller_->reload(false);
     SetButtonStates();
 }
