@@ -198,15 +198,23 @@ void AppPractice::InstallStoreRoles()
         InstallUnlessTaken(&Tax::SetReturnRecords, &Tax::ReturnRecords,
                            static_cast<Tax::IReturnRecords&>(*returnRecords_));
     }
+    // A practice on this computer has its appointments from its first start
+    // on, its set-up included: they are read from its master file when
+    // asked, and need none of its other data. Only the firm-wide tier's main
+    // frame checks for due ones.
+    if (!appointments_ && IsStorageInitialized() && !IsStorageOnline()) {
+        appointments_ = std::make_unique<Tax::ReminderActions::PracticeAppointments>([] {
+            const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+            return product != nullptr && product->isEdition(6);
+        });
+        InstallUnlessTaken(&Tax::SetAppointments, &Tax::Appointments, static_cast<Tax::IAppointments&>(*appointments_));
+    }
     if (rolesInstalled_ || !dataKept) return;
     rolesInstalled_ = true;
     InstallUnlessTaken(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
     if (IsStorageOnline()) {
         Tax::SetPracticeApiClient(&GetPrepApiClient());
         sessionInstalled_ = true;
-    } else {
-        appointments_ = std::make_unique<Tax::ReminderActions::PracticeAppointments>();
-        InstallUnlessTaken(&Tax::SetAppointments, &Tax::Appointments, static_cast<Tax::IAppointments&>(*appointments_));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include "platform/qt/WaitCursorPause.h"
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -171,6 +173,7 @@ int QtPromptHandler::MessageBox(const std::string& text, const std::string& capt
     if (!HaveApplication()) return DefaultButton(style);
     return OnApplicationThread<int>([&] {
         std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, style);
+        const WaitCursorPause pause;
         box->exec();
         return AnswerOf(*box, style);
     });
@@ -204,6 +207,7 @@ std::vector<std::string> QtPromptHandler::ChooseFiles(const FileDialogRequest& r
         }
         if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
         std::vector<std::string> chosen;
+        const WaitCursorPause pause;
         if (dialog.exec() == QDialog::Accepted)
             for (const QString& file : dialog.selectedFiles()) chosen.push_back(S(file));
         return chosen;
@@ -218,6 +222,7 @@ std::string QtPromptHandler::ChooseFolder(const std::string& initialFolder, cons
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
+        const WaitCursorPause pause;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
         return S(dialog.selectedFiles().front());
     });
