@@ -330,12 +330,12 @@ QMenu* CMaskedEdit::BuildContextMenu()
     QAction* clearAll = menu->addAction(QStringLiteral("Clear All &Estimates"), this, [this] { OnClearAllEstimates(); });
     QAction* supporting = menu->addAction(QStringLiteral("&Open Supporting Form"), this,
                                           [this] { owner_.PassCommand(kOpenSupportingForm); });
-    QAction* details = menu->addAction(QStringLiteral("Add &Line Item Details"), this,
+    QAction* details = menu->addAction(QStringLiteral("&Add Line Item Details"), this,
                                        [this] { owner_.PassCommand(kAddLineItemDetails); });
     QAction* instructions =
         menu->addAction(QStringLiteral("Form &Instructions"), this, [this] { owner_.PassCommand(kFormInstructions); });
     QAction* calendar = menu->addAction(
-        owner_.IsCalendarOpen() ? QStringLiteral("&Hide Calendar") : QStringLiteral("&Show Calendar"), this,
+        owner_.IsCalendarOpen() ? QStringLiteral("&Hide Calendar") : QStringLiteral("S&how Calendar"), this,
         [this] { owner_.ToggleCalendar(); });
     // A date the user may type, neither protected nor calculated.
     calendar->setEnabled(field_ != nullptr && kind_ == CalcModule::FieldKind::Date &&
