@@ -3,12 +3,14 @@
 #include "app/core/CTaxApp.h"
 #include "clientmgr/master/MasterPrefsServices.h"
 #include "foundation/constants/ReturnTypeTexts.h"
+#include "forms/validation/FieldValidation.h"
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ImportedValue.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/ui/Document.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
@@ -128,6 +130,21 @@ ClientEdit::FieldChoices EditServices::FieldList(const std::string& name)
 {
     MasterPrefs::ChoiceList list = MasterPrefs::ProgramMasterPrefsServices(host_).NamedChoices(name);
     return {std::move(list.labels), std::move(list.values)};
+}
+
+// The interview's check of a typed text, with the field's own limits; the
+// field keeps its value. A text field takes at most its length.
+std::optional<std::string> EditServices::CheckFieldEntry(const std::string& name, const std::string& text)
+{
+    ICalcField* field = NamedField(host_, name);
+    if (field == nullptr) return std::nullopt;
+    Forms::NullEntryServices none;
+    const Forms::EntryResult result = Forms::ValidateFieldInput(field->GetKind(), text, nullptr, field, 0, none);
+    if (!result.accepted) return result.message;
+    const int length = field->GetMaxLength();
+    if (field->GetKind() == CalcModule::FieldKind::Text && length > 0 && text.size() > static_cast<std::size_t>(length))
+        return ClientEdit::TooLongText(static_cast<std::size_t>(length), text.size());
+    return std::nullopt;
 }
 
 void EditServices::SetFieldText(const std::string& name, const std::string& text, bool typed)
