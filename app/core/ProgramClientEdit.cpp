@@ -10,7 +10,6 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ImportedValue.h"
-#include "modules/interface/ModuleConstants.h"
 #include "platform/ui/Document.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
@@ -132,8 +131,8 @@ ClientEdit::FieldChoices EditServices::FieldList(const std::string& name)
     return {std::move(list.labels), std::move(list.values)};
 }
 
-// The interview's check of a typed text, with the field's own limits; the
-// field keeps its value. A text field takes at most its length.
+// The interview's check of a typed text, with the field's own limits and
+// length; the field keeps its value.
 std::optional<std::string> EditServices::CheckFieldEntry(const std::string& name, const std::string& text)
 {
     ICalcField* field = NamedField(host_, name);
@@ -141,9 +140,6 @@ std::optional<std::string> EditServices::CheckFieldEntry(const std::string& name
     Forms::NullEntryServices none;
     const Forms::EntryResult result = Forms::ValidateFieldInput(field->GetKind(), text, nullptr, field, 0, none);
     if (!result.accepted) return result.message;
-    const int length = field->GetMaxLength();
-    if (field->GetKind() == CalcModule::FieldKind::Text && length > 0 && text.size() > static_cast<std::size_t>(length))
-        return ClientEdit::TooLongText(static_cast<std::size_t>(length), text.size());
     return std::nullopt;
 }
 

@@ -294,11 +294,6 @@ std::optional<PageInput> PageInputOf(const std::string& name)
     return found->second;
 }
 
-std::string TooLongText(std::size_t limit, std::size_t typed)
-{
-    return "Enter at most " + std::to_string(limit) + " characters (" + std::to_string(typed) + " were entered).";
-}
-
 std::optional<std::string> CheckPageInput(const PageInput& input, const std::string& text)
 {
     namespace Kind = CalcModule::FieldKind;
@@ -339,7 +334,7 @@ std::optional<std::string> ClientEdit::acceptPosted(const std::map<std::string, 
         if (value == posted.end() || !input) continue;
         const std::string& text = value->second;
         std::optional<std::string> why;
-        if (text.size() > input->maxLength) why = TooLongText(input->maxLength, text.size());
+        if (text.size() > input->maxLength) why = Forms::TooLongMessage(input->maxLength, text.size());
         if (!why) why = CheckPageInput(*input, text);
         if (!why && checks != nullptr && !text.empty() && std::string(input->dataType) != "CURRENCY")
             why = checks->CheckFieldEntry(name, text);

@@ -126,8 +126,6 @@ struct PageInput {
     const char* dataType;
 };
 std::optional<PageInput> PageInputOf(const std::string& name);
-// Why a text longer than its input or field takes is refused.
-std::string TooLongText(std::size_t limit, std::size_t typed);
 // Why a text is refused by the data type of its page input (SSN, DATE, EIN,
 // ZIP, PHONE, EMAIL, NONNUMERIC, DEFAULT, CURRENCY), nothing when it passes.
 std::optional<std::string> CheckPageInput(const PageInput& input, const std::string& text);
