@@ -357,10 +357,11 @@ std::vector<GroupedDate> GroupedDates(IFormManager& forms, const char* form, con
     return rows;
 }
 
-// Each table's rows sorted on their own, as a report sorts each table.
+// Each table's rows sorted on their own, as a report sorts each table; the
+// comparison inlined into the walk.
 struct SortedTables {
     std::vector<std::vector<GroupedDate>> tables;
-    int (*compare)(const GroupedDate&, const GroupedDate&) = CompareGroupedDates;
+    bool disposals = false;  // CompareDisposalDates, else CompareGroupedDates
 
     std::size_t Rows() const
     {
@@ -373,7 +374,14 @@ struct SortedTables {
     {
         for (const auto& table : tables) {
             std::vector<GroupedDate> rows = table;
-            Reports::ExchangeSort(rows, compare);
+            if (disposals)
+                Reports::ExchangeSort(rows, [](const GroupedDate& a, const GroupedDate& b) {
+                    return CompareDisposalDates(a, b);
+                });
+            else
+                Reports::ExchangeSort(rows, [](const GroupedDate& a, const GroupedDate& b) {
+                    return CompareGroupedDates(a, b);
+                });
             benchmark::DoNotOptimize(rows.data());
         }
     }
@@ -546,7 +554,7 @@ REPORT_BENCHMARK(BM_StateDepreciation1040With500Assets);
 void BM_Disposals200Sales(benchmark::State& state)
 {
     SortedTables floor;
-    floor.compare = CompareDisposalDates;
+    floor.disposals = true;
     if (Assets().error.empty()) {
         std::vector<GroupedDate> table = GroupedDates(*Assets().forms, "USDBUSASSDEPR", "SOLD");
         const std::vector<GroupedDate> others = GroupedDates(*Assets().forms, "USDBUSASS", "SOLD");

@@ -33,16 +33,21 @@ bool NumericReference(std::string_view digits, std::uint32_t& code)
 void AppendHtmlEscaped(std::string& out, std::string_view text)
 {
     out.reserve(out.size() + text.size());
-    for (char c : text) {
-        switch (c) {
+    // The runs between the characters that need a reference go whole: most
+    // texts have none.
+    for (std::size_t at = text.find_first_of("&<>\"'"); at != std::string_view::npos;
+         at = text.find_first_of("&<>\"'")) {
+        out.append(text.data(), at);
+        switch (text[at]) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c; break;
+        default: out += "&#39;"; break;
         }
+        text.remove_prefix(at + 1);
     }
+    out.append(text.data(), text.size());
 }
 
 std::string HtmlEscape(std::string_view text)

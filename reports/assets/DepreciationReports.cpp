@@ -1,5 +1,7 @@
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -285,13 +287,13 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
     Sums sums(view.amountColumns);
     ICalcForm* currentGroup = nullptr;
     const auto amount = [&](const CopyFields& copy, const char* field, std::size_t column) {
-        if (!copy.Has(field)) {
+        const std::optional<std::int64_t> cents = copy.AmountIfAny(field);
+        if (!cents) {
             Cell(out, kAmount, "0");
             return;
         }
-        const std::int64_t cents = copy.Amount(field);
-        sums.Add(column, cents);
-        AmountCell(out, cents);
+        sums.Add(column, *cents);
+        AmountCell(out, *cents);
     };
     const bool futureView = view.number == ReportId::FutureDepreciation;
     for (const AssetRow& row : rows) {
@@ -328,8 +330,8 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
         if (!futureView)
             PercentCell(out, asset);
         std::int64_t cost = 0;
-        if (first.Has("BASIS")) {
-            cost = first.Amount("BASIS");
+        if (const std::optional<std::int64_t> basis = first.AmountIfAny("BASIS")) {
+            cost = *basis;
             sums.Add(0, cost);
             AmountCell(out, cost);
         } else {
@@ -460,6 +462,22 @@ void AmortizationTable(CTaxModuleManager& host, int view, int sortKey, std::stri
     out += kTableClose;
 }
 
+// A state's fields of the state depreciation worksheet: its code before
+// each name ("CAYES").
+struct StateFields {
+    StateFields() = default;
+    explicit StateFields(const std::string& state)
+        : yes(state + "YES"), life(state + "LIFE"), conv(state + "CONV"), method(state + "METHOD")
+    {
+        const char* const endings[] = {"BASIS", "STATEPRIORSEC179", "PRIORSTATEDEPRREP", "STATECYSEC179REP",
+                                       "STATEDEPR"};
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            amounts[i] = state + endings[i];
+    }
+    std::string yes, life, conv, method;
+    std::array<std::string, 5> amounts;  // basis, prior 179, prior, current 179, current
+};
+
 }  // namespace
 
 std::string BuildDepreciationReport(CTaxModuleManager& host, int view, int sortKey, bool printing, bool nextYear)
@@ -487,12 +505,16 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
     if (host.GetFederalModule() == nullptr || host.GetFederalModule()->GetFormManager() == nullptr)
         return {};
     IFormManager& forms = *host.GetFederalModule()->GetFormManager();
+    // Each state's own field names, spelled once and kept while the build's
+    // ids know them by their address.
+    std::vector<StateFields> fields(states.size());
+    for (std::size_t i = 0; i < states.size(); ++i)
+        fields[i] = StateFields(states[i]);
     FieldIds ids;
     std::vector<AssetRow> rows = CollectAssets(forms, {"USWDEPRSTATE"}, &ids);
     SortAssets(rows, sortKey);
     std::string page;
     page.reserve(4096 + states.size() * (2048 + rows.size() * 1024));
-    const char* const endings[] = {"BASIS", "STATEPRIORSEC179", "PRIORSTATEDEPRREP", "STATECYSEC179REP", "STATEDEPR"};
     for (const std::string& state : states) {
         page += Title(state + " 2016 State Depreciation Summary") + Holder("90%") + DataTable("5") + "<thead><tr>";
         page += Heading(18, {"Asset Name", 1});
@@ -504,12 +526,7 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
             page += std::string("<th scope=\"col\" align=\"center\">") + kBlueFont + "<strong>" + label + "</th>";
         page += "</tr></thead><tbody>";
 
-        // The state's own field names, spelled once for all its rows.
-        const std::string yes = state + "YES", life = state + "LIFE", conv = state + "CONV",
-                          method = state + "METHOD";
-        std::vector<std::string> amounts;
-        for (const char* ending : endings)
-            amounts.push_back(state + ending);
+        const StateFields& names = fields[static_cast<std::size_t>(&state - states.data())];
         std::vector<std::int64_t> totals(5, 0);
         ICalcForm* currentGroup = nullptr;
         for (const AssetRow& row : rows) {
@@ -520,24 +537,24 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
                 currentGroup = row.grandparent;
                 GroupHeading(page, "11", CopyFields(currentGroup, &ids), LinkSpelling::Lower, sheet.Text("BUSNAME"));
             }
-            if (sheet.Text(yes.c_str()).rfind('X', 0) != 0)
+            if (sheet.Text(names.yes.c_str()).rfind('X', 0) != 0)
                 continue;
             page += "<tr>";
             NameCell(page, row, sheet);
             OrBlankCell(page, kCentred, sheet.Text("DPIS"));
-            OrBlankCell(page, kCentred, sheet.Text(life.c_str()));
-            OrBlankCell(page, kText, sheet.Text(conv.c_str()));
-            OrBlankCell(page, kText, sheet.Text(method.c_str()));
+            OrBlankCell(page, kCentred, sheet.Text(names.life.c_str()));
+            OrBlankCell(page, kText, sheet.Text(names.conv.c_str()));
+            OrBlankCell(page, kText, sheet.Text(names.method.c_str()));
             PercentCell(page, sheet);
             for (std::size_t column = 0; column < 5; ++column) {
-                const char* name = amounts[column].c_str();
-                if (column > 0 && !sheet.Has(name)) {
+                const char* name = names.amounts[column].c_str();
+                const std::optional<std::int64_t> cents = column == 0 ? sheet.Amount(name) : sheet.AmountIfAny(name);
+                if (!cents) {
                     Cell(page, kAmount, "0");
                     continue;
                 }
-                const std::int64_t cents = sheet.Amount(name);
-                totals[column] += cents;
-                AmountCell(page, cents);
+                totals[column] += *cents;
+                AmountCell(page, *cents);
             }
             page += "</tr>";
         }

@@ -25,25 +25,43 @@ std::string FormNameOf(IFormManager& forms, std::uint16_t formId)
 
 }  // namespace
 
-std::uint16_t FieldIds::Of(IFormManager& forms, std::uint16_t formId, std::string_view name, std::uint16_t row)
+std::size_t FieldIds::Slot(const char* name, std::uint16_t formId, std::uint16_t row, std::size_t mask)
 {
-    const auto matches = [&](const Id& entry) {
-        return entry.formId == formId && entry.row == row && entry.forms == &forms && entry.name == name;
-    };
-    if (next < ids.size() && matches(ids[next]))
-        return ids[next++].id;
-    // The same field again (its Has, then its value).
-    if (next > 0 && matches(ids[next - 1]))
-        return ids[next - 1].id;
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        if (matches(ids[i])) {
-            next = i + 1;
-            return ids[i].id;
-        }
-    const std::string text(name);
-    ids.push_back({&forms, formId, row, text, forms.GetFieldId(formId, text.c_str(), row)});
-    next = ids.size();
-    return ids.back().id;
+    const auto address = reinterpret_cast<std::uintptr_t>(name);
+    return ((address >> 3) ^ (address >> 11) ^ (std::size_t{formId} * 31u) ^ row) & mask;
+}
+
+void FieldIds::Grow()
+{
+    std::vector<Id> old = std::move(ids);
+    ids.assign(old.empty() ? 64 : old.size() * 2, Id{});
+    const std::size_t mask = ids.size() - 1;
+    for (const Id& entry : old) {
+        if (entry.name == nullptr)
+            continue;
+        std::size_t slot = Slot(entry.name, entry.formId, entry.row, mask);
+        while (ids[slot].name != nullptr)
+            slot = (slot + 1) & mask;
+        ids[slot] = entry;
+    }
+}
+
+std::uint16_t FieldIds::Of(IFormManager& forms, std::uint16_t formId, const char* name, std::uint16_t row)
+{
+    if (2 * (used + 1) > ids.size())
+        Grow();
+    const std::size_t mask = ids.size() - 1;
+    std::size_t slot = Slot(name, formId, row, mask);
+    for (;; slot = (slot + 1) & mask) {
+        Id& entry = ids[slot];
+        if (entry.name == nullptr)
+            break;
+        if (entry.name == name && entry.formId == formId && entry.row == row && entry.forms == &forms)
+            return entry.id;
+    }
+    ids[slot] = {&forms, formId, row, name, forms.GetFieldId(formId, name, row)};
+    ++used;
+    return ids[slot].id;
 }
 
 const std::string& FieldIds::FormName(IFormManager& forms, std::uint16_t formId)
@@ -133,6 +151,15 @@ void CopyFields::AppendText(std::string& out, const char* field, const char* emp
 std::int64_t CopyFields::Amount(const char* field, std::uint16_t row) const
 {
     ICalcField* f = Field(field, row);
+    return f != nullptr ? f->GetAmount() : 0;
+}
+
+std::optional<std::int64_t> CopyFields::AmountIfAny(const char* field, std::uint16_t row) const
+{
+    const std::uint16_t id = FieldId(field, row);
+    if (id == 0)
+        return std::nullopt;
+    ICalcField* f = copy->GetField(id);
     return f != nullptr ? f->GetAmount() : 0;
 }
 

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class ICalcField;
@@ -17,30 +17,35 @@ namespace Reports {
 
 // The field ids and form names of one build. A module finds a field by name
 // by walking its form's fields, and a report reads the same few fields of
-// hundreds of copies: each name of each form is looked up once. Names are
-// kept as texts, so a name built for one look-up may go away.
+// hundreds of copies: each name of each form is looked up once. A name is
+// known by its address, so each must stay as it is while the ids live (a
+// literal, or a text the build keeps unchanged); the same name at another
+// address is only looked up once more.
 class FieldIds {
 public:
-    std::uint16_t Of(IFormManager& forms, std::uint16_t formId, std::string_view name, std::uint16_t row);
+    std::uint16_t Of(IFormManager& forms, std::uint16_t formId, const char* name, std::uint16_t row);
     const std::string& FormName(IFormManager& forms, std::uint16_t formId);
 
 private:
     struct Id {
-        const IFormManager* forms;
-        std::uint16_t formId;
-        std::uint16_t row;
-        std::string name;
-        std::uint16_t id;
+        const IFormManager* forms = nullptr;
+        std::uint16_t formId = 0;
+        std::uint16_t row = 0;
+        const char* name = nullptr;  // null: a free slot
+        std::uint16_t id = 0;
     };
     struct Name {
         const IFormManager* forms;
         std::uint16_t formId;
         std::string name;
     };
+    static std::size_t Slot(const char* name, std::uint16_t formId, std::uint16_t row, std::size_t mask);
+    void Grow();
+
+    // Open addressing by the name's address, form and row; a power of two
+    // in size, at most half full.
     std::vector<Id> ids;
-    // A build reads the same fields in the same order copy after copy, so
-    // the entry after the last one found is tried first.
-    std::size_t next = 0;
+    std::size_t used = 0;
     std::vector<Name> names;
 };
 
@@ -66,6 +71,8 @@ public:
     void AppendText(std::string& out, const char* field, const char* empty, std::uint16_t row = 0,
                     std::size_t buffer = 128) const;
     std::int64_t Amount(const char* field, std::uint16_t row = 0) const;
+    // The amount when the form has the field (Has), with one look-up.
+    std::optional<std::int64_t> AmountIfAny(const char* field, std::uint16_t row = 0) const;
     std::int32_t Date(const char* field, std::uint16_t row = 0) const;
     double Float(const char* field, std::uint16_t row = 0) const;
     bool HasValue(const char* field, std::uint16_t row = 0) const;

@@ -16,24 +16,25 @@ void AppendAmount(std::string& out, std::int64_t cents, bool dropWholeCents)
         negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
     std::uint64_t dollars = magnitude / 100;
     const auto fraction = static_cast<unsigned>(magnitude % 100);
-    char digits[32];
-    std::size_t count = 0;
+    // Written from the right into a buffer, then appended once.
+    char text[40];
+    char* start = text + sizeof text;
+    if (!dropWholeCents || fraction != 0) {
+        *--start = static_cast<char>('0' + fraction % 10);
+        *--start = static_cast<char>('0' + fraction / 10);
+        *--start = '.';
+    }
+    int digits = 0;
     do {
-        digits[count++] = static_cast<char>('0' + dollars % 10);
+        if (digits > 0 && digits % 3 == 0)
+            *--start = ',';
+        *--start = static_cast<char>('0' + dollars % 10);
         dollars /= 10;
+        ++digits;
     } while (dollars != 0);
     if (negative)
-        out += '-';
-    for (std::size_t i = count; i-- > 0;) {
-        out += digits[i];
-        if (i > 0 && i % 3 == 0)
-            out += ',';
-    }
-    if (dropWholeCents && fraction == 0)
-        return;
-    out += '.';
-    out += static_cast<char>('0' + fraction / 10);
-    out += static_cast<char>('0' + fraction % 10);
+        *--start = '-';
+    out.append(start, static_cast<std::size_t>(text + sizeof text - start));
 }
 
 }  // namespace
@@ -43,16 +44,15 @@ void AppendNumber(std::string& out, std::int64_t number)
     const bool negative = number < 0;
     std::uint64_t magnitude =
         negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-    char digits[24];
-    std::size_t count = 0;
+    char text[24];
+    char* start = text + sizeof text;
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        *--start = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
     if (negative)
-        out += '-';
-    while (count > 0)
-        out += digits[--count];
+        *--start = '-';
+    out.append(start, static_cast<std::size_t>(text + sizeof text - start));
 }
 
 std::string ReportAmount(std::int64_t cents)
