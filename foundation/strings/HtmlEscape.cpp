@@ -35,19 +35,22 @@ void AppendHtmlEscaped(std::string& out, std::string_view text)
     out.reserve(out.size() + text.size());
     // The runs between the characters that need a reference go whole: most
     // texts have none.
-    for (std::size_t at = text.find_first_of("&<>\"'"); at != std::string_view::npos;
-         at = text.find_first_of("&<>\"'")) {
-        out.append(text.data(), at);
-        switch (text[at]) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += "&#39;"; break;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* reference = nullptr;
+        switch (text[i]) {
+        case '&': reference = "&amp;"; break;
+        case '<': reference = "&lt;"; break;
+        case '>': reference = "&gt;"; break;
+        case '"': reference = "&quot;"; break;
+        case '\'': reference = "&#39;"; break;
+        default: continue;
         }
-        text.remove_prefix(at + 1);
+        out.append(text.data() + start, i - start);
+        out += reference;
+        start = i + 1;
     }
-    out.append(text.data(), text.size());
+    out.append(text.data() + start, text.size() - start);
 }
 
 std::string HtmlEscape(std::string_view text)
