@@ -1,5 +1,6 @@
 #include "foundation/strings/HtmlEscape.h"
 
+#include <array>
 #include <cstdint>
 
 #include "foundation/strings/HexDigit.h"
@@ -32,22 +33,27 @@ bool NumericReference(std::string_view digits, std::uint32_t& code)
 
 void AppendHtmlEscaped(std::string& out, std::string_view text)
 {
-    out.reserve(out.size() + text.size());
-    // The runs between the characters that need a reference go whole: most
+    // Which bytes need a reference; the runs between them go whole, and most
     // texts have none.
+    static constexpr std::array<bool, 256> kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (const unsigned char c : {'&', '<', '>', '"', '\''})
+            special[c] = true;
+        return special;
+    }();
+    out.reserve(out.size() + text.size());
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* reference = nullptr;
-        switch (text[i]) {
-        case '&': reference = "&amp;"; break;
-        case '<': reference = "&lt;"; break;
-        case '>': reference = "&gt;"; break;
-        case '"': reference = "&quot;"; break;
-        case '\'': reference = "&#39;"; break;
-        default: continue;
-        }
+        if (!kSpecial[static_cast<unsigned char>(text[i])])
+            continue;
         out.append(text.data() + start, i - start);
-        out += reference;
+        switch (text[i]) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += "&#39;"; break;
+        }
         start = i + 1;
     }
     out.append(text.data() + start, text.size() - start);

@@ -77,9 +77,10 @@ void TextCell(std::string& out, std::string_view text)
     AppendReportText(out, TrimRight(text), kEmptyClientCell);
 }
 
-void ContactName(std::string& out, const ClientRec& client)
+// `name` is the build's scratch text, kept between rows.
+void ContactName(std::string& out, const ClientRec& client, std::string& name)
 {
-    std::string name = client.getFirstName();
+    name = client.getFirstName();
     name += ' ';
     if (!client.getMiddleInitial().empty()) {
         name += client.getMiddleInitial();
@@ -260,6 +261,7 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
 
     std::int64_t billed = 0, paid = 0, due = 0, prior = 0, current = 0;
     int rows = 0, priorRows = 0;
+    std::string scratch;
     const auto text = [&](std::string_view cell) {
         out += "<TD>";
         TextCell(out, cell);
@@ -295,13 +297,13 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
             break;
         case ReportId::ClientContactList:
             out += "<TD>";
-            ContactName(out, client);
+            ContactName(out, client, scratch);
             for (const std::string* each : {&client.getPhone1(), &client.getPhone2(), &client.getFax(), &client.getEmail()})
                 text(*each);
             break;
         case ReportId::ClientMailingList:
             out += "<TD>";
-            ContactName(out, client);
+            ContactName(out, client, scratch);
             text(client.getAddress1());
             if (!client.getForeignCountry().empty()) {
                 std::string place = TrimRight(client.getCity());
