@@ -91,7 +91,7 @@ void Host::AddClientOfType(int returnType)
     if (ReturnChecks::CheckModuleVersion(returnType, typeName != nullptr ? typeName : "", false) != 0) return;
     if (app_.CurrentReturnType() != returnType && !app_.SwitchProduct(returnType)) return;
     ProgramClientEdit::EditServices services(app_, theModuleManager);
-    ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd());
+    ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd(), &services);
     editor.Editor().loadDefaultData(services);
     if (editor.DoModal() != 1) return;
     // The application's New: the client manager is left for the new return,
@@ -131,7 +131,7 @@ bool Host::EditClients(const std::vector<std::string>& keys)
         if (!app_.Prep().PrepOpenDocument(key)) return false;
     }
     ProgramClientEdit::EditServices services(app_, theModuleManager);
-    ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd());
+    ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd(), &services);
     editor.Editor().loadUserData(services);
     const bool accepted = editor.DoModal() == 1;
     if (accepted) {
@@ -352,6 +352,11 @@ bool Host::AskToSaveReturn()
 void Host::LeaveReturn()
 {
     app_.NewReturn();
+}
+
+void Host::SetBatchOperation(bool on)
+{
+    app_.SetBatchOperation(on);
 }
 
 void Host::AddActivityLogEntry(const std::string& entry)

@@ -32,6 +32,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/CTaxBrowser.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/MenuResources.h"
 
 using Attachments::AttachmentItem;
 using Attachments::ClientAction;
@@ -225,6 +226,8 @@ void CDocManagerWnd::RefreshClients()
     tree_->clear();
     rebuilding_ = false;
     model_.Clear();
+    // Nothing is selected until the clients are shown.
+    emit stateChanged();
     // The worker holds the practice and the mailbox alive; the window may go
     // before it is done, and the handle then drops its message.
     std::thread([practice = practice_, mailbox = mailbox_, handle = Handle()] {
@@ -259,6 +262,7 @@ void CDocManagerWnd::OnDisplayClients()
         else if (const auto position = model_.FindItem(currentItem_))
             Select(*position);
     }
+    emit stateChanged();
     emit clientsDisplayed();
 }
 
@@ -352,6 +356,18 @@ bool CDocManagerWnd::CanZoomOut() const
     return MiscDesktop::IsImageFile(currentTempPath_) && !fitMode_;
 }
 
+bool CDocManagerWnd::CanAddOrPrint() const
+{
+    return SelectedPosition().has_value();
+}
+
+bool CDocManagerWnd::CanDeleteOrSaveAs() const
+{
+    // "New Attachment" is no attachment: deleting or saving it does nothing.
+    const auto position = SelectedPosition();
+    return position && position->child && model_.KindAt(*position) == ItemKind::Attachment;
+}
+
 void CDocManagerWnd::OnClickTree(QTreeWidgetItem* item)
 {
     if (item && item->parent())
@@ -369,7 +385,9 @@ QMenu* CDocManagerWnd::BuildContextMenu(QTreeWidgetItem* item)
                                                             {kCollapseOrDelete, &texts.collapseOrDelete},
                                                             {kAddOrSaveAs, &texts.addOrSaveAs}};
     for (const auto& [command, text] : commands) {
-        QAction* action = menu->addAction(QString::fromStdString(*text));
+        // Each item's own letter, for the keyboard.
+        QAction* action =
+            menu->addAction(QString::fromStdString(platform::ui::MenuResources::WithFreeMnemonic(*menu, *text)));
         action->setData(command);
         action->setEnabled(!(texts.firstTwoGreyed && command != kAddOrSaveAs));
         connect(action, &QAction::triggered, this, [this, command = command] { RunMenuCommand(command); });

@@ -440,7 +440,13 @@ public:
     }
 
     void SetAcceptDrops(bool accept) override { m_view->setAcceptDrops(accept); }
-    void SetPdfViewer(bool on) override { m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, on); }
+    void SetPdfViewer(bool on) override
+    {
+        // The engine's viewer is a plug-in: without plug-ins a PDF becomes a
+        // download request, and the pane keeps the page it showed.
+        m_page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, on);
+        m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, on);
+    }
     void SetPageScript(const std::string& pageScript) override
     {
         // A site view has no bridge and gets none.

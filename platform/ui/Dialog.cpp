@@ -8,6 +8,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "platform/qt/WaitCursorPause.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogResponder.h"
 
@@ -58,6 +59,7 @@ int Dialog::DoModal()
 
     OnInitDialog();
     if (ended_) return result_;
+    const WaitCursorPause pause;
     const int code = exec();
     return ended_ ? result_ : code;
 }

@@ -103,6 +103,12 @@ struct CatalogForm {
     // A field of the copy that must hold a value for the copy to print with
     // the return (a schedule the rules mark as required); empty: always.
     std::string printsWhen;
+    // The printed blocks the form carries beyond its own lines (catalogue
+    // "printHeader" and "paidPreparer"): the return's name and number in its
+    // header (fields HeaderName, HeaderNumber) and the paid preparer's area
+    // (fields PaidPrep..., PaidFirm...), filled by the module's rules.
+    bool printHeader = false;
+    bool paidPreparer = false;
     // In id order.
     std::vector<CatalogField> fields;
     // Number of field ids (sum of rows).

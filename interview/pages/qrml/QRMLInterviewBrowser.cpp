@@ -158,6 +158,11 @@ bool QRMLInterviewBrowser::IsEditFocused()
     return GetPageState().focused.IsTextField();
 }
 
+void QRMLInterviewBrowser::EnterInField(QObject*)
+{
+    ExecScript("if (typeof qrEnterInField === 'function') qrEnterInField();");
+}
+
 void QRMLInterviewBrowser::CTB_SetModified()
 {
     pageModified_ = true;

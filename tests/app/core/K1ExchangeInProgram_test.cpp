@@ -207,7 +207,7 @@ protected:
         QAction* item =
             platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportK1Information);
         ASSERT_NE(item, nullptr) << "the 1040's File > Import > K-1 Information";
-        EXPECT_EQ(item->text().toStdString(), "K-&1 Information");
+        EXPECT_EQ(item->text().toStdString(), "&K-1 Information");
         item->trigger();
         Pump();
         ASSERT_EQ(Shown(), "IV_USBUSINC_K1IMPORT");

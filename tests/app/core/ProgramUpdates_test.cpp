@@ -182,7 +182,7 @@ TEST_F(ProgramUpdatesTest, TheStartUpCheckOffersNewerModulesAndInstallNowStartsT
         auto& select = dynamic_cast<CSelectUpdates&>(d);
         ASSERT_EQ(select.List()->topLevelItemCount(), 1) << "only the federal module is newer";
         EXPECT_EQ(select.List()->topLevelItem(0)->text(0).toStdString(), "Federal 1040 Update");
-        EXPECT_EQ(select.List()->topLevelItem(0)->text(1).toStdString(), "3.9") << "the installed version (the federal catalogue's)";
+        EXPECT_EQ(select.List()->topLevelItem(0)->text(1).toStdString(), "4.0") << "the installed version (the federal catalogue's)";
         select.SetRowChecked(0, true);
         QTest::mouseClick(Controls::FindControlAs<QPushButton>(&select, platform::IDOK), Qt::LeftButton);
     });
@@ -473,7 +473,6 @@ TEST_F(ProgramUpdatesTest, TheEditionsChooseTheirOwnPages)
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
     ASSERT_TRUE(StartUp());
     Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-    const int installed = product->getInstalledEdition();
     const int type = product->getReturnType();
     struct Case {
         int edition;
@@ -498,7 +497,8 @@ TEST_F(ProgramUpdatesTest, TheEditionsChooseTheirOwnPages)
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].text, expected + "&prep=yes");
     }
-    product->setInstalledEdition(installed);
+    // The installation decides again.
+    product->setInstalledEdition(std::nullopt);
     product->setReturnType(type);
 }
 
