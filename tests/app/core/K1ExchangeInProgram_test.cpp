@@ -304,6 +304,50 @@ TEST_F(K1ExchangeInProgram, NoK1ForThisReturnSkipsTheQuestion)
     EXPECT_EQ(Copies("USDPARTK1"), 0);
 }
 
+// A partner typed without an identifying number cannot be sent to a 1040:
+// the K-1 Wizard's page says so before the save, and that partner's review
+// page says why.
+TEST_F(K1ExchangeInProgram, TheInterviewNamesAK1TheSaveCannotSend)
+{
+    ASSERT_NE(Frame(), nullptr);
+    startTip.reset();
+    ASSERT_NO_FATAL_FAILURE(NewPartnership());
+    ASSERT_NE(Forms().AddFormCopy(Forms().GetFormId("USSCHK1"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    EnterAt("USSCHK1", 3, "Partner", "Lee Newcomer");
+    Forms().RecalculateAll();
+    // The page's text once it holds `awaited`.
+    const auto pageWith = [&](const std::string& awaited) {
+        std::string text;
+        BrowserTest::WaitFor([&] {
+            text = Script(*Interview()->PageHost().Browser(), "document.body ? document.body.innerText : ''");
+            return text.find(awaited) != std::string::npos;
+        }, 30000);
+        return text;
+    };
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "Step2", 1));
+    Pump();
+    const std::string wizard = pageWith("K-1 Wizard");
+    EXPECT_NE(wizard.find("not sent to the owners' returns when the return is saved: Lee Newcomer (no identifying "
+                          "number)"),
+              std::string::npos)
+        << wizard;
+    // Continue walks the partners' review pages, the first partner's first.
+    const auto next = [&] {
+        const int before = Interview()->PageHost().Browser()->PagesLoaded();
+        Interview()->Continue();
+        Pump();
+        EXPECT_TRUE(BrowserTest::WaitFor(
+            [&] { return Interview()->PageHost().Browser()->PagesLoaded() > before; }, 30000));
+    };
+    next();
+    const std::string sent = pageWith("Schedule K-1 for");
+    EXPECT_EQ(sent.find("Not sent"), std::string::npos) << "a K-1 with its number is sent: " << sent;
+    next();
+    next();
+    const std::string review = pageWith("Lee Newcomer");
+    EXPECT_NE(review.find("Not sent to the owner's return: no identifying number"), std::string::npos) << review;
+}
+
 // The K-1 export command writes a file the user names, which keeps the K-1s
 // of other returns it already held.
 TEST_F(K1ExchangeInProgram, K1ExportWritesTheChosenFile)
