@@ -93,6 +93,9 @@ Sale ReadSale(FormCopy& copy)
         sale.gain = 0;
         sale.code += "L";
     }
+    // A sale the CSV import wrote is named by its description, in the lists too.
+    if (RuleSupport::HasValue(copy, "CSVDescription"))
+        RuleSupport::DefaultText(copy, "PROPERTY", copy.Text("CSVDescription"));
     sale.description = FirstOf({copy.Text("PROPERTY"), copy.Text("CSVDescription")});
 
     std::string box = RuleSupport::Code(copy.Text("CHECKBOX"));

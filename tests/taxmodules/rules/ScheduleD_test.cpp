@@ -115,6 +115,27 @@ TEST_F(ScheduleDTest, EachBoxHasItsFormAndItsLine)
     }
 }
 
+// A sale as the CSV import writes it (its own fields, whole dollars) is
+// named by its description and counts in the box of its term: held from
+// 05/02/2012 to 11/20/2016, long-term; imported with basis, box D; 5,000 -
+// 1,500 = 3,500 on line 8b.
+TEST_F(ScheduleDTest, ASaleTheCsvImportWroteIsNamedAndCounted)
+{
+    ICalcForm* sale = LoadedReturn::AddCopy(r.Federal(), "USDCapGain");
+    LoadedReturn::SetCheck(sale, "CSVImport", true);
+    LoadedReturn::SetText(sale, "CSVDescription", "Gamma Inc 10");
+    LoadedReturn::SetText(sale, "CSVAcquired", "05/02/2012");
+    LoadedReturn::SetText(sale, "CSVSold", "11/20/2016");
+    LoadedReturn::SetText(sale, "CSVSales", "5000");
+    LoadedReturn::SetText(sale, "CSVBasis", "1500");
+    EXPECT_EQ(LoadedReturn::Text(sale, "PROPERTY"), "Gamma Inc 10") << "the copy's name in the lists";
+    EXPECT_EQ(Forms8949(), (std::map<std::string, std::int64_t>{{"D", Dollars(3500)}}));
+    EXPECT_EQ(LoadedReturn::Amount(ScheduleD(), "TOTLTA"), Dollars(3500));
+    // The user's own name for the sale stands.
+    LoadedReturn::SetText(sale, "PROPERTY", "Gamma shares");
+    EXPECT_EQ(LoadedReturn::Text(sale, "PROPERTY"), "Gamma shares");
+}
+
 // A sale without a box takes the box of its term and of what the broker
 // reported: basis not reported to the IRS is box B or E, an imported sale
 // with basis reported A or D, a sale typed without a Form 1099-B C or F.
