@@ -200,6 +200,10 @@ constexpr std::int32_t kWideFieldLeft = 300;
 constexpr std::int32_t kWideTextLength = 80;
 constexpr std::int32_t kRowPitch = 24;
 constexpr std::int32_t kFieldHeight = 18;
+// A table's heading cell: two lines of its bold font.
+constexpr std::int32_t kHeadingHeight = 28;
+// A text column at least this long is a name or a description.
+constexpr std::int32_t kLongColumnText = 25;
 constexpr std::uint8_t kCaptionFlags = TextFlag::VCenter | TextFlag::SingleLine;
 constexpr std::uint8_t kValueFlags = TextFlag::VCenter | TextFlag::SingleLine;
 const std::uint32_t kNormalFont = LayoutBlob::Font(FontSpec::Arial, 8);
@@ -325,17 +329,31 @@ std::vector<unsigned char> LayoutWriter::AutoLayout(const Engine::CatalogForm& f
         y += 6;
         blob.Line(kMargin, y, kPageWidth - kMargin, y);
         y += 6;
+        // A long text column (a name, a description) gets twice the width
+        // of the others, so its value prints whole.
         const std::int32_t tableWidth = kPageWidth - 2 * kMargin;
+        std::vector<std::int32_t> weights;
+        for (const Engine::CatalogField* column : columns)
+            weights.push_back(column->kind == FieldKind::Text && column->length >= kLongColumnText ? 2 : 1);
+        std::int32_t units = 0;
+        for (const std::int32_t w : weights)
+            units += w;
+        std::vector<std::int32_t> lefts{kMargin};
+        for (const std::int32_t w : weights)
+            lefts.push_back(lefts.back() + tableWidth * w / std::max<std::int32_t>(units, 1));
         const auto count = static_cast<std::int32_t>(columns.size());
-        const std::int32_t columnWidth = tableWidth / std::max<std::int32_t>(count, 1);
-        for (std::int32_t c = 0; c < count; ++c)
-            blob.TextBlock({kMargin + c * columnWidth, y, columnWidth, 28}, Caption(*columns[static_cast<std::size_t>(c)]),
-                           bold, TextFlag::Center | TextFlag::VCenter | TextFlag::WordBreak, true, 0, 0xF2F2F2);
-        y += 28;
+        for (std::int32_t c = 0; c < count; ++c) {
+            const auto at = static_cast<std::size_t>(c);
+            blob.TextBlock({lefts[at], y, lefts[at + 1] - lefts[at], kHeadingHeight}, Caption(*columns[at]), bold,
+                           TextFlag::Center | TextFlag::VCenter | TextFlag::WordBreak, true, 0, 0xF2F2F2);
+        }
+        y += kHeadingHeight;
         for (std::uint16_t r = 0; r < rows; ++r) {
-            for (std::int32_t c = 0; c < count; ++c)
-                PlaceField(blob, *columns[static_cast<std::size_t>(c)], static_cast<std::int16_t>(r),
-                           {kMargin + c * columnWidth + 2, y + 2, columnWidth - 4, kFieldHeight}, item);
+            for (std::int32_t c = 0; c < count; ++c) {
+                const auto at = static_cast<std::size_t>(c);
+                PlaceField(blob, *columns[at], static_cast<std::int16_t>(r),
+                           {lefts[at] + 2, y + 2, lefts[at + 1] - lefts[at] - 4, kFieldHeight}, item);
+            }
             y += kFieldHeight + 4;
         }
         y += 6;
