@@ -114,18 +114,24 @@ PartIX FunctionalExpenses(FormCopy& partIX, std::int64_t depreciation)
 {
     PartIX out;
     std::int64_t program = 0, management = 0, fundraising = 0;
+    // A row's columns (B) to (D) in whole dollars, added into the columns'
+    // totals; its column (A), their sum, written and answered.
+    const auto addRow = [&](const std::array<const char*, 4>& fields, int row) {
+        const std::int64_t b = Rounding::ToWholeDollars(partIX.Amount(fields[1], row));
+        const std::int64_t c = Rounding::ToWholeDollars(partIX.Amount(fields[2], row));
+        const std::int64_t d = Rounding::ToWholeDollars(partIX.Amount(fields[3], row));
+        const std::int64_t a = AmountMath::Sum({b, c, d});
+        partIX.SetCalcAmount(fields[0], a, row);
+        program = AmountMath::Add(program, b);
+        management = AmountMath::Add(management, c);
+        fundraising = AmountMath::Add(fundraising, d);
+        return a;
+    };
     for (int row = 0; row < static_cast<int>(kPartIXLines.size()); ++row) {
         partIX.SetCalcText("Line", kPartIXLines[static_cast<std::size_t>(row)], row);
         if (row == kDepreciationRow && depreciation != 0 && !EnteredAt(partIX, "Management", row))
             partIX.SetCalcAmount("Management", std::max<std::int64_t>(0, AmountMath::Sum({depreciation, -partIX.Amount("Program", row), -partIX.Amount("Fundraising", row)})), row);
-        const std::int64_t b = Rounding::ToWholeDollars(partIX.Amount("Program", row));
-        const std::int64_t c = Rounding::ToWholeDollars(partIX.Amount("Management", row));
-        const std::int64_t d = Rounding::ToWholeDollars(partIX.Amount("Fundraising", row));
-        const std::int64_t a = AmountMath::Sum({b, c, d});
-        partIX.SetCalcAmount("Total", a, row);
-        program = AmountMath::Add(program, b);
-        management = AmountMath::Add(management, c);
-        fundraising = AmountMath::Add(fundraising, d);
+        const std::int64_t a = addRow({"Total", "Program", "Management", "Fundraising"}, row);
         std::int64_t& part = row <= 2 ? out.grants
                              : row == 3 ? out.benefits
                              : row <= 9 ? out.compensation
@@ -134,15 +140,8 @@ PartIX FunctionalExpenses(FormCopy& partIX, std::int64_t depreciation)
         part = AmountMath::Add(part, a);
     }
     for (int row = 0; row < kPartIXOtherRows; ++row) {
-        const std::int64_t b = Rounding::ToWholeDollars(partIX.Amount("OtherProgram", row));
-        const std::int64_t c = Rounding::ToWholeDollars(partIX.Amount("OtherManagement", row));
-        const std::int64_t d = Rounding::ToWholeDollars(partIX.Amount("OtherFundraising", row));
-        const std::int64_t a = AmountMath::Sum({b, c, d});
-        partIX.SetCalcAmount("OtherTotal", a, row);
-        program = AmountMath::Add(program, b);
-        management = AmountMath::Add(management, c);
-        fundraising = AmountMath::Add(fundraising, d);
-        out.other = AmountMath::Add(out.other, a);
+        out.other = AmountMath::Add(
+            out.other, addRow({"OtherTotal", "OtherProgram", "OtherManagement", "OtherFundraising"}, row));
     }
     RuleSupport::DollarLine(partIX, "Program25", program);
     RuleSupport::DollarLine(partIX, "Management25", management);

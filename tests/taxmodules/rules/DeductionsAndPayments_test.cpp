@@ -12,6 +12,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "tests/taxmodules/rules/LoadedReturn.h"
+#include "tests/taxmodules/rules/SingleFilerReturn.h"
 
 namespace {
 
@@ -19,16 +20,8 @@ using TaxModulesTest::LoadedReturn;
 
 constexpr std::int64_t Dollars(std::int64_t dollars) { return dollars * 100; }
 
-class ReturnTest : public ::testing::Test {
+class ReturnTest : public TaxModulesTest::SingleFilerReturn {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(r.Loaded()) << r.Error();
-        info = LoadedReturn::Copy(r.Federal(), "USWTPINFO");
-        LoadedReturn::SetText(info, "FilingStatus", "1");
-        form = LoadedReturn::Copy(r.Federal(), "USF1040");
-    }
-
     ICalcForm* W2(std::int64_t wages)
     {
         ICalcForm* w2 = LoadedReturn::AddCopy(r.Federal(), "USDW2");
@@ -65,9 +58,6 @@ protected:
         return copy != nullptr && LoadedReturn::Int(copy, "Required") != 0;
     }
 
-    LoadedReturn r{"1040"};
-    ICalcForm* info = nullptr;
-    ICalcForm* form = nullptr;
 };
 
 // Noncash gifts of $400: itemized (8,000 of taxes + 400 above 6,300) but no

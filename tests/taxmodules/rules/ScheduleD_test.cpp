@@ -11,6 +11,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "tests/taxmodules/rules/LoadedReturn.h"
+#include "tests/taxmodules/rules/SingleFilerReturn.h"
 
 namespace {
 
@@ -18,16 +19,8 @@ using TaxModulesTest::LoadedReturn;
 
 constexpr std::int64_t Dollars(std::int64_t dollars) { return dollars * 100; }
 
-class ScheduleDTest : public ::testing::Test {
+class ScheduleDTest : public TaxModulesTest::SingleFilerReturn {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(r.Loaded()) << r.Error();
-        info = LoadedReturn::Copy(r.Federal(), "USWTPINFO");
-        LoadedReturn::SetText(info, "FilingStatus", "1");
-        form = LoadedReturn::Copy(r.Federal(), "USF1040");
-    }
-
     void Wages(std::int64_t wages)
     {
         LoadedReturn::SetAmount(LoadedReturn::AddCopy(r.Federal(), "USDW2"), "Wages", wages);
@@ -62,9 +55,6 @@ protected:
 
     ICalcForm* ScheduleD() { return LoadedReturn::Copy(r.Federal(), "USSCHD"); }
 
-    LoadedReturn r{"1040"};
-    ICalcForm* info = nullptr;
-    ICalcForm* form = nullptr;
 };
 
 // One sale in each box. Short-term: A +200, B -500, C +400 (line 7: 100);
