@@ -47,6 +47,7 @@ public:
     int ReturnPrepKey() override { return 1; }
     void TransferPrepData(int, bool) override {}
     std::optional<std::vector<ClientEdit::Appointment>> Appointments() override { return std::nullopt; }
+    std::optional<std::string> CheckFieldEntry(const std::string&, const std::string&) override { return std::nullopt; }
 };
 
 std::size_t Count(const std::string& text, std::string_view part)
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Practice practice;
     ClientEdit::ClientEdit editor;
     editor.loadDefaultData(practice);
-    if (!editor.acceptPosted(posted)) {
+    if (!editor.acceptPosted(posted, &practice)) {
         const auto& names = ClientEdit::ClientEdit::getFieldNames(1);
         for (const auto& [key, value] : editor.fields()) {
             const bool field = std::find(names.begin(), names.end(), key) != names.end();

@@ -243,14 +243,16 @@ void AppStates::OnUpdateStateSubMenu(platform::ui::CmdUI& ui)
         if (module == nullptr || module->IsActive() == 0) continue;
         const std::string title = StateRecords::ModuleTitle(*module);
         if (first == ProgramCommand::CityExtension && title != "New York") continue;
-        platform::ui::MenuResources::AppendCommand(menu, first + appended, title);
+        // Each state's own letter, for the keyboard.
+        platform::ui::MenuResources::AppendCommand(menu, first + appended,
+                                                   platform::ui::MenuResources::WithFreeMnemonic(menu, title));
         ++appended;
     }
     if (appended > 0) return;
     if (first == ProgramCommand::CityExtension) {
         if (QAction* none = platform::ui::MenuResources::AppendCommand(menu, first, "N/A")) none->setEnabled(false);
     } else {
-        platform::ui::MenuResources::AppendCommand(menu, first, "Select state...");
+        platform::ui::MenuResources::AppendCommand(menu, first, "&Select state...");
     }
 }
 

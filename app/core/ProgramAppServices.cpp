@@ -221,7 +221,7 @@ bool ProgramAppServices::IsAutoSaveAsked()
 bool ProgramAppServices::IsInterfaceIdle()
 {
     const CMainFrame* frame = CMainFrame::GetMainFrame();
-    return frame && frame->IsAutoSaveAllowed();
+    return frame && frame->IsInterfaceIdle();
 }
 
 bool ProgramAppServices::MayLeaveActiveView(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam)

@@ -3,6 +3,7 @@
 #include "app/core/CTaxApp.h"
 #include "clientmgr/master/MasterPrefsServices.h"
 #include "foundation/constants/ReturnTypeTexts.h"
+#include "forms/validation/FieldValidation.h"
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -128,6 +129,18 @@ ClientEdit::FieldChoices EditServices::FieldList(const std::string& name)
 {
     MasterPrefs::ChoiceList list = MasterPrefs::ProgramMasterPrefsServices(host_).NamedChoices(name);
     return {std::move(list.labels), std::move(list.values)};
+}
+
+// The interview's check of a typed text, with the field's own limits and
+// length; the field keeps its value.
+std::optional<std::string> EditServices::CheckFieldEntry(const std::string& name, const std::string& text)
+{
+    ICalcField* field = NamedField(host_, name);
+    if (field == nullptr) return std::nullopt;
+    Forms::NullEntryServices none;
+    const Forms::EntryResult result = Forms::ValidateFieldInput(field->GetKind(), text, nullptr, field, 0, none);
+    if (!result.accepted) return result.message;
+    return std::nullopt;
 }
 
 void EditServices::SetFieldText(const std::string& name, const std::string& text, bool typed)

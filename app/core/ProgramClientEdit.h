@@ -38,6 +38,7 @@ public:
     int ReturnPrepKey() override;
     void TransferPrepData(int prepKey, bool newReturn) override;
     std::optional<std::vector<ClientEdit::Appointment>> Appointments() override;
+    std::optional<std::string> CheckFieldEntry(const std::string& name, const std::string& text) override;
 
 private:
     CTaxApp& app_;

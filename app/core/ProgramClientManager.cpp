@@ -92,7 +92,7 @@ void Host::AddClientOfType(int returnType)
     if (ReturnChecks::CheckModuleVersion(returnType, typeName != nullptr ? typeName : "", false) != 0) return;
     if (app_.CurrentReturnType() != returnType && !app_.SwitchProduct(returnType)) return;
     ProgramClientEdit::EditServices services(app_, theModuleManager);
-    ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd());
+    ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd(), &services);
     editor.Editor().loadDefaultData(services);
     if (editor.DoModal() != 1) return;
     // The application's New: the client manager is left for the new return,
@@ -132,7 +132,7 @@ bool Host::EditClients(const std::vector<std::string>& keys)
         if (!app_.Prep().PrepOpenDocument(key)) return false;
     }
     ProgramClientEdit::EditServices services(app_, theModuleManager);
-    ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd());
+    ClientEdit::ClientEditBrowserDlg editor(app_.GetMainWnd(), &services);
     editor.Editor().loadUserData(services);
     const bool accepted = editor.DoModal() == 1;
     // The client manager leaves the save's update alone: its list is read

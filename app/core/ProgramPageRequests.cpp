@@ -17,6 +17,7 @@
 #include "app/core/ProgramPageSteps.h"
 #include "app/core/ProgramQuestionDialog.h"
 #include "app/core/StartupObjects.h"
+#include "app/frame/CMainFrame.h"
 #include "app/frame/CRefundBox.h"
 #include "app/frame/CTaxView.h"
 #include "app/pagerequests/PageButtonRouter.h"
@@ -210,7 +211,12 @@ int OnLink(CTaxApp& app, CTaxView& view, const std::string& link)
         case LinkAction::EfileStatus: app.PostCommand(ProgramCommand::CheckEfileStatus); break;
         case LinkAction::PrintForm: ProgramPageForms::PrintLinkedForm(app, view, step.formId, step.copy); break;
         case LinkAction::ProgramHelp: OpenHelpLink("topic:program help/default"); break;
-        case LinkAction::QuestionDialog: ProgramQuestionDialog::Show(view, step.script, step.question, step.copy); break;
+        case LinkAction::QuestionDialog:
+            // The page under the dialog shows what its answers changed.
+            if (ProgramQuestionDialog::Show(view, step.script, step.question, step.copy) &&
+                CMainFrame::GetCurrentView() == &view)
+                view.RefreshQuestion();
+            break;
         case LinkAction::StatePlanner:
             if (step.text == "EDIT")
                 view.GoToQuestion("IV_USInterview", "StatePlanner", 1);

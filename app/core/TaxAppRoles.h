@@ -54,7 +54,8 @@ public:
     virtual ~IMainWindow() = default;
     // The frame's auto-save question was answered.
     virtual bool IsAutoSaveAsked() = 0;
-    // The frame allows auto-saving now (not inside a question switch).
+    // The frame allows auto-saving now: not inside a question switch, no
+    // dialog or menu in front, the user not typing.
     virtual bool IsInterfaceIdle() = 0;
     // The active view may be left (the frame asks it with wParam, lParam).
     virtual bool MayLeaveActiveView(platform::ui::WPARAM wParam, platform::ui::LPARAM lParam) = 0;

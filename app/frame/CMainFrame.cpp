@@ -46,6 +46,20 @@ namespace {
 
 constexpr const char* kKeyIndicatorNames[] = {"CAP", "NUM", "SCRL"};
 
+// Marks a key pressed in any window of the program, a dialog's too.
+class KeyWatch final : public QObject {
+public:
+    KeyWatch(QObject* parent, bool& typed) : QObject(parent), typed_(typed) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) typed_ = true;
+        return false;
+    }
+
+private:
+    bool& typed_;
+};
+
 constexpr const char* kProductTitle = "Quorin 2016";
 constexpr int kUserIndicator = 0xE706;
 
@@ -210,6 +224,8 @@ int CMainFrame::OnCreate(const CreateContext* context)
     addToolBar(Qt::TopToolBarArea, explorerBar_);
 
     m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSavePeriodMs);
+    // The auto-save waits while the user types, in any window of the program.
+    new KeyWatch(this, typedSinceTick_);
 
     if (!m_bmpBackground.Load("IDB_LTGRAY_NOGRADIENT"))
         Tax::Log(2, "CMainFrame::OnCreate background bitmap IDB_LTGRAY_NOGRADIENT not loaded");

@@ -110,6 +110,12 @@ public:
     void OnActivateApp(bool active);
     void SetAutoSaveAllowed(bool allowed) { m_bAutoSaveAllowed = allowed ? 1 : 0; }
     bool IsAutoSaveAllowed() const { return m_bAutoSaveAllowed != 0; }
+    // A moment for the auto-save's questions and its save: the view is not
+    // switching questions, the program is in front and not minimised, no
+    // dialog, menu or other window of the program is in front of the frame,
+    // and no key was pressed since the tick before the last one (the user
+    // is not typing).
+    bool IsInterfaceIdle() const;
     bool IsAutoSaveAsked() const { return m_bAutoSaveAsked != 0; }
     // A new return hands over SETTINGS AUTOSAVEDLG.
     void SetAutoSaveAsked(bool asked) { m_bAutoSaveAsked = asked ? 1 : 0; }
@@ -205,6 +211,10 @@ private:
     void ShowUntitledNotice();
     void AutoSaveNewReturn();
     bool IsMinimizedOrBusy() const;
+    // Timer 1 again in ten seconds while the moment is not right, back to
+    // its period once it was.
+    void RetryAutoSaveSoon();
+    void BackToAutoSavePeriod();
     void RunStateCommand(platform::ui::CommandId id);
     bool FormsExplorerActive() const;
     void UpdateDocumentViews(std::intptr_t hint);
@@ -236,6 +246,12 @@ private:
     CDIBitmap m_bmpBackground;
     int m_bAutoSaveAllowed = 1;
     int m_bPreviewMode = 0;
+    // A key pressed anywhere in the program since the last tick of either
+    // timer, and in the interval that tick ended; timer 1 runs at its retry
+    // period.
+    bool typedSinceTick_ = false;
+    bool typedBeforeTick_ = false;
+    bool autoSaveRetrying_ = false;
     bool closeWithoutQuestions_ = false;
     bool ctrlHeld_ = false;
     int clipboardKeysHeld_ = 0;  // bits: V, C, Z, X

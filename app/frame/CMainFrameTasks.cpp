@@ -213,13 +213,40 @@ void CMainFrame::CheckNewStateModules()
 bool CMainFrame::IsMinimizedOrBusy() const
 {
     if (isMinimized()) return true;
-    // A modal dialog or popup above the frame.
-    return GetLastActivePopup() != this || QApplication::activeModalWidget() != nullptr;
+    // A modal dialog, a menu or another window of the program in front.
+    if (GetLastActivePopup() != this || QApplication::activeModalWidget() != nullptr) return true;
+    const QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active != this;
+}
+
+bool CMainFrame::IsInterfaceIdle() const
+{
+    return m_bAutoSaveAllowed && m_bAppActive && !IsMinimizedOrBusy() && !typedSinceTick_ && !typedBeforeTick_;
+}
+
+void CMainFrame::RetryAutoSaveSoon()
+{
+    if (autoSaveRetrying_ && m_nAutoSaveTimer != 0) return;
+    KillTimer(kAutoSaveTimer);
+    m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSaveRetryMs);
+    autoSaveRetrying_ = true;
+}
+
+void CMainFrame::BackToAutoSavePeriod()
+{
+    if (!autoSaveRetrying_) return;
+    KillTimer(kAutoSaveTimer);
+    m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSavePeriodMs);
+    autoSaveRetrying_ = false;
 }
 
 void CMainFrame::OnTimer(unsigned int timerId)
 {
     if (timerId == kReminderTimer && !m_bReminderBusy) ReminderCheck();
+    // A key since the last tick: the user is typing until a tick passes
+    // without one.
+    typedBeforeTick_ = typedSinceTick_;
+    typedSinceTick_ = false;
     const Document* document = GetActiveDocument();
     if (!document || !document->IsModified() || !m_bAutoSaveAllowed) return;
 
@@ -227,7 +254,7 @@ void CMainFrame::OnTimer(unsigned int timerId)
         m_bAutoSaveBusy = 1;
         KillTimer(kAutoSaveTimer);
         m_nAutoSaveTimer = 0;
-        if (m_bAppActive && !IsMinimizedOrBusy()) {
+        if (IsInterfaceIdle()) {
             if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
             if (windows_.RunAutoSaveDialog(*this) == platform::IDOK) {
                 SetAutoSaveFlag(true);
@@ -241,14 +268,24 @@ void CMainFrame::OnTimer(unsigned int timerId)
             m_bAutoSaveAsked = 1;
             Settings().WriteProfileInt("SETTINGS", "AUTOSAVEDLG", 1);
             m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSavePeriodMs);
+            autoSaveRetrying_ = false;
         } else {
-            // Not now: over another dialog, in the background or minimised.
+            // Not now: over another dialog, in the background, minimised
+            // or while the user types.
             m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSaveRetryMs);
+            autoSaveRetrying_ = true;
         }
         m_bAutoSaveBusy = 0;
     } else if (!m_bAutoSaveBusy && m_bAutoSaveAsked) {
+        // The save (and, for a return without a file, its notice and the
+        // file picker) waits for the same moment as the question.
+        if (AutoSaveOn() && !IsInterfaceIdle()) {
+            RetryAutoSaveSoon();
+            return;
+        }
         m_bAutoSaveBusy = 1;
         AutoSaveNewReturn();
         m_bAutoSaveBusy = 0;
+        BackToAutoSavePeriod();
     }
 }

@@ -326,12 +326,17 @@ void StockAssistant::DoLoadStocks()
         rows.push_back(std::move(row));
     }
 
-    // The code list of copy 1, or of a copy made for the purpose.
+    // The code list of copy 1, or of a copy made for the purpose; the rules
+    // do not run for that copy, so it leaves no schedule behind.
     std::vector<std::string> codes;
     ICalcForm* first = forms_->GetFormCopyAt(formId_, 1);
     ICalcForm* temporary = nullptr;
-    if (first == nullptr && federal_ != nullptr)
+    if (first == nullptr && federal_ != nullptr) {
+        forms_->BeginBulkWrite();
         first = temporary = forms_->AddFormCopy(formId_, CalcModule::AddCopyMode::New, nullptr);
+        if (temporary == nullptr)
+            forms_->EndBulkWrite();
+    }
     if (first != nullptr) {
         if (ICalcField* list = field(first, Field::AdjustCode)) {
             char buffer[257] = {};
@@ -342,8 +347,10 @@ void StockAssistant::DoLoadStocks()
             }
         }
     }
-    if (temporary != nullptr)
+    if (temporary != nullptr) {
         federal_->DeleteFormCopy(temporary, 0);
+        forms_->EndBulkWrite();
+    }
 
     text_ += StockPages::Table(rows, business, Html::Environment().moduleName, codes, forms_->GetMaxCopies(formId_));
 }
@@ -799,8 +806,10 @@ std::string StockAssistant::AdjustmentCodeList(std::uint16_t copyNumber, const s
         }
         list += std::to_string(codes->GetListIndex());
     }
-    if (temporary != nullptr)
+    if (temporary != nullptr) {
         federal_->DeleteFormCopy(temporary, 0);
+        forms_->EndBulkWrite();
+    }
     return list;
 }
 

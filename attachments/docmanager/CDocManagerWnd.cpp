@@ -32,6 +32,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/CTaxBrowser.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/MenuResources.h"
 
 using Attachments::AttachmentItem;
 using Attachments::ClientAction;
@@ -384,7 +385,9 @@ QMenu* CDocManagerWnd::BuildContextMenu(QTreeWidgetItem* item)
                                                             {kCollapseOrDelete, &texts.collapseOrDelete},
                                                             {kAddOrSaveAs, &texts.addOrSaveAs}};
     for (const auto& [command, text] : commands) {
-        QAction* action = menu->addAction(QString::fromStdString(*text));
+        // Each item's own letter, for the keyboard.
+        QAction* action =
+            menu->addAction(QString::fromStdString(platform::ui::MenuResources::WithFreeMnemonic(*menu, *text)));
         action->setData(command);
         action->setEnabled(!(texts.firstTwoGreyed && command != kAddOrSaveAs));
         connect(action, &QAction::triggered, this, [this, command = command] { RunMenuCommand(command); });

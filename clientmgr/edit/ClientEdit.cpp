@@ -1,14 +1,17 @@
 #include "clientmgr/edit/ClientEdit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include <json/json.h>
 
+#include "forms/validation/FieldValidation.h"
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/DataFrame.h"
+#include "modules/interface/ModuleConstants.h"
 
 namespace ClientEdit {
 
@@ -62,6 +65,96 @@ const Names& FieldsOf(int returnType)
 // as the page cuts them); a hostile post cannot grow the return.
 constexpr std::size_t kMaxPostedValue = 256;
 constexpr std::size_t kMaxNotes = 240;
+
+// The page's inputs by the name they post under: label, length, data type.
+// Business names post under the return type's field names.
+const std::map<std::string, PageInput>& PageInputs()
+{
+    static const std::map<std::string, PageInput> inputs = {
+        {"TaxpayerFName", {"First Name", 20, "NONNUMERIC"}},
+        {"TaxpayerMName", {"Middle Initial", 1, "NONNUMERIC"}},
+        {"TaxpayerLName", {"Last Name", 25, "NONNUMERIC"}},
+        {"TaxpayerSSN", {"SSN", 11, "SSN"}},
+        {"TaxpayerDOB", {"Date of Birth", 10, "DATE"}},
+        {"TaxpayerOccupation", {"Occupation", 25, "DEFAULT"}},
+        {"SpouseFName", {"Spouse's First Name", 20, "NONNUMERIC"}},
+        {"SpouseMName", {"Spouse's Middle Initial", 1, "NONNUMERIC"}},
+        {"SpouseLName", {"Spouse's Last Name", 20, "NONNUMERIC"}},
+        {"SpouseSSN", {"Spouse's SSN", 11, "SSN"}},
+        {"SpouseDOB", {"Spouse's Date of Birth", 10, "DATE"}},
+        {"SpouseOccupation", {"Spouse's Occupation", 25, "DEFAULT"}},
+        {"EstateName", {"Name of Estate or Trust", 55, "DEFAULT"}},
+        {"FidTitle", {"Title of fiduciary", 35, "NONNUMERIC"}},
+        {"FidFirst", {"Name of fiduciary", 35, "NONNUMERIC"}},
+        {"FidLast", {"Last name of fiduciary", 35, "NONNUMERIC"}},
+        {"SCorporationName", {"Name of S Corporation", 55, "DEFAULT"}},
+        {"CCorporationName", {"Name of C Corporation", 55, "DEFAULT"}},
+        {"PartnershipName", {"Name of Partnership", 55, "DEFAULT"}},
+        {"ExemptName", {"Name of Exempt Organization", 55, "DEFAULT"}},
+        {"SCorporationDBAName", {"DBA or Trade Name", 55, "DEFAULT"}},
+        {"CCorporationDBAName", {"DBA or Trade Name", 55, "DEFAULT"}},
+        {"PartnershipDBAName", {"DBA or Trade Name", 55, "DEFAULT"}},
+        {"ExemptDBAName", {"DBA or Trade Name", 55, "DEFAULT"}},
+        {"EIN", {"Employer ID Number (EIN)", 10, "EIN"}},
+        {"ClientStreet", {"Address", 35, "DEFAULT"}},
+        {"ClientSuite", {"Room or Suite #", 10, "DEFAULT"}},
+        {"ClientApt", {"Apt. No.", 10, "DEFAULT"}},
+        {"ClientCity", {"City", 22, "DEFAULT"}},
+        {"ClientZipCode", {"Zip Code", 10, "ZIP"}},
+        {"ClientProvince", {"Province/County", 22, "DEFAULT"}},
+        {"ClientForeignZip", {"Postal Code", 16, "DEFAULT"}},
+        {"ClientPhone", {"Phone 1", 13, "PHONE"}},
+        {"ClientPhone2", {"Phone 2", 13, "PHONE"}},
+        {"ClientFax", {"Fax", 13, "PHONE"}},
+        {"ClientEmail", {"Email Address", 70, "EMAIL"}},
+        {"ContactTitle", {"Contact's Title", 20, "NONNUMERIC"}},
+        {"ContactFName", {"Contact's First Name", 20, "NONNUMERIC"}},
+        {"ContactMName", {"Contact's Middle Initial", 1, "NONNUMERIC"}},
+        {"ContactLName", {"Contact's Last Name", 20, "NONNUMERIC"}},
+        {"ContactPhone", {"Contact's Phone 1", 13, "PHONE"}},
+        {"ContactPhone2", {"Contact's Phone 2", 13, "PHONE"}},
+        {"ContactFax", {"Contact's Fax", 13, "PHONE"}},
+        {"ContactEmail", {"Contact's Email Address", 70, "EMAIL"}},
+        {"ClientNotes", {"Notes", kMaxNotes, "NOTES"}},
+        {"AmountPaid", {"Amount Paid", 15, "CURRENCY"}},
+        {"InvoiceDate", {"Date Delivered", 10, "DATE"}},
+    };
+    return inputs;
+}
+
+// The range the page's date inputs take.
+constexpr int kEarliestDate = 19000101;
+constexpr int kLatestDate = 20991231;
+
+std::optional<std::string> Refused(const Forms::EntryResult& result)
+{
+    if (result.accepted) return std::nullopt;
+    return result.message;
+}
+
+std::optional<std::string> CheckKind(int kind, const std::string& text)
+{
+    Forms::NullEntryServices none;
+    return Refused(Forms::ValidateFieldInput(kind, text, nullptr, nullptr, 0, none));
+}
+
+std::optional<std::string> CheckTextKind(int textKind, const std::string& text)
+{
+    std::string why;
+    if (Forms::CheckTextFormat(text, textKind, why)) return std::nullopt;
+    return why;
+}
+
+// A typed date as year * 10000 + month * 100 + day; 0 when it does not read
+// so (the date check has refused it already).
+int DateNumber(const std::string& text)
+{
+    int month = 0;
+    int day = 0;
+    int year = 0;
+    if (std::sscanf(text.c_str(), "%d/%d/%d", &month, &day, &year) != 3) return 0;
+    return year * 10000 + month * 100 + day;
+}
 
 bool IsListed(const std::map<std::string, std::string>& fields, const std::string& listKey, const std::string& value)
 {
@@ -194,13 +287,62 @@ std::string ClientEdit::dataFrameDocument() const
     return Html::DataFrameDocument(Html::DataFrameForm(fields_));
 }
 
-std::optional<std::string> ClientEdit::acceptPosted(const std::map<std::string, std::string>& posted)
+std::optional<PageInput> PageInputOf(const std::string& name)
 {
+    const auto found = PageInputs().find(name);
+    if (found == PageInputs().end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string> CheckPageInput(const PageInput& input, const std::string& text)
+{
+    namespace Kind = CalcModule::FieldKind;
+    namespace Format = CalcModule::TextFormat;
+    const std::string type = input.dataType;
+    if (text.empty() || type == "CURRENCY") return std::nullopt;
+    // A note may run over several lines; every other input holds one.
+    if (type != "NOTES" && !Forms::HasOnlyPrintableCharacters(text)) return CheckKind(Kind::Text, text);
+    if (type == "SSN") return CheckKind(Kind::Ssn, text);
+    if (type == "EIN") return CheckKind(Kind::Ein, text);
+    if (type == "PHONE") return CheckKind(Kind::Phone, text);
+    if (type == "ZIP") return CheckTextKind(Format::ZipCode, text);
+    if (type == "EMAIL") return CheckTextKind(Format::Email, text);
+    if (type == "NONNUMERIC") return CheckTextKind(Format::NoNumbers, text);
+    if (type == "DATE") {
+        if (auto refused = CheckKind(Kind::Date, text)) return refused;
+        const int date = DateNumber(text);
+        if (date != 0 && (date < kEarliestDate || date > kLatestDate))
+            return std::string("Enter a date between 01/01/1900 and 12/31/2099");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ClientEdit::acceptPosted(const std::map<std::string, std::string>& posted,
+                                                    IClientEditServices* checks)
+{
+    refusedInput_.clear();
     const auto type = std::find_if(fields_.begin(), fields_.end(), [](const auto& f) { return f.first == "productType"; });
     static const std::map<std::string, int> kTypes = {{"1040", 1}, {"1120S", 2}, {"1120", 3},
                                                       {"1065", 4}, {"1041", 5},  {"990", 6}};
     const auto typeNumber = type != fields_.end() ? kTypes.find(type->second) : kTypes.end();
     const Names& names = getFieldNames(typeNumber != kTypes.end() ? typeNumber->second : 0);
+    // Each input in page order, as the interview checks it: nothing typed is
+    // cut or stored unseen.
+    for (const std::string& name : names) {
+        const auto value = posted.find(name);
+        const std::optional<PageInput> input = PageInputOf(name);
+        if (value == posted.end() || !input) continue;
+        const std::string& text = value->second;
+        std::optional<std::string> why;
+        if (text.size() > input->maxLength) why = Forms::TooLongMessage(input->maxLength, text.size());
+        if (!why) why = CheckPageInput(*input, text);
+        if (!why && checks != nullptr && !text.empty() && std::string(input->dataType) != "CURRENCY")
+            why = checks->CheckFieldEntry(name, text);
+        if (why) {
+            refusedInput_ = name;
+            return std::string(input->label) + ": " + *why;
+        }
+    }
     Fields taken;
     for (const auto& [key, raw] : posted) {
         if (key != "PrepKey" && std::find(names.begin(), names.end(), key) == names.end()) continue;
@@ -220,8 +362,10 @@ std::optional<std::string> ClientEdit::acceptPosted(const std::map<std::string, 
     }
     if (const auto amount = taken.find("AmountPaid"); amount != taken.end()) {
         std::int64_t cents = 0;
-        if (!amount->second.empty() && !ParseWholeMoneyToCents(amount->second.c_str(), cents))
+        if (!amount->second.empty() && !ParseWholeMoneyToCents(amount->second.c_str(), cents)) {
+            refusedInput_ = "AmountPaid";
             return std::string(kBadAmountText);
+        }
     }
     // The page's own keys (lists, type, appointments) stay for a second look.
     for (auto& [key, value] : fields_)

@@ -6,6 +6,7 @@
 // IClientEditServices, so the editor is driven in tests without a window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -66,6 +67,10 @@ public:
     virtual void TransferPrepData(int prepKey, bool newReturn) = 0;
     // This return's appointments of a local practice; none when unreadable.
     virtual std::optional<std::vector<Appointment>> Appointments() = 0;
+    // The check the interview makes of a text typed for the named field (its
+    // kind, format, limits and length), nothing stored: why it is refused,
+    // none when it passes or the module lacks the field.
+    virtual std::optional<std::string> CheckFieldEntry(const std::string& name, const std::string& text) = 0;
 };
 
 // Why a posted form was refused; shown on the page, the dialog stays open
@@ -94,17 +99,36 @@ public:
     std::string dataFrameDocument() const;
 
     // Takes a posted form in place of the map: only the type's fields and
-    // PrepKey are kept, each cut to a bounded length; a preparer or status
-    // not listed, or an amount that does not read, refuses the whole form
-    // (the map unchanged) with the text to show.
-    std::optional<std::string> acceptPosted(const std::map<std::string, std::string>& posted);
+    // PrepKey are kept. Each input is checked as its page input and, with
+    // `checks`, as the interview checks its field; the first that fails (in
+    // page order), a text longer than its input takes, a preparer or status
+    // not listed, or an amount that does not read refuses the whole form
+    // (the map unchanged) with the text to show, which names the input.
+    std::optional<std::string> acceptPosted(const std::map<std::string, std::string>& posted,
+                                            IClientEditServices* checks = nullptr);
+    // The posted name of the input the last refusal was about; empty when
+    // it was about none.
+    const std::string& refusedInput() const { return refusedInput_; }
 
     Fields& fields() { return fields_; }
     const Fields& fields() const { return fields_; }
 
 private:
     Fields fields_;
+    std::string refusedInput_;
 };
+
+// What the page's input of a posted field takes: its label, its longest
+// text and its data type; none for a name the page has no input for.
+struct PageInput {
+    const char* label;
+    std::size_t maxLength;
+    const char* dataType;
+};
+std::optional<PageInput> PageInputOf(const std::string& name);
+// Why a text is refused by the data type of its page input (SSN, DATE, EIN,
+// ZIP, PHONE, EMAIL, NONNUMERIC, DEFAULT, CURRENCY), nothing when it passes.
+std::optional<std::string> CheckPageInput(const PageInput& input, const std::string& text);
 
 // The amount as the editor shows it: grouped, with its cents ("1,234.56").
 std::string ShowAmount(std::int64_t cents);

@@ -62,7 +62,8 @@ void ClientFormDlg::OnPost(const HtmlBrowser::PostedFields& fields)
     if (!refusal) return;
     lastRefusal_ = *refusal;
     if (CTaxBrowser* browser = GetBrowser())
-        browser->ExecScript("ClientPage.refused(" + HtmlBrowser::JsStringLiteral(lastRefusal_) + ");");
+        browser->ExecScript("ClientPage.refused(" + HtmlBrowser::JsStringLiteral(lastRefusal_) + ", " +
+                            HtmlBrowser::JsStringLiteral(RefusedInput()) + ");");
 }
 
 }  // namespace ClientEdit

@@ -52,6 +52,9 @@ protected:
     // A posted form other than cancel: a refusal to show, or none when the
     // dialog ended.
     virtual std::optional<std::string> OnSubmit(const std::map<std::string, std::string>& fields) = 0;
+    // The posted name of the input the last refusal was about, which the
+    // page gives the focus; empty for none.
+    virtual std::string RefusedInput() const { return {}; }
 
     // The page's own text loaded, before its scripts go in: a dialog adds
     // the libraries its script needs, writes the shared style sheets its page

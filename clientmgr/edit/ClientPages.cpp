@@ -19,7 +19,8 @@ constexpr ClientFormPage kUndeletePage = {PageIds::kUndeletePage, PageIds::kUnde
 
 }  // namespace
 
-ClientEditBrowserDlg::ClientEditBrowserDlg(QWidget* parent) : ClientFormDlg(kEditorPage, parent)
+ClientEditBrowserDlg::ClientEditBrowserDlg(QWidget* parent, IClientEditServices* checks)
+    : ClientFormDlg(kEditorPage, parent), checks_(checks)
 {
     SetMinTrackSize(660, 850);
 }
@@ -31,7 +32,7 @@ std::string ClientEditBrowserDlg::DataFrame()
 
 std::optional<std::string> ClientEditBrowserDlg::OnSubmit(const std::map<std::string, std::string>& fields)
 {
-    std::optional<std::string> refusal = editor_.acceptPosted(fields);
+    std::optional<std::string> refusal = editor_.acceptPosted(fields, checks_);
     if (!refusal) EndDialog(1);
     return refusal;
 }

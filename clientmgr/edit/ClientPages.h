@@ -18,15 +18,19 @@ class ClientEditBrowserDlg : public ClientFormDlg {
     Q_OBJECT
 
 public:
-    explicit ClientEditBrowserDlg(QWidget* parent = nullptr);
+    // `checks`: the interview's checks of the posted fields (none: the
+    // page inputs' own checks only); kept by pointer, outlives the dialog.
+    explicit ClientEditBrowserDlg(QWidget* parent = nullptr, IClientEditServices* checks = nullptr);
     ClientEdit& Editor() { return editor_; }
 
 protected:
     std::string DataFrame() override;
     std::optional<std::string> OnSubmit(const std::map<std::string, std::string>& fields) override;
+    std::string RefusedInput() const override { return editor_.refusedInput(); }
 
 private:
     ClientEdit editor_;
+    IClientEditServices* checks_;
 };
 
 // Ends with 1 after an update run, whatever its outcome (Failed() names the

@@ -63,7 +63,7 @@ const std::vector<ContextMenuItem>& ClientContextMenuItems()
         SubMenu("Ma&ster Information",
                 {
                     {P::MasterPractice, "&Practice", {}},
-                    {P::Preparers, "&Preparers", {}},
+                    {P::Preparers, "P&reparers", {}},
                     {P::MasterClientStatus, "&Client Status", {}},
                     {P::MasterSecurity, "&Security", {}},
                     {P::MasterDirectories, "&Directories", {}},
@@ -100,7 +100,7 @@ const std::vector<ContextMenuItem>& ClientContextMenuItems()
                                 {P::ClientReportAverageFees, "Ave&rage Client Fees", {}},
                                 SubMenu("&Billing",
                                         {
-                                            {P::ClientReportAllBilling, "All", {}},
+                                            {P::ClientReportAllBilling, "&All", {}},
                                             {P::ClientReportPaidBilling, "&Paid", {}},
                                             {P::ClientReportUnpaidBilling, "&Unpaid", {}},
                                         }),

@@ -1,10 +1,13 @@
 #include "forms/edit/CMaskedEdit.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMoveEvent>
+#include <algorithm>
 #include <vector>
 
 #include "forms/details/DonationValueCheck.h"
@@ -91,6 +94,15 @@ bool CMaskedEdit::WholeTextSelected() const
 
 bool CMaskedEdit::event(QEvent* e)
 {
+    // Alt with a letter is a menu's, not a character of the field (the line
+    // edit took it for one and the menu never opened).
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->modifiers() & Qt::AltModifier) != 0 && (key->modifiers() & Qt::ControlModifier) == 0) {
+            e->ignore();
+            return true;
+        }
+    }
     // Tab and Shift+Tab move between the form's items, not between widgets.
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
@@ -152,6 +164,11 @@ void CMaskedEdit::keyPressEvent(QKeyEvent* e)
         OnPaste();
         return;
     }
+    // An Alt chord no menu took types nothing either.
+    if ((e->modifiers() & Qt::AltModifier) != 0 && (e->modifiers() & Qt::ControlModifier) == 0) {
+        e->ignore();
+        return;
+    }
     const QString typed = e->text();
     const bool backspace = e->key() == Qt::Key_Backspace;
     const bool character = !typed.isEmpty() && typed.at(0).isPrint() &&
@@ -209,6 +226,13 @@ void CMaskedEdit::ApplyMask()
     int caret = cursorPosition();
     bool changed = false;
     const int result = Forms::FormatFieldInput(value, mask_, caret, maxLength(), changed, kind_);
+    // A character a number cannot take stays where it was typed: leaving
+    // the field refuses the entry with the message that names it, as the
+    // interview does (dropped, "12a50" went in as 1,250.00 unseen).
+    const bool number = kind_ == CalcModule::FieldKind::Amount || kind_ == CalcModule::FieldKind::Integer ||
+                        kind_ == CalcModule::FieldKind::Decimal;
+    if (number && result == Forms::FormatResult::Rejected)
+        return;
     if (result != Forms::FormatResult::Accepted) {
         owner_.ShowEntryHint(result, field_);
         if (caret > 0 && static_cast<std::size_t>(caret) <= value.size()) {
@@ -269,7 +293,22 @@ void CMaskedEdit::OnPaste()
     }
     if (!isModified())
         startingText_ = text().toStdString();
-    paste();
+    // The field keeps what was pasted, a second line or more than it holds
+    // too, so that leaving it says what it cannot take.
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (pasted.isEmpty())
+        return;
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    QString next = text();
+    next.replace(start, hasSelectedText() ? static_cast<int>(selectedText().size()) : 0, pasted);
+    constexpr int kLongestPaste = 1000;
+    next.truncate(kLongestPaste);
+    if (next.size() > maxLength())
+        setMaxLength(static_cast<int>(next.size()));
+    selectAll();
+    insert(next);
+    setCursorPosition(std::min(start + static_cast<int>(pasted.size()), static_cast<int>(next.size())));
+    setModified(true);
     ApplyMask();
 }
 
@@ -331,12 +370,12 @@ QMenu* CMaskedEdit::BuildContextMenu()
     QAction* clearAll = menu->addAction(QStringLiteral("Clear All &Estimates"), this, [this] { OnClearAllEstimates(); });
     QAction* supporting = menu->addAction(QStringLiteral("&Open Supporting Form"), this,
                                           [this] { owner_.PassCommand(kOpenSupportingForm); });
-    QAction* details = menu->addAction(QStringLiteral("Add &Line Item Details"), this,
+    QAction* details = menu->addAction(QStringLiteral("&Add Line Item Details"), this,
                                        [this] { owner_.PassCommand(kAddLineItemDetails); });
     QAction* instructions =
         menu->addAction(QStringLiteral("Form &Instructions"), this, [this] { owner_.PassCommand(kFormInstructions); });
     QAction* calendar = menu->addAction(
-        owner_.IsCalendarOpen() ? QStringLiteral("&Hide Calendar") : QStringLiteral("&Show Calendar"), this,
+        owner_.IsCalendarOpen() ? QStringLiteral("&Hide Calendar") : QStringLiteral("S&how Calendar"), this,
         [this] { owner_.ToggleCalendar(); });
     // A date the user may type, neither protected nor calculated.
     calendar->setEnabled(field_ != nullptr && kind_ == CalcModule::FieldKind::Date &&

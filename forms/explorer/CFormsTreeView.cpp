@@ -25,6 +25,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/MenuResources.h"
 
 namespace {
 
@@ -758,8 +759,10 @@ QMenu* CFormsTreeView::MakeContextMenu(QTreeWidgetItem* item)
     if (item == nullptr)
         return nullptr;
     auto* menu = new QMenu(this);
+    // Each item's own letter, for the keyboard.
     auto add = [this, menu](const QString& text, int id, bool enabled) {
-        QAction* action = menu->addAction(text);
+        QAction* action = menu->addAction(QString::fromStdString(
+            platform::ui::MenuResources::WithFreeMnemonic(*menu, text.toStdString())));
         action->setData(id);
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, [this, id] { OnBarCommand(id); });

@@ -208,7 +208,7 @@ std::optional<std::string> CheckAmount(Entry& e)
     // and drop the rest unseen.
     std::int64_t cents = 0;
     if (!ParseWholeMoneyToCents(e.text.c_str(), cents))
-        return EntryMessage::InvalidCharacters;
+        return InvalidCharactersMessage(FirstUntakenCharacter(e.text, FieldKind::Amount));
     const std::int64_t low = e.field != nullptr ? e.field->GetMinAmount() : INT64_MIN;
     const std::int64_t high = e.field != nullptr ? e.field->GetMaxAmount() : INT64_MAX;
     if (cents < low || cents > high)
@@ -229,7 +229,7 @@ std::optional<std::string> CheckInteger(Entry& e)
     char* end = nullptr;
     const long long parsed = std::strtoll(e.text.c_str(), &end, 10);
     if (*end != '\0')
-        return EntryMessage::InvalidCharacters;
+        return InvalidCharactersMessage(std::string(1, *end));
     const std::int32_t low = e.field != nullptr ? e.field->GetMinInt() : INT32_MIN;
     const std::int32_t high = e.field != nullptr ? e.field->GetMaxInt() : INT32_MAX;
     if (parsed < low || parsed > high)
@@ -292,7 +292,7 @@ std::optional<std::string> CheckDecimal(Entry& e)
     char* end = nullptr;
     double value = std::strtod(e.text.c_str(), &end);
     if (*end != '\0')
-        return EntryMessage::InvalidCharacters;
+        return InvalidCharactersMessage(std::string(1, *end));
     int places = e.field != nullptr ? e.field->GetDecimals() : 6;
     if (places <= 0 || places > 6)
         places = 6;
@@ -378,6 +378,16 @@ KindCheck CheckFor(int kind)
     }
 }
 
+// A text typed (or checked) for a text field that is longer than the field
+// holds; the field would cut it unseen. Transfers keep the field's own cut.
+bool TypedTooLong(int kind, const std::string& text, ICalcField* field, int flags)
+{
+    if (field == nullptr || (kind != FieldKind::Text && kind != FieldKind::TextList)) return false;
+    if ((flags & (ValidateFlag::Transfer | ValidateFlag::TransferOnly)) != 0) return false;
+    const std::int32_t limit = field->GetMaxLength();
+    return limit > 0 && text.size() > static_cast<std::size_t>(limit);
+}
+
 // The marks of a transfer into the field, set whether or not the text passed.
 void MarkTransfer(ICalcField& field, const std::string& text, int flags)
 {
@@ -398,6 +408,73 @@ bool HasOnlyPrintableCharacters(std::string_view text)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// The whole character starting at `at`: one byte, or a UTF-8 sequence by
+// its lead byte (cut at the text's end).
+std::string CharacterAt(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::string(text.substr(at, length));
+}
+
+// What a number's reading stops at: digits, blanks and commas, one point, a
+// sign (and for an amount a dollar sign) in front.
+std::size_t FirstNotInNumber(std::string_view text, bool amount, bool fraction)
+{
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (amount && at < text.size() && text[at] == '$') ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (AsciiIsDigit(c) || c == ' ' || (amount && c == ',')) continue;
+        if (c == '.' && fraction && !point) {
+            point = true;
+            continue;
+        }
+        return at;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string FirstUntakenCharacter(std::string_view text, int kind)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte > 0x7E) return CharacterAt(text, i);
+    }
+    std::size_t at = std::string_view::npos;
+    if (kind == FieldKind::Amount) at = FirstNotInNumber(text, true, true);
+    if (kind == FieldKind::Integer) at = FirstNotInNumber(text, false, false);
+    if (kind == FieldKind::Decimal) at = FirstNotInNumber(text, false, true);
+    return at == std::string_view::npos ? std::string() : CharacterAt(text, at);
+}
+
+std::string InvalidCharactersMessage(std::string_view character)
+{
+    std::string which;
+    if (character == "\n" || character == "\r")
+        which = "a line break";
+    else if (character == "\t")
+        which = "a tab";
+    else if (character.size() == 1 && (static_cast<unsigned char>(character[0]) < 0x20 || character[0] == 0x7F))
+        which = "a control character";
+    else if (!character.empty())
+        which = "\"" + std::string(character) + "\"";
+    if (which.empty()) return EntryMessage::InvalidCharacters;
+    return std::string(EntryMessage::InvalidCharacters) + " It cannot take " + which + ".";
+}
+
+std::string TooLongMessage(std::size_t limit, std::size_t typed)
+{
+    return "Enter at most " + std::to_string(limit) + " characters (" + std::to_string(typed) + " were entered).";
 }
 
 bool IsValidBankIdentificationNumber(std::string_view text)
@@ -595,7 +672,9 @@ EntryResult ValidateFieldInput(int kind, std::string text, ICalcForm* form, ICal
     EntryResult result;
     bool warnOnClear = false;
     if (!HasOnlyPrintableCharacters(text)) {
-        result = {false, EntryMessage::InvalidCharacters};
+        result = {false, InvalidCharactersMessage(FirstUntakenCharacter(text, kind))};
+    } else if (TypedTooLong(kind, text, field, flags)) {
+        result = {false, TooLongMessage(static_cast<std::size_t>(field->GetMaxLength()), text.size())};
     } else if (text.empty()) {
         if (!storing)
             return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -105,6 +106,14 @@ std::string TextKindMessage(int textKind);
 
 // Every byte in 0x20..0x7E.
 bool HasOnlyPrintableCharacters(std::string_view text);
+// The first character of the text a field of this kind cannot take (a whole
+// UTF-8 sequence for a byte of 0x80 and above); empty when there is none.
+std::string FirstUntakenCharacter(std::string_view text, int kind);
+// The message of a refused character: EntryMessage::InvalidCharacters and
+// which character it was ("a", a line break, a tab).
+std::string InvalidCharactersMessage(std::string_view character);
+// A text longer than its field takes.
+std::string TooLongMessage(std::size_t limit, std::size_t typed);
 // Exactly 8 characters, each a letter, a digit or one of " -.;".
 bool IsValidBankIdentificationNumber(std::string_view text);
 // The leading digits of the first two characters make 1..12.

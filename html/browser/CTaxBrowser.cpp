@@ -1,6 +1,8 @@
 #include "html/browser/CTaxBrowser.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -576,8 +578,50 @@ void CTaxBrowser::OnLoadFinished(bool ok)
     // An interview page takes its values after every load, also in a
     // browser whose parent hears of no completed document.
     if (m_bElementValuesPending && (Handles(kDocumentComplete) || CTB_IsInterview())) OnPageLoaded();
+    if (ok) FocusDialogPage();
     if (Handles(kDocumentComplete) && !url.isEmpty()) PostToParent(WindowMessage::PageLoaded, 0, 0);
     emit documentCompleted(url.toString());
+}
+
+// A dialog's page opens with the keyboard in it, on its first control,
+// unless the page or the dialog put the focus somewhere itself.
+void CTaxBrowser::FocusDialogPage()
+{
+    QWidget* dialog = window();
+    if (qobject_cast<QDialog*>(dialog) == nullptr || !dialog->isVisible()) return;
+    // A page loaded behind the dialog in front keeps the keyboard there.
+    const QWidget* front = QApplication::activeModalWidget();
+    const QWidget* focused = QApplication::focusWidget();
+    if ((front == nullptr || front == dialog) &&
+        (focused == nullptr || focused == dialog || !dialog->isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
+    // The first field to type in; without one the first choice of options;
+    // without one the button that goes on (OK, Continue, Close...); else the
+    // first control.
+    ExecScript(
+        "(function () {"
+        " var a = document.activeElement;"
+        " if (a && a !== document.body && a !== document.documentElement) return;"
+        " var usable = function (e) {"
+        "  return !e.disabled && e.type !== 'hidden' && e.tabIndex >= 0 && e.offsetParent !== null &&"
+        "   !(e.classList && e.classList.contains('disabled')) && e.getAttribute('aria-disabled') !== 'true'; };"
+        " var all = document.querySelectorAll('input, select, textarea, button');"
+        " var typed = null, option = null, onward = null, first = null;"
+        " for (var i = 0; i < all.length; ++i) {"
+        "  var e = all[i];"
+        "  if (!usable(e)) continue;"
+        "  if (!first) first = e;"
+        "  var kind = (e.type || '').toLowerCase();"
+        "  var button = e.tagName === 'BUTTON' || kind === 'button' || kind === 'submit';"
+        "  if (!typed && !button && kind !== 'checkbox' && kind !== 'radio') typed = e;"
+        "  if (!option && kind === 'radio') option = e;"
+        "  if (!onward && button && /^\\s*(OK|Continue|Close|Done|Finish|Yes|Next|Print)\\b/i.test(e.textContent || e.value || '')) onward = e;"
+        " }"
+        " var target = typed || option || onward || first;"
+        " if (!target) return;"
+        " target.focus();"
+        " if (target === typed && target.tagName === 'INPUT' && target.select) target.select();"
+        "})();");
 }
 
 // Control site: menus and keys ----------------------------------------
@@ -623,12 +667,17 @@ bool CTaxBrowser::OnKey(QKeyEvent* event, QObject* target)
     if (control && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) m_editKeysUsed = 1;
     if (key == Qt::Key_F5 && !shift && !alt) return true;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && IsEditFocused()) {
-        // Enter in a field of an interview-style page moves on to the next field.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-        QCoreApplication::sendEvent(target, &press);
-        QCoreApplication::sendEvent(target, &release);
+        EnterInField(target);
         return true;
     }
     return false;
+}
+
+// Enter in a field of an interview-style page moves on to the next field.
+void CTaxBrowser::EnterInField(QObject* target)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
 }

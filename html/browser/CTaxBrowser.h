@@ -203,6 +203,8 @@ public:
     // Context ids: 0 default, 2 an editable field, 4 selected text, 5 a link.
     virtual void ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element);
     virtual bool IsEditFocused();
+    // Enter in a field moves on; by default as Tab does.
+    virtual void EnterInField(QObject* target);
     virtual void OnFieldValue(const std::string& value);
     // The page or a box in it scrolled (the focused element's place is
     // already in the page's state). May come during a page call.
@@ -308,6 +310,7 @@ private:
     // callback runs; the page stays and hears back by script.
     void OnRemotePost(const std::string& body);
     void OnLoadFinished(bool ok);
+    void FocusDialogPage();
     // A failed load of the navigated address: true when it is tried again.
     bool RetryNavigation();
     bool OnKey(QKeyEvent* event, QObject* target);

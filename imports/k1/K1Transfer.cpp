@@ -230,8 +230,18 @@ bool GetReturnSsns(CTaxModuleManager* host, std::string& ssn, std::string& spous
         if (field != nullptr) field->GetText(text, sizeof text);
         return std::string(text);
     };
-    ssn = read("TaxpayerSSN");
-    spouseSsn = read("SpouseSSN");
+    // The exchange keys K-1s by the SSN as it is written, 123-45-6789: a
+    // number typed without its dashes is found too.
+    const auto written = [](std::string text) {
+        std::string digits;
+        for (const char c : text)
+            if (AsciiIsDigit(c)) digits.push_back(c);
+        if (digits.size() == 9 && text.find('-') == std::string::npos)
+            return digits.substr(0, 3) + "-" + digits.substr(3, 2) + "-" + digits.substr(5);
+        return text;
+    };
+    ssn = written(read("TaxpayerSSN"));
+    spouseSsn = written(read("SpouseSSN"));
     return true;
 }
 

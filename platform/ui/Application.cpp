@@ -95,6 +95,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) KeyboardAfterHide(static_cast<QWidget*>(watched));
         // What the idle pass does itself (a menu made to learn a command's
         // state) is no new work for another pass.
         if (watched != this && !app_.inIdle_ && !IsNoWork(*watched, *event)) app_.idleDue_ = true;
@@ -135,6 +136,24 @@ public:
         case QEvent::PolishRequest: return true;
         default: return false;
         }
+    }
+
+    // A window that had the keyboard goes: the keyboard goes to the dialog
+    // still in front, else to the window it belonged to, else to the main
+    // window. A window manager does this itself (then the program is active
+    // again at once and nothing is done); without one the keyboard would
+    // stay nowhere.
+    void KeyboardAfterHide(QWidget* hidden)
+    {
+        if (!hidden->isWindow() || QApplication::activeWindow() != hidden) return;
+        QPointer<QWidget> owner = hidden->parentWidget() != nullptr ? hidden->parentWidget()->window() : nullptr;
+        QTimer::singleShot(0, this, [this, owner] {
+            if (QApplication::activeWindow() != nullptr) return;
+            QWidget* next = QApplication::activeModalWidget();
+            if (next == nullptr) next = owner;
+            if (next == nullptr || !next->isVisible()) next = app_.GetMainWnd();
+            if (next != nullptr && next->isVisible()) next->activateWindow();
+        });
     }
 
     // Wakes the loop for the next idle pass.

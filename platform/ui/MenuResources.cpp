@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVariant>
+#include <cctype>
 #include <map>
 #include <mutex>
 
@@ -173,6 +174,45 @@ std::optional<CommandId> MenuResources::PopupCommandId(const QMenu& popup)
     const QVariant first = popup.property(kFirstCommandProperty);
     if (first.isValid()) return static_cast<CommandId>(first.toUInt());
     return std::nullopt;
+}
+
+char MenuResources::MnemonicOf(const std::string& text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        // The tab starts the shortcut's text, which chooses nothing.
+        if (text[i + 1] == '\t') return 0;
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
+
+std::string MenuResources::WithFreeMnemonic(const QMenu& menu, const std::string& text)
+{
+    if (MnemonicOf(text) != 0) return text;
+    std::string used;
+    for (const QAction* action : menu.actions())
+        if (const char letter = MnemonicOf(action->text().toStdString())) used += letter;
+    for (std::size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (std::isalnum(c) == 0 || used.find(static_cast<char>(std::tolower(c))) != std::string::npos) continue;
+        return text.substr(0, i) + "&" + text.substr(i);
+    }
+    return text;
+}
+
+void MenuResources::GiveFreeMnemonics(QMenu& menu)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) continue;
+        const std::string text = action->text().toStdString();
+        const std::string given = WithFreeMnemonic(menu, text);
+        if (given != text) action->setText(QString::fromStdString(given));
+    }
 }
 
 }  // namespace platform::ui

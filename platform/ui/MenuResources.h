@@ -46,6 +46,16 @@ public:
     // The id a popup routes its update request by: its first item's command,
     // else the first command it was built with.
     static std::optional<CommandId> PopupCommandId(const QMenu& popup);
+
+    // The letter Alt or a key in an open menu chooses an item by: the
+    // character after its single '&' ("&&" is a plain '&'), lower case; 0
+    // when the text has none.
+    static char MnemonicOf(const std::string& text);
+    // The text with a '&' before its first letter or digit that no item of
+    // the menu chooses by yet; unchanged when it has one or none is free.
+    static std::string WithFreeMnemonic(const QMenu& menu, const std::string& text);
+    // Every item of the menu without a letter of its own gets a free one.
+    static void GiveFreeMnemonics(QMenu& menu);
 };
 
 }  // namespace platform::ui

@@ -48,8 +48,11 @@ std::string BuildK1ImportPage(const std::vector<K1Key>& keys, const std::vector<
         "       <tbody>\r\n";
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string id = std::to_string(i);
-        page += "<tr>\r\n<td>  <div class=\"checkbox\">    <INPUT TYPE=\"checkbox\" name='select' id=\"" + id +
-                "\" />    <label for=\"" + id + "\"/>  </div>\r\n</td>\r\n";
+        // The box inside its label, as the style sheet lays a check box out:
+        // the label's left padding is the room the box is drawn in (before
+        // the label it sat left of the cell, off the window's edge).
+        page += "<tr>\r\n<td>  <div class=\"checkbox\">    <label for=\"" + id +
+                "\"><INPUT TYPE=\"checkbox\" name='select' id=\"" + id + "\" /></label>  </div>\r\n</td>\r\n";
         // Names and numbers come from other returns: shown as text, never
         // as mark-up.
         for (const std::string& text : {K1TypeName(keys[i].K1Type), i < names.size() ? names[i] : std::string(),

@@ -66,6 +66,10 @@ struct CatalogField {
     std::vector<CatalogLink> links;
     std::string instructionTopic;
     bool detailsExempt = false;
+    // Why the return's arithmetic does not read this field although the user
+    // can type it (kept for his records, read by the program elsewhere);
+    // empty for the fields the rules read or plainly informational ones.
+    std::string informational;
 };
 
 struct CatalogForm {
@@ -93,6 +97,12 @@ struct CatalogForm {
     std::vector<std::string> recreatedBy;
     std::vector<std::string> federalRecreatedBy;
     std::string descriptionField;
+    // The reason every field of the form is informational (as the field's
+    // member of the same name).
+    std::string informational;
+    // A field of the copy that must hold a value for the copy to print with
+    // the return (a schedule the rules mark as required); empty: always.
+    std::string printsWhen;
     // The printed blocks the form carries beyond its own lines (catalogue
     // "printHeader" and "paidPreparer"): the return's name and number in its
     // header (fields HeaderName, HeaderNumber) and the paid preparer's area

@@ -591,7 +591,8 @@ CatalogField ReadField(const Node object, const std::string& where, bool namedVa
     else
         CheckMembers(object, where,
                      {"name", "id", "kind", "label", "flags", "rows", "group", "format", "length", "min", "max",
-                      "defaultYear", "default", "items", "itemsFrom", "links", "instructionTopic", "detailsExempt"});
+                      "defaultYear", "default", "items", "itemsFrom", "links", "instructionTopic", "detailsExempt",
+                      "informational"});
     CatalogField field;
     field.name = GetString(object, "name", where, true);
     CheckName(field.name, where);
@@ -623,6 +624,7 @@ CatalogField ReadField(const Node object, const std::string& where, bool namedVa
     field.defaultValue = ValueOf(object["default"], field.kind, at, ".default");
     field.instructionTopic = GetString(object, "instructionTopic", at);
     field.detailsExempt = GetBool(object, "detailsExempt", at);
+    field.informational = GetString(object, "informational", at);
 
     const Node items = object["items"];
     if (!items.isNull()) {
@@ -698,7 +700,8 @@ CatalogForm ReadForm(const Node object, const std::string& where, bool& explicit
                  {"name", "id", "title", "subtitle", "attribute", "attribute2", "instructionTopic", "guidanceTopic",
                   "qnaEntry", "qnaReviewEntry", "properties", "printSequence", "maxCopies", "moduleCopied",
                   "parents", "federalParents", "linkedOnly", "needsParent", "needsFederalParent",
-                  "federalSources", "recreatedBy", "federalRecreatedBy", "descriptionField", "fields"});
+                  "federalSources", "recreatedBy", "federalRecreatedBy", "descriptionField", "informational",
+                  "printsWhen", "fields"});
     CatalogForm form;
     form.name = GetString(object, "name", where, true);
     CheckName(form.name, where);
@@ -725,6 +728,8 @@ CatalogForm ReadForm(const Node object, const std::string& where, bool& explicit
     form.recreatedBy = GetNameList(object, "recreatedBy", at);
     form.federalRecreatedBy = GetNameList(object, "federalRecreatedBy", at);
     form.descriptionField = GetString(object, "descriptionField", at);
+    form.informational = GetString(object, "informational", at);
+    form.printsWhen = GetString(object, "printsWhen", at);
 
     const Node sequence = object["printSequence"];
     if (!sequence.isNull()) {
@@ -815,6 +820,8 @@ void Normalise(Catalog& catalog, std::vector<std::vector<bool>>& explicitFieldId
             CheckFormRef(catalog, name, at + ".recreatedBy");
         if (!form.descriptionField.empty() && FindField(form, form.descriptionField) == nullptr)
             Fail(at, "no field \"" + form.descriptionField + "\" for \"descriptionField\"");
+        if (!form.printsWhen.empty() && FindField(form, form.printsWhen) == nullptr)
+            Fail(at, "no field \"" + form.printsWhen + "\" for \"printsWhen\"");
         for (const CatalogField& field : form.fields)
             for (const CatalogLink& link : field.links)
                 if (!link.federal)
@@ -1290,6 +1297,76 @@ bool CatalogJson::ReadDataFile(const std::string& path, Catalog& catalog, std::s
     return true;
 }
 
+namespace {
+
+// A form's fields in the normalised catalogue.
+Json::Value FieldsJson(const CatalogForm& form)
+{
+    Json::Value fields(Json::arrayValue);
+    for (const CatalogField& field : form.fields) {
+        Json::Value d;
+        d["name"] = field.name;
+        d["id"] = field.id;
+        d["kind"] = field.kind;
+        PutIf(d, "label", field.label);
+        if (field.flags != 0)
+            d["flags"] = field.flags;
+        if (field.rows != 1)
+            d["rows"] = field.rows;
+        if (field.group != 0)
+            d["group"] = field.group;
+        if (field.format != 0)
+            d["format"] = field.format;
+        if (field.length != 0)
+            d["length"] = field.length;
+        if (field.min.present)
+            d["min"] = ValueJson(field.min, field.kind);
+        if (field.max.present)
+            d["max"] = ValueJson(field.max, field.kind);
+        if (field.defaultYear != 0)
+            d["defaultYear"] = field.defaultYear;
+        if (field.defaultValue.present)
+            d["default"] = ValueJson(field.defaultValue, field.kind);
+        if (!field.items.empty()) {
+            Json::Value items(Json::arrayValue);
+            for (const CatalogListItem& item : field.items) {
+                Json::Value i;
+                i["text"] = item.text;
+                i["value"] = item.value;
+                items.append(i);
+            }
+            d["items"] = items;
+        }
+        if (!field.links.empty()) {
+            Json::Value links(Json::arrayValue);
+            for (const CatalogLink& link : field.links) {
+                Json::Value l;
+                l["form"] = link.form;
+                l["kind"] = link.kind;
+                l["value"] = link.value;
+                l["linked"] = link.linked;
+                l["federal"] = link.federal;
+                links.append(l);
+            }
+            d["links"] = links;
+        }
+        if (!field.itemsForm.empty()) {
+            Json::Value from;
+            from["form"] = field.itemsForm;
+            from["field"] = field.itemsField;
+            d["itemsFrom"] = from;
+        }
+        PutIf(d, "instructionTopic", field.instructionTopic);
+        PutIf(d, "informational", field.informational);
+        if (field.detailsExempt)
+            d["detailsExempt"] = true;
+        fields.append(d);
+    }
+    return fields;
+}
+
+}  // namespace
+
 std::string CatalogJson::Write(const Catalog& catalog)
 {
     Json::Value root;
@@ -1326,66 +1403,9 @@ std::string CatalogJson::Write(const Catalog& catalog)
         f["recreatedBy"] = NamesJson(form.recreatedBy);
         f["federalRecreatedBy"] = NamesJson(form.federalRecreatedBy);
         PutIf(f, "descriptionField", form.descriptionField);
-        Json::Value fields(Json::arrayValue);
-        for (const CatalogField& field : form.fields) {
-            Json::Value d;
-            d["name"] = field.name;
-            d["id"] = field.id;
-            d["kind"] = field.kind;
-            PutIf(d, "label", field.label);
-            if (field.flags != 0)
-                d["flags"] = field.flags;
-            if (field.rows != 1)
-                d["rows"] = field.rows;
-            if (field.group != 0)
-                d["group"] = field.group;
-            if (field.format != 0)
-                d["format"] = field.format;
-            if (field.length != 0)
-                d["length"] = field.length;
-            if (field.min.present)
-                d["min"] = ValueJson(field.min, field.kind);
-            if (field.max.present)
-                d["max"] = ValueJson(field.max, field.kind);
-            if (field.defaultYear != 0)
-                d["defaultYear"] = field.defaultYear;
-            if (field.defaultValue.present)
-                d["default"] = ValueJson(field.defaultValue, field.kind);
-            if (!field.items.empty()) {
-                Json::Value items(Json::arrayValue);
-                for (const CatalogListItem& item : field.items) {
-                    Json::Value i;
-                    i["text"] = item.text;
-                    i["value"] = item.value;
-                    items.append(i);
-                }
-                d["items"] = items;
-            }
-            if (!field.links.empty()) {
-                Json::Value links(Json::arrayValue);
-                for (const CatalogLink& link : field.links) {
-                    Json::Value l;
-                    l["form"] = link.form;
-                    l["kind"] = link.kind;
-                    l["value"] = link.value;
-                    l["linked"] = link.linked;
-                    l["federal"] = link.federal;
-                    links.append(l);
-                }
-                d["links"] = links;
-            }
-            if (!field.itemsForm.empty()) {
-                Json::Value from;
-                from["form"] = field.itemsForm;
-                from["field"] = field.itemsField;
-                d["itemsFrom"] = from;
-            }
-            PutIf(d, "instructionTopic", field.instructionTopic);
-            if (field.detailsExempt)
-                d["detailsExempt"] = true;
-            fields.append(d);
-        }
-        f["fields"] = fields;
+        PutIf(f, "informational", form.informational);
+        PutIf(f, "printsWhen", form.printsWhen);
+        f["fields"] = FieldsJson(form);
         forms.append(f);
     }
     root["forms"] = forms;

@@ -54,6 +54,14 @@ Field* FormCopy::FieldById(std::uint16_t fieldId) const
 
 Field* FormCopy::FieldNamed(std::string_view name, int row) const
 {
+    Field* f = FieldToWrite(name, row);
+    if (f != nullptr)
+        owner.NoteRead(form.id, f->Definition().id);
+    return f;
+}
+
+Field* FormCopy::FieldToWrite(std::string_view name, int row) const
+{
     if (row < 0)
         return nullptr;
     for (const CatalogField& field : form.fields)
@@ -100,7 +108,7 @@ std::string FormCopy::Text(std::string_view field, int row) const
 
 bool FormCopy::SetCalcAmount(std::string_view field, std::int64_t cents, int row)
 {
-    Field* f = FieldNamed(field, row);
+    Field* f = FieldToWrite(field, row);
     if (f == nullptr)
         return false;
     if (f->Definition().kind == FieldKind::Amount)
@@ -110,7 +118,7 @@ bool FormCopy::SetCalcAmount(std::string_view field, std::int64_t cents, int row
 
 bool FormCopy::SetCalcInt(std::string_view field, std::int32_t value, int row)
 {
-    Field* f = FieldNamed(field, row);
+    Field* f = FieldToWrite(field, row);
     if (f == nullptr)
         return false;
     if (f->Definition().kind == FieldKind::Amount)
@@ -120,13 +128,13 @@ bool FormCopy::SetCalcInt(std::string_view field, std::int32_t value, int row)
 
 bool FormCopy::SetCalcReal(std::string_view field, double value, int row)
 {
-    Field* f = FieldNamed(field, row);
+    Field* f = FieldToWrite(field, row);
     return f != nullptr && f->CalcReal(value);
 }
 
 bool FormCopy::SetCalcDate(std::string_view field, std::int32_t dayNumber, int row)
 {
-    Field* f = FieldNamed(field, row);
+    Field* f = FieldToWrite(field, row);
     if (f == nullptr)
         return false;
     if (f->IsTextKind())
@@ -136,7 +144,7 @@ bool FormCopy::SetCalcDate(std::string_view field, std::int32_t dayNumber, int r
 
 bool FormCopy::SetCalcText(std::string_view field, std::string_view text, int row)
 {
-    Field* f = FieldNamed(field, row);
+    Field* f = FieldToWrite(field, row);
     return f != nullptr && f->CalcText(text);
 }
 

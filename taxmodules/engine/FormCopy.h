@@ -30,7 +30,7 @@ public:
     const CatalogForm& Definition() const { return form; }
     Module& Owner() const { return owner; }
     std::uint16_t Number() const { return copyNumber; }
-    // Field by name and row, or null.
+    // Field by name and row, or null; a read the module's watch notes.
     Field* FieldNamed(std::string_view name, int row = 0) const;
     std::int64_t Amount(std::string_view field, int row = 0) const;
     std::int32_t Int(std::string_view field, int row = 0) const;
@@ -58,6 +58,8 @@ public:
     // The parent without resolving a waiting link.
     ICalcForm* RawParent() const { return parent; }
     Field* FieldById(std::uint16_t fieldId) const;
+    // FieldNamed for a writer: not noted as a read.
+    Field* FieldToWrite(std::string_view name, int row = 0) const;
     // The copy in the saved layout (SavedLayout::WriteCopy).
     std::vector<unsigned char> Serialise() const;
 

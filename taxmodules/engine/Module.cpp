@@ -285,6 +285,12 @@ FormCopy* Module::EnsureCopy(std::string_view form)
     return def != nullptr ? NewCopy(*def, AddCopyMode::New, nullptr, false) : nullptr;
 }
 
+FormCopy* Module::AddCopy(std::string_view form)
+{
+    const CatalogForm* def = FormDef(form);
+    return def != nullptr ? NewCopy(*def, AddCopyMode::New, nullptr, false) : nullptr;
+}
+
 FormCopy* Module::EnsureChildCopy(FormCopy& parent, std::string_view form)
 {
     const CatalogForm* def = FormDef(form);
@@ -464,6 +470,9 @@ ICalcField* Module::FederalField(std::string_view form, std::string_view field, 
     if (copy == nullptr)
         return nullptr;
     const std::uint16_t fieldId = federal->GetFieldId(formId, fieldName.c_str(), static_cast<std::uint16_t>(row));
+    // A state's read of a federal field counts as a read of the federal module.
+    if (const auto* engineFederal = dynamic_cast<const Module*>(federal); engineFederal != nullptr && fieldId != 0)
+        engineFederal->NoteRead(formId, static_cast<std::uint16_t>(fieldId - row));
     return fieldId != 0 ? copy->GetField(fieldId) : nullptr;
 }
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "modules/interface/IFormManager.h"
@@ -45,6 +47,9 @@ public:
     // Copy 1 of the form, added (mode New, without recalculating) when the form
     // has none; null for an unknown form or when no copy may be added.
     FormCopy* EnsureCopy(std::string_view form);
+    // Another copy of a form the rules fill (mode New, without
+    // recalculating); null for an unknown form or at its most copies.
+    FormCopy* AddCopy(std::string_view form);
     // The first copy of the form linked under the parent, added the same way
     // when there is none; null for an unknown form or when none may be added.
     FormCopy* EnsureChildCopy(FormCopy& parent, std::string_view form);
@@ -106,6 +111,15 @@ public:
     // the tests' and benchmarks' counts; also the named integer
     // "EngineRecalculations".
     std::uint64_t Recalculations() const { return recalculations; }
+    // Which fields the rules read by name ((form id, field id of row 0)),
+    // noted into the set while one is given; null ends the watch. The
+    // catalogue's test finds by it the fields a user types that nothing reads.
+    void WatchReads(std::set<std::pair<std::uint16_t, std::uint16_t>>* into) { readWatch = into; }
+    void NoteRead(std::uint16_t formId, std::uint16_t fieldId) const
+    {
+        if (readWatch != nullptr)
+            readWatch->emplace(formId, fieldId);
+    }
     std::uint32_t FormSignature(std::uint16_t formId) const;
     // Copy of another module (by name) or of this one, for saved parent links.
     ICalcForm* ResolveCopy(const std::string& moduleName, const std::string& formName, std::uint16_t copyNumber);
@@ -250,6 +264,7 @@ private:
     int bulkDepth = 0;
     bool recalcDue = false;
     std::uint64_t recalculations = 0;
+    std::set<std::pair<std::uint16_t, std::uint16_t>>* readWatch = nullptr;
 };
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ITaxAppObject.h"
@@ -109,13 +110,33 @@ std::int32_t PrintManager::QueueReturn()
             queued += QueueElementPage(std::move(page));
     for (const auto& [sequence, formId] : order) {
         const std::int32_t copies = formManager->GetCopyCount(formId);
-        for (std::int32_t position = 1; position <= copies; ++position)
-            queued += QueueFormCopy(formManager->GetFormCopyAt(formId, position));
+        for (std::int32_t position = 1; position <= copies; ++position) {
+            ICalcForm* copy = formManager->GetFormCopyAt(formId, position);
+            if (PrintsWithReturn(copy))
+                queued += QueueFormCopy(copy);
+        }
     }
     for (ElementPage& page : pages)
         if (!page.beforeForms && !page.name.empty())
             queued += QueueElementPage(std::move(page));
     return queued;
+}
+
+bool PrintManager::PrintsWithReturn(ICalcForm* copy)
+{
+    if (copy == nullptr)
+        return false;
+    char name[64] = {};
+    copy->GetFormName(name, sizeof name);
+    const auto& forms = PrintCatalog().forms;
+    const auto def = std::find_if(forms.begin(), forms.end(),
+                                  [&](const CatalogForm& form) { return StrEqualNoCase(form.name, name); });
+    if (def == forms.end() || def->printsWhen.empty())
+        return true;
+    // A schedule the rules require only in some returns prints in those.
+    const std::uint16_t fieldId = formManager->GetFieldId(copy->GetFormId(), def->printsWhen.c_str(), 0);
+    ICalcField* field = fieldId != 0 ? copy->GetField(fieldId) : nullptr;
+    return field != nullptr && field->HasValue() > 0;
 }
 
 std::int32_t PrintManager::QueueReturnDetails()

@@ -60,6 +60,9 @@ private:
 
     std::int32_t Queue(std::uint16_t kind, std::uint32_t flags, ICalcForm* form, std::string name);
     std::int32_t QueueElementPage(ElementPage page);
+    // False for a copy whose form prints only when its "printsWhen" field
+    // holds a value and the field is empty.
+    bool PrintsWithReturn(ICalcForm* copy);
     std::vector<char> NamedListBytes(const char* listName);
     // The module's print commands and named lists, read on first use.
     const Catalog& PrintCatalog();

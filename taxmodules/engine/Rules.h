@@ -36,7 +36,8 @@ public:
     // copy is added for the user or deleted, and on Activate. A state reads
     // federal values through module.Federal*(); every federal recalculation
     // recalculates the attached states after it. Must not add or delete
-    // copies other than through Module::EnsureCopy and Module::EnsureChildCopy.
+    // copies other than through Module::EnsureCopy, Module::AddCopy and
+    // Module::EnsureChildCopy.
     virtual void Recalculate(Module& module) = 0;
 
     // A copy the program added for the user (AddFormCopy mode New), after the

@@ -200,6 +200,13 @@ constexpr std::int32_t kWideFieldLeft = 300;
 constexpr std::int32_t kWideTextLength = 80;
 constexpr std::int32_t kRowPitch = 24;
 constexpr std::int32_t kFieldHeight = 18;
+// A table's heading cell: three lines of its bold font.
+constexpr std::int32_t kHeadingHeight = 40;
+// A value character's width in a table, the longest text a column is
+// sized for, and the longest text that keeps a width of its own.
+constexpr std::int32_t kCharUnits = 8;
+constexpr std::int32_t kLongestColumnText = 18;
+constexpr std::int32_t kShortColumnText = 12;
 constexpr std::uint8_t kCaptionFlags = TextFlag::VCenter | TextFlag::SingleLine;
 constexpr std::uint8_t kValueFlags = TextFlag::VCenter | TextFlag::SingleLine;
 const std::uint32_t kNormalFont = LayoutBlob::Font(FontSpec::Arial, 8);
@@ -237,6 +244,57 @@ void PlaceField(LayoutBlob& blob, const Engine::CatalogField& field, std::int16_
                              field.kind == FieldKind::Decimal;
         blob.DataField(box, field.name, row, ++item, numeric ? (kValueFlags | TextFlag::Right) : kValueFlags, true);
     }
+}
+
+// A column of a text longer than this shares the table's free width.
+bool SharesWidth(const Engine::CatalogField& field)
+{
+    return field.kind == FieldKind::Text && field.length > kShortColumnText;
+}
+
+// What a column wants, in layout units: a date, an amount or a box its own
+// width, a short text its characters; a long text its share's weight.
+std::int32_t ColumnWant(const Engine::CatalogField& field)
+{
+    if (field.kind == FieldKind::CheckBox || field.kind == FieldKind::Option)
+        return 30;
+    if (field.kind == FieldKind::Date)
+        return 10 * kCharUnits + 10;
+    if (field.kind == FieldKind::Text)
+        return std::clamp<std::int32_t>(field.length, 4, kLongestColumnText) * kCharUnits + 10;
+    if (IsList(field.kind))
+        return 90;
+    return 80;
+}
+
+// The left edge of each column and, last, the table's right edge.
+std::vector<std::int32_t> ColumnLefts(const std::vector<const Engine::CatalogField*>& columns, std::int32_t left,
+                                      std::int32_t width)
+{
+    std::int32_t fixed = 0;
+    std::int32_t shared = 0;
+    for (const Engine::CatalogField* column : columns)
+        (SharesWidth(*column) ? shared : fixed) += ColumnWant(*column);
+    std::vector<std::int32_t> widths;
+    const std::int32_t free = std::max<std::int32_t>(width - fixed, 0);
+    for (const Engine::CatalogField* column : columns) {
+        const std::int32_t want = ColumnWant(*column);
+        if (shared == 0 || fixed > width)
+            widths.push_back(want * width / std::max<std::int32_t>(fixed + shared, 1));
+        else
+            widths.push_back(SharesWidth(*column) ? want * free / shared : want);
+    }
+    // Without a long text the fixed columns spread over the whole width.
+    std::int32_t used = 0;
+    for (const std::int32_t w : widths)
+        used += w;
+    std::vector<std::int32_t> lefts{left};
+    std::int32_t sum = 0;
+    for (const std::int32_t w : widths) {
+        sum += w;
+        lefts.push_back(left + (used > 0 ? width * sum / used : 0));
+    }
+    return lefts;
 }
 
 }  // namespace
@@ -325,17 +383,23 @@ std::vector<unsigned char> LayoutWriter::AutoLayout(const Engine::CatalogForm& f
         y += 6;
         blob.Line(kMargin, y, kPageWidth - kMargin, y);
         y += 6;
-        const std::int32_t tableWidth = kPageWidth - 2 * kMargin;
+        // Each column gets what its value needs (a date, an amount, a short
+        // code its characters); the long texts (names, descriptions) share
+        // what is left by their length, so the figures and dates print whole.
+        const std::vector<std::int32_t> lefts = ColumnLefts(columns, kMargin, kPageWidth - 2 * kMargin);
         const auto count = static_cast<std::int32_t>(columns.size());
-        const std::int32_t columnWidth = tableWidth / std::max<std::int32_t>(count, 1);
-        for (std::int32_t c = 0; c < count; ++c)
-            blob.TextBlock({kMargin + c * columnWidth, y, columnWidth, 28}, Caption(*columns[static_cast<std::size_t>(c)]),
-                           bold, TextFlag::Center | TextFlag::VCenter | TextFlag::WordBreak, true, 0, 0xF2F2F2);
-        y += 28;
+        for (std::int32_t c = 0; c < count; ++c) {
+            const auto at = static_cast<std::size_t>(c);
+            blob.TextBlock({lefts[at], y, lefts[at + 1] - lefts[at], kHeadingHeight}, Caption(*columns[at]), bold,
+                           TextFlag::Center | TextFlag::VCenter | TextFlag::WordBreak, true, 0, 0xF2F2F2);
+        }
+        y += kHeadingHeight;
         for (std::uint16_t r = 0; r < rows; ++r) {
-            for (std::int32_t c = 0; c < count; ++c)
-                PlaceField(blob, *columns[static_cast<std::size_t>(c)], static_cast<std::int16_t>(r),
-                           {kMargin + c * columnWidth + 2, y + 2, columnWidth - 4, kFieldHeight}, item);
+            for (std::int32_t c = 0; c < count; ++c) {
+                const auto at = static_cast<std::size_t>(c);
+                PlaceField(blob, *columns[at], static_cast<std::int16_t>(r),
+                           {lefts[at] + 2, y + 2, lefts[at + 1] - lefts[at] - 4, kFieldHeight}, item);
+            }
             y += kFieldHeight + 4;
         }
         y += 6;

@@ -72,10 +72,17 @@ FormCopy* ParentOf(Module& module, const FormCopy& copy)
 
 double BusinessShare(const FormCopy& asset)
 {
-    // A blank percentage is the whole asset.
-    if (!RuleSupport::HasValue(asset, "VIEWPER"))
-        return 1.0;
-    return std::clamp(asset.Real("VIEWPER"), 0.0, 100.0) / 100.0;
+    // A blank percentage is the business use its listed property worksheet
+    // gives, else the whole asset.
+    Engine::Module& module = asset.Owner();
+    const std::uint16_t listedId = module.GetFormId("USWLISTED");
+    const FormCopy* listed =
+        listedId != 0 ? module.FindOwnCopy(module.GetChildCopyOf(const_cast<FormCopy*>(&asset), listedId, 1)) : nullptr;
+    const bool listedUse = listed != nullptr && RuleSupport::HasValue(*listed, "BusinessPct");
+    const double percent = RuleSupport::HasValue(asset, "VIEWPER") ? asset.Real("VIEWPER")
+                           : listedUse                               ? listed->Real("BusinessPct")
+                                                                     : 100.0;
+    return std::clamp(percent, 0.0, 100.0) / 100.0;
 }
 
 struct AssetFigures {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/strings/StrHelpers.h"
 #include "taxmodules/engine/FormCopy.h"
 #include "taxmodules/engine/Module.h"
 #include "taxmodules/rules/AssetWorksheets.h"
@@ -113,6 +114,7 @@ int BusinessSupport::PassThrough(Module& module, const ScheduleK& figures)
         RuleSupport::DollarLine(*k, "Guaranteed", figures.guaranteed);
     const std::int64_t interest = RuleSupport::DollarLine(*k, "Interest", figures.interest);
     const std::int64_t dividends = RuleSupport::DollarLine(*k, "Dividends", figures.dividends);
+    const std::int64_t qualified = RuleSupport::DollarLine(*k, "QualDividends", figures.qualifiedDividends);
     const std::int64_t royalties = RuleSupport::DollarLine(*k, "Royalties", figures.royalties);
     const std::int64_t shortTerm = RuleSupport::DollarLine(*k, "STGain", figures.shortTerm);
     const std::int64_t longTerm = RuleSupport::DollarLine(*k, "LTGain", figures.longTerm);
@@ -122,6 +124,7 @@ int BusinessSupport::PassThrough(Module& module, const ScheduleK& figures)
                                          {"Royalties", royalties},
                                          {"Interest", interest},
                                          {"Dividends", dividends},
+                                         {"QualDividends", qualified},
                                          {"STGain", shortTerm},
                                          {"LTGain", longTerm},
                                          {"Sec1231", k->Amount("Sec1231")},
@@ -130,10 +133,20 @@ int BusinessSupport::PassThrough(Module& module, const ScheduleK& figures)
                                          {"OtherDed", k->Amount("RptOthDed")}});
     double percent = 0;
     std::int64_t capital = 0;
+    std::int64_t selfEmployment = 0;
     for (FormCopy* k1 : module.Copies("USSCHK1")) {
         percent += k1->Real("StockOwnership");
-        if (figures.partnership)
+        if (figures.partnership) {
             capital = AmountMath::Add(capital, k1->Amount("EndCapital"));
+            // Box 14, code A: a general partner's ordinary income and
+            // guaranteed payments less his section 179 deduction; a limited
+            // partner's guaranteed payments for services only.
+            const std::int64_t earnings =
+                k1->Checked("LimitedPartner")
+                    ? k1->Amount("Guaranteed")
+                    : AmountMath::Sum({k1->Amount("Ordinary"), k1->Amount("Guaranteed"), -k1->Amount("Sec179")});
+            selfEmployment = AmountMath::Add(selfEmployment, RuleSupport::DollarLine(*k1, "SEEarnings", earnings));
+        }
         if (FormCopy* basis = module.EnsureChildCopy(*k1, "USWBasis")) {
             basis->SetCalcText(figures.partnership ? "Partner" : "Shareholder",
                                k1->Text(figures.partnership ? "Partner" : "Shareholder"));
@@ -141,8 +154,10 @@ int BusinessSupport::PassThrough(Module& module, const ScheduleK& figures)
         }
     }
     k->SetCalcReal("EndK1CapPerc", percent);
-    if (figures.partnership)
+    if (figures.partnership) {
         k->SetCalcAmount("EndK1CapAmount", capital);
+        RuleSupport::DollarLine(*k, "SEEarnings", selfEmployment);
+    }
     return owners;
 }
 
@@ -185,15 +200,56 @@ void BusinessSupport::CompanyName(Engine::Module& module, std::string_view form)
         copy->SetCalcText("CoName", basic != nullptr ? basic->Text("EntityName") : std::string());
 }
 
-void BusinessSupport::K1Issuer(Engine::Module& module, std::string_view nameField, std::string_view realEstateField)
+std::string BusinessSupport::SocialSecurityNumber(std::string_view identifyingNumber)
+{
+    std::string digits;
+    for (const char c : identifyingNumber) {
+        if (c >= '0' && c <= '9')
+            digits.push_back(c);
+        else if (c != '-' && c != ' ')
+            return {};
+    }
+    const std::string_view trimmed = StrTrimView(identifyingNumber);
+    // An employer number is written with its dash after the second digit.
+    if (digits.size() != 9 || (trimmed.size() > 2 && trimmed[2] == '-'))
+        return {};
+    return digits.substr(0, 3) + "-" + digits.substr(3, 2) + "-" + digits.substr(5);
+}
+
+void BusinessSupport::K1Issuer(Engine::Module& module, std::string_view nameField, std::string_view realEstateField,
+                               std::string_view ownerField)
 {
     const Engine::FormCopy* basic = module.Copy("USWBASICINFO");
     const std::string ein = basic != nullptr ? basic->Text("EIN") : std::string();
     const std::string name = basic != nullptr ? basic->Text("EntityName") : std::string();
+    std::string notSent;
     for (Engine::FormCopy* k1 : module.Copies("USSCHK1")) {
         k1->SetCalcText("EIN", ein);
         k1->SetCalcText(nameField, name);
+        // A return saved before the identifying number was the one number
+        // keeps the number it had as the identifying number.
+        if (!RuleSupport::HasValue(*k1, "OwnerId") && RuleSupport::HasValue(*k1, "SSN"))
+            k1->SetCalcText("OwnerId", k1->Text("SSN"));
+        const std::string owner = k1->Text("OwnerId");
+        const std::string ssn = SocialSecurityNumber(owner);
+        k1->SetCalcText("SSN", ssn);
+        std::string why;
+        if (owner.empty())
+            why = "no identifying number";
+        else if (ssn.empty())
+            why = "the identifying number is not a social security number";
+        else if (ein.empty())
+            why = "no employer identification number on the basic information";
+        k1->SetCalcText("ExportNote", why.empty() ? "" : "Not sent to the owner's return: " + why);
+        if (!why.empty()) {
+            std::string who = k1->Text(ownerField);
+            if (who.empty())
+                who = "K-1 " + std::to_string(k1->Number());
+            notSent += (notSent.empty() ? "" : "; ") + who + " (" + why + ")";
+        }
     }
+    if (Engine::FormCopy* info = module.Copy("USWBASICINFO"))
+        info->SetCalcText("K1NotSent", notSent);
     for (Engine::FormCopy* sheet : module.Copies("USWK1SuppInfo")) {
         auto* k1 = dynamic_cast<Engine::FormCopy*>(sheet->GetParentForm());
         const std::int64_t amount = k1 != nullptr ? k1->Amount(realEstateField) : 0;

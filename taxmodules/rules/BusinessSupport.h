@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -45,6 +46,7 @@ public:
         std::int64_t longTerm = 0;
         std::int64_t section179 = 0;
         bool partnership = false;
+        std::int64_t qualifiedDividends = 0;
     };
     // The entered items of Schedule K: income items less other deductions.
     static std::int64_t ScheduleKEntries(Engine::Module& module);
@@ -67,8 +69,19 @@ public:
 
     // Each Schedule K-1 names its issuer (EIN, and the name in nameField)
     // from the basic information; its supplemental worksheet lists the K-1's
-    // rental real estate as one activity (row 0) when it has an amount.
-    static void K1Issuer(Engine::Module& module, std::string_view nameField, std::string_view realEstateField);
+    // rental real estate as one activity (row 0) when it has an amount. The
+    // owner's identifying number ("OwnerId") is the one number typed: the
+    // K-1's "SSN", which the K-1 exchange sends to the owner's return, is
+    // that number when it is a social security number; a K-1 that cannot be
+    // sent says why ("ExportNote") and the basic information lists it
+    // ("K1NotSent") by the owner's name in ownerField.
+    static void K1Issuer(Engine::Module& module, std::string_view nameField, std::string_view realEstateField,
+                         std::string_view ownerField);
+
+    // The social security number an identifying number stands for, as
+    // "123-45-6789"; empty for an employer number ("12-3456789") or a text
+    // that is not nine digits.
+    static std::string SocialSecurityNumber(std::string_view identifyingNumber);
 };
 
 }  // namespace TaxModules

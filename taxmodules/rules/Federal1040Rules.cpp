@@ -1,6 +1,7 @@
 #include "taxmodules/rules/Federal1040Rules.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "foundation/dates/TaxDate.h"
@@ -12,6 +13,13 @@
 #include "taxmodules/rules/AssetWorksheets.h"
 #include "taxmodules/rules/EarnedIncomeCredit.h"
 #include "taxmodules/rules/EfileSubmissionRules.h"
+#include "taxmodules/rules/InvestmentIncome.h"
+#include "taxmodules/rules/ItemizedDeductions.h"
+#include "taxmodules/rules/PassThroughIncome.h"
+#include "taxmodules/rules/QualifyingChildren.h"
+#include "taxmodules/rules/RetirementDistributions.h"
+#include "taxmodules/rules/ScheduleD.h"
+#include "taxmodules/rules/SelfEmployment.h"
 #include "taxmodules/rules/FederalTaxTables.h"
 #include "taxmodules/rules/PreparerForms.h"
 #include "taxmodules/rules/PrintNames.h"
@@ -122,10 +130,11 @@ bool AgeAllowsNoChildCredit(Module& module, FilingStatus status)
 }
 
 // Schedule C and the Forms 4562 under it, with their worksheets: answers the
-// net profit or loss of all the businesses.
-std::int64_t SoleProprietorships(Module& module)
+// net profit or loss of the taxpayer's businesses (0) and of the spouse's
+// (1); a joint business counts as the taxpayer's.
+std::array<std::int64_t, 2> SoleProprietorships(Module& module)
 {
-    std::int64_t profit = 0;
+    std::array<std::int64_t, 2> profit{};
     const std::uint16_t form4562 = module.GetFormId("USF4562");
     for (FormCopy* schedule : module.Copies("USSCHC")) {
         std::int64_t depreciation = 0;
@@ -147,124 +156,16 @@ std::int64_t SoleProprietorships(Module& module)
             AmountMath::Sub(Rounding::ToWholeDollars(schedule->Amount("GrossReceipts")),
                             Rounding::ToWholeDollars(schedule->Amount("Expenses"))),
             depreciation);
-        profit = AmountMath::Add(profit, RuleSupport::DollarLine(*schedule, "NetProfit", net));
+        std::int64_t& own = profit[schedule->Checked("IsSpouse") && !schedule->Checked("IsJoint") ? 1 : 0];
+        own = AmountMath::Add(own, RuleSupport::DollarLine(*schedule, "NetProfit", net));
     }
     AssetWorksheets::Sales(module);
     return profit;
 }
 
-// Schedule SE (short): 92.35 per cent of the net profit, nothing under $400;
-// 12.4 per cent up to the 2016 wage base of $118,500 and 2.9 per cent on all.
-std::int64_t SelfEmploymentTax(std::int64_t profit)
-{
-    const std::int64_t earnings = Rounding::Scale(profit, 9235, 10000);
-    if (earnings < 400 * kDollar)
-        return 0;
-    const std::int64_t social = Rounding::Scale(std::min<std::int64_t>(earnings, 118500 * kDollar), 124, 1000);
-    const std::int64_t medicare = Rounding::Scale(earnings, 29, 1000);
-    return Rounding::ToWholeDollars(AmountMath::Add(social, medicare));
-}
-
-// One sale of a capital asset: its gain, and whether it is short-term, a
-// 28 per cent rate (collectible) or other long-term gain. Held more than one
-// year is long-term; without a date acquired the Form 8949 box decides.
-// Answers Schedule D's net short-term and long-term gains (the sales, and
-// the totals not reported on Form 8949, lines 1a and 8a).
-struct NetGains {
-    std::int64_t shortTerm = 0;
-    std::int64_t longTerm = 0;
-    std::int64_t collectibles = 0;
-};
-
-NetGains CapitalGains(Module& module)
-{
-    NetGains net;
-    std::int64_t totalBasis = 0, totalSales = 0, totalAdjustments = 0, totalGain = 0;
-    for (FormCopy* sale : module.Copies("USDCapGain")) {
-        // A sale a CSV file brought keeps its amounts, dates, category and
-        // term in fields of its own: they stand where the typed ones are blank.
-        const auto amountOf = [&](const char* typed, const char* imported) {
-            const std::int64_t amount = sale->Amount(typed);
-            return amount != 0 ? amount : sale->Amount(imported);
-        };
-        const std::int64_t gain = AmountMath::Sum(
-            {amountOf("SALES", "CSVSales"), -amountOf("BASIS", "CSVBasis"), amountOf("ADJUSTMENT", "CSVAdjAmt")});
-        sale->SetCalcAmount("HTMLGAIN", gain);
-        // The stock assistant's row shows whether a sale has more than its
-        // columns, and Schedule D the totals of all the sales.
-        const bool more = !sale->Text("AdjustCode").empty() || sale->Amount("ADJUSTMENT") != 0 ||
-                          sale->Amount("OFXWashSaleLossDisallowed") != 0 || sale->Amount("AccMktDisc") != 0 ||
-                          sale->Checked("Ordinary") || sale->Checked("COLLECTIBLE");
-        sale->SetCalcInt("Check2", more ? 1 : 0);
-        totalBasis = AmountMath::Add(totalBasis, sale->Amount("BASIS"));
-        totalSales = AmountMath::Add(totalSales, sale->Amount("SALES"));
-        totalAdjustments = AmountMath::Add(totalAdjustments, sale->Amount("ADJUSTMENT"));
-        totalGain = AmountMath::Add(totalGain, gain);
-        // A sale a broker's import brought keeps the broker's box, dates and
-        // term in fields of its own: they stand where the typed ones are blank.
-        std::string box = RuleSupport::Code(sale->Text("CHECKBOX"));
-        if (box.empty())
-            box = RuleSupport::Code(sale->Text("OFXForm8949Code"));
-        if (box.empty())
-            box = RuleSupport::Code(sale->Text("CSVRepCat"));
-        bool longTerm = box == "D" || box == "E" || box == "F";
-        if (box.empty())
-            longTerm = RuleSupport::Code(sale->Text("OFXLongShort")) == "LONG" ||
-                       RuleSupport::Code(sale->Text("CSVHoldingPer")) == "L";
-        const auto dateOf = [&](const char* typed, const char* imported) {
-            std::int32_t day = sale->Date(typed);
-            if (day <= 0 && !Engine::Text::ParseDate(sale->Text(imported), day))
-                day = 0;
-            return day;
-        };
-        const auto dateOrCsv = [&](const char* typed, const char* imported, const char* csv) {
-            const std::int32_t day = dateOf(typed, imported);
-            return day > 0 ? day : std::max<std::int32_t>(0, sale->Date(csv));
-        };
-        const std::int32_t acquired = dateOrCsv("ACQUIRED", "OFXDTAqd", "CSVAcquired");
-        const std::int32_t sold = dateOrCsv("SOLD", "OFXDTSale", "CSVSold");
-        if (acquired > 0 && sold > 0) {
-            const ::TaxDate bought(acquired);
-            int day = bought.GetDay();
-            while (day > 28 && !::TaxDate::IsValid(day, bought.GetMonth(), bought.GetYear() + 1))
-                --day;
-            longTerm = sold > ::TaxDate(day, bought.GetMonth(), bought.GetYear() + 1).GetDays();
-        }
-        const bool collectible = longTerm && sale->Checked("COLLECTIBLE");
-        sale->SetCalcAmount("STGAIN", longTerm ? 0 : gain);
-        sale->SetCalcAmount("MIDLTGAIN", collectible ? gain : 0);
-        sale->SetCalcAmount("LONGLTGAIN", longTerm && !collectible ? gain : 0);
-        if (!longTerm)
-            net.shortTerm = AmountMath::Add(net.shortTerm, gain);
-        else
-            net.longTerm = AmountMath::Add(net.longTerm, gain);
-        if (collectible)
-            net.collectibles = AmountMath::Add(net.collectibles, gain);
-    }
-    if (FormCopy* scheduleD = module.Copy("USSCHD")) {
-        scheduleD->SetCalcAmount("Tot1099BBasis", totalBasis);
-        scheduleD->SetCalcAmount("Tot1099BSales", totalSales);
-        scheduleD->SetCalcAmount("Tot1099BAdjAmt", totalAdjustments);
-        scheduleD->SetCalcAmount("Tot1099BGain", totalGain);
-    }
-    net.shortTerm = AmountMath::Add(net.shortTerm, module.Amount("USSCHD", "TOTSTNC"));
-    net.longTerm = AmountMath::Add(net.longTerm, module.Amount("USSCHD", "TOTLTNC"));
-    return net;
-}
-
-// The net capital gain the lower rates apply to: the smaller of the net
-// long-term gain and the net gain, less the 28 per cent rate gain, which is
-// left at the ordinary rates.
-std::int64_t PreferentialGain(const NetGains& gains)
-{
-    const std::int64_t net = AmountMath::Add(gains.shortTerm, gains.longTerm);
-    const std::int64_t longTerm = std::min(gains.longTerm, net);
-    return std::max<std::int64_t>(0, AmountMath::Sub(longTerm, std::max<std::int64_t>(0, gains.collectibles)));
-}
-
 // The pages the Reports menu opens: figures of the return the module keeps on
 // hidden worksheets.
-void ReportPages(Module& module, FormCopy& form, FilingStatus status, std::int64_t netCapitalGain)
+void ReportPages(Module& module, FormCopy& form, FilingStatus status)
 {
     const auto copyLine = [&](const char* page, const char* field, std::int64_t cents) {
         if (FormCopy* copy = module.Copy(page))
@@ -298,10 +199,6 @@ void ReportPages(Module& module, FormCopy& form, FilingStatus status, std::int64
     copyLine("USWPrepSumm", "TotalTax", totalTax);
     copyLine("USWPrepSumm", "Difference",
              AmountMath::Sub(AmountMath::Add(form.Amount("FedWH"), form.Amount("EstPay")), totalTax));
-    // A net capital loss beyond $3,000 ($1,500 married filing separately)
-    // carries over to 2017.
-    const std::int64_t limit = (status == FilingStatus::MarriedSeparately ? 1500 : 3000) * kDollar;
-    copyLine("USWPrepCarry", "CapLossCarry", std::max<std::int64_t>(0, AmountMath::Sub(-netCapitalGain, limit)));
     if (status == FilingStatus::MarriedJointly) {
         const std::int64_t joint = form.Amount("Tax");
         const std::int64_t separate = AmountMath::Mul(2, FederalTaxTables::Form1040Tax(FilingStatus::MarriedSeparately, taxable / 2));
@@ -338,14 +235,35 @@ void FilerLines(Module& module, FormCopy& form, FilingStatus status)
     RuleSupport::StatusChecks(form, status);
 }
 
-// What the documents received bring to the return.
+// What the documents received bring to the return besides interest,
+// dividends, sales and K-1s.
 struct Received {
     std::int64_t wages = 0;
     std::int64_t withheld = 0;
-    std::int64_t interest = 0;
     std::int64_t stateRefund = 0;
     std::int64_t otherIncome = 0;
+    RetirementDistributions::Totals retirement;
+    // Social security tax withheld above the 2016 most ($7,347) by two or
+    // more employers of the same person (line 71).
+    std::int64_t excessSocialSecurity = 0;
 };
+
+std::int64_t ExcessSocialSecurity(Module& module)
+{
+    constexpr std::int64_t kMostWithheld = 734700;
+    std::array<std::int64_t, 2> withheld{};
+    std::array<int, 2> employers{};
+    for (FormCopy* w2 : module.Copies("USDW2")) {
+        const std::size_t person = w2->Checked("Spouse") ? 1 : 0;
+        withheld[person] = AmountMath::Add(withheld[person], w2->Amount("sswh"));
+        ++employers[person];
+    }
+    std::int64_t excess = 0;
+    for (std::size_t person = 0; person < 2; ++person)
+        if (employers[person] > 1)
+            excess = AmountMath::Add(excess, std::max<std::int64_t>(0, AmountMath::Sub(withheld[person], kMostWithheld)));
+    return excess;
+}
 
 Received DocumentsReceived(Module& module)
 {
@@ -355,12 +273,15 @@ Received DocumentsReceived(Module& module)
         received.wages = AmountMath::Add(received.wages, figures.wages);
         received.withheld = AmountMath::Add(received.withheld, figures.withheld);
     }
-    received.withheld = AmountMath::Add(received.withheld, module.SumAmount("USD1099INT", "WH"));
-    // Schedule B takes the interest of the 1099-INTs and of the K-1s.
-    received.interest = AmountMath::Sum(
-        {module.SumAmount("USD1099INT", "Interest"), module.SumAmount("USD1099INT", "UsInt"),
-         module.SumAmount("USDPARTK1", "Interest"), module.SumAmount("USDSCORPK1", "Interest"),
-         module.SumAmount("USDESTK1", "Interest")});
+    received.retirement = RetirementDistributions::Of(module);
+    received.withheld = AmountMath::Sum({received.withheld, module.SumAmount("USD1099INT", "WH"),
+                                         module.SumAmount("USD1099DIV", "WH"), module.SumAmount("USD1099OID", "WH"),
+                                         received.retirement.withheld});
+    // A sale's withholding as the broker or the CSV file gave it.
+    for (FormCopy* sale : module.Copies("USDCapGain"))
+        received.withheld = AmountMath::Add(
+            received.withheld, RuleSupport::HasValue(*sale, "WH") ? sale->Amount("WH") : sale->Amount("CSVFedWH"));
+    received.excessSocialSecurity = ExcessSocialSecurity(module);
 
     // A state refund is income only to the extent the deduction of that tax
     // lowered an earlier year's tax; the module takes the whole refund when
@@ -381,12 +302,27 @@ Received DocumentsReceived(Module& module)
             total = AmountMath::Add(total, statement->Amount("Amount", row));
         received.otherIncome = AmountMath::Add(received.otherIncome, RuleSupport::Line(*statement, "Total", total));
     }
+    // Canceled debt is income unless excluded (Form 982 is not figured).
+    received.otherIncome = AmountMath::Add(received.otherIncome, module.SumAmount("USD1099C", "DebtAmount"));
     return received;
 }
 
+// The filing status the return answers; a status ticked on the taxpayer
+// information (as the prior-year import leaves it) stands for an empty list.
+FilingStatus StatusOfReturn(Module& module)
+{
+    const FilingStatus listed = RuleSupport::StatusOf(module.Text("USWTPINFO", "FilingStatus"));
+    if (listed != FilingStatus::None)
+        return listed;
+    const char* boxes[] = {"FSSingle", "FSMFJ", "FSMFS", "FSHH", "FSQW"};
+    for (int k = 0; k < 5; ++k)
+        if (module.Checked("USWTPINFO", boxes[k]))
+            return static_cast<FilingStatus>(k + 1);
+    return FilingStatus::None;
+}
+
 struct Exemptions {
-    int children = 0;
-    int eicChildren = 0;
+    QualifyingChildren::Counts children;
     std::int32_t count = 0;
 };
 
@@ -394,17 +330,8 @@ struct Exemptions {
 Exemptions ExemptionLines(Module& module, FormCopy& form, FilingStatus status)
 {
     Exemptions exemptions;
-    int dependents = 0;
-    for (FormCopy* dependent : module.Copies("USWDEPENDENTS")) {
-        if (!RuleSupport::HasValue(*dependent, "DepFName") && !RuleSupport::HasValue(*dependent, "DepLName") &&
-            !RuleSupport::HasValue(*dependent, "DepSSN"))
-            continue;
-        ++dependents;
-        if (dependent->Checked("DepCTC"))
-            ++exemptions.children;
-        if (dependent->Checked("DepEIC"))
-            ++exemptions.eicChildren;
-    }
+    exemptions.children = QualifyingChildren::Apply(module, form, status);
+    const int dependents = exemptions.children.dependents;
     const bool taxpayer = RuleSupport::CheckLine(form, "ExemptTaxpayer", true);
     const bool spouse = RuleSupport::CheckLine(form, "ExemptSpouse", status == FilingStatus::MarriedJointly);
     RuleSupport::IntLine(form, "DependentCount", dependents);
@@ -414,10 +341,9 @@ Exemptions ExemptionLines(Module& module, FormCopy& form, FilingStatus status)
 }
 
 struct Income {
-    std::int64_t taxableInterest = 0;    // line 8a
-    NetGains gains;
-    std::int64_t netCapitalGain = 0;
-    std::int64_t selfEmploymentTax = 0;  // line 57
+    InvestmentIncome::Totals investments;
+    ScheduleD::Lines gains;
+    SelfEmployment::Totals selfEmployment;
     std::int64_t earned = 0;
     std::int64_t agi = 0;
 };
@@ -426,67 +352,79 @@ struct Income {
 Income IncomeLines(Module& module, FormCopy& form, FilingStatus status, const Received& received)
 {
     Income income;
+    const PassThroughIncome::Totals k1s = PassThroughIncome::Apply(module);
+    income.investments = InvestmentIncome::Apply(module, k1s);
+    const InvestmentIncome::Totals& inv = income.investments;
     const std::int64_t line7 = RuleSupport::DollarLine(form, "Wages", received.wages);
-    const std::int64_t line8a = RuleSupport::DollarLine(form, "TaxInt", received.interest);
-    RuleSupport::DollarLine(form, "TaxExInt", module.SumAmount("USD1099INT", "TotExempt"));
+    const std::int64_t line8a = RuleSupport::DollarLine(form, "TaxInt", inv.taxableInterest);
+    RuleSupport::DollarLine(form, "TaxExInt", inv.taxExemptInterest);
+    const std::int64_t line9a = RuleSupport::DollarLine(form, "OrdDividends", inv.ordinaryDividends);
+    RuleSupport::DollarLine(form, "QualDividends", inv.qualifiedDividends);
     const std::int64_t line10 = RuleSupport::DollarLine(form, "StateRefund", received.stateRefund);
-    const std::int64_t line12 = RuleSupport::DollarLine(form, "BusinessInc", SoleProprietorships(module));
-    // A net capital loss counts up to $3,000 ($1,500 married filing separately).
-    const NetGains gains = CapitalGains(module);
-    const std::int64_t netCapitalGain = AmountMath::Add(gains.shortTerm, gains.longTerm);
-    const std::int64_t lossLimit = (status == FilingStatus::MarriedSeparately ? 1500 : 3000) * kDollar;
-    const std::int64_t line13 =
-        RuleSupport::DollarLine(form, "CapitalGain", std::max<std::int64_t>(netCapitalGain, -lossLimit));
-    const std::int64_t line21 = RuleSupport::DollarLine(form, "OtherInc", received.otherIncome);
-    const std::int64_t line22 =
-        RuleSupport::DollarLine(form, "TotalInc", AmountMath::Sum({line7, line8a, line10, line12, line13, line21}));
-    const std::int64_t line57 = RuleSupport::DollarLine(form, "SETax", SelfEmploymentTax(line12));
-    const std::int64_t line27 = RuleSupport::DollarLine(form, "HalfSETax", Rounding::Scale(line57, 1, 2));
-    const std::int64_t line30 =
-        RuleSupport::DollarLine(form, "EarlyWithdrawal", module.SumAmount("USD1099INT", "EarlyPen"));
+    const std::array<std::int64_t, 2> business = SoleProprietorships(module);
+    const std::int64_t line12 = RuleSupport::DollarLine(form, "BusinessInc", AmountMath::Add(business[0], business[1]));
+    income.gains = ScheduleD::Apply(module, status, inv, k1s);
+    const std::int64_t line13 = RuleSupport::DollarLine(form, "CapitalGain", income.gains.form1040);
+    // Sales of business assets (their gain or loss as Form 4797 figures it
+    // without the holding period) and the K-1s' section 1231 losses.
+    const std::int64_t line14 = RuleSupport::DollarLine(
+        form, "OtherGains",
+        AmountMath::Sum({income.gains.section1231Loss, module.SumAmount("USDBUSASS", "GAIN"),
+                         module.SumAmount("USDBUSASSDEPR", "GAIN")}));
+    RuleSupport::DollarLine(form, "IRADist", received.retirement.iraGross);
+    const std::int64_t line15b = RuleSupport::DollarLine(form, "IRATaxable", received.retirement.iraTaxable);
+    RuleSupport::DollarLine(form, "Pensions", received.retirement.pensionGross);
+    const std::int64_t line16b = RuleSupport::DollarLine(form, "PensionsTaxable", received.retirement.pensionTaxable);
+    const std::int64_t line17 = RuleSupport::DollarLine(form, "SchedE", k1s.scheduleE);
+    const std::int64_t line21 =
+        RuleSupport::DollarLine(form, "OtherInc", AmountMath::Add(received.otherIncome, k1s.otherIncome));
+    const std::int64_t line22 = RuleSupport::DollarLine(
+        form, "TotalInc", AmountMath::Sum({line7, line8a, line9a, line10, line12, line13, line14, line15b, line16b, line17, line21}));
+    income.selfEmployment = SelfEmployment::Apply(module, business, k1s.selfEmployment);
+    RuleSupport::DollarLine(form, "SETax", income.selfEmployment.tax);
+    const std::int64_t line27 = RuleSupport::DollarLine(form, "HalfSETax", income.selfEmployment.deduction);
+    const std::int64_t line30 = RuleSupport::DollarLine(form, "EarlyWithdrawal", inv.earlyWithdrawal);
     const std::int64_t line36 = RuleSupport::DollarLine(form, "TotalAdj", AmountMath::Add(line27, line30));
-    income.taxableInterest = line8a;
-    income.gains = gains;
-    income.netCapitalGain = netCapitalGain;
-    income.selfEmploymentTax = line57;
     // Earned income counts the self-employment earnings after the deduction.
-    income.earned = AmountMath::Add(line7, std::max<std::int64_t>(0, AmountMath::Sub(line12, line27)));
+    income.earned =
+        AmountMath::Add(line7, std::max<std::int64_t>(0, AmountMath::Sub(income.selfEmployment.netEarnings, line27)));
     income.agi = RuleSupport::DollarLine(form, "AGI", AmountMath::Sub(line22, line36));
     return income;
 }
 
 struct Deduction {
     bool itemized = false;
-    std::int64_t deduction = 0;   // line 40
-    std::int64_t exemptions = 0;  // line 42
-    std::int64_t taxable = 0;     // line 43
+    std::int64_t deduction = 0;      // line 40
+    std::int64_t incomeLessDeduction = 0;  // line 41
+    std::int64_t exemptions = 0;     // line 42
+    std::int64_t taxable = 0;        // line 43
 };
 
-// Schedule A's total, zero without a Schedule A; forced is its "itemize
-// anyway" box.
-std::int64_t ScheduleATotal(Module& module, FilingStatus status, std::int64_t agi, bool& forced)
+// Line 39a and the standard deduction it raises: $1,250 a box married or
+// widow(er), $1,550 single or head of household, for 65 or older (born
+// before January 2, 1952) and for blindness.
+std::int64_t StandardDeduction(Module& module, FormCopy& form, FilingStatus status)
 {
-    FormCopy* scheduleA = module.Copy("USSCHA");
-    if (scheduleA == nullptr)
-        return 0;
-    // Unless typed, line 17 is the fair market value of the noncash
-    // donation worksheets.
-    std::int64_t noncash = 0;
-    for (FormCopy* gift : module.Copies("USW8283Wks"))
-        noncash = AmountMath::Add(noncash, gift->Amount("FMV"));
-    RuleSupport::DefaultAmount(*scheduleA, "NonCash", noncash);
-    const std::int64_t taxes = RuleSupport::DollarLine(
-        *scheduleA, "TotalTaxes",
-        AmountMath::Add(scheduleA->Amount("StateLocalTax"), scheduleA->Amount("RealEstateTax")));
-    const std::int64_t interestPaid =
-        RuleSupport::DollarLine(*scheduleA, "TotalInterest", scheduleA->Amount("MortgageInt"));
-    const std::int64_t gifts = RuleSupport::DollarLine(
-        *scheduleA, "TotalGifts", AmountMath::Add(scheduleA->Amount("CASHCON"), scheduleA->Amount("NonCash")));
-    // Every deduction of this Schedule A is one the overall limit applies to.
-    const std::int64_t total = AmountMath::Sum({taxes, interestPaid, gifts});
-    forced = scheduleA->Checked("ForceItemize");
-    return RuleSupport::DollarLine(*scheduleA, "TotalItemized",
-                                   FederalTaxTables::AllowedItemized(status, agi, total, total));
+    const std::int32_t born65 = ::TaxDate(2, 1, 1952).GetDays();
+    const auto older = [&](const char* field) {
+        const std::int32_t born = module.Date("USWTPINFO", field);
+        return born > 0 && born < born65;
+    };
+    const bool spouse = status == FilingStatus::MarriedJointly ||
+                        (status == FilingStatus::MarriedSeparately && form.Checked("ExemptSpouse"));
+    const bool filer65 = older("TaxpayerDOB");
+    const bool filerBlind = module.Checked("USWTPINFO", "FilerBlind");
+    const bool spouse65 = older("SpouseDOB");
+    const bool spouseBlind = module.Checked("USWTPINFO", "SpouseBlind");
+    const int boxes = (RuleSupport::CheckLine(form, "TP65", filer65) ? 1 : 0) +
+                      (RuleSupport::CheckLine(form, "TPBlind", filerBlind) ? 1 : 0) +
+                      (RuleSupport::CheckLine(form, "SP65", spouse && spouse65) ? 1 : 0) +
+                      (RuleSupport::CheckLine(form, "SPBlind", spouse && spouseBlind) ? 1 : 0);
+    const std::int32_t counted = RuleSupport::IntLine(form, "StdDedBoxes", boxes);
+    const bool married = status == FilingStatus::MarriedJointly || status == FilingStatus::MarriedSeparately ||
+                         status == FilingStatus::QualifyingWidow;
+    return AmountMath::Add(FederalTaxTables::StandardDeduction(status),
+                           AmountMath::Mul(counted, (married ? 1250 : 1550) * kDollar));
 }
 
 // Schedule A and the deduction (line 40), the exemptions' amount and the
@@ -495,17 +433,37 @@ Deduction DeductionLines(Module& module, FormCopy& form, FilingStatus status, st
                          std::int32_t exemptions)
 {
     Deduction result;
-    const std::int64_t standard = FederalTaxTables::StandardDeduction(status);
-    bool forceItemize = false;
-    const std::int64_t itemized = ScheduleATotal(module, status, agi, forceItemize);
-    result.itemized = RuleSupport::CheckLine(form, "Itemized", forceItemize || itemized > standard);
-    result.deduction = RuleSupport::DollarLine(form, "Deduction", result.itemized ? itemized : standard);
-    const std::int64_t line41 = RuleSupport::DollarLine(form, "IncomeLessDed", AmountMath::Sub(agi, result.deduction));
+    const std::int64_t standard = StandardDeduction(module, form, status);
+    const ItemizedDeductions::Result itemized = ItemizedDeductions::ScheduleA(module, status, agi);
+    result.itemized = RuleSupport::CheckLine(form, "Itemized", itemized.forced || itemized.total > standard);
+    ItemizedDeductions::Form8283(module, result.itemized, itemized.noncash);
+    result.deduction = RuleSupport::DollarLine(form, "Deduction", result.itemized ? itemized.total : standard);
+    result.incomeLessDeduction = RuleSupport::DollarLine(form, "IncomeLessDed", AmountMath::Sub(agi, result.deduction));
     result.exemptions =
         RuleSupport::DollarLine(form, "ExemptionAmt", FederalTaxTables::ExemptionDeduction(status, agi, exemptions));
-    result.taxable = RuleSupport::DollarLine(form, "TaxableInc",
-                                             std::max<std::int64_t>(0, AmountMath::Sub(line41, result.exemptions)));
+    result.taxable = RuleSupport::DollarLine(
+        form, "TaxableInc", std::max<std::int64_t>(0, AmountMath::Sub(result.incomeLessDeduction, result.exemptions)));
     return result;
+}
+
+// Line 44: the Qualified Dividends and Capital Gain Tax Worksheet when the
+// return has qualified dividends or a net capital gain, printed then; the
+// Tax Table or the rate schedules otherwise.
+std::int64_t TaxLine(Module& module, FormCopy& form, FilingStatus status, const Income& income, std::int64_t taxable)
+{
+    const std::int64_t qualified = form.Amount("QualDividends");
+    const std::int64_t gain = ScheduleD::PreferentialGain(income.gains);
+    const bool worksheet = taxable > 0 && (qualified > 0 || gain > 0);
+    const FederalTaxTables::GainsWorksheet lines =
+        FederalTaxTables::CapitalGainWorksheet(status, taxable, qualified, gain);
+    FormCopy* sheet = worksheet ? module.EnsureCopy("USWQDCGT") : module.Copy("USWQDCGT");
+    if (sheet != nullptr) {
+        for (int n = 1; n <= 27; ++n)
+            sheet->SetCalcAmount("Line" + std::to_string(n), worksheet ? lines.line[static_cast<std::size_t>(n)] : 0);
+        RuleSupport::CheckLine(*sheet, "Required", worksheet);
+    }
+    return RuleSupport::DollarLine(form, "Tax",
+                                   worksheet ? lines.line[27] : FederalTaxTables::Form1040Tax(status, taxable));
 }
 
 struct TaxAndPayments {
@@ -519,29 +477,41 @@ TaxAndPayments TaxLines(Module& module, FormCopy& form, FilingStatus status, con
                         const Exemptions& exemptions, const Income& income, std::int64_t taxable)
 {
     const std::int64_t agi = income.agi;
-    const std::int64_t line44 = RuleSupport::DollarLine(
-        form, "Tax", FederalTaxTables::Form1040TaxWithGains(status, taxable, PreferentialGain(income.gains)));
+    const std::int64_t line44 = TaxLine(module, form, status, income, taxable);
     const std::int64_t line47 = RuleSupport::DollarLine(form, "TaxPlusAMT", line44);
-    const ChildCredits childCredits = ChildTaxCredits(status, exemptions.children, agi, line47, income.earned);
+    const std::int64_t line48 = RuleSupport::DollarLine(
+        form, "ForeignTaxCredit", InvestmentIncome::ForeignTaxCredit(status, income.investments, line47, taxable));
+    const ChildCredits childCredits = ChildTaxCredits(status, exemptions.children.childTaxCredit, agi,
+                                                      std::max<std::int64_t>(0, AmountMath::Sub(line47, line48)), income.earned);
     const std::int64_t line52 = RuleSupport::DollarLine(form, "ChildTaxCredit", childCredits.credit);
-    const std::int64_t line55 = RuleSupport::DollarLine(form, "TotalCredits", line52);
+    const std::int64_t line55 = RuleSupport::DollarLine(form, "TotalCredits", AmountMath::Add(line48, line52));
     const std::int64_t line56 =
         RuleSupport::DollarLine(form, "TaxAfterCredits", std::max<std::int64_t>(0, AmountMath::Sub(line47, line55)));
-    const std::int64_t otherTaxes = RuleSupport::DollarLine(form, "OtherTaxes", income.selfEmploymentTax);
+    const std::int64_t line59 = RuleSupport::DollarLine(form, "EarlyDistTax", received.retirement.additionalTax);
+    const std::int64_t otherTaxes =
+        RuleSupport::DollarLine(form, "OtherTaxes", AmountMath::Add(form.Amount("SETax"), line59));
     const std::int64_t line63 = RuleSupport::DollarLine(form, "TotalTax", AmountMath::Add(line56, otherTaxes));
 
     const std::int64_t line64 = RuleSupport::DollarLine(form, "FedWH", received.withheld);
+    // Line 65 defaults to last year's overpayment applied to 2016.
+    RuleSupport::DefaultAmount(form, "EstPay", module.Amount("USWESTPAY", "Applied"));
     const std::int64_t line65 = Rounding::ToWholeDollars(form.Amount("EstPay"));
     EarnedIncomeCredit::Facts eic;
     eic.status = status;
-    eic.qualifyingChildren = exemptions.eicChildren;
+    eic.qualifyingChildren = static_cast<int>(exemptions.children.earnedIncomeCredit.size());
     eic.earnedIncome = income.earned;
     eic.agi = agi;
-    eic.investmentIncome = AmountMath::Add(income.taxableInterest, form.Amount("TaxExInt"));
+    // Investment income: interest, dividends and a capital gain net income.
+    eic.investmentIncome = AmountMath::Sum({form.Amount("TaxInt"), form.Amount("TaxExInt"), form.Amount("OrdDividends"),
+                                            std::max<std::int64_t>(0, form.Amount("CapitalGain"))});
     eic.ageAllowsNoChildCredit = AgeAllowsNoChildCredit(module, status);
     const std::int64_t line66a = RuleSupport::DollarLine(form, "EIC", EarnedIncomeCredit::Credit(eic));
+    QualifyingChildren::ScheduleEIC(module, exemptions.children, line66a > 0);
     const std::int64_t line67 = RuleSupport::DollarLine(form, "ACTC", childCredits.additional);
-    const std::int64_t line74 = RuleSupport::DollarLine(form, "TotalPay", AmountMath::Sum({line64, line65, line66a, line67}));
+    const std::int64_t line70 = RuleSupport::DollarLine(form, "ExtensionPay", module.Amount("USF4868", "AmountPaying"));
+    const std::int64_t line71 = RuleSupport::DollarLine(form, "ExcessSSTax", received.excessSocialSecurity);
+    const std::int64_t line74 =
+        RuleSupport::DollarLine(form, "TotalPay", AmountMath::Sum({line64, line65, line66a, line67, line70, line71}));
     const std::int64_t line75 = RuleSupport::DollarLine(form, "Overpaid", std::max<std::int64_t>(0, AmountMath::Sub(line74, line63)));
     const std::int64_t line76a = RuleSupport::DollarLine(form, "Refund", line75);
     const std::int64_t line78 =
@@ -593,10 +563,10 @@ void PrintAndFilingValues(Module& module, FilingStatus status)
 }
 
 // What the client list and the practice's reports count of the return.
-void ClientListValues(Module& module, FilingStatus status, const Deduction& deduction, const NetGains& gains)
+void ClientListValues(Module& module, FilingStatus status, const Deduction& deduction, const ScheduleD::Lines& gains)
 {
     module.SetNamedInt("ItemizedDeductions", deduction.itemized ? 1 : 0);
-    module.SetNamedInt("UsedCapitalGainsTaxRates", deduction.taxable > 0 && PreferentialGain(gains) > 0 ? 1 : 0);
+    module.SetNamedInt("UsedCapitalGainsTaxRates", deduction.taxable > 0 && ScheduleD::PreferentialGain(gains) > 0 ? 1 : 0);
     module.SetNamedInt("TaxBracket", FederalTaxTables::Bracket(status, deduction.taxable));
     module.SetNamedInt("TaxpayerAge", AgeAtYearEnd(module.Date("USWTPINFO", "TaxpayerDOB")));
     module.SetNamedInt("SpouseAge", AgeAtYearEnd(module.Date("USWTPINFO", "SpouseDOB")));
@@ -611,17 +581,18 @@ void Federal1040Rules::Recalculate(Module& module)
     FormCopy* form = module.Copy("USF1040");
     if (form == nullptr)
         return;
-    const FilingStatus status = RuleSupport::StatusOf(module.Text("USWTPINFO", "FilingStatus"));
+    const FilingStatus status = StatusOfReturn(module);
 
     FilerLines(module, *form, status);
     const Received received = DocumentsReceived(module);
     const Exemptions exemptions = ExemptionLines(module, *form, status);
     const Income income = IncomeLines(module, *form, status, received);
     const Deduction deduction = DeductionLines(module, *form, status, income.agi, exemptions.count);
+    ScheduleD::CarryoverTo2017(module, income.gains, deduction.incomeLessDeduction);
     const TaxAndPayments tax =
         TaxLines(module, *form, status, received, exemptions, income, deduction.taxable);
 
-    ReportPages(module, *form, status, income.netCapitalGain);
+    ReportPages(module, *form, status);
     ExtensionAndAmendedReturn(module, income.agi, deduction, tax);
     PrintAndFilingValues(module, status);
 

@@ -48,6 +48,8 @@ void Federal1041Rules::Recalculate(Engine::Module& module)
     std::int64_t tax = 0;
     std::int64_t payments = 0;
     if (FormCopy* form = module.Copy("USF1041")) {
+        // Line 1 is the interest of the trust's Forms 1099-INT unless typed.
+        RuleSupport::DefaultAmount(*form, "InterestInc", module.SumAmount("USD1099INT", "Interest"));
         std::int64_t income = 0;
         for (const char* line : {"InterestInc", "Dividends", "BusinessInc", "CapGain", "RentsRoyalties", "FarmInc",
                                  "OrdGain", "OtherInc"})
@@ -77,7 +79,7 @@ void Federal1041Rules::Recalculate(Engine::Module& module)
     }
     BusinessSupport::Beneficiaries(module);
     BusinessSupport::Extension(module, "USF7004", tax, payments);
-    BusinessSupport::K1Issuer(module, "TrustName", "Realestate");
+    BusinessSupport::K1Issuer(module, "TrustName", "Realestate", "BenComb");
     PreparerForms::ApplyFederalDefaults(module);
     for (IFormManager* state : module.AttachedStates())
         state->RecalculateAll();

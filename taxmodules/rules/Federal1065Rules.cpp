@@ -22,6 +22,9 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
         const std::int64_t net =
             RuleSupport::DollarLine(*form, "NetReceipts", AmountMath::Sub(form->Amount("GrossReceipts"), form->Amount("Returns")));
         const std::int64_t profit = RuleSupport::DollarLine(*form, "GrossProfit", AmountMath::Sub(net, form->Amount("COGS")));
+        // Form 4797's net gain is the business assets' sales unless typed.
+        RuleSupport::DefaultAmount(*form, "NetGain4797",
+                                   AmountMath::Add(module.SumAmount("USDBUSASS", "GAIN"), module.SumAmount("USDBUSASSDEPR", "GAIN")));
         const std::int64_t income = RuleSupport::DollarLine(
             *form, "TotalInc",
             AmountMath::Sum({profit, form->Amount("OrdIncOther"), form->Amount("NetFarm"), form->Amount("NetGain4797"),
@@ -50,13 +53,15 @@ void Federal1065Rules::Recalculate(Engine::Module& module)
         if (FormCopy* amended = module.Copy("USF1065X"))
             AmendedReturns::Columns(*amended, {{"OrdIncome", ordinary}, {"Guaranteed", guaranteed}, {"NetIncome", analysis}});
 
-        const int owners = BusinessSupport::PassThrough(
-            module, {ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm, depreciation.section179, true});
+        BusinessSupport::ScheduleK k{ordinary, guaranteed, interest, dividends, royalties, shortTerm, longTerm,
+                                     depreciation.section179, true};
+        k.qualifiedDividends = form->Amount("KQualDividends");
+        const int owners = BusinessSupport::PassThrough(module, k);
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Partners", owners);
     }
     BusinessSupport::CompanyName(module, "USF1065");
-    BusinessSupport::K1Issuer(module, "CoName", "RealEstate");
+    BusinessSupport::K1Issuer(module, "CoName", "RealEstate", "Partner");
     BusinessSupport::Extension(module, "USF7004", 0, 0);
     // A partnership pays no income tax: its balance is nothing owed, and the
     // refund box says so rather than stand empty.

@@ -25,6 +25,9 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
         const std::int64_t net =
             RuleSupport::DollarLine(*form, "NetReceipts", AmountMath::Sub(form->Amount("GrossReceipts"), form->Amount("Returns")));
         const std::int64_t profit = RuleSupport::DollarLine(*form, "GrossProfit", AmountMath::Sub(net, form->Amount("COGS")));
+        // Form 4797's net gain is the business assets' sales unless typed.
+        RuleSupport::DefaultAmount(*form, "NetGain4797",
+                                   AmountMath::Add(module.SumAmount("USDBUSASS", "GAIN"), module.SumAmount("USDBUSASSDEPR", "GAIN")));
         const std::int64_t income = RuleSupport::DollarLine(
             *form, "TotalInc", AmountMath::Sum({profit, form->Amount("NetGain4797"), form->Amount("OtherInc")}));
         const std::int64_t line14 = RuleSupport::DollarLine(*form, "Depreciation", depreciation.worksheets);
@@ -61,13 +64,15 @@ void Federal1120SRules::Recalculate(Engine::Module& module)
             AmendedReturns::Balance(*amended, "TotalTax", "Payments", "Overpayment");
         }
 
-        const int owners = BusinessSupport::PassThrough(
-            module, {ordinary, 0, interest, dividends, royalties, shortTerm, longTerm, depreciation.section179, false});
+        BusinessSupport::ScheduleK k{ordinary, 0, interest, dividends, royalties, shortTerm, longTerm,
+                                     depreciation.section179, false};
+        k.qualifiedDividends = form->Amount("KQualDividends");
+        const int owners = BusinessSupport::PassThrough(module, k);
         if (FormCopy* basic = module.Copy("USWBASICINFO"))
             RuleSupport::IntLine(*basic, "Shareholders", owners);
     }
     BusinessSupport::CompanyName(module, "USF1120S");
-    BusinessSupport::K1Issuer(module, "CoName", "RealEstate");
+    BusinessSupport::K1Issuer(module, "CoName", "RealEstate", "Shareholder");
     BusinessSupport::Extension(module, "USF7004", tax, payments);
     // The corporation's own tax and payments make a refund or balance due.
     module.SetNamedInt("ShowFedRefund", 1);

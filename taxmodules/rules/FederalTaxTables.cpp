@@ -158,9 +158,17 @@ std::int64_t FederalTaxTables::Form1040Tax(FilingStatus status, std::int64_t tax
 std::int64_t FederalTaxTables::Form1040TaxWithGains(FilingStatus status, std::int64_t taxableCents,
                                                     std::int64_t netCapitalGainCents)
 {
-    const std::int64_t regular = Form1040Tax(status, taxableCents);
     if (taxableCents <= 0 || netCapitalGainCents <= 0)
-        return regular;
+        return Form1040Tax(status, taxableCents);
+    return CapitalGainWorksheet(status, taxableCents, 0, netCapitalGainCents).line[27];
+}
+
+FederalTaxTables::GainsWorksheet FederalTaxTables::CapitalGainWorksheet(FilingStatus status, std::int64_t taxableCents,
+                                                                        std::int64_t qualifiedDividendsCents,
+                                                                        std::int64_t scheduleDGainCents)
+{
+    GainsWorksheet w;
+    auto& l = w.line;
     std::int64_t zeroTop = Dollars(37650);
     std::int64_t fifteenTop = Dollars(415050);
     if (status == FilingStatus::MarriedJointly || status == FilingStatus::QualifyingWidow) {
@@ -172,17 +180,34 @@ std::int64_t FederalTaxTables::Form1040TaxWithGains(FilingStatus status, std::in
         zeroTop = Dollars(50400);
         fifteenTop = Dollars(441000);
     }
-    // The worksheet's lines 6 to 27.
-    const std::int64_t gains = std::min(netCapitalGainCents, taxableCents);
-    const std::int64_t ordinary = taxableCents - gains;
-    const std::int64_t atZero = std::min(taxableCents, zeroTop) - std::min(ordinary, std::min(taxableCents, zeroTop));
-    const std::int64_t rest = gains - atZero;
-    const std::int64_t room = std::max<std::int64_t>(0, std::min(taxableCents, fifteenTop) - (ordinary + atZero));
-    const std::int64_t atFifteen = std::min(rest, room);
-    const std::int64_t atTwenty = gains - (atZero + atFifteen);
-    const std::int64_t split = Rounding::ToWholeDollars(AmountMath::Sum(
-        {Rounding::Scale(atFifteen, 15, 100), Rounding::Scale(atTwenty, 20, 100), Form1040Tax(status, ordinary)}));
-    return std::min(split, regular);
+    l[1] = std::max<std::int64_t>(0, taxableCents);
+    l[2] = std::max<std::int64_t>(0, qualifiedDividendsCents);
+    l[3] = std::max<std::int64_t>(0, scheduleDGainCents);
+    l[4] = l[2] + l[3];
+    l[5] = 0;
+    l[6] = std::max<std::int64_t>(0, l[4] - l[5]);
+    l[7] = std::max<std::int64_t>(0, l[1] - l[6]);
+    l[8] = zeroTop;
+    l[9] = std::min(l[1], l[8]);
+    l[10] = std::min(l[7], l[9]);
+    l[11] = l[9] - l[10];
+    l[12] = std::min(l[1], l[6]);
+    l[13] = l[11];
+    l[14] = l[12] - l[13];
+    l[15] = fifteenTop;
+    l[16] = std::min(l[1], l[15]);
+    l[17] = l[7] + l[11];
+    l[18] = std::max<std::int64_t>(0, l[16] - l[17]);
+    l[19] = std::min(l[14], l[18]);
+    l[20] = Rounding::Scale(l[19], 15, 100);
+    l[21] = l[11] + l[19];
+    l[22] = l[12] - l[21];
+    l[23] = Rounding::Scale(l[22], 20, 100);
+    l[24] = Form1040Tax(status, l[7]);
+    l[25] = Rounding::ToWholeDollars(Tax::AmountMath::Sum({l[20], l[23], l[24]}));
+    l[26] = Form1040Tax(status, l[1]);
+    l[27] = std::min(l[25], l[26]);
+    return w;
 }
 
 std::int64_t FederalTaxTables::StandardDeduction(FilingStatus status)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -58,6 +59,16 @@ public:
     // income; never more than the tax on all of it. Answers whole dollars.
     static std::int64_t Form1040TaxWithGains(FilingStatus status, std::int64_t taxableCents,
                                              std::int64_t netCapitalGainCents);
+
+    // The lines of that worksheet (index = line number, 1 to 27; index 0
+    // unused), from taxable income, the qualified dividends (line 2) and the
+    // Schedule D gain of line 3. Lines 20, 23 to 26 keep their cents; line
+    // 25 is rounded to whole dollars, line 27 is line 44.
+    struct GainsWorksheet {
+        std::array<std::int64_t, 28> line{};
+    };
+    static GainsWorksheet CapitalGainWorksheet(FilingStatus status, std::int64_t taxableCents,
+                                               std::int64_t qualifiedDividendsCents, std::int64_t scheduleDGainCents);
 
     // 2016 standard deduction without the additions for age or blindness.
     static std::int64_t StandardDeduction(FilingStatus status);

@@ -1,6 +1,7 @@
 #include "taxmodules/rules/RuleSupport.h"
 
 #include <cctype>
+#include <utility>
 
 #include "foundation/strings/StrHelpers.h"
 #include "taxmodules/engine/Field.h"
@@ -75,23 +76,35 @@ FilingStatus RuleSupport::StatusOf(std::string_view listValue)
 
 std::int64_t RuleSupport::StateWithholding(const Engine::Module& state)
 {
-    // Row counts of the federal documents' state boxes.
-    constexpr int kW2Rows = 8;
-    constexpr int k1099Rows = 3;
+    // The state rows of the federal documents: (form, state code field,
+    // withheld field, rows). The 1099-R numbers its two rows in the names.
+    struct Rows {
+        const char* form;
+        const char* state;
+        const char* withheld;
+        int rows;
+    };
+    constexpr Rows kRows[] = {{"USDW2", "St", "STWH", 8},       {"USD1099INT", "St", "STWh", 3},
+                              {"USD1099DIV", "St", "STWh", 3},  {"USD1099OID", "St", "STWh", 3},
+                              {"USDCapGain", "St", "STWh", 3}};
     const std::string& code = state.Name();
     std::int64_t total = 0;
-    const int w2s = state.FederalCopyCount("USDW2");
-    for (int position = 1; position <= w2s; ++position) {
-        for (int row = 0; row < kW2Rows; ++row) {
-            if (Code(state.FederalText("USDW2", "St", position, row)) == code)
-                total = AmountMath::Add(total, state.FederalAmount("USDW2", "STWH", position, row));
+    for (const Rows& document : kRows) {
+        const int copies = state.FederalCopyCount(document.form);
+        for (int position = 1; position <= copies; ++position) {
+            for (int row = 0; row < document.rows; ++row) {
+                const std::int64_t withheld = state.FederalAmount(document.form, document.withheld, position, row);
+                if (Code(state.FederalText(document.form, document.state, position, row)) == code)
+                    total = AmountMath::Add(total, withheld);
+            }
         }
     }
-    const int statements = state.FederalCopyCount("USD1099INT");
-    for (int position = 1; position <= statements; ++position) {
-        for (int row = 0; row < k1099Rows; ++row) {
-            if (Code(state.FederalText("USD1099INT", "St", position, row)) == code)
-                total = AmountMath::Add(total, state.FederalAmount("USD1099INT", "STWh", position, row));
+    const int pensions = state.FederalCopyCount("USD1099R");
+    for (int position = 1; position <= pensions; ++position) {
+        for (const auto& [field, withheldField] : {std::pair{"St1", "StWh1"}, std::pair{"St2", "StWh2"}}) {
+            const std::int64_t withheld = state.FederalAmount("USD1099R", withheldField, position);
+            if (Code(state.FederalText("USD1099R", field, position)) == code)
+                total = AmountMath::Add(total, withheld);
         }
     }
     return total;

@@ -50,8 +50,8 @@ public:
     static FilingStatus StatusOf(std::string_view listValue);
 
     // A state module's withholding: state tax withheld on the federal W-2s
-    // (box 17) and 1099-INTs (box 17) in the rows whose state code is the
-    // module's.
+    // (box 17), 1099-INTs, 1099-DIVs, 1099-OIDs, 1099-Bs and 1099-Rs in the
+    // rows whose state code is the module's.
     static std::int64_t StateWithholding(const Engine::Module& state);
     // The federal filing status as a state module sees it.
     static FilingStatus FederalStatus(const Engine::Module& state);

@@ -1,6 +1,8 @@
 // The client information editor: the program hands in its fields as a data
 // frame; OK checks the names and the address, then posts the form; Cancel
-// posts the cancel form. A refusal from the program shows above the form.
+// posts the cancel form. The program checks each input as the interview
+// does; its refusal shows above the form and the input it names takes the
+// focus.
 var ClientPage = (function () {
     function el(id) { return document.getElementById(id); }
     var data = {};
@@ -125,7 +127,12 @@ var ClientPage = (function () {
     return {
         receive: receive,
         showTab: showTab,
-        refused: function (text) { fail(text, null); },
+        // The program's refusal names the input it is about, by its posted name.
+        refused: function (text, name) {
+            var element = name ? el('theForm').querySelector('[name="' + name + '"]:not([disabled])') : null;
+            fail(text, element);
+            if (element && element.select) element.select();
+        },
         ok: ok,
         cancel: function () { el('closeWindow').submit(); }
     };

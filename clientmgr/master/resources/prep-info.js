@@ -184,9 +184,18 @@ var PrepInfo = (function () {
         el('btnContinue').style.display = wizard && !last ? '' : 'none';
         el('btnBack').style.display = wizard && index > 0 ? '' : 'none';
     }
+    // A tab the user moves to opens with the keyboard on its first input.
+    function focusFirst(frame) {
+        var first = el(frame).querySelector('input:not([type=hidden]):not([disabled]), select:not([disabled]), textarea:not([disabled])');
+        if (!first) return;
+        first.focus();
+        if (first.select && first.tagName === 'INPUT') first.select();
+    }
     function showFrame(id) {
         if (id !== current && !validateFrame(current)) return false;
+        var moved = id !== current;
         display(id);
+        if (moved) focusFirst(current);
         return true;
     }
     function step(by) {

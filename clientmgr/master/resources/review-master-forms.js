@@ -56,6 +56,23 @@ var ReviewMasterForms = (function () {
         if (!readOnce) {
             readOnce = true;
             expandFormsGroup('');
+            keyboardReachable(document);
+        }
+    }
+    // The forms and their groups are chosen by click: Tab reaches them too,
+    // and Enter or Space chooses.
+    function keyboardReachable(root) {
+        var clickable = root.querySelectorAll('[onclick]');
+        for (var i = 0; i < clickable.length; ++i) {
+            var e = clickable[i];
+            if (/^(A|BUTTON|INPUT|SELECT|TEXTAREA|LABEL)$/.test(e.tagName) || e.hasAttribute('tabindex')) continue;
+            e.tabIndex = 0;
+            e.setAttribute('role', 'button');
+            e.addEventListener('keydown', function (event) {
+                if (event.key !== 'Enter' && event.key !== ' ') return;
+                event.preventDefault();
+                this.click();
+            });
         }
     }
     function expandFormsGroup(name) {

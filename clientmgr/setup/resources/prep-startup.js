@@ -71,7 +71,23 @@ var PrepStartup = (function () {
         }
         showTexts('data-orgImport', importedOrg);
         showTexts('data-prepImport', importedPrep);
+        var moved = current !== frame;
         current = frame;
+        if (moved) focusStep(frame);
+    }
+    // A step opens with the keyboard on its first input, else on the button
+    // that goes on (Continue, Close).
+    function focusStep(frame) {
+        var box = el(frame);
+        var input = box.querySelector('input:not([type=hidden]):not([disabled]), select:not([disabled]), textarea');
+        var buttons = box.querySelectorAll('button:not([disabled]), input[type=button]:not([disabled])');
+        var target = input;
+        for (var i = 0; !target && i < buttons.length; ++i)
+            if (/^(Continue|Close)/.test(buttons[i].textContent || buttons[i].value || '')) target = buttons[i];
+        if (!target && buttons.length > 0) target = buttons[0];
+        if (!target) return;
+        target.focus();
+        if (target.select && target.tagName === 'INPUT' && target.type === 'text') target.select();
     }
     function onMain(fields) {
         if (fields.action !== 'InitDataFrame') return;

@@ -487,7 +487,7 @@ FieldMenuState QRMLInterview::ContextMenuState(int menuKind, const HtmlBrowser::
     menu.undoEnabled = (editStatus[3] & 2) != 0;
     if (PageAnswers::TakesCalendar(field) && pageHost_ != nullptr) {
         menu.calendarEnabled = pageHost_->ViewState().refreshOnFocus;
-        menu.calendarText = pageHost_->CalendarShown() ? "&Hide Calendar" : "&Show Calendar";
+        menu.calendarText = pageHost_->CalendarShown() ? "&Hide Calendar" : "S&how Calendar";
     }
     return menu;
 }

@@ -163,6 +163,11 @@ void QRMLInterviewBrowser::OnPageScrolled()
     emit pageScrolled();
 }
 
+void QRMLInterviewBrowser::EnterInField(QObject*)
+{
+    ExecScript("if (typeof qrEnterInField === 'function') qrEnterInField();");
+}
+
 void QRMLInterviewBrowser::CTB_SetModified()
 {
     pageModified_ = true;

@@ -76,6 +76,10 @@ public:
     void ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element) override;
     bool IsEditFocused() override;
     void OnPageScrolled() override;
+    // Enter in a field goes to the page's next field, after the last one to
+    // Continue; never to a link or to Back, where the next Enter would leave
+    // the page.
+    void EnterInField(QObject* target) override;
 
     void CTB_SetModified() override;
     std::string CTB_OnFocus(const std::string& field) override;

@@ -134,10 +134,11 @@ protected:
     {
         return Shows([&] { PageScript("document.getElementById('CONTINUE').click();'';"); });
     }
-    // Continue until the question is on screen, at most a dozen pages on.
+    // Continue until the question is on screen, at most thirty pages on
+    // (the questions step asks for each kind of income, deduction and credit).
     bool ContinueTo(const std::string& question)
     {
-        for (int i = 0; i < 12 && Shown() != question; ++i)
+        for (int i = 0; i < 30 && Shown() != question; ++i)
             if (!ContinueOnPage()) return false;
         return Shown() == question;
     }

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QClipboard>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -214,7 +217,7 @@ TEST_F(FormEntryInProgram, TextInAnAmountBoxIsRefusedAndKeptUntilCorrected)
     Pump();
     EXPECT_EQ(CurrentFieldName(), "Wages");
     EXPECT_TRUE(Entry()->IsHintVisible());
-    EXPECT_EQ(Entry()->HintText().toStdString(), Forms::EntryMessage::InvalidCharacters);
+    EXPECT_EQ(Entry()->HintText().toStdString(), Forms::InvalidCharactersMessage("O"));
     EXPECT_EQ(Entry()->Edit().text().toStdString(), "1O00");
     EXPECT_EQ(Amount("USDW2", "Wages"), 100000);
 
@@ -223,6 +226,104 @@ TEST_F(FormEntryInProgram, TextInAnAmountBoxIsRefusedAndKeptUntilCorrected)
     Type("1500");
     EXPECT_EQ(Amount("USDW2", "Wages"), 150000);
     EXPECT_NE(CurrentFieldName(), "Wages");
+}
+
+// What is typed or pasted into a W-2 box and what the form does with it: a
+// character the box cannot take stays there and the box refuses it with the
+// message that names it (typed, "12a50" once went in as 1,250.00); a box that
+// cannot be negative refuses a negative; a pasted text of two lines, or
+// longer than its box, stays as pasted and is refused until corrected.
+TEST_F(FormEntryInProgram, WhatABoxCannotTakeIsKeptAndRefusedWithItsMessage)
+{
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* typed;   // typed key by key
+        const char* pasted;  // or pasted
+        std::string message;
+        bool amount;
+    };
+    const std::string cannot =
+        "You have entered one or more invalid characters into this field. Please re-enter manually. It cannot take ";
+    const Case cases[] = {
+        // In the order Tab reaches them.
+        {"a long name pasted", "EmpName", nullptr, "Springfield Nuclear Power Plant and Sector Seven Company",
+         "Enter at most 35 characters (56 were entered).", false},
+        {"two lines pasted into the address", "EmpAdd", nullptr, "1 Elm St\nSuite 4", cannot + "a line break.",
+         false},
+        {"a letter in box 1", "Wages", "4x00", nullptr, cannot + "\"x\".", true},
+        {"a letter in box 3", "sswages", "12a50", nullptr, cannot + "\"a\".", true},
+        {"a negative in box 5", "medwages", "-50", nullptr,
+         "Please enter a dollar amount between $0.00 and $" + std::to_string(99999999999) + ".99", true},
+        {"a negative in box 12a", "Other1", "-50", nullptr,
+         "Please enter a dollar amount between $0.00 and $" + std::to_string(99999999999) + ".99", true},
+    };
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TabTo(c.field));
+        const std::int64_t before = c.amount ? Amount("USDW2", c.field) : 0;
+        Entry()->Edit().selectAll();
+        if (c.typed != nullptr) {
+            QTest::keyClicks(&Entry()->Edit(), c.typed);
+        } else {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            QTest::keyClick(&Entry()->Edit(), Qt::Key_V, Qt::ControlModifier);
+        }
+        const std::string shown = Entry()->Edit().text().toStdString();
+        QTest::keyClick(&Entry()->Edit(), Qt::Key_Tab);
+        Pump();
+        EXPECT_EQ(CurrentFieldName(), c.field) << "the box keeps the user";
+        EXPECT_TRUE(Entry()->IsHintVisible());
+        EXPECT_EQ(Entry()->HintText().toStdString(), c.message);
+        EXPECT_EQ(Entry()->Edit().text().toStdString(), shown);
+        EXPECT_EQ(shown, c.typed != nullptr ? c.typed : c.pasted) << "nothing dropped or joined";
+        if (c.amount) {
+            EXPECT_EQ(Amount("USDW2", c.field), before);
+        }
+        // Corrected, the box takes it and the user moves on.
+        Entry()->Edit().selectAll();
+        Type(c.amount ? "1250" : "Acme");
+        EXPECT_NE(CurrentFieldName(), c.field);
+        if (c.amount) {
+            EXPECT_EQ(Amount("USDW2", c.field), 125000);
+        }
+    }
+}
+
+// Alt and a menu's letter in a field of the form opens that menu and types
+// nothing: Alt+R once put an "r" over the taxpayer's name.
+TEST_F(FormEntryInProgram, AltAndAMenusLetterInAFieldOpensTheMenu)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    ASSERT_TRUE(TabTo("Wages"));
+    Type("1000");
+    QTest::keyClick(&Entry()->Edit(), Qt::Key_Tab, Qt::ShiftModifier);
+    Pump();
+    ASSERT_EQ(CurrentFieldName(), "Wages");
+    const QString before = Entry()->Edit().text();
+    // A letter no menu has types nothing either.
+    QTest::keyClick(&Entry()->Edit(), Qt::Key_Q, Qt::AltModifier);
+    Pump();
+    EXPECT_EQ(Entry()->Edit().text(), before);
+    QTest::keyClick(&Entry()->Edit(), Qt::Key_F, Qt::AltModifier);
+    Pump();
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* bar = dynamic_cast<QMainWindow*>(app->GetMainWnd())->menuBar();
+    const std::string open = bar->activeAction() != nullptr ? bar->activeAction()->text().toStdString() : "";
+    while (QWidget* shown = QApplication::activePopupWidget()) shown->close();
+    Pump();
+    EXPECT_NE(popup, nullptr) << "no menu opened";
+    EXPECT_EQ(open, "&File");
+    EXPECT_EQ(Entry()->Edit().text(), before);
 }
 
 // Typing over line 7 of a new 1040: the warning offers the W-2, and the

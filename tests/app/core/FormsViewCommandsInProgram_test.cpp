@@ -265,7 +265,7 @@ TEST_F(FormsViewCommands, ShowCalendarInTheEditMenuTogglesTheCalendarOnADate)
         Entry()->ToggleCalendar();
     ASSERT_FALSE(Entry()->IsCalendarOpen());
     EXPECT_TRUE(state().enabled);
-    EXPECT_EQ(state().text, "&Show Calendar");
+    EXPECT_EQ(state().text, "S&how Calendar");
     frame->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ShowCalendar);
     Pump();
     EXPECT_TRUE(Entry()->IsCalendarOpen());
@@ -500,7 +500,7 @@ TEST_F(FormsViewCommands, QuickEntryFromTheExplorerStoresWhatIsTypedThere)
     w2.copyNumber = 1;
     CFormsTreeView* explorer = view->GetTreeView();
     std::unique_ptr<QMenu> menu = CopyMenu(w2);
-    QAction* quick = MenuItem(menu.get(), "Quick Entry");
+    QAction* quick = MenuItem(menu.get(), "&Quick Entry");
     ASSERT_NE(quick, nullptr);
 
     TestSupport::PromptScript prompts;
@@ -551,7 +551,7 @@ TEST_F(FormsViewCommands, QuickEntryOfTheViewsEmptyCopyLeavesItShown)
     shown.formId = w2;
     shown.copyNumber = 1;
     std::unique_ptr<QMenu> menu = CopyMenu(shown);
-    QAction* quick = MenuItem(menu.get(), "Quick Entry");
+    QAction* quick = MenuItem(menu.get(), "&Quick Entry");
     ASSERT_NE(quick, nullptr);
     {
         TestSupport::DialogScript dialogs;

@@ -81,7 +81,8 @@ protected:
     }
 
     // A new partnership return: ABC Partners, interest of 1,000 and rental
-    // income of 500, partners owning 60% and 40%.
+    // income of 500, partners owning 60% and 40%, each partner's number typed
+    // where the partnership's interview asks for it.
     void NewPartnership()
     {
         AppTest::StageType(QUORIN_MODULE_DIR, program, "1065");
@@ -96,7 +97,7 @@ protected:
             ASSERT_NE(Forms().AddFormCopy(Forms().GetFormId("USSCHK1"), CalcModule::AddCopyMode::New, nullptr),
                       nullptr);
             const int at = Copies("USSCHK1");
-            EnterAt("USSCHK1", at, "SSN", ssn);
+            EnterAt("USSCHK1", at, "OwnerId", ssn);
             EnterAt("USSCHK1", at, "StockOwnership", share);
         }
         Forms().RecalculateAll();
@@ -141,8 +142,16 @@ protected:
                           "Array.prototype.map.call(document.querySelectorAll('#k1Table tbody tr'), function(r) {"
                           "  return Array.prototype.slice.call(r.cells, 1).map(function(c) {"
                           "    return c.textContent.trim(); }).join('/'); }).join('|')");
+            // Every box shows inside the window and is what a click at its
+            // place reaches (they used to sit off the window's left edge).
+            EXPECT_EQ(Script(page,
+                             "String(Array.prototype.every.call(document.querySelectorAll('#k1Table input'),"
+                             " function(b) { var r = b.getBoundingClientRect(); return r.width > 0 && r.left >= 0 &&"
+                             " r.right <= window.innerWidth && document.elementFromPoint(r.left + r.width / 2,"
+                             " r.top + r.height / 2) === b; }))"),
+                      "true");
             for (int tick : ticks)
-                Script(page, "document.getElementById('" + std::to_string(tick) + "').checked = true; ''");
+                Script(page, "document.getElementById('" + std::to_string(tick) + "').click(); ''");
             Script(page, "onSave(); ''");
             ASSERT_TRUE(BrowserTest::WaitFor([&] { return !dialog.GetBrowser()->Checks().empty(); }, 30000))
                 << "Import posted nothing";
@@ -198,7 +207,7 @@ protected:
         QAction* item =
             platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportK1Information);
         ASSERT_NE(item, nullptr) << "the 1040's File > Import > K-1 Information";
-        EXPECT_EQ(item->text().toStdString(), "K-&1 Information");
+        EXPECT_EQ(item->text().toStdString(), "&K-1 Information");
         item->trigger();
         Pump();
         ASSERT_EQ(Shown(), "IV_USBUSINC_K1IMPORT");
@@ -293,6 +302,50 @@ TEST_F(K1ExchangeInProgram, NoK1ForThisReturnSkipsTheQuestion)
     Pump();
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(Copies("USDPARTK1"), 0);
+}
+
+// A partner typed without an identifying number cannot be sent to a 1040:
+// the K-1 Wizard's page says so before the save, and that partner's review
+// page says why.
+TEST_F(K1ExchangeInProgram, TheInterviewNamesAK1TheSaveCannotSend)
+{
+    ASSERT_NE(Frame(), nullptr);
+    startTip.reset();
+    ASSERT_NO_FATAL_FAILURE(NewPartnership());
+    ASSERT_NE(Forms().AddFormCopy(Forms().GetFormId("USSCHK1"), CalcModule::AddCopyMode::New, nullptr), nullptr);
+    EnterAt("USSCHK1", 3, "Partner", "Lee Newcomer");
+    Forms().RecalculateAll();
+    // The page's text once it holds `awaited`.
+    const auto pageWith = [&](const std::string& awaited) {
+        std::string text;
+        BrowserTest::WaitFor([&] {
+            text = Script(*Interview()->PageHost().Browser(), "document.body ? document.body.innerText : ''");
+            return text.find(awaited) != std::string::npos;
+        }, 30000);
+        return text;
+    };
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "Step2", 1));
+    Pump();
+    const std::string wizard = pageWith("K-1 Wizard");
+    EXPECT_NE(wizard.find("not sent to the owners' returns when the return is saved: Lee Newcomer (no identifying "
+                          "number)"),
+              std::string::npos)
+        << wizard;
+    // Continue walks the partners' review pages, the first partner's first.
+    const auto next = [&] {
+        const int before = Interview()->PageHost().Browser()->PagesLoaded();
+        Interview()->Continue();
+        Pump();
+        EXPECT_TRUE(BrowserTest::WaitFor(
+            [&] { return Interview()->PageHost().Browser()->PagesLoaded() > before; }, 30000));
+    };
+    next();
+    const std::string sent = pageWith("Schedule K-1 for");
+    EXPECT_EQ(sent.find("Not sent"), std::string::npos) << "a K-1 with its number is sent: " << sent;
+    next();
+    next();
+    const std::string review = pageWith("Lee Newcomer");
+    EXPECT_NE(review.find("Not sent to the owner's return: no identifying number"), std::string::npos) << review;
 }
 
 // The K-1 export command writes a file the user names, which keeps the K-1s

@@ -35,12 +35,14 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
+#include "modules/host/CTaxModule.h"
 #include "platform/core/Prompt.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogResponder.h"
 #include "platform/ui/MenuResources.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
+#include "tests/support/MenuLetters.h"
 
 namespace {
 
@@ -481,6 +483,32 @@ TEST_F(MenuWalk, NoTwoItemsOfAMenuBarShareTheirLetter)
             const auto [first, added] = letters.emplace(letter, item.text);
             EXPECT_TRUE(added) << "menu " << menu << ": " << item.text << " has the letter of " << first->second;
         }
+    }
+}
+
+// Every menu of the program, as the user opens it, at every depth: no two
+// items of one popup share their letter, and each item that can be chosen
+// has one (Alt+F, A once chose Save As over Add Client Return; Tools had C
+// twice). The client manager's and a return's menus as the program loads
+// them, with two states attached (their sub-menus list them), then every
+// other menu table of the program in the same frame.
+TEST_F(MenuWalk, EveryMenuGivesEachItemALetterOfItsOwn)
+{
+    const auto faults = [this](const std::string& where) {
+        return Lines(TestSupport::MenuLetterFaults(*Frame()->menuBar(), where));
+    };
+    BackToClientManager();
+    EXPECT_EQ(faults("client manager"), "");
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    for (const char* state : {"CA", "NY"}) {
+        ASSERT_NE(theModuleManager.FindModule(state), nullptr) << state;
+        theModuleManager.FindModule(state)->SetActive(1);
+    }
+    EXPECT_EQ(faults("1040 return"), "");
+    for (const int menu : {919, 1961, 1614, 158, 837, 162, 161, 1052, 1906}) {
+        ASSERT_TRUE(Frame()->LoadMenu(menu)) << "menu " << menu;
+        EXPECT_EQ(faults("menu " + std::to_string(menu)), "");
     }
 }
 

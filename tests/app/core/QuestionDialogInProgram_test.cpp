@@ -160,6 +160,13 @@ TEST_F(QuestionDialogInProgram, TheItemizedPagesDonationLinkOpensTheWorksheetQue
         << "the value given reaches Schedule A";
     Idle();
     EXPECT_NE(Interview()->RefundBox()->FederalButton()->GetValueText(), refundBefore) << "the refund box follows";
+    // The itemized page under the dialog shows the gift's value on line 17.
+    const auto lineSeventeen = [&] {
+        return Run(*Interview()->PageHost().Browser(),
+                   "(function(){var e=document.querySelector(\"qr-input[form-field='USSCHA.NonCash'] input\");"
+                   "return e?e.value:'';})()");
+    };
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return lineSeventeen() == "5,000"; }, 30000)) << lineSeventeen();
 }
 
 // A browser dialog's page that links to a question: the itemized page's

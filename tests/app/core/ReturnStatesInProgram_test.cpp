@@ -105,8 +105,8 @@ TEST_F(ReturnStates, SelectStateAddsCaliforniaAndTheStepBarShowsIt)
     EXPECT_TRUE(app->GetActiveDocument()->IsModified());
 
     // The state sub-menus list the active states from then on.
-    EXPECT_EQ(SubMenu(ProgramCommand::StatePaperFirst), (std::vector<std::pair<int, std::string>>{{181, "California"}}));
-    EXPECT_EQ(SubMenu(ProgramCommand::StateExtensionFirst), (std::vector<std::pair<int, std::string>>{{399, "California"}}));
+    EXPECT_EQ(SubMenu(ProgramCommand::StatePaperFirst), (std::vector<std::pair<int, std::string>>{{181, "&California"}}));
+    EXPECT_EQ(SubMenu(ProgramCommand::StateExtensionFirst), (std::vector<std::pair<int, std::string>>{{399, "&California"}}));
     EXPECT_EQ(SubMenu(ProgramCommand::CityExtension),
               (std::vector<std::pair<int, std::string>>{{3670, "N/A (grayed)"}}));
 }
@@ -114,12 +114,12 @@ TEST_F(ReturnStates, SelectStateAddsCaliforniaAndTheStepBarShowsIt)
 TEST_F(ReturnStates, StateSubMenusWithoutAndWithNewYork)
 {
     NewReturn();
-    EXPECT_EQ(SubMenu(ProgramCommand::StatePaperFirst), (std::vector<std::pair<int, std::string>>{{181, "Select state..."}}));
+    EXPECT_EQ(SubMenu(ProgramCommand::StatePaperFirst), (std::vector<std::pair<int, std::string>>{{181, "&Select state..."}}));
     State("NY")->SetActive(1);
     State("CA")->SetActive(1);
     EXPECT_EQ(SubMenu(ProgramCommand::StateExtensionFirst),
-              (std::vector<std::pair<int, std::string>>{{399, "California"}, {400, "New York"}}));
-    EXPECT_EQ(SubMenu(ProgramCommand::CityExtension), (std::vector<std::pair<int, std::string>>{{3670, "New York"}}));
+              (std::vector<std::pair<int, std::string>>{{399, "&California"}, {400, "&New York"}}));
+    EXPECT_EQ(SubMenu(ProgramCommand::CityExtension), (std::vector<std::pair<int, std::string>>{{3670, "&New York"}}));
 }
 
 // The program around the dialog, as the test sets it.

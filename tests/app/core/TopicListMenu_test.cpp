@@ -49,7 +49,7 @@ TEST_F(TopicListMenu, TheReturnMenuOpensTheSiteMapAndATopicShowsItsQuestion)
     theModuleManager.FindModule("NY")->SetActive(1);
     QAction* command = Command();
     ASSERT_NE(command, nullptr) << "Return > Site Map and Topic List";
-    EXPECT_EQ("Site &Map and Topic List...", command->text().toStdString());
+    EXPECT_EQ("Site M&ap and Topic List...", command->text().toStdString());
 
     std::vector<std::string> tabs;
     bool federalTopics = false;

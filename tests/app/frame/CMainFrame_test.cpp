@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <iterator>
 #include <vector>
@@ -179,6 +180,62 @@ TEST_F(MainFrameTest, QuestionIsNeverShownOverAnotherDialog)
     delete other;
     clock_.Advance(CMainFrame::kAutoSaveRetryMs);
     EXPECT_EQ(asked, 1);
+}
+
+// A key in any window of the program means the user is typing: the
+// question waits for ten seconds without one (typing in the frame took the
+// question's keys for the file name).
+TEST_F(MainFrameTest, QuestionWaitsWhileTheUserTypes)
+{
+    const int& asked = UseFrameServices<AutoSaveAnswer>().asked;
+    CMainFrame* frame = OpenModifiedInInterview();
+    for (int second = 0; second < 200; second += 5) {
+        QTest::keyClick(frame, Qt::Key_A);
+        clock_.Advance(5000);
+    }
+    EXPECT_EQ(asked, 0);
+    QTest::keyClick(frame, Qt::Key_A);
+    clock_.Advance(CMainFrame::kAutoSaveRetryMs);  // a key since the tick before
+    EXPECT_EQ(asked, 0);
+    clock_.Advance(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Doc()->saves, 1);
+    // Then every three minutes again.
+    Doc()->SetModifiedFlag(true);
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs - 1);
+    EXPECT_EQ(Doc()->saves, 1);
+    clock_.Advance(1);
+    EXPECT_EQ(Doc()->saves, 2);
+}
+
+// Once the question was answered the save, which for a return without a
+// file brings a notice and the file picker, waits for the same moment: no
+// dialog in front, no typing; then timer 1 keeps its period again.
+TEST_F(MainFrameTest, AnsweredBeforeTheSaveWaitsForTheDialogAndTheTyping)
+{
+    services_.Set("SETTINGS", "AUTOSAVEDLG", 1);
+    const int& autoSaveRuns = UseFrameServices<FixtureFrameServices>().autoSaveRuns;
+    CMainFrame* frame = OpenModifiedInInterview();
+    auto* other = new QDialog(frame);
+    other->setModal(true);
+    other->show();
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs + 3 * CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(autoSaveRuns, 0);
+    QTest::keyClick(other, Qt::Key_B);
+    other->hide();
+    delete other;
+    clock_.Advance(CMainFrame::kAutoSaveRetryMs);  // typed in the dialog just before
+    EXPECT_EQ(autoSaveRuns, 0);
+    clock_.Advance(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(autoSaveRuns, 1);
+    EXPECT_EQ(Doc()->saves, 1);
+    EXPECT_TRUE(frame->IsInterfaceIdle());
+    // Then every three minutes again.
+    Doc()->SetModifiedFlag(true);
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs - 1);
+    EXPECT_EQ(autoSaveRuns, 1);
+    clock_.Advance(1);
+    EXPECT_EQ(autoSaveRuns, 2);
 }
 
 TEST_F(MainFrameTest, NothingHappensForAnUnmodifiedReturnOrWhileTheViewSwitches)

@@ -237,9 +237,10 @@ TEST_F(DocManagerWindow, TheContextMenuFitsTheItemAndDeleteLeavesNewAttachmentAl
         std::vector<bool> enabled;
     };
     const Case cases[] = {
-        {Folder("Adams"), {"Expand Folder", "Collapse Folder", "Add Attachment"}, {true, true, true}},
-        {Child("Adams", "w2"), {"Open Attachment", "Delete Attachment", "Save Attachment As.."}, {true, true, true}},
-        {Child("Adams", "New Attachment"), {"Open Attachment", "Delete Attachment", "Add Attachment"}, {false, false, true}},
+        {Folder("Adams"), {"&Expand Folder", "&Collapse Folder", "&Add Attachment"}, {true, true, true}},
+        {Child("Adams", "w2"), {"&Open Attachment", "&Delete Attachment", "&Save Attachment As.."}, {true, true, true}},
+        {Child("Adams", "New Attachment"), {"&Open Attachment", "&Delete Attachment", "&Add Attachment"},
+         {false, false, true}},
     };
     for (const Case& c : cases) {
         std::unique_ptr<QMenu> menu(window->BuildContextMenu(c.item));

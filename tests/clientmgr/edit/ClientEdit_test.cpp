@@ -77,6 +77,14 @@ public:
         appointmentsRead = true;
         return std::vector<ClientEdit::Appointment>{{"Review", "02/01/2017", "10:00 AM"}};
     }
+    // The module's own refusals, by field and text.
+    std::map<std::pair<std::string, std::string>, std::string> moduleRefusals;
+    std::optional<std::string> CheckFieldEntry(const std::string& name, const std::string& text) override
+    {
+        const auto refusal = moduleRefusals.find({name, text});
+        if (refusal == moduleRefusals.end()) return std::nullopt;
+        return refusal->second;
+    }
 };
 
 FakeReturn Individual()
@@ -210,14 +218,104 @@ TEST(ClientEditSave, PostedIdsAndAmountsAreCheckedAndARefusalKeepsTheMap)
     }
 }
 
+// A text longer than its input takes is refused, not cut: a hostile post
+// cannot grow the return and nothing typed is dropped unseen.
 TEST(ClientEditSave, PostedValuesAreBounded)
 {
     FakeReturn r = Individual();
     Editor edit;
     edit.loadDefaultData(r);
-    ASSERT_FALSE(edit.acceptPosted({{"ClientNotes", std::string(1000, 'n')}, {"TaxpayerFName", std::string(5000, 'z')}}));
+    const Editor::Fields before = edit.fields();
+    EXPECT_EQ(edit.acceptPosted({{"ClientNotes", std::string(1000, 'n')}, {"TaxpayerFName", std::string(5000, 'z')}})
+                  .value_or(""),
+              "First Name: Enter at most 20 characters (5000 were entered).");
+    EXPECT_EQ(edit.acceptPosted({{"ClientNotes", std::string(1000, 'n')}}).value_or(""),
+              "Notes: Enter at most 240 characters (1000 were entered).");
+    EXPECT_EQ(edit.refusedInput(), "ClientNotes");
+    EXPECT_EQ(edit.fields(), before);
+    ASSERT_FALSE(edit.acceptPosted({{"ClientNotes", std::string(240, 'n')}}));
     EXPECT_EQ(edit.fields().at("ClientNotes").size(), 240u);
-    EXPECT_LE(edit.fields().at("TaxpayerFName").size(), 256u);
+}
+
+// Each input is checked as the interview checks it, by its page input's type
+// and by its field in the return; the message names the input, which the
+// page then focuses, and the map is kept. A 5-digit SSN, a birth date after
+// the tax year, a 12-digit ZIP and a 200-character name were once taken
+// without a word.
+TEST(ClientEditSave, EachInputIsCheckedAsTheInterviewChecksIt)
+{
+    struct Case {
+        const char* name;
+        const char* product;
+        std::map<std::string, std::string> posted;
+        const char* input;    // the input refused; null: accepted
+        const char* refusal;
+    };
+    const std::string noNumbers =
+        "Numbers are not allowed in this field.  If you are attempting to enter a name suffix, use Roman Numerals "
+        "(i.e. III instead of 3rd).";
+    const std::vector<Case> cases = {
+        {"a whole client", "1040",
+         {{"TaxpayerFName", "Zoe"}, {"TaxpayerLName", "Young"}, {"TaxpayerSSN", "400001234"},
+          {"TaxpayerDOB", "04/12/1961"}, {"ClientZipCode", "60601-1234"}, {"ClientPhone", "5550102000"},
+          {"ClientEmail", "zoe@example.com"}, {"InvoiceDate", "03/01/2017"}},
+         nullptr, nullptr},
+        {"five-digit SSN", "1040", {{"TaxpayerSSN", "12345"}}, "TaxpayerSSN", "SSN: Please enter a SSN as ###-##-####"},
+        {"spouse's SSN with its dashes astray", "1040", {{"SpouseSSN", "12-345-6789"}}, "SpouseSSN",
+         "Spouse's SSN: Please enter a SSN as ###-##-####"},
+        {"a birth date that is no date", "1040", {{"TaxpayerDOB", "02/30/1980"}}, "TaxpayerDOB",
+         "Date of Birth: Invalid date."},
+        {"a birth date after the tax year", "1040", {{"TaxpayerDOB", "01/15/2030"}}, "TaxpayerDOB",
+         "Date of Birth: Enter a date between 01/01/1900 and 12/31/2016"},
+        {"a date before the page's range", "1040", {{"InvoiceDate", "01/15/1850"}}, "InvoiceDate",
+         "Date Delivered: Enter a date between 01/01/1900 and 12/31/2099"},
+        {"twelve-digit ZIP", "1040", {{"ClientZipCode", "123456789012"}}, "ClientZipCode",
+         "Zip Code: Enter at most 10 characters (12 were entered)."},
+        {"four-digit ZIP", "1040", {{"ClientZipCode", "1234"}}, "ClientZipCode",
+         "Zip Code: Please enter a zip code as ##### or #####-####"},
+        {"200-character name", "1040", {{"TaxpayerFName", std::string(200, 'a')}}, "TaxpayerFName",
+         "First Name: Enter at most 20 characters (200 were entered)."},
+        {"a digit in a name", "1040", {{"TaxpayerLName", "Young3"}}, "TaxpayerLName", nullptr},
+        {"a letter the return cannot hold", "1040", {{"TaxpayerFName", "Zo\xc3\xab"}}, "TaxpayerFName", nullptr},
+        {"seven-digit phone", "1040", {{"ClientPhone", "555-1234"}}, "ClientPhone",
+         "Phone 1: Please enter a Phone as (###)###-####"},
+        {"an e-mail address without its host", "1040", {{"ClientEmail", "zoe@"}}, "ClientEmail",
+         "Email Address: Please enter a valid email address in the format: name@example.com"},
+        {"EIN without its dash", "1120S", {{"SCorporationName", "Acme"}, {"EIN", "123456789"}}, "EIN",
+         "Employer ID Number (EIN): Please enter an EIN as ##-#######"},
+        {"contact's phone", "1120S", {{"ContactPhone", "12"}}, "ContactPhone",
+         "Contact's Phone 1: Please enter a Phone as (###)###-####"},
+        {"the first bad input in page order", "1040", {{"ClientZipCode", "1"}, {"TaxpayerSSN", "1"}}, "TaxpayerSSN",
+         "SSN: Please enter a SSN as ###-##-####"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeReturn r = Individual();
+        r.product = c.product;
+        r.type = std::string(c.product) == "1040" ? 1 : 2;
+        r.moduleRefusals[{"TaxpayerDOB", "01/15/2030"}] = "Enter a date between 01/01/1900 and 12/31/2016";
+        Editor edit;
+        edit.loadDefaultData(r);
+        const Editor::Fields before = edit.fields();
+        const auto refused = edit.acceptPosted(c.posted, &r);
+        if (c.input == nullptr) {
+            EXPECT_FALSE(refused) << refused.value_or("");
+            continue;
+        }
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(edit.refusedInput(), c.input);
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(*refused, c.refusal);
+        }
+        EXPECT_EQ(edit.fields(), before) << "the map is kept";
+    }
+    // The messages of the two cases above whose text is long.
+    FakeReturn r = Individual();
+    Editor edit;
+    edit.loadDefaultData(r);
+    EXPECT_EQ(edit.acceptPosted({{"TaxpayerLName", "Young3"}}, &r).value_or(""), "Last Name: " + noNumbers);
+    EXPECT_EQ(edit.acceptPosted({{"TaxpayerFName", "Zo\xc3\xab"}}, &r).value_or("").rfind("First Name: You have entered", 0),
+              0u);
 }
 
 TEST(ClientEditFrame, ShownValuesAreEscapedAndNotesKeepTheirLines)

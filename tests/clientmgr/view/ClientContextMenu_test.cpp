@@ -12,6 +12,7 @@
 
 #include "clientmgr/view/ClientContextMenu.h"
 #include "foundation/constants/CommandIds.h"
+#include "tests/support/MenuLetters.h"
 #include "tests/support/QtApp.h"
 
 namespace {
@@ -61,6 +62,16 @@ TEST_F(ClientContextMenuTest, TheTopLevelHoldsTheClientCommandsAndTheTwoSubMenus
                                                      "Preparer Pre&ferences"}));
 }
 
+// The keyboard chooses each item by a letter of its own, in every sub-menu
+// (Master Information once had P for Practice and for Preparers).
+TEST_F(ClientContextMenuTest, EachItemHasALetterOfItsOwn)
+{
+    Fill([](CommandId) { return ItemState::Enabled; });
+    std::string faults;
+    for (const std::string& fault : TestSupport::MenuLetterFaults(menu, "client menu")) faults += fault + "\n";
+    EXPECT_EQ(faults, "");
+}
+
 // Each sub-menu item runs the program's own command of that name.
 TEST_F(ClientContextMenuTest, EverySubMenuItemRunsItsCommand)
 {
@@ -71,7 +82,7 @@ TEST_F(ClientContextMenuTest, EverySubMenuItemRunsItsCommand)
         CommandId id;
     } cases[] = {
         {{"Ma&ster Information", "&Practice"}, P::MasterPractice},
-        {{"Ma&ster Information", "&Preparers"}, P::Preparers},
+        {{"Ma&ster Information", "P&reparers"}, P::Preparers},
         {{"Ma&ster Information", "&Client Status"}, P::MasterClientStatus},
         {{"Ma&ster Information", "&Security"}, P::MasterSecurity},
         {{"Ma&ster Information", "&Directories"}, P::MasterDirectories},
@@ -92,7 +103,7 @@ TEST_F(ClientContextMenuTest, EverySubMenuItemRunsItsCommand)
         {{"P&rint", "Blan&k Forms"}, P::PrintBlankForms},
         {{"P&rint", "Re&ports", "&Adjusted Gross Income"}, P::ClientReportAdjustedGrossIncome},
         {{"P&rint", "Re&ports", "Ave&rage Client Fees"}, P::ClientReportAverageFees},
-        {{"P&rint", "Re&ports", "&Billing", "All"}, P::ClientReportAllBilling},
+        {{"P&rint", "Re&ports", "&Billing", "&All"}, P::ClientReportAllBilling},
         {{"P&rint", "Re&ports", "&Billing", "&Paid"}, P::ClientReportPaidBilling},
         {{"P&rint", "Re&ports", "&Billing", "&Unpaid"}, P::ClientReportUnpaidBilling},
         {{"P&rint", "Re&ports", "Client &Manager"}, P::ClientReportClientManager},

@@ -1,5 +1,6 @@
 #include <QMenu>
 #include <QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "modules/interface/ModuleConstants.h"
 #include "tests/forms/support/FakeCalcField.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/MenuLetters.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -46,7 +48,9 @@ public:
     void ScrollPage(bool) override {}
     void PassCommand(int command) override { commands.push_back(command); }
     bool IsBesideInterview() override { return besideInterview; }
+    bool IsCalendarOpen() override { return calendarOpen; }
     bool besideInterview = false;
+    bool calendarOpen = false;
 };
 
 class InPlaceControls : public ::testing::Test {
@@ -223,6 +227,21 @@ TEST_F(InPlaceControls, ContextMenuStatesFollowTheField)
     EXPECT_TRUE(enabled("&Mark as Estimate"));
     edit.SetMode(2);
     EXPECT_FALSE(enabled("&Mark as Estimate"));
+}
+
+// The keyboard chooses each item of the field menu by a letter of its own,
+// the calendar's item whether it shows or hides the calendar (Add Line Item
+// Details once had the letter of Clear Override).
+TEST_F(InPlaceControls, EachItemOfTheContextMenuHasALetterOfItsOwn)
+{
+    Place(CalcModule::FieldKind::Date, "##/##/####", 10);
+    for (const bool open : {false, true}) {
+        owner.calendarOpen = open;
+        const std::unique_ptr<QMenu> menu(edit.BuildContextMenu());
+        std::string faults;
+        for (const std::string& fault : TestSupport::MenuLetterFaults(*menu, "field menu")) faults += fault + "\n";
+        EXPECT_EQ(faults, "") << (open ? "calendar open" : "calendar closed");
+    }
 }
 
 TEST_F(InPlaceControls, ComboChoiceOnAProtectedFieldGoesBack)

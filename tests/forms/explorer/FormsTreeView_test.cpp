@@ -265,7 +265,7 @@ TEST_F(FormsTreeViewTest, OpenQnaStartsTheFormsQuestions)
     std::unique_ptr<QMenu> menu(view.MakeContextMenu(AddCopyItem("USWOTHINC")));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 3);
-    EXPECT_EQ(menu->actions()[0]->text(), "Open Copy");
+    EXPECT_EQ(menu->actions()[0]->text(), "&Open Copy");
     EXPECT_FALSE(menu->actions()[1]->isEnabled()) << "Delete Copy on Add Copy";
     EXPECT_FALSE(menu->actions()[2]->isEnabled()) << "Open Q&A";
 }
@@ -377,8 +377,8 @@ TEST(FormsTreeAttachments, TheBranchListsOpensAddsAndDeletesTheReturnsDocuments)
         const std::unique_ptr<QMenu> menu(view.MakeContextMenu(root->child(0)));
         ASSERT_NE(menu, nullptr);
         ASSERT_EQ(menu->actions().size(), 3);
-        EXPECT_EQ(menu->actions()[0]->text(), "Open Attachment");
-        EXPECT_EQ(menu->actions()[1]->text(), "Delete Attachment");
+        EXPECT_EQ(menu->actions()[0]->text(), "&Open Attachment");
+        EXPECT_EQ(menu->actions()[1]->text(), "&Delete Attachment");
         EXPECT_TRUE(menu->actions()[1]->isEnabled());
         EXPECT_FALSE(menu->actions()[2]->isEnabled());
     }

@@ -239,7 +239,8 @@ TEST_F(FormDeletion, AFormTheModuleBringsBackIsExplained)
 {
     ICalcForm* interest = AddCopy("USD1099INT");
     ASSERT_NE(interest, nullptr);
-    ICalcForm* scheduleB = AddCopy("USSCHB");
+    // The 1099-INT's interest already put Schedule B in the return.
+    ICalcForm* scheduleB = federal->GetFormCopyAt(federal->GetFormId("USSCHB"), 1);
     ASSERT_NE(scheduleB, nullptr);
     TestSupport::PromptScript prompts;
     prompts.Expect("Do you wish to delete Federal Schedule B?", platform::IDYES);

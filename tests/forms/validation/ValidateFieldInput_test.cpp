@@ -54,6 +54,19 @@ struct CommitCase {
 // Keeps CTest's test names readable (the default prints the bytes).
 void PrintTo(const CommitCase& row, std::ostream* os) { *os << row.name; }
 
+// The refusals name the character (written out here, not made by the code).
+const std::string kCannotTake =
+    "You have entered one or more invalid characters into this field. Please re-enter manually. It cannot take ";
+const std::string kCannotTakeO = kCannotTake + "\"O\".";
+const std::string kCannotTakeA = kCannotTake + "\"a\".";
+const std::string kCannotTakeX = kCannotTake + "\"x\".";
+const std::string kCannotTakePoint = kCannotTake + "\".\".";
+const std::string kCannotTakeParenthesis = kCannotTake + "\"(\".";
+const std::string kCannotTakeTab = kCannotTake + "a tab.";
+const std::string kCannotTakeLineBreak = kCannotTake + "a line break.";
+const std::string kCannotTakeNoBreakSpace = kCannotTake + "\"\xc2\xa0\".";
+const std::string kElevenForTen = "Enter at most 10 characters (11 were entered).";
+
 constexpr int kUser = ValidateFlag::UserEntry;
 constexpr int kTransfer = ValidateFlag::Transfer;
 
@@ -104,13 +117,16 @@ const std::vector<CommitCase> kCases = {
      "Please enter a dollar amount between $-2.50 and $0.00", Unchanged},
     // Regression: the reading stopped at the first other character, so the
     // digits before it were stored and the rest dropped without a word.
-    {"AmountWithALetterOForAZero", FieldKind::Amount, "1O00", kUser, HoldsAmount, EntryMessage::InvalidCharacters,
+    {"AmountWithALetterOForAZero", FieldKind::Amount, "1O00", kUser, HoldsAmount, kCannotTakeO.c_str(),
      [](FakeCalcField& f) {
          Unchanged(f);
          EXPECT_EQ(f.amount, 77700);
      }},
-    {"AmountThatIsAWord", FieldKind::Amount, "abc", kUser, HoldsAmount, EntryMessage::InvalidCharacters, Unchanged},
-    {"AmountInParentheses", FieldKind::Amount, "(5.00)", kUser, HoldsAmount, EntryMessage::InvalidCharacters,
+    {"AmountThatIsAWord", FieldKind::Amount, "abc", kUser, HoldsAmount, kCannotTakeA.c_str(), Unchanged},
+    // Regression: "12a50" went in as 1,250.00 on the form, the letter dropped unseen.
+    {"AmountWithALetterInside", FieldKind::Amount, "12a50", kUser, HoldsAmount, kCannotTakeA.c_str(), Unchanged},
+    {"AmountWithTwoPoints", FieldKind::Amount, "1.2.3", kUser, HoldsAmount, kCannotTakePoint.c_str(), Unchanged},
+    {"AmountInParentheses", FieldKind::Amount, "(5.00)", kUser, HoldsAmount, kCannotTakeParenthesis.c_str(),
      Unchanged},
     // Integers.
     {"IntegerStored", FieldKind::Integer, " 7 ", kUser, NoSetup, "",
@@ -121,7 +137,7 @@ const std::vector<CommitCase> kCases = {
          f.maxInt = 12;
      },
      "Please enter a number between 0 and 12", Unchanged},
-    {"IntegerWithTrailingLetters", FieldKind::Integer, "12abc", kUser, NoSetup, EntryMessage::InvalidCharacters,
+    {"IntegerWithTrailingLetters", FieldKind::Integer, "12abc", kUser, NoSetup, kCannotTakeA.c_str(),
      Unchanged},
     // Dates.
     {"DateGetsTheDefaultYear", FieldKind::Date, "12/31", kUser, [](FakeCalcField& f) { f.defaultYear = 2016; }, "",
@@ -165,7 +181,7 @@ const std::vector<CommitCase> kCases = {
          f.maxReal = 1;
      },
      "Please enter a number between 0.000000 and 1.000000", Unchanged},
-    {"DecimalWithTrailingLetters", FieldKind::Decimal, "1.5x", kUser, NoSetup, EntryMessage::InvalidCharacters,
+    {"DecimalWithTrailingLetters", FieldKind::Decimal, "1.5x", kUser, NoSetup, kCannotTakeX.c_str(),
      Unchanged},
     // Texts by text kind.
     {"TextPlain", FieldKind::Text, "Acme Tools", kUser, NoSetup, "",
@@ -204,8 +220,14 @@ const std::vector<CommitCase> kCases = {
     {"PhoneWithBlanksRefused", FieldKind::Phone, "(555) 123-4567", kUser, HoldsText, EntryMessage::Phone, Unchanged},
     {"PhoneShortRefused", FieldKind::Phone, "555-1234", kUser, HoldsText, EntryMessage::Phone, Unchanged},
     // Characters outside the printable ASCII range.
-    {"TabRefused", FieldKind::Text, "a\tb", kUser, HoldsText, EntryMessage::InvalidCharacters, Unchanged},
-    {"HighByteRefused", FieldKind::Amount, "12\xc2\xa0", kUser, HoldsAmount, EntryMessage::InvalidCharacters,
+    {"TabRefused", FieldKind::Text, "a\tb", kUser, HoldsText, kCannotTakeTab.c_str(), Unchanged},
+    // Regression: a pasted address of two lines was joined and cut without a word.
+    {"LineBreakRefused", FieldKind::Text, "1 Elm St\nApt 4", kUser, HoldsText, kCannotTakeLineBreak.c_str(), Unchanged},
+    {"TextLongerThanItsFieldRefused", FieldKind::Text, "abcdefghijk", kUser, [](FakeCalcField& f) { HoldsText(f); f.length = 10; },
+     kElevenForTen.c_str(), Unchanged},
+    {"TextAsLongAsItsFieldStored", FieldKind::Text, "abcdefghij", kUser, [](FakeCalcField& f) { f.length = 10; }, "",
+     [](FakeCalcField& f) { EXPECT_EQ(f.text, "abcdefghij"); }},
+    {"HighByteRefused", FieldKind::Amount, "12\xc2\xa0", kUser, HoldsAmount, kCannotTakeNoBreakSpace.c_str(),
      Unchanged},
 };
 

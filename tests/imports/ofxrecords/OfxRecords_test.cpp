@@ -131,9 +131,11 @@ TEST_F(FederalReturnTest, OneSaleFillsANewCapitalGainCopyAndReachesTheReturn)
     EXPECT_EQ("I-1", copy.GetText("StID", 0));
     EXPECT_EQ("", copy.GetText("StID", 1));
     EXPECT_EQ("30.00", copy.GetText("STWh", 1));
-    // The sale's proceeds and basis reach the gain and the 1040's line 13.
-    EXPECT_EQ(60000, copy.GetField("HTMLGAIN", 0)->GetAmount());
-    EXPECT_EQ(60000, FormLocator(&host, "USF1040", 1, true).GetField("CapitalGain", 0)->GetAmount());
+    // The sale's proceeds and basis reach the gain and the 1040's line 13,
+    // with the disallowed wash-sale loss of box 1g as its adjustment (code
+    // W): 600 + 125.
+    EXPECT_EQ(72500, copy.GetField("HTMLGAIN", 0)->GetAmount());
+    EXPECT_EQ(72500, FormLocator(&host, "USF1040", 1, true).GetField("CapitalGain", 0)->GetAmount());
 }
 
 TEST_F(FederalReturnTest, WashSaleIsCheckedOnlyForALossAboveZero)
@@ -197,8 +199,9 @@ TEST_F(FederalReturnTest, DividendInterestAndOidStatementsFillTheirForms)
                         {"BPTreasury", "10.00"},   {"BPTaxExem", "11.00"},  {"TaxExemptCUSIP", "123456AB7"}};
     intFields.insert(intFields.end(), payerFields.begin(), payerFields.end());
     ExpectFields(Last("USD1099INT"), intFields);
-    // Boxes 1 and 3 reach the 1040's taxable interest.
-    EXPECT_EQ(25200, FormLocator(&host, "USF1040", 1, true).GetField("TaxInt", 0)->GetAmount());
+    // Boxes 1 and 3 reach the 1040's taxable interest, less the bond
+    // premiums of boxes 11 and 12: 250 + 2 - 9 - 10.
+    EXPECT_EQ(23300, FormLocator(&host, "USF1040", 1, true).GetField("TaxInt", 0)->GetAmount());
 
     Tax::Ofx1099OID oid;
     Parse((std::string(R"({"OriginalIssueDiscount": 40, "OtherPeriodicInterest": 41, "EarlyWithdrawalPenalty": 42,

@@ -20,8 +20,9 @@ using InterviewTest::InterviewFixture;
 
 class Walk : public InterviewFixture {
 protected:
-    // Married, one dependent still to enter, three W-2s, no interest,
-    // itemized deductions, a refund, and a California return.
+    // Married, one dependent still to enter, three W-2s, no interest and
+    // none of the other income, itemized deductions, a refund, and a
+    // California return.
     void PrepareReturn()
     {
         Enter("USWTPINFO", 1, "TaxpayerFName", "Ann");
@@ -70,7 +71,11 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
         "IV_USINTERVIEW_DEPENDENTENTRY", "IV_USINTERVIEW_DEPENDENTLIST", "IV_USINTERVIEW_FILINGSTATUS",
         "IV_USINTERVIEW_SPOUSE",        "IV_USINTERVIEW_STEP3",         "IV_USINTERVIEW_W2REVIEW",
         "IV_USINTERVIEW_W2REVIEW#2",    "IV_USINTERVIEW_W2REVIEW#3",    "IV_USINTERVIEW_INTEREST",
-        "IV_USINTERVIEW_STEP4",         "IV_USINTERVIEW_ITEMIZED",      "IV_USINTERVIEW_CREDITS",
+        "IV_USINCOME_ORIGINALISSUEDISCOUNT", "IV_USINCOME_DIVIDENDS",   "IV_USINCOME_SALES",
+        "IV_USINCOME_RETIREMENT",
+        "IV_USINCOME_BUSINESS",         "IV_USINCOME_K1",               "IV_USINCOME_OTHERINCOME",
+        "IV_USINTERVIEW_STEP4",         "IV_USINTERVIEW_MORTGAGE",      "IV_USINTERVIEW_ITEMIZED",
+        "IV_USINTERVIEW_STANDARD",      "IV_USINTERVIEW_CREDITS",
         "IV_USINTERVIEW_CHILDCREDIT",   "IV_USINTERVIEW_HEALTHINSURANCE", "IV_USINTERVIEW_STEP6",
         "IV_USINTERVIEW_REFUND",        "IV_USINTERVIEW_STATESANDFILING", "IV_USSTEP7_STATES",
         "IV_CAINTERVIEW_STEP1",         "IV_CAINTERVIEW_SUMMARY",       "IV_USSTEP7_REVIEW",
@@ -119,7 +124,10 @@ TEST_F(Walk, OtherAnswersTakeOtherBranches)
     const std::vector<std::string> want = {
         "IV_USINTERVIEW_STEP1",      "IV_USINTERVIEW_ADDRESS",      "IV_USINTERVIEW_STEP2",
         "IV_USINTERVIEW_FILINGSTATUS", "IV_USINTERVIEW_STEP3",        "IV_USINTERVIEW_INTEREST",
-        "IV_USINTERVIEW_INTERESTREVIEW", "IV_USINTERVIEW_STEP4",   "IV_USINTERVIEW_STANDARD",
+        "IV_USINTERVIEW_INTERESTREVIEW", "IV_USINCOME_ORIGINALISSUEDISCOUNT",
+        "IV_USINCOME_DIVIDENDS",       "IV_USINCOME_SALES",
+        "IV_USINCOME_RETIREMENT",      "IV_USINCOME_BUSINESS",        "IV_USINCOME_K1",
+        "IV_USINCOME_OTHERINCOME",     "IV_USINTERVIEW_STEP4",        "IV_USINTERVIEW_STANDARD",
         "IV_USINTERVIEW_CREDITS",      "IV_USINTERVIEW_HEALTHINSURANCE", "IV_USINTERVIEW_STEP6",
         "IV_USINTERVIEW_AMOUNTOWED",
         "IV_USINTERVIEW_STATESANDFILING",      "IV_USSTEP7_STATES",           "IV_USSTEP7_REVIEW",

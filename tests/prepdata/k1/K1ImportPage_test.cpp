@@ -27,6 +27,10 @@ TEST(K1ImportPage, RowsBoxesAndTheForm)
     EXPECT_NE(std::string::npos, page.find("action=\"../formvale.dll/K1Import?a=1&amp;t=42\""));
     EXPECT_NE(std::string::npos, page.find("<h1>K-1 Import</h1>"));
     EXPECT_EQ(3u, Count(page, "<INPUT TYPE=\"checkbox\" name='select' id=\""));
+    // Each box sits inside its label, whose padding the style sheet draws it
+    // in; a box before an empty label is drawn left of its cell.
+    EXPECT_EQ(3u, Count(page, "\"><INPUT TYPE=\"checkbox\""));
+    EXPECT_NE(std::string::npos, page.find("<label for=\"1\"><INPUT TYPE=\"checkbox\" name='select' id=\"1\" /></label>"));
     for (const char* id : {"id=\"0\"", "id=\"1\"", "id=\"2\""}) EXPECT_EQ(1u, Count(page, id)) << id;
     EXPECT_NE(std::string::npos, page.find("<td>1065</td>\r\n<td>ABC Partners</td>\r\n<td>111-11-1111</td>\r\n"
                                            "<td>98-7654321</td>\r\n"));

@@ -63,7 +63,10 @@ protected:
     }
 };
 
-// A partnership with two partners (60% and 40%) and a K-1 without an SSN.
+// A partnership with two partners (60% and 40%), a K-1 without an
+// identifying number and one to a partner that is a company (an employer
+// number). The numbers are typed where the interview asks for them, the
+// partner's identifying number.
 class K1ExportTest : public K1TransferTest {
 protected:
     void SetUp() override
@@ -74,9 +77,11 @@ protected:
         partnership.Enter("USWBASICINFO", 1, "EIN", kEin);
         partnership.Enter("USF1065", 1, "KInterest", "1000");
         partnership.Enter("USSchK", 1, "RealEstate", "500");
-        for (const auto& [ssn, share] : {std::pair{kTaxpayer, "60"}, std::pair{"333-33-3333", "40"}, std::pair{"", "0"}}) {
+        for (const auto& [number, share] : {std::pair{kTaxpayer, "60"}, std::pair{"333333333", "40"}, std::pair{"", "0"},
+                                             std::pair{"12-3456789", "0"}}) {
             const int at = partnership.AddFederalCopy("USSCHK1");
-            if (*ssn != '\0') partnership.Enter("USSCHK1", at, "SSN", ssn);
+            partnership.Enter("USSCHK1", at, "Partner", at == 3 ? "Pat Nobody" : "Partner");
+            if (*number != '\0') partnership.Enter("USSCHK1", at, "OwnerId", number);
             partnership.Enter("USSCHK1", at, "StockOwnership", share);
         }
         partnership.host.GetFederalModule()->GetFormManager()->RecalculateAll();
@@ -93,7 +98,7 @@ TEST_F(K1ExportTest, EachPartnersK1IsStoredWithItsShare)
         EXPECT_EQ("", transfer->GetErrorText());
     }
     for (const char* form : {"USSCHK1"})
-        for (int at = 1; at <= 3; ++at) EXPECT_EQ(0, ChildCount(partnership, form, at, "USWK1SuppInfo")) << at;
+        for (int at = 1; at <= 4; ++at) EXPECT_EQ(0, ChildCount(partnership, form, at, "USWK1SuppInfo")) << at;
 
     K1DataLocal store(K1DataLocal::kRead, "test");
     std::vector<K1Key> keys;
@@ -102,6 +107,7 @@ TEST_F(K1ExportTest, EachPartnersK1IsStoredWithItsShare)
     EXPECT_EQ(K1Key(1, kTaxpayer, kEin), keys[0]);
     ASSERT_TRUE(store.getK1ImportList(1, "333-33-3333", keys));
     EXPECT_FALSE(store.getK1ImportList(5, "", keys)) << "the K-1 without an SSN is not exported";
+    EXPECT_FALSE(store.getK1ImportList(5, "12-3456789", keys)) << "nor the company's";
 
     std::string name;
     ASSERT_TRUE(store.getK1Import(K1Key(1, kTaxpayer, kEin), name));
@@ -119,6 +125,27 @@ TEST_F(K1ExportTest, EachPartnersK1IsStoredWithItsShare)
     EXPECT_EQ(3, rentalEntries) << "the filled row only: empty rows are not written";
     ASSERT_TRUE(store.getK1ImportData(K1Key(1, "333-33-3333", kEin), fields));
     EXPECT_EQ("400", fields["USSchK1.Interest"]);
+}
+
+// The partner's identifying number is the one number: the K-1's SSN is made
+// from it (dashed as an SSN is written), and a K-1 the exchange cannot send
+// says why, on the K-1 and in the partnership's basic information.
+TEST_F(K1ExportTest, TheIdentifyingNumberIsSentAndAnUnsentK1IsNamed)
+{
+    EXPECT_EQ(kTaxpayer, partnership.Read("USSCHK1", 1, "SSN"));
+    EXPECT_EQ("333-33-3333", partnership.Read("USSCHK1", 2, "SSN"));
+    EXPECT_EQ("", partnership.Read("USSCHK1", 4, "SSN"));
+    EXPECT_EQ("", partnership.Read("USSCHK1", 1, "ExportNote"));
+    EXPECT_EQ("Not sent to the owner's return: no identifying number", partnership.Read("USSCHK1", 3, "ExportNote"));
+    EXPECT_EQ("Pat Nobody (no identifying number); Partner (the identifying number is not a social security number)",
+              partnership.Read("USWBASICINFO", 1, "K1NotSent"));
+    {
+        auto transfer = Transfer(K1DataLocal::kWrite);
+        ASSERT_EQ(1, transfer->ExportFile(&partnership.host, 4)) << transfer->GetErrorText();
+    }
+    K1DataLocal store(K1DataLocal::kRead, "test");
+    std::vector<K1Key> keys;
+    EXPECT_TRUE(store.getK1ImportList(1, "333-33-3333", keys));
 }
 
 TEST_F(K1ExportTest, FailuresAreNamed)
@@ -182,6 +209,20 @@ TEST_F(K1ImportTest, ChosenK1sFillTheK1FormsWithTheirCents)
     ASSERT_EQ(1, CopyCount(individual, "USDESTK1"));
     EXPECT_EQ("X", individual.Read("USDESTK1", 1, "Spouse"));
     EXPECT_EQ("99.99", individual.Read("USDESTK1", 1, "Interest"));
+    // The partner is taxed on his share: box 1 on Schedule E and line 17
+    // (1,234.56 -> 1,235), the interest of both K-1s on line 8a (10.05 +
+    // 99.99 = 110.04 -> 110).
+    EXPECT_EQ("1235", individual.Read("USF1040", 1, "SchedE"));
+    EXPECT_EQ("110", individual.Read("USF1040", 1, "TaxInt"));
+}
+
+// The partner's return found its K-1s by an SSN typed without its dashes.
+TEST_F(K1ImportTest, AnSsnTypedWithoutDashesFindsItsK1s)
+{
+    individual.Enter("USWTPINFO", 1, "TaxpayerSSN", "111111111");
+    auto transfer = Transfer(K1DataLocal::kRead);
+    ASSERT_TRUE(transfer->LoadK1List(&individual.host, 5));
+    EXPECT_EQ((std::vector<K1Key>{partner, estate}), transfer->GetK1Keys());
 }
 
 // The refund history tells the K-1 import apart from the user's edits: one

@@ -40,6 +40,7 @@ private:
 struct Typed {
     const char* field;
     const char* text;
+    const char* form = nullptr;  // the case's form when not named
 };
 
 struct Line {
@@ -101,10 +102,12 @@ TEST_F(TaxSummaryFigures, EveryLineOfTheFederalSummaryIsTheModulesFigure)
           {"TaxDue", 381},
           {"Overpayment", 0}}},
         {"990", 6, "USF990",
+         // Part I's expenses come from Part IX: grants of 30,000 by
+         // program services (line 1) and 5,000 of other management costs.
          {{"Contributions", "50000"},
           {"ProgramRevenue", "20000"},
-          {"Salaries", "30000"},
-          {"OtherExpenses", "5000"},
+          {"Program", "30000", "USF990P9"},
+          {"OtherManagement", "5000", "USF990P9"},
           {"TotalAssets", "90000"},
           {"TotalLiabilities", "10000"}},
          {{"TotalRevenue", 70000}, {"TotalExpenses", 35000}, {"RevenueLessExpenses", 35000}, {"NetAssets", 80000}}},
@@ -114,7 +117,8 @@ TEST_F(TaxSummaryFigures, EveryLineOfTheFederalSummaryIsTheModulesFigure)
         EndToEnd::RealModuleHost ret(c.returnType, EndToEnd::FederalFiles(c.type));
         ASSERT_TRUE(ret.Loaded());
         ret.CreateReturnFile(std::string("Summary.") + c.type);
-        for (const Typed& typed : c.typed) ret.Enter(c.form, 1, typed.field, typed.text);
+        for (const Typed& typed : c.typed)
+            ret.Enter(typed.form != nullptr ? typed.form : c.form, 1, typed.field, typed.text);
 
         SummaryTest::SummaryHost host(ret.host);
         CurrentInterview interview;

@@ -83,6 +83,17 @@ TEST(BusinessModules, PartnershipGuaranteedPaymentsAndAnalysis)
     EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), Dollars(141000));
     EXPECT_EQ(LoadedReturn::Amount(partnerA, "Ordinary"), Dollars(55000));
     EXPECT_EQ(LoadedReturn::Int(LoadedReturn::Copy(fed, "USWBASICINFO"), "Partners"), 2);
+
+    // Box 14, code A: a general partner's ordinary income and guaranteed
+    // payments, 55,000 + 20,000 = 75,000; a limited partner's guaranteed
+    // payments only, 10,000. Schedule K line 14a: 85,000.
+    LoadedReturn::SetCheck(partnerB, "LimitedPartner", true);
+    EXPECT_EQ(LoadedReturn::Amount(partnerA, "SEEarnings"), Dollars(75000));
+    EXPECT_EQ(LoadedReturn::Amount(partnerB, "SEEarnings"), Dollars(10000));
+    EXPECT_EQ(LoadedReturn::Amount(LoadedReturn::Copy(fed, "USSchK"), "SEEarnings"), Dollars(85000));
+    // Schedule K line 6b is shared like the other items: half each of 900.
+    LoadedReturn::SetAmount(form, "KQualDividends", Dollars(900));
+    EXPECT_EQ(LoadedReturn::Amount(partnerB, "QualDividends"), Dollars(450));
 }
 
 TEST(BusinessModules, CorporationTaxFromScheduleJ)
@@ -186,7 +197,8 @@ TEST(BusinessModules, ExemptOrganizationOwesNothing)
     ICalcForm* form = LoadedReturn::Copy(fed, "USF990");
     LoadedReturn::SetAmount(form, "Contributions", Dollars(90000));
     LoadedReturn::SetAmount(form, "ProgramRevenue", Dollars(10000));
-    LoadedReturn::SetAmount(form, "Salaries", Dollars(60000));
+    // Other salaries (Part IX line 7) under program services.
+    LoadedReturn::SetAmount(LoadedReturn::Copy(fed, "USF990P9"), "Program", Dollars(60000), 6);
     // Form 4562 stands alone on a 990 return.
     ICalcForm* f4562 = LoadedReturn::AddCopy(fed, "USF4562");
     LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "DEPR", Dollars(2500));
@@ -195,6 +207,86 @@ TEST(BusinessModules, ExemptOrganizationOwesNothing)
     EXPECT_EQ(LoadedReturn::Amount(form, "RevenueLessExpenses"), Dollars(37500));
     EXPECT_NE(fed.GetNameValuePair("RefundChangeIndicator"), nullptr);
     EXPECT_EQ(fed.GetNamedAmount("RefundChangeIndicator"), 0);
+}
+
+// Form 990 Part IX by function, and Part I's expense lines from it. Column
+// (A) of each line is (B) + (C) + (D); line 22 is Form 4562's 2,500, of which
+// 1,000 is typed under program services and the rest goes to management.
+// Part I: line 13 = lines 1-3 (10,000); 14 = line 4 (2,000); 15 = lines
+// 5-10 (55,000 + 50,000 = 105,000); 16a = line 11e (8,000); 17 = the rest
+// (office 3,000 + occupancy 9,000 + depreciation 2,500 + other 700 =
+// 15,200); 18 = 140,200; 16b = column (D), 5,000 + 8,000 + 1,000 + 700 =
+// 14,700. Revenue 150,000 less 140,200 = 9,800.
+TEST(BusinessModules, Form990ExpensesByFunction)
+{
+    LoadedReturn r("990");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF990");
+    LoadedReturn::SetAmount(form, "Contributions", Dollars(150000));
+    ICalcForm* partIX = LoadedReturn::Copy(fed, "USF990P9");
+    ASSERT_NE(partIX, nullptr);
+    struct Entry {
+        std::uint16_t row;
+        const char* column;
+        std::int64_t amount;
+    };
+    const Entry entries[] = {{0, "Program", Dollars(10000)},      {3, "Program", Dollars(2000)},
+                             {4, "Program", Dollars(30000)},      {4, "Management", Dollars(20000)},
+                             {4, "Fundraising", Dollars(5000)},   {6, "Program", Dollars(40000)},
+                             {6, "Management", Dollars(10000)},   {14, "Fundraising", Dollars(8000)},
+                             {18, "Management", Dollars(3000)},   {21, "Program", Dollars(6000)},
+                             {21, "Management", Dollars(2000)},   {21, "Fundraising", Dollars(1000)},
+                             {27, "Program", Dollars(1000)}};
+    for (const Entry& e : entries)
+        LoadedReturn::SetAmount(partIX, e.column, e.amount, e.row);
+    LoadedReturn::SetText(partIX, "OtherDesc", "Printing");
+    LoadedReturn::SetAmount(partIX, "OtherFundraising", Dollars(700));
+    ICalcForm* f4562 = LoadedReturn::AddCopy(fed, "USF4562");
+    LoadedReturn::SetAmount(LoadedReturn::AddCopy(fed, "USWDEPR", f4562), "DEPR", Dollars(2500));
+
+    EXPECT_EQ(LoadedReturn::Text(partIX, "Line", 27), "22 Depreciation, depletion, and amortization");
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "Management", 27), Dollars(1500));
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "Total", 4), Dollars(55000));
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "Total", 27), Dollars(2500));
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "Program25"), Dollars(89000));
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "Management25"), Dollars(36500));
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "Fundraising25"), Dollars(14700));
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "Total25"), Dollars(140200));
+    EXPECT_EQ(LoadedReturn::Amount(form, "Grants"), Dollars(10000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "MemberBenefits"), Dollars(2000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "Salaries"), Dollars(105000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "FundraisingFees"), Dollars(8000));
+    EXPECT_EQ(LoadedReturn::Amount(form, "FundraisingExpenses"), Dollars(14700));
+    EXPECT_EQ(LoadedReturn::Amount(form, "OtherExpenses"), Dollars(15200));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalExpenses"), Dollars(140200));
+    EXPECT_EQ(LoadedReturn::Amount(form, "RevenueLessExpenses"), Dollars(9800));
+}
+
+// A return saved when Part I's expense lines were typed keeps their figures:
+// they move to Part IX once (grants to line 1, compensation to line 7,
+// fundraising fees to line 11e, other expenses to line 24a) and Part I
+// takes them back from there.
+TEST(BusinessModules, Form990TypedPartIMovesToPartIX)
+{
+    LoadedReturn r("990");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF990");
+    // The saved figures come in together, as a load brings them.
+    fed.BeginBulkWrite();
+    LoadedReturn::SetAmount(form, "Grants", Dollars(4000));
+    LoadedReturn::SetAmount(form, "Salaries", Dollars(60000));
+    LoadedReturn::SetAmount(form, "FundraisingFees", Dollars(1000));
+    LoadedReturn::SetAmount(form, "OtherExpenses", Dollars(500));
+    fed.EndBulkWrite();
+    ICalcForm* partIX = LoadedReturn::Copy(fed, "USF990P9");
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "Program", 0), Dollars(4000));
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "Program", 6), Dollars(60000));
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "Fundraising", 14), Dollars(1000));
+    EXPECT_EQ(LoadedReturn::Amount(partIX, "OtherManagement", 0), Dollars(500));
+    EXPECT_EQ(LoadedReturn::Amount(form, "TotalExpenses"), Dollars(65500));
+    EXPECT_EQ(LoadedReturn::Amount(form, "Salaries"), Dollars(60000));
 }
 
 // Every type: the main and extension forms the product information names,

@@ -50,7 +50,7 @@ struct Case {
     const char* filingStatus;  // list value, "" = not answered
     std::vector<W2> w2s;
     std::vector<Interest> interest;
-    std::vector<bool> dependents;  // true: qualifying child for the child tax credit
+    std::vector<bool> dependents;  // true: a young son (qualifying child), false: a parent
     std::int64_t estimatedPayments;
     Expected expected;
 };
@@ -107,9 +107,12 @@ const std::vector<Case> kCases = {
     // Head of household, two qualifying children, low wages. AGI 20,000 -
     // 9,300 = 10,700, less 3 x 4,050 = 12,150: nothing taxable, no tax, so the
     // child tax credit is 0 and the whole 2,000 is additional child tax
-    // credit, below 15% x (20,000 - 3,000) = 2,550. Payments 500 + 2,000.
+    // credit, below 15% x (20,000 - 3,000) = 2,550. The sons are qualifying
+    // children for the earned income credit too: EIC Table, two children,
+    // row 20,000-20,050: 5,572 - 21.06% x (20,025 - 18,190) = 5,185.55 ->
+    // 5,186. Payments 500 + 2,000 + 5,186 = 7,686.
     {"HeadOfHouseholdAdditionalCredit", "4", {{Dollars(20000), Dollars(500)}}, {}, {true, true}, 0,
-     {Dollars(20000), Dollars(9300), Dollars(12150), 0, 0, 0, Dollars(2000), 0, Dollars(2500), Dollars(2500)}},
+     {Dollars(20000), Dollars(9300), Dollars(12150), 0, 0, 0, Dollars(2000), 0, Dollars(7686), Dollars(7686)}},
 
     // Qualifying widow(er) uses Schedule Y-1 and the joint standard deduction;
     // the dependent is no qualifying child. Wages 60,000 - 12,600 - 2 x 4,050
@@ -146,9 +149,13 @@ TEST_P(Federal1040Cases, ComputesTheReturn)
         LoadedReturn::SetAmount(copy, "EarlyPen", i.earlyPenalty);
     }
     for (bool child : c.dependents) {
+        // A son of six who lived at home all year, or a parent.
         ICalcForm* copy = LoadedReturn::AddCopy(fed, "USWDEPENDENTS");
         LoadedReturn::SetText(copy, "DepFName", "Alex");
-        LoadedReturn::SetCheck(copy, "DepCTC", child);
+        LoadedReturn::SetText(copy, "DepSSN", "400-00-1001");
+        LoadedReturn::SetText(copy, "DepRelation", child ? "SON" : "PARENT");
+        LoadedReturn::SetText(copy, "DepDOB", child ? "03/15/2010" : "03/15/1940");
+        LoadedReturn::SetText(copy, "DepMonths", "12");
     }
     ICalcForm* form = LoadedReturn::Copy(fed, "USF1040");
     ASSERT_NE(form, nullptr);
@@ -229,8 +236,10 @@ TEST_F(Federal1040Module, EarnedIncomeCreditIsCalculatedAndATypedFigureStandsOnl
     for (const char* name : {"Alex", "Sam"}) {
         ICalcForm* child = LoadedReturn::AddCopy(r.Federal(), "USWDEPENDENTS");
         LoadedReturn::SetText(child, "DepFName", name);
-        LoadedReturn::SetCheck(child, "DepCTC", true);
-        LoadedReturn::SetCheck(child, "DepEIC", true);
+        LoadedReturn::SetText(child, "DepSSN", "400-00-1002");
+        LoadedReturn::SetText(child, "DepRelation", "DAUGHTER");
+        LoadedReturn::SetText(child, "DepDOB", "07/04/2008");
+        LoadedReturn::SetText(child, "DepMonths", "12");
     }
     // 2016 EIC Table, two children, row 20,000-20,050 (earned income = AGI):
     // 5,572 - 21.06% x (20,025 - 18,190) = 5,185.55 -> 5,186. No tax, so the

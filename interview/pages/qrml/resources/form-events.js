@@ -284,6 +284,22 @@ function qrFocusPageEdge(mode) {
     return 1;
 }
 
+// Enter in a field (the program hands it here): the page's next field, after
+// the last one Continue.
+function qrEnterInField() {
+    var active = document.activeElement;
+    var fields = qrFocusableElements().filter(function (e) {
+        var tag = e.tagName.toUpperCase();
+        if (tag === 'SELECT' || tag === 'TEXTAREA') return true;
+        return tag === 'INPUT' && (e.type || '').toLowerCase() !== 'hidden' && (e.id || '').indexOf('DELETEFRM:') !== 0;
+    });
+    var at = fields.indexOf(active);
+    var next = at >= 0 && at + 1 < fields.length ? fields[at + 1] : document.getElementById('CONTINUE');
+    if (!next || next.disabled) return;
+    next.focus();
+    if (next.tagName === 'INPUT' && (next.type || '').toLowerCase() === 'text' && next.select) next.select();
+}
+
 // Tab past the last control comes back to the first, Shift+Tab before the
 // first goes to the last: the focus stays in the page.
 document.addEventListener('keydown', function (event) {

@@ -95,6 +95,9 @@ function showQuestionDocument(doc, frameWindow) {
     qrExternal().CTB_OnIframeLoaded();
 }
 
+// A page opens with the keyboard on its first input (a check box or an
+// option too; of a group of options the chosen one), else on Continue:
+// never on a help link, where Enter would leave the page.
 function setFocusToFirstDesktopElement() {
     try {
         var content = document.getElementById('question-content');
@@ -102,19 +105,23 @@ function setFocusToFirstDesktopElement() {
         for (var i = 0; i < details.length; ++i) details[i].style.display = 'none';
         var button = content.querySelector('button[set-focus="true"]');
         if (button) { button.focus(); return; }
-        var fields = content.querySelectorAll('input, select');
+        var fields = content.querySelectorAll('input, select, textarea');
         for (var j = 0; j < fields.length; ++j) {
             var f = fields[j];
             var type = (f.type || '').toLowerCase();
-            if (f.tagName === 'SELECT' || (type !== 'hidden' && type !== 'checkbox' && type !== 'radio')) {
-                f.focus();
-                if (f.select && f.tagName === 'INPUT') f.select();
-                return;
+            if (type === 'hidden') {
+                if (f.id && f.id.indexOf('FFOCUS_') >= 0) onFocus(f);
+                continue;
             }
-            if (f.id && f.id.indexOf('FFOCUS_') >= 0) onFocus(f);
+            if (f.disabled || f.offsetParent === null || (f.id || '').indexOf('DELETEFRM:') === 0) continue;
+            if (type === 'radio' && !f.checked && f.name) {
+                var chosen = content.querySelector('input[type=radio][name="' + f.name + '"]:checked');
+                if (chosen && !chosen.disabled) f = chosen;
+            }
+            f.focus();
+            if (f.select && f.tagName === 'INPUT' && type !== 'checkbox' && type !== 'radio') f.select();
+            return;
         }
-        var link = content.querySelector('a[href]');
-        if (link) { link.focus(); return; }
         var continueButton = document.getElementById('CONTINUE');
         if (continueButton && !continueButton.disabled) continueButton.focus();
     } catch (e) {
