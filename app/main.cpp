@@ -12,6 +12,12 @@
 // non-zero either way.
 //
 // --benchmark-marks writes the benchmarks' marks (app/core/BenchmarkMarks.h).
+//
+// --local-services-ca FILE starts the program against the local services
+// (scripts/run --local-services): the certificate authority in FILE, made
+// for that run, is trusted in place of the system's for this run only
+// (app/core/LocalServicesTrust.h). A file that is no authority ends the run
+// with 2.
 
 #include <QApplication>
 #include <QEvent>
@@ -30,6 +36,7 @@
 #include "app/core/AppViews.h"
 #include "app/core/BenchmarkMarks.h"
 #include "app/core/CTaxApp.h"
+#include "app/core/LocalServicesTrust.h"
 #include "app/core/ProgramClasses.h"
 #include "html/browser/BrowserScheme.h"
 #include "platform/core/DiskSync.h"
@@ -134,6 +141,13 @@ int main(int argc, char* argv[])
             std::printf("Quorin 2016 %s\n", QUORIN_VERSION);
             return 0;
         }
+    std::vector<std::string> given(argv + 1, argv + argc);
+    std::string trustError;
+    const std::string localAuthority = LocalServicesTrust::TakeSwitch(given, trustError);
+    if (!trustError.empty() || (!localAuthority.empty() && !LocalServicesTrust::Trust(localAuthority, trustError))) {
+        std::fprintf(stderr, "quorin: %s\n", trustError.c_str());
+        return 2;
+    }
     // The pages show in the web engine's browser, which is loaded with the
     // first browser: nothing of it, nor of GL, before the first paint.
     HtmlBrowser::PrepareWebEngine();
@@ -148,11 +162,11 @@ int main(int argc, char* argv[])
 
     std::vector<std::string> arguments;
     bool firstPaintOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == kFirstPaintSwitch)
+    for (const std::string& argument : given) {
+        if (argument == kFirstPaintSwitch)
             firstPaintOnly = true;
         else
-            arguments.emplace_back(argv[i]);
+            arguments.push_back(argument);
     }
     const auto marks = BenchmarkMarks::InstallIfAsked(arguments);
     // A timed run never waits for a user: its prompts get the batch answers.

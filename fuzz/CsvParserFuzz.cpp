@@ -1,7 +1,8 @@
 // A CSV file read into a header and rows, and the stock import's match table
 // written from it: every row holds 3 fields or more of fewer than 300
-// bytes, a header holds more than 2, and no cell can add an element of its
-// own to the page (the table's two script blocks are all it has).
+// bytes, a header holds more than 2, the lines it could not read are noted
+// in order and told in a bounded text, and no cell can add an element of
+// its own to the page (the table's two script blocks are all it has).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const Tax::CSVParser::Row& row : table.shortRows)
         if (row.size() >= 3) __builtin_trap();
+    // The lines noted are bounded, in file order, each a line of the text;
+    // what the user is told of them stays short whatever the file.
+    if (table.notes.size() > Tax::CSVParser::kMostNotes || table.noteCount < table.notes.size()) __builtin_trap();
+    std::size_t previous = 0;
+    const std::size_t lines = 1 + FuzzSupport::CountOf(bytes, "\n") + FuzzSupport::CountOf(bytes, "\r");
+    for (const Tax::CSVParser::LineNote& note : table.notes) {
+        if (note.line <= previous || note.line > lines) __builtin_trap();
+        previous = note.line;
+    }
+    const std::string told = read ? Tax::CSVParser::DescribeNotes(table) : Tax::CSVParser::DescribeFailure(table);
+    if (told.size() > 4096 || (!read && told.rfind(Tax::CSVParser::kScanFailed, 0) != 0)) __builtin_trap();
 
     Tax::CsvFile file;
     file.header = table.header;

@@ -14,6 +14,7 @@
 #include "efileui/batch/CStartupDlg.h"
 #include "efileui/center/CEFileCenterDlg.h"
 #include "foundation/misc/DesktopFiles.h"
+#include "help/context/HelpContext.h"
 #include "practice/services/PreparerData.h"
 #include "foundation/constants/CommandIds.h"
 #include "html/browser/CTaxBrowserDlg.h"
@@ -175,7 +176,7 @@ void AppEfile::OnFileStateElectronically()
 void AppEfile::OnEfileCenter()
 {
     EfileCenter::CEFileCenterDlg dialog(
-        return_.Is1040Return(), [this] { app_.OnCmdMsg(platform::ui::ID_HELP, platform::ui::CmdCode::Command, nullptr); },
+        return_.Is1040Return(), [this] { roles_.Help().ShowProgramHelpAt(HelpContext::kEfileCenterTopic); },
         app_.GetMainWnd());
     switch (dialog.DoModal()) {
     case ProgramCommand::FileElectronically:

@@ -36,6 +36,9 @@
 #include "platform/core/Prompt.h"
 #include "practice/services/ReturnRecords.h"
 #include "print/jobs/DirectPrint.h"
+#include "reports/core/ReportCatalogue.h"
+#include "reports/ui/CReportDlg.h"
+#include "reports/ui/CReportView.h"
 #include "prepdata/helpers/UserSecurity.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/Dialog.h"
@@ -72,6 +75,14 @@ std::string WindowClassName(QWidget& window)
         name = window.metaObject()->className();
     const std::size_t colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+// A report's topic in the program help is its name; the Reports topic
+// for a page that is none of the catalogue's.
+std::string ReportTopic(int reportId)
+{
+    const Reports::ReportEntry* entry = Reports::FindReport(reportId);
+    return entry != nullptr && *entry->name != '\0' ? entry->name : HelpContext::kReportsTopic;
 }
 
 std::string FormTopic(CTaxModule& module, std::uint16_t formId, std::uint16_t fieldId, bool guidance)
@@ -231,7 +242,11 @@ std::string AppHelp::GetProgramHelpTopic()
     TaxApp::IViewsRole& views = roles_.Views();
     platform::ui::View* view = views.GetActiveView();
     if (front != nullptr && front != main) {
-        topic = HelpContext::TopicForDialog(WindowClassName(*front));
+        // A report in the report dialog has its own topic, as in the view.
+        if (const auto* report = dynamic_cast<const Reports::CReportDlg*>(front))
+            topic = ReportTopic(report->ReportId());
+        else
+            topic = HelpContext::TopicForDialog(WindowClassName(*front));
     } else if (view != nullptr && views.IsFormsViewActive()) {
         const FormRec shown = roles_.Program().Views().ShownForm(*view);
         Tax::xstring name;
@@ -241,7 +256,8 @@ std::string AppHelp::GetProgramHelpTopic()
     } else if (view != nullptr && views.IsInterviewViewActive()) {
         topic = HelpContext::TopicForInterviewStep(roles_.Program().Views().CurrentStep(*view), return_.Is1040Return());
     } else if (views.IsReportViewActive()) {
-        topic = HelpContext::kReportsTopic;
+        const auto* report = dynamic_cast<const Reports::CReportView*>(view);
+        topic = ReportTopic(report != nullptr ? report->ReportId() : 0);
     } else if (views.IsClientManagerActive()) {
         topic = HelpContext::kClientManagerTopic;
     }
@@ -325,6 +341,13 @@ void AppHelp::ShowProgramHelp()
 {
     PublishHelpContext();
     HelpCenter::ShowProgramHelp();
+}
+
+void AppHelp::ShowProgramHelpAt(const std::string& topic)
+{
+    RememberHelpContext({});
+    helpMemory_.programTopic = topic;
+    ShowProgramHelp();
 }
 
 void AppHelp::OnProgramHelp()

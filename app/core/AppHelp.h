@@ -29,6 +29,7 @@ public:
     ~AppHelp() override;
 
     void ShowFormInstructionsForType(int returnType) override;
+    void ShowProgramHelpAt(const std::string& topic) override;
     const HelpContext::HelpMemory& GetHelpMemory() const override { return helpMemory_; }
     void WritePageStyleSheets() override;
     const PageStyleSheets* GetPageStyleSheets() const override { return pageStyleSheets_.get(); }

@@ -198,15 +198,23 @@ void AppPractice::InstallStoreRoles()
         InstallUnlessTaken(&Tax::SetReturnRecords, &Tax::ReturnRecords,
                            static_cast<Tax::IReturnRecords&>(*returnRecords_));
     }
+    // A practice on this computer has its appointments from its first start
+    // on, its set-up included: they are read from its master file when
+    // asked, and need none of its other data. Only the firm-wide tier's main
+    // frame checks for due ones.
+    if (!appointments_ && IsStorageInitialized() && !IsStorageOnline()) {
+        appointments_ = std::make_unique<Tax::ReminderActions::PracticeAppointments>([] {
+            const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+            return product != nullptr && product->isEdition(6);
+        });
+        InstallUnlessTaken(&Tax::SetAppointments, &Tax::Appointments, static_cast<Tax::IAppointments&>(*appointments_));
+    }
     if (rolesInstalled_ || !dataKept) return;
     rolesInstalled_ = true;
     InstallUnlessTaken(&Tax::SetPreparerData, &Tax::PreparerData, static_cast<Tax::IPreparerData&>(StorePreparer()));
     if (IsStorageOnline()) {
         Tax::SetPracticeApiClient(&GetPrepApiClient());
         sessionInstalled_ = true;
-    } else {
-        appointments_ = std::make_unique<Tax::ReminderActions::PracticeAppointments>();
-        InstallUnlessTaken(&Tax::SetAppointments, &Tax::Appointments, static_cast<Tax::IAppointments&>(*appointments_));
     }
 }
 
@@ -585,6 +593,10 @@ constexpr std::string_view kPrepKeyPrefix = "PREPARER_";
 
 bool AppPractice::TransferPrepData(int preparerId, bool contact)
 {
+    // A practice set up in this run (its first start) keeps its data from
+    // the set-up pages on: its stores answer for the preparer from then on,
+    // not the stand-in of a practice without data.
+    if (IsStorageInitialized()) InstallStoreRoles();
     Tax::IPreparerData& practice = Tax::PreparerData();
     CTaxModule* federal = theModuleManager.GetFederalModule();
 
@@ -833,6 +845,12 @@ void AppPractice::OnPracticeMigration()
 
 void AppPractice::OnClientManagerTab(platform::ui::CommandId id)
 {
+    // The calendar is kept on this computer: an online practice's client
+    // manager has no such page, and the command says so.
+    if (id == ProgramCommand::AppointmentManager && IsStorageOnline()) {
+        platform::MessageBox(kNoOnlineAppointmentsText, parts_.app.GetAppName(), platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
     parts_.roles.Views().ShowClientManager(false, id == ProgramCommand::AppointmentManager ? TaxApp::ClientManagerTab::Appointments
                                                                                    : TaxApp::ClientManagerTab::Reports);
 }

@@ -24,6 +24,11 @@ namespace PrepLogs {
 class ILogEntryContext;
 }
 
+// Preparer > Appointment Manager of a practice kept online.
+inline constexpr const char* kNoOnlineAppointmentsText =
+    "The Appointment Manager keeps its appointments on this computer, so it is not available while the practice's "
+    "data is kept online.";
+
 // Commands: the Preparer menu's Master Information pages, Master Form Data
 // of each return type, the master forms of the open return's type that pages
 // ask for, and Edit My Preparer Information. The client manager's own

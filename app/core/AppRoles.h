@@ -210,6 +210,9 @@ public:
     // command 148; another type's book without switching the open return's
     // modules (the help memory names the type).
     virtual void ShowFormInstructionsForType(int returnType) = 0;
+    // A dialog's Help button: the program help at the dialog's own topic
+    // ("Tools Center"), whatever window is in front.
+    virtual void ShowProgramHelpAt(const std::string& topic) = 0;
     // What the help commands remembered last.
     virtual const HelpContext::HelpMemory& GetHelpMemory() const = 0;
     // The shared style sheets and scripts of the pages, written at start-up

@@ -4,6 +4,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/StartupObjects.h"
+#include "attachments/manager/DocumentManager.h"
 #include "clientmgr/roles/StoreReturnRecords.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "document/taxdoc/ReturnFiles.h"
@@ -31,6 +32,7 @@
 #include "prepdata/master/MasterDataMan.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
+#include "prepdata/masterforms/PrepMasterForms.h"
 #include "prepdata/online/PrepReturnData.h"
 
 namespace ProgramClientManager {
@@ -52,7 +54,7 @@ public:
         return document != nullptr ? document->GetPathName() : std::string();
     }
     CTaxModuleManager* ModuleHost() override { return &theModuleManager; }
-    std::vector<Tax::ClientAttachmentRec> AttachmentList() override { return {}; }
+    std::vector<Tax::ClientAttachmentRec> AttachmentList() override { return theDocumentManager.ClientAttachmentList(); }
 
 private:
     CTaxApp& app_;
@@ -232,6 +234,10 @@ bool BatchReturns::TransferMasterForms(int returnType)
     for (const char* form : {"USWPREPMASTERCBF", "USWPREPMASTERINV", "USWPREPMASTERLET", "USWPREPMASTERK1LET"}) {
         if (std::string(form) == "USWPREPMASTERK1LET" && !HasK1Letter(returnType)) continue;
         if (forms.Exists(store, form) && forms.Transfer(store, form) == 1) changed = true;
+        // Each state's own charge-by-form schedule follows the federal one,
+        // whether or not the practice keeps that.
+        if (std::string(form) == "USWPREPMASTERCBF" && PrepMasterForms::TransferStateMasterCBF(theModuleManager, store))
+            changed = true;
     }
     return changed;
 }
@@ -263,6 +269,18 @@ Tax::ClientRec BatchReturns::FillClientRec()
 {
     DocumentReturn open(app_);
     return Tax::FillOpenReturnRecord(open);
+}
+
+// The client keeps the open return's attachment list where the return
+// store keeps it (the master data of a local practice).
+bool BatchReturns::TransferAttachments(const std::string& path)
+{
+    const std::unique_ptr<Tax::PrepReturnData> store =
+        Tax::CreatePrepReturnData("CClientManager::RebuildClientManager", false);
+    if (store != nullptr && store->setAttachmentCache(Tax::ClientListKey(path), theDocumentManager.ClientAttachmentList()))
+        return true;
+    Tax::Log(2, ("CClientManager::RebuildClientManager the attachment list of " + path + " was not stored").c_str());
+    return false;
 }
 
 void BatchReturns::CloseReturn() {}

@@ -54,6 +54,7 @@ public:
     void TransferInvoiceNumber() override;
     bool SaveReturn() override;
     Tax::ClientRec FillClientRec() override;
+    bool TransferAttachments(const std::string& path) override;
     void CloseReturn() override;
 
 private:

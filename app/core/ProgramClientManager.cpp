@@ -354,6 +354,11 @@ void Host::LeaveReturn()
     app_.NewReturn();
 }
 
+void Host::SetBatchOperation(bool on)
+{
+    app_.SetBatchOperation(on);
+}
+
 void Host::AddActivityLogEntry(const std::string& entry)
 {
     Tax::ReturnRecords().AddActivityLogEntry(entry);

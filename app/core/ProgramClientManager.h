@@ -64,6 +64,7 @@ public:
     ClientMgr::IPdfBatchReturns* PdfBatchReturns() override { return &pdfBatch_; }
     bool AskToSaveReturn() override;
     void LeaveReturn() override;
+    void SetBatchOperation(bool on) override;
     void AddActivityLogEntry(const std::string& entry) override;
     // The reports page of the practice site after the online sign-in, its
     // token posted, never in the address.

@@ -9,6 +9,7 @@
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Prompt.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/UserRights.h"
@@ -123,6 +124,11 @@ int ProgramPracticeSetup::RunStartupWizard()
         dialog.DoModal();
     }
     PrepHelpers::checkInMasterInfo();
+    // The return opened before the practice had a preparer is a new one:
+    // it takes the preparer the pages just made.
+    if (const platform::ui::Document* open = return_.GetActiveDocument();
+        open != nullptr && (open->GetPathName().empty() || IsUntitledFileName(open->GetPathName())))
+        prep_.TransferPrepData(-1, true);
     return_.SetModified(false);
     Tax::ReturnRecords().AddActivityLogEntry("Reviewed/Updated master information.");
     // The wizard makes no choice of last year's preferences.

@@ -15,6 +15,7 @@
 #include "foundation/misc/DesktopFiles.h"
 #include "foundation/strings/StrHelpers.h"
 #include "forms/explorer/CExpBar.h"
+#include "help/context/HelpContext.h"
 #include "help/learnmore/HelpLinkSeam.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
@@ -26,6 +27,7 @@
 #include "print/jobs/DirectPrint.h"
 #include "practice/services/PreparerData.h"
 #include "practice/services/ReturnRecords.h"
+#include "reports/ui/ReportWait.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "reports/core/ReportCatalogue.h"
 #include "reports/core/ReportDispatch.h"
@@ -289,7 +291,11 @@ PrintJobs::IReportPages::Page ProgramReports::PrintedReport(CTaxModuleManager& h
     if (entry == nullptr) return {};
     const int reportId = entry->id;
     const Reports::ReturnKind kind = Reports::ReturnKindOf(host);
-    const std::string body = Reports::BuildReportHtml(host, reportId, 1, 2, true);
+    std::string body;
+    {
+        const Reports::ReportWait wait(reportId);
+        body = Reports::BuildReportHtml(host, reportId, 1, 2, true);
+    }
     if (body.empty()) return {};
     return {Reports::ReportPageHead(reportId, kind) + body + Reports::ReportPageTail(),
             Reports::ViewPrintStyle(reportId, kind).landscape};
@@ -317,7 +323,7 @@ void ProgramReports::RunToolsCenter()
     const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
     Reports::CToolsCenterDlg dialog(
         Reports::ToolsFor(product != nullptr && product->is990(), app_.Is1040Return()),
-        [this] { app_.OnCmdMsg(platform::ui::ID_HELP, platform::ui::CmdCode::Command, nullptr); }, app_.GetMainWnd());
+        [this] { app_.Help().ShowProgramHelpAt(HelpContext::kToolsCenterTopic); }, app_.GetMainWnd());
     const int code = dialog.DoModal();
     const int command = Reports::ToolCommand(code);
     if (command == 0) return;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -163,6 +164,14 @@ void CFormsView::ShowCopyInTree()
         splitter->SendMessage(WindowMessage::ShowFormInTree, reinterpret_cast<platform::ui::WPARAM>(copy), 0);
 }
 
+void CFormsView::resizeEvent(QResizeEvent* event)
+{
+    platform::ui::View::resizeEvent(event);
+    // The open calendar stays under its date's edit when the view is laid out anew.
+    if (auto* entry = dynamic_cast<FormFieldEntry*>(formWindow_ != nullptr ? formWindow_->GetEntry() : nullptr))
+        entry->CalendarFollowsEdit();
+}
+
 void CFormsView::OnDestroy()
 {
     CloseShownCopy(true);
@@ -234,6 +243,17 @@ bool CFormsView::OnFieldEditCommand(platform::ui::CommandId id, platform::ui::Cm
 
 bool CFormsView::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui)
 {
+    // Clear All Estimates is about every form, not the field: offered
+    // whatever item is current (a check box shows no edit).
+    if (id == ProgramCommand::ClearAllEstimates) {
+        if (code == platform::ui::CmdCode::UpdateUI && ui != nullptr) ui->Enable(true);
+        if (code == platform::ui::CmdCode::Command)
+            if (auto* entry = dynamic_cast<FormFieldEntry*>(formWindow_->GetEntry())) {
+                entry->Edit().OnClearAllEstimates();
+                formWindow_->viewport()->update();
+            }
+        return true;
+    }
     if (id == ProgramCommand::Calculator && code == platform::ui::CmdCode::Command) {
         OnFormCommand(CFormBar::kCalculator);
         return true;

@@ -85,6 +85,7 @@ public:
 
 protected:
     void OnDestroy() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool OnFieldEditCommand(platform::ui::CommandId id, platform::ui::CmdCode code, platform::ui::CmdUI* ui);

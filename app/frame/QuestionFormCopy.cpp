@@ -246,10 +246,18 @@ QuestionFormCopy::SetUp QuestionFormCopy::SetUpCopy(stQuestion& question, bool t
     record.formId = formId;
 
     const bool sameModule = record_.formId != 0 && record_.moduleIndex == record.moduleIndex;
+    // A new copy asked for on a page of one of the form's own copies (a copy
+    // list's add row) goes under that copy's parent, where its list lists it.
+    FormRec anchor = record_;
+    if (sameModule && record_.formId == formId && selector.find("NEWCOPY") != std::string::npos)
+        if (ICalcForm* shown = forms->GetFormCopy(record_.formId, record_.copyNumber))
+            if (ICalcForm* parent = shown->GetParentForm(); parent != nullptr && parent->GetFormManager() == forms)
+                anchor = FormRec{record.moduleIndex, 0, parent->GetFormId(),
+                                 static_cast<std::uint16_t>(parent->GetCopyNumber()), 0};
     ICalcForm* copy = nullptr;
     bool creationFailed = false;
-    if (sameModule && record_.formId != formId && forms->IsChildFormOf(record_.formId, formId)) {
-        if (!ChooseSupportingCopy(host_, forms, record_, formId, selector, copy, creationFailed))
+    if (sameModule && anchor.formId != formId && forms->IsChildFormOf(anchor.formId, formId)) {
+        if (!ChooseSupportingCopy(host_, forms, anchor, formId, selector, copy, creationFailed))
             return SetUp::Unchanged;
     } else {
         copy = ChooseCopy(host_, *manager_, forms, record_, record.moduleIndex, formId, selector, creationFailed);

@@ -21,9 +21,11 @@
 #include "appointments/calendar/CalendarOps.h"
 #include "appointments/store/AppointmentDataMan.h"
 #include "appointments/windows/AppointmentForm.h"
+#include "foundation/constants/CommandIds.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "platform/core/Prompt.h"
+#include "practice/services/Appointments.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "prepdata/clients/ClientListData.h"
@@ -94,6 +96,7 @@ CAddAppointment::CAddAppointment(QWidget* parent)
     , type_(new QComboBox(this))
     , notes_(new QPlainTextEdit(this))
     , ok_(new QPushButton(QStringLiteral("OK"), this))
+    , reminderNote_(new QLabel(this))
 {
     setObjectName(QStringLiteral("AddAppointment"));
     setWindowTitle(QStringLiteral("Add Appointment"));
@@ -140,6 +143,12 @@ CAddAppointment::CAddAppointment(QWidget* parent)
     form->addRow(QStringLiteral("Preparer:"), preparers_);
     form->addRow(QStringLiteral("Subject:"), subject_);
     form->addRow(QStringLiteral("Reminder:"), reminder_);
+    // Said where the reminder list is when no reminder will ever appear.
+    reminderNote_->setObjectName(QStringLiteral("ReminderNote"));
+    reminderNote_->setWordWrap(true);
+    reminderNote_->setText(QString::fromLatin1(kNoRemindersNote));
+    reminderNote_->setVisible(!Tax::Appointments().RemindersAppear());
+    form->addRow(QString(), reminderNote_);
     form->addRow(QStringLiteral("Phone 1:"), phone1_);
     form->addRow(QStringLiteral("Phone 2:"), phone2_);
     form->addRow(QStringLiteral("E-mail:"), email_);
@@ -152,6 +161,10 @@ CAddAppointment::CAddAppointment(QWidget* parent)
     buttons->addButton(ok_, QDialogButtonBox::AcceptRole);
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("CancelButton"));
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    help->setObjectName(QStringLiteral("Help"));
+    // The program help at this dialog's topic.
+    connect(help, &QPushButton::clicked, this, [] { Tax::AppServices().PostCommand(ProgramCommand::ProgramHelp); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(radios);
     layout->addWidget(clientList_);
@@ -182,8 +195,12 @@ void CAddAppointment::Prepare()
 {
     if (initialised_) return;
     initialised_ = true;
+    // Only the clients the client manager's filter shows.
+    std::vector<Tax::ClientRec> all;
     if (const auto list = Tax::CreateClientListData("CAddAppointment::OnInitDialog");
-        !list || !list->accessAllClients(clients_))
+        list && list->accessAllClients(all))
+        clients_ = PrepHelpers::filterClientList(all);
+    else
         clients_.clear();
     phone1_->setText(Q(m_phone1));
     phone2_->setText(Q(m_phone2));

@@ -13,6 +13,7 @@
 #include "practice/records/ClientRec.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -23,6 +24,11 @@ class CAddAppointment : public QDialog {
     Q_OBJECT
 
 public:
+    // Beside the reminder list where this program shows no reminders.
+    static constexpr const char* kNoRemindersNote =
+        "Reminders appear only in the Firmwide Edition with the practice kept on this computer; here the reminder "
+        "is kept with the appointment, but no reminder window will appear.";
+
     explicit CAddAppointment(QWidget* parent = nullptr);
     ~CAddAppointment() override;
 
@@ -63,6 +69,7 @@ public:
     QComboBox* TypeList() const { return type_; }
     QPlainTextEdit* NotesEdit() const { return notes_; }
     QPushButton* OkButton() const { return ok_; }
+    QLabel* ReminderNote() const { return reminderNote_; }
 
     // The OK button: checks, stores, closes with OK when stored.
     void OnOk();
@@ -102,4 +109,5 @@ private:
     QComboBox* type_;
     QPlainTextEdit* notes_;
     QPushButton* ok_;
+    QLabel* reminderNote_;
 };

@@ -3,7 +3,9 @@
 // is dismissed for one user or reminded again later.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "practice/services/Appointments.h"
@@ -28,9 +30,17 @@ bool RemindLater(const Row& row, const std::string& choice, const std::string& c
 // master file.
 class PracticeAppointments : public IAppointments {
 public:
+    // `firmwide` tells whether the running edition is the firm-wide tier,
+    // the only one whose main frame checks for due appointments.
+    explicit PracticeAppointments(std::function<bool()> firmwide) : firmwide_(std::move(firmwide)) {}
+
     bool ShowReminders() override;
+    bool RemindersAppear() override { return firmwide_ && firmwide_(); }
     int GetNonEFSelectedPreparerID() override;
     bool GetAppointments(std::vector<Appointment>& appointments) override;
+
+private:
+    std::function<bool()> firmwide_;
 };
 
 }  // namespace Tax::ReminderActions

@@ -226,6 +226,8 @@ void CDocManagerWnd::RefreshClients()
     tree_->clear();
     rebuilding_ = false;
     model_.Clear();
+    // Nothing is selected until the clients are shown.
+    emit stateChanged();
     // The worker holds the practice and the mailbox alive; the window may go
     // before it is done, and the handle then drops its message.
     std::thread([practice = practice_, mailbox = mailbox_, handle = Handle()] {
@@ -260,6 +262,7 @@ void CDocManagerWnd::OnDisplayClients()
         else if (const auto position = model_.FindItem(currentItem_))
             Select(*position);
     }
+    emit stateChanged();
     emit clientsDisplayed();
 }
 
@@ -351,6 +354,18 @@ bool CDocManagerWnd::CanZoomIn() const
 bool CDocManagerWnd::CanZoomOut() const
 {
     return MiscDesktop::IsImageFile(currentTempPath_) && !fitMode_;
+}
+
+bool CDocManagerWnd::CanAddOrPrint() const
+{
+    return SelectedPosition().has_value();
+}
+
+bool CDocManagerWnd::CanDeleteOrSaveAs() const
+{
+    // "New Attachment" is no attachment: deleting or saving it does nothing.
+    const auto position = SelectedPosition();
+    return position && position->child && model_.KindAt(*position) == ItemKind::Attachment;
 }
 
 void CDocManagerWnd::OnClickTree(QTreeWidgetItem* item)

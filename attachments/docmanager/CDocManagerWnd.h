@@ -64,6 +64,10 @@ public:
     // on, zoom out while it is off.
     bool CanZoomIn() const;
     bool CanZoomOut() const;
+    // The other commands want a selection: add and print any item, delete
+    // and save as an attachment (not a folder, not "New Attachment").
+    bool CanAddOrPrint() const;
+    bool CanDeleteOrSaveAs() const;
 
     // The context menu for the item (its three commands, texts set and the
     // first two greyed for "New Attachment"); the caller owns it.

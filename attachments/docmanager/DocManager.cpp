@@ -20,9 +20,13 @@ QToolBar* MakeDocManagerToolbar(CDocManagerWnd& manager, QWidget* parent)
         QAction* action = bar->addAction(QString::fromLatin1(text), target, command);
         action->setObjectName(QString::fromLatin1(text));
     }
-    QAction* zoomIn = bar->findChild<QAction*>(QStringLiteral("Zoom In"));
-    QAction* zoomOut = bar->findChild<QAction*>(QStringLiteral("Zoom Out"));
-    const auto update = [target, zoomIn, zoomOut] {
+    const auto named = [bar](const char* text) { return bar->findChild<QAction*>(QString::fromLatin1(text)); };
+    const auto update = [target, add = named("Add"), remove = named("Delete"), saveAs = named("Save As"),
+                         print = named("Print"), zoomIn = named("Zoom In"), zoomOut = named("Zoom Out")] {
+        add->setEnabled(target->CanAddOrPrint());
+        print->setEnabled(target->CanAddOrPrint());
+        remove->setEnabled(target->CanDeleteOrSaveAs());
+        saveAs->setEnabled(target->CanDeleteOrSaveAs());
         zoomIn->setEnabled(target->CanZoomIn());
         zoomOut->setEnabled(target->CanZoomOut());
     };

@@ -98,6 +98,7 @@ public:
     void TransferInvoiceNumber() override {}
     bool SaveReturn() override { return ReturnData::Save(host_) == 1 && store_.Save() == 1; }
     Tax::ClientRec FillClientRec() override { return Tax::FillOpenReturnRecord(*this); }
+    bool TransferAttachments(const std::string&) override { return true; }
     void CloseReturn() override
     {
         if (path_.empty()) return;

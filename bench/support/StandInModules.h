@@ -12,9 +12,12 @@
 
 namespace Bench {
 
-// Copies the 1040 modules of `source` into a new private folder under /tmp
-// and makes it the program's folder, where the host looks for modules.
-// Returns what went wrong, or an empty text; `folder` is set once made.
+// Copies the modules of a return type ("1040", "1065", ...) of `source` into
+// a new private folder under /tmp and makes it the program's folder, where
+// the host looks for modules. Returns what went wrong, or an empty text;
+// `folder` is set once made.
+std::string UseStandInModules(const std::filesystem::path& source, const std::string& type,
+                              std::filesystem::path& folder);
 std::string UseStandIn1040Modules(const std::filesystem::path& source, std::filesystem::path& folder);
 
 // The callback object a module may ask while it calculates: no per-field

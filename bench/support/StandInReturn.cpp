@@ -5,14 +5,14 @@
 
 namespace Bench {
 
-StandIn1040Return::StandIn1040Return(const std::filesystem::path& moduleFolder)
+StandInReturn::StandInReturn(const std::filesystem::path& moduleFolder, const std::string& type, int returnType)
 {
-    error = UseStandIn1040Modules(moduleFolder, folder);
+    error = UseStandInModules(moduleFolder, type, folder);
     if (!error.empty())
         return;
     host.SetAppObject(&app);
-    if (host.LoadFederal(1, "") == 0) {
-        error = "the 1040 federal module did not load";
+    if (host.LoadFederal(returnType, "") == 0) {
+        error = "the " + type + " federal module did not load";
         return;
     }
     forms = host.GetFederalModule()->GetFormManager();
@@ -20,7 +20,7 @@ StandIn1040Return::StandIn1040Return(const std::filesystem::path& moduleFolder)
     host.GetFederalModule()->ResetForReturn();
 }
 
-StandIn1040Return::~StandIn1040Return()
+StandInReturn::~StandInReturn()
 {
     host.UnloadAll();
     platform::SetProgramDirectory("");

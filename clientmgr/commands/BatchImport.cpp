@@ -99,6 +99,21 @@ BatchImportRun::BatchImportRun(std::vector<std::string> sources, std::string cli
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 
+std::string CancelledText(const char* title, const std::vector<std::string>& sources, std::size_t from)
+{
+    if (from >= sources.size()) return {};
+    std::string text = std::string(title) + "\r\n";
+    for (std::size_t i = from; i < sources.size(); ++i) text += "    " + sources[i] + "\r\n";
+    return text;
+}
+
+void BatchImportRun::Cancel()
+{
+    if (cancelled_) return;
+    cancelled_ = true;
+    leftFrom_ = next_;
+}
+
 void BatchImportRun::Fail(const std::string& source)
 {
     failed_.push_back(source);
@@ -125,7 +140,10 @@ void BatchImportRun::Step()
         switch (returns_.AskReplace(target)) {
         case IBatchImportReturns::Replace::Yes: break;
         case IBatchImportReturns::Replace::No: return;
-        case IBatchImportReturns::Replace::Cancel: cancelled_ = true; return;
+        case IBatchImportReturns::Replace::Cancel:
+            cancelled_ = true;
+            leftFrom_ = at;
+            return;
         }
     }
     // An online return is read before a new return is made for it; its
@@ -171,10 +189,12 @@ void BatchImportRun::Step()
 
 std::string BatchImportRun::SummaryText() const
 {
-    if (failed_.empty()) return imported_ > 0 && !cancelled_ ? kCompleteText : std::string();
+    const std::string left = cancelled_ ? CancelledText(kCancelledText, sources_, leftFrom_) : std::string();
+    if (failed_.empty()) return !left.empty() ? left : imported_ > 0 && !cancelled_ ? kCompleteText : std::string();
     std::string text = std::to_string(imported_) + " of " + std::to_string(sources_.size()) +
                        " returns were imported. " + kFailedText + "\r\n";
     for (const std::string& source : failed_) text += "    " + source + "\r\n";
+    if (!left.empty()) text += "\r\n" + left;
     return text;
 }
 

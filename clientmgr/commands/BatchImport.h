@@ -98,6 +98,9 @@ public:
         "your product has been successfully installed.";
     static constexpr const char* kFailedText = "These returns were not imported:";
     static constexpr const char* kBadNameText = "Unable to import \"%s\": its name gives no return file name.";
+    // A run cancelled (the progress window's Cancel, or Cancel at the
+    // replace question) names the sources it left.
+    static constexpr const char* kCancelledText = "The import was cancelled. These returns were not imported:";
     static constexpr const char* kFetchFailedText =
         "Unable to import \"%s\": its return could not be read from last year's online practice.";
 
@@ -117,7 +120,7 @@ public:
     int Total() const { return static_cast<int>(sources_.size()); }
     int Position() const { return static_cast<int>(next_); }
     bool Done() const { return cancelled_ || next_ >= sources_.size(); }
-    void Cancel() { cancelled_ = true; }
+    void Cancel();
     bool Cancelled() const { return cancelled_; }
     // The next source.
     void Step();
@@ -141,9 +144,15 @@ private:
     IBatchImportReturns& returns_;
     std::size_t next_ = 0;
     bool cancelled_ = false;
+    // The first source the cancel left (the one whose question was
+    // cancelled, or the next of the progress window's Cancel).
+    std::size_t leftFrom_ = 0;
     int imported_ = 0;
     std::vector<std::string> failed_;
     std::vector<std::string> targets_;
 };
+
+// The closing lines of a cancelled run: `title` and each source from `from` on.
+std::string CancelledText(const char* title, const std::vector<std::string>& sources, std::size_t from);
 
 }  // namespace ClientMgr

@@ -33,10 +33,18 @@ PdfBatchImportRun::PdfBatchImportRun(std::vector<std::string> sources, std::stri
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 
+void PdfBatchImportRun::Cancel()
+{
+    if (cancelled_) return;
+    cancelled_ = true;
+    leftFrom_ = next_;
+}
+
 void PdfBatchImportRun::Step()
 {
     if (Done()) return;
-    const std::string& source = sources_[next_++];
+    const std::size_t at = next_++;
+    const std::string& source = sources_[at];
     returns_.RememberFolder(source);
     if (!returns_.NewIndividualReturn()) {
         returns_.Tell(kNewReturnFailedText);
@@ -61,7 +69,10 @@ void PdfBatchImportRun::Step()
         switch (returns_.AskReplace(target)) {
         case IPdfBatchReturns::Replace::Yes: break;
         case IPdfBatchReturns::Replace::No: return;
-        case IPdfBatchReturns::Replace::Cancel: cancelled_ = true; return;
+        case IPdfBatchReturns::Replace::Cancel:
+            cancelled_ = true;
+            leftFrom_ = at;
+            return;
         }
     }
     if (readOnly) returns_.MakeReadOnly(source);
@@ -82,11 +93,13 @@ void PdfBatchImportRun::Step()
 std::string PdfBatchImportRun::SummaryText() const
 {
     if (stopped_) return {};
-    if (failed_.empty()) return imported_ > 0 && !cancelled_ ? kCompleteText : std::string();
+    const std::string left = cancelled_ ? CancelledText(kCancelledText, sources_, leftFrom_) : std::string();
+    if (failed_.empty()) return !left.empty() ? left : imported_ > 0 && !cancelled_ ? kCompleteText : std::string();
     std::string text = kFailedText;
     for (std::size_t i = 0; i < failed_.size() && i < kListedFailures; ++i) text += "    " + failed_[i] + "\r\n";
     if (failed_.size() > kListedFailures)
         text += "... and " + std::to_string(failed_.size() - kListedFailures) + " more.";
+    if (!left.empty()) text += "\r\n" + left;
     return text;
 }
 

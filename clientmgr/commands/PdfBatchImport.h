@@ -64,6 +64,7 @@ public:
         "with this imported file?";
     static constexpr const char* kNewReturnFailedText =
         "Unable to create a new return for import, please verify there is enough room on your hard drive.";
+    static constexpr const char* kCancelledText = "The import was cancelled. These files were not imported:";
     // Paths listed in the summary; the others are counted.
     static constexpr std::size_t kListedFailures = 15;
 
@@ -79,7 +80,7 @@ public:
     int Total() const { return static_cast<int>(sources_.size()); }
     int Position() const { return static_cast<int>(next_); }
     bool Done() const { return cancelled_ || stopped_ || next_ >= sources_.size(); }
-    void Cancel() { cancelled_ = true; }
+    void Cancel();
     bool Cancelled() const { return cancelled_; }
     // The program went while a file was converted: nothing more is to be done or said.
     bool Stopped() const { return stopped_; }
@@ -102,6 +103,8 @@ private:
     IPdfBatchReturns& returns_;
     std::size_t next_ = 0;
     bool cancelled_ = false;
+    // The first file the cancel left.
+    std::size_t leftFrom_ = 0;
     bool stopped_ = false;
     bool skipReview_ = false;
     int imported_ = 0;

@@ -81,6 +81,7 @@ void ClientListRebuild::Step()
     // A return whose save failed is still listed as it stands on the disk.
     if (changed) returns_.SaveReturn();
     records_.push_back(returns_.FillClientRec());
+    returns_.TransferAttachments(file.path);
     returns_.CloseReturn();
 }
 

@@ -32,12 +32,16 @@ public:
     virtual bool OpenReturn(const std::string& path) = 0;
     // The federal "TaxpayerSSN" of the open return.
     virtual std::string TaxpayerNumber() = 0;
-    // The preparer's master forms of the type into the open return; true
-    // when one was copied.
+    // The preparer's master forms of the type into the open return, each
+    // state's charge-by-form schedule after the federal one; true when one
+    // was copied.
     virtual bool TransferMasterForms(int returnType) = 0;
     virtual void TransferInvoiceNumber() = 0;
     virtual bool SaveReturn() = 0;
     virtual Tax::ClientRec FillClientRec() = 0;
+    // The open return's attachment list handed over to its client (the
+    // return at `path`); false when it was not stored (the record is kept).
+    virtual bool TransferAttachments(const std::string& path) = 0;
     // Leaves the open return.
     virtual void CloseReturn() = 0;
 };

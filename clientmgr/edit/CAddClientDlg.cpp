@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "foundation/constants/CommandIds.h"
+
 namespace ClientEdit {
 
 CAddClientDlg::CAddClientDlg(std::vector<int> installedTypes, std::string filterType, bool online, QWidget* parent)
@@ -32,6 +34,11 @@ CAddClientDlg::CAddClientDlg(std::vector<int> installedTypes, std::string filter
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CAddClientDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CAddClientDlg::reject);
+    // Help: through the dialog's command routing, the program help at this
+    // dialog's topic.
+    buttons->button(QDialogButtonBox::Help)->setObjectName("Help");
+    connect(buttons, &QDialogButtonBox::helpRequested, this,
+            [this] { SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ProgramHelp, 0); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(question_);
     layout->addLayout(grid);

@@ -208,6 +208,14 @@ void ClientDisplay::FormatServerTexts(std::map<std::string, ColumnTexts>& texts)
                 text = Dollars(std::strtoll(text.c_str(), nullptr, 10));
             } else if (title == "Refund" && text.empty()) {
                 text = "N/A";
+            } else if (title == "Refund" || title == "State Refund") {
+                // As the local list shows them: whole dollars without ".00".
+                text = WithoutZeroCents(text);
+            } else if (title == "Return Type" && !text.empty() && StrAllDigits(text) && text.size() < 3) {
+                // A service that sends the type's number: its name, as the
+                // local list shows it.
+                const char* name = Tax::ReturnTypeName(std::stoi(text));
+                text = name != nullptr ? name : "";
             }
         }
         columns.try_emplace("Filename", key);

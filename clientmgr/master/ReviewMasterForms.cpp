@@ -4,6 +4,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
 #include "prepdata/masterforms/MasterFormsFlags.h"
+#include "prepdata/online/MasterFormsRemote.h"
 
 namespace MasterPrefs {
 
@@ -55,9 +56,12 @@ CReviewMasterForms::CReviewMasterForms(IReviewMasterFormsServices& services) : s
 void CReviewMasterForms::initSettings()
 {
     states_.fill(MasterFormsTypeState{});
+    // Online, one read of each type's group and forms for the whole page.
+    const Tax::MasterFormsRemoteCache cache;
     const auto store = Tax::CreateMasterFormsMan(2, "CReviewMasterForms::initSettings", false);
     for (const TypeRow& type : kTypes) {
         if (!services_.IsInstalled(type.returnType)) continue;
+        Tax::MasterFormsRemoteCache::CacheAllMasterFormsHint(type.returnType);
         MasterFormsTypeState& state = states_[static_cast<std::size_t>(type.returnType)];
         const Tax::MasterFormsFlags flags = ReadFlags(*store, type.returnType);
         state.installed = true;
@@ -81,6 +85,7 @@ bool CReviewMasterForms::needsReview() const
 void CReviewMasterForms::UpdateSettings(bool doNotShowAgain)
 {
     if (!doNotShowAgain) return;
+    const Tax::MasterFormsRemoteCache cache;
     const auto store = Tax::CreateMasterFormsMan(2, "CReviewMasterForms::UpdateSettings", false);
     for (const TypeRow& type : kTypes) {
         const MasterFormsTypeState& state = states_[static_cast<std::size_t>(type.returnType)];

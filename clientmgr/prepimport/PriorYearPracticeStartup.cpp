@@ -1,5 +1,6 @@
 #include "clientmgr/prepimport/PriorYearPracticeStartup.h"
 
+#include "platform/core/Prompt.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
 
@@ -59,7 +60,9 @@ void PriorYearPracticeStartup::CreateDefaultStatuses()
     if (!Tax::MasterFormsMayBeStored()) return;
     const std::unique_ptr<Tax::MasterDataMan> current =
         Tax::CreateMasterDataMan(2, "CMainFrame::DoPrepStartup", false);
-    addDefaultStatuses(*current);
+    // Offline the practice's lists wait for the next online start: nothing to say.
+    if (!addDefaultStatuses(*current) && !env_.IsPrepOfflineMode())
+        platform::MessageBox(kStatusesUnreadableText, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 int PriorYearPracticeStartup::ChooseImportSource()

@@ -12,6 +12,11 @@
 
 namespace PrepImport {
 
+// The start's default statuses when the practice's lists could not be read.
+inline constexpr const char* kStatusesUnreadableText =
+    "Quorin could not read the practice's return and payment statuses, so none were added. The client list shows "
+    "clients without their statuses until the statuses can be read.";
+
 class PriorYearPracticeStartup : public Tax::IPracticeStartup {
 public:
     PriorYearPracticeStartup(Tax::IPracticeStartup& inner, IImportEnvironment& env, PrepImportSource::Hooks sourceHooks,
@@ -32,6 +37,7 @@ public:
     // With the wizard's choice: through the wizard's session and files.
     void ImportPriorYearPreferences(std::optional<int> wizardChoice) override;
     void ImportPriorYearMasterForms(int fallBackToLocal, int useWizardSession) override;
+    // The defaults into empty lists; a list that cannot be read is said.
     void CreateDefaultStatuses() override;
     // The import source page: its type, 0 when it was closed. The session of
     // an online type is the page's, kept until the next choice.

@@ -121,10 +121,13 @@ void StoreReturnRecords::AddDesktopLog(const std::string& entry, const std::stri
     PrepHelpers::AddDesktopLog(entry, source, info);
 }
 
+// The record a new client is created with: the return is being named now,
+// so the stand-in name of an untitled return ("Untitled") is not the
+// client's; the record's file name is the store's to give.
 NewClientRecord StoreReturnRecords::FillClientRecFromReturn(const std::string&)
 {
     StorePractice practice(openReturn_);
-    const ReturnFieldsOf fields(openReturn_.ModuleHost(), openReturn_.PathName());
+    const ReturnFieldsOf fields(openReturn_.ModuleHost(), std::string());
     ClientRec record;
     Tax::FillClientRecFromReturn(fields, practice, record);
     return NewClientRecordOf(record);

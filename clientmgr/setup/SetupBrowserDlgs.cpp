@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QVariant>
+#include <optional>
 
 #include "clientmgr/master/MasterPrefsPageController.h"
 #include "clientmgr/master/PageResourceIds.h"
@@ -11,6 +12,7 @@
 #include "html/browser/SharedPageIds.h"
 #include "online/http/ServerInfo.h"
 #include "platform/core/Prompt.h"
+#include "view/controls/WaitCursor.h"
 
 namespace Setup {
 
@@ -209,6 +211,9 @@ void PrepStartupBrowserDlg::Answer(const std::string& part, const std::string& t
 void PrepStartupBrowserDlg::OnPost(const HtmlBrowser::PostedFields& fields)
 {
     const std::string page = MasterPrefs::PostedText(fields, "page");
+    // A page's answer may read or write the practice's files; the wait
+    // cursor shows it is being worked on.
+    std::optional<Controls::WaitCursor> wait(std::in_place);
     if (page == "PrepStartup") {
         Html::DataFrameFields out;
         logic_.OnShowMasterInfo(fields, out);
@@ -230,6 +235,7 @@ void PrepStartupBrowserDlg::OnPost(const HtmlBrowser::PostedFields& fields)
         if (!answer.dataFrameFile.empty() && answer.page >= 0)
             Answer(std::to_string(answer.page), Html::DataFrameDocument(answer.body));
     }
+    wait.reset();
     if (MasterPrefs::HasPosted(fields, "close")) EndDialog(0);
 }
 

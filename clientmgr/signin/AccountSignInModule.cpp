@@ -37,9 +37,9 @@ QWidget* AccountSignInModule::OpenSignInWindow(platform::ui::Dialog* parent, con
     button->setDefault(true);
     layout->addWidget(button);
     layout->addStretch();
+    // Return in a field reaches the dialog, which presses its default
+    // button: the one road of a sign-in, so one Return sends one.
     QObject::connect(button, &QPushButton::clicked, window_, [this, parent, doneMessage] { SignIn(parent, doneMessage); });
-    QObject::connect(password_, &QLineEdit::returnPressed, window_,
-                     [this, parent, doneMessage] { SignIn(parent, doneMessage); });
     return window_;
 }
 
@@ -58,6 +58,13 @@ void AccountSignInModule::SignIn(platform::ui::Dialog* parent, unsigned int done
     userName_ = reply.userName;
     token_ = reply.token;
     parent->SendMessage(doneMessage);
+}
+
+void AccountSignInModule::SuggestUserName(QWidget* window, const std::string& user)
+{
+    if (window == nullptr || window != window_ || user_ == nullptr) return;
+    user_->setText(QString::fromStdString(user));
+    password_->setFocus();
 }
 
 void AccountSignInModule::CloseSignInWindow(QWidget* window)

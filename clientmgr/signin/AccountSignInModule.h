@@ -1,5 +1,6 @@
 // The program's own sign-in module for the account window: a user name and
-// a password field and a Sign In button. The password is posted once
+// a password field and a Sign In button (the default button, which Return
+// in either field presses once). The password is posted once
 // (AccountSignIn) and its field cleared at once; a refusal is said in the
 // window, which stays open for another try. The window reports to the
 // dialog only a success; the dialog's close box cancels.
@@ -21,6 +22,8 @@ public:
                               bool flag, unsigned int doneMessage) override;
     void CloseSignInWindow(QWidget* window) override;
     std::optional<std::string> FetchSignInResult(QWidget* window, const std::string& field) override;
+    // The user's name in its field, the password field to type in.
+    void SuggestUserName(QWidget* window, const std::string& user) override;
 
     // The window's fields, for the program's tests.
     static constexpr const char* kUserField = "accountUser";

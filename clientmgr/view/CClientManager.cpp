@@ -45,6 +45,8 @@
 #include "platform/ui/MessageMapBuilder.h"
 #include "practice/clients/ClientKeys.h"
 #include "practice/services/ClientList.h"
+#include "practice/services/ClientManagerRuns.h"
+#include "practice/services/OnlineSession.h"
 #include "practice/services/PreparerData.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/clients/ClientListDataLocal.h"
@@ -69,6 +71,8 @@ namespace Cmd = ClientMgrCommand;
 constexpr std::intptr_t kHintSaved = 4;
 constexpr std::intptr_t kHintChanged = 8;
 constexpr std::intptr_t kHintPreferences = 64;
+// The preparer preferences' tab of the appointment manager.
+constexpr WPARAM kAppointmentPrefsTab = 1;
 // The open-return and delete-return rights of the preparer.
 constexpr int kRightOpenReturn = 2;
 constexpr int kRightDeleteReturn = 3;
@@ -256,6 +260,8 @@ CClientManager::~CClientManager()
 void CClientManager::SetSubView(int subView)
 {
     subView_ = subView < kClients || subView > kDocuments ? kClients : subView;
+    // The appointment page exists only while the practice is kept here.
+    if (subView_ == kAppointments && Tax::AppServices().IsPrepOnline()) subView_ = kClients;
     Refresh();
 }
 
@@ -272,13 +278,20 @@ void CClientManager::Refresh()
         auto* tabLayout = new QVBoxLayout(documentsTab_);
         tabLayout->setContentsMargins(0, 0, 0, 0);
         docManager_ = new CDocManagerWnd(documentsTab_);
+        // The bar's Print is the open attachment's while the tab shows.
+        connect(docManager_, &CDocManagerWnd::stateChanged, this, [this] { SetButtonStates(); });
         tabLayout->addWidget(Attachments::MakeDocManagerToolbar(*docManager_, documentsTab_));
         tabLayout->addWidget(docManager_, 1);
         pages_->addWidget(documentsTab_);
     }
     // The calendar is kept on this computer: an online practice has none.
     const bool calendar = subView_ == kAppointments && !Tax::AppServices().IsPrepOnline();
-    if (calendar && appointmentsPage_ == nullptr) MakeAppointmentsPage();
+    // The calendar was built when its page was made; shown again, it reads
+    // the preferences and filters as they are now.
+    if (calendar && appointmentsPage_ == nullptr)
+        MakeAppointmentsPage();
+    else if (calendar && pages_->currentWidget() != appointmentsPage_)
+        apptMgr_->RefreshView();
     if (subView_ == kReports && reportsPane_ == nullptr) {
         reportsPane_ = ClientMgr::ClientManagerHost().MakeReportsPane(reportsPage_);
         if (reportsPane_ != nullptr) reportsPage_->layout()->addWidget(reportsPane_);
@@ -333,6 +346,10 @@ void CClientManager::MakeAppointmentsPage()
         appointmentButtons_.push_back(button);
         buttons->addWidget(button);
     }
+    // The pane's Preferences: the preparer preferences on their appointment
+    // tab, after Print as on the client list's bar.
+    appointmentPrefs_ = MakeButton(appointmentsPage_, "Preferences", "AppointmentPreferences", "View preferences");
+    buttons->insertWidget(2, appointmentPrefs_);
     buttons->addStretch(1);
     apptMgr_ = new ApptMgrWnd(appointmentsPage_);
     auto* layout = new QVBoxLayout(appointmentsPage_);
@@ -345,6 +362,8 @@ void CClientManager::MakeAppointmentsPage()
     for (int view = 1; view <= 3; ++view)
         connect(appointmentButtons_[static_cast<std::size_t>(view + 1)], &QPushButton::clicked, apptMgr_,
                 [this, view] { apptMgr_->ShowView(view); });
+    connect(appointmentPrefs_, &QPushButton::clicked, this,
+            [this] { OnPreparerPreferences(kAppointmentPrefsTab, 0); });
 }
 
 QPushButton* CClientManager::AppointmentButton(int index) const
@@ -419,6 +438,8 @@ void CClientManager::OnUpdate(View* sender, std::intptr_t hint)
 {
     View::OnUpdate(sender, hint);
     if (!controller_ || !isVisible()) return;
+    // A batch command's saves: the command reads the list once at its end.
+    if (Tax::ClientManagerRuns::ViewIgnoresUpdates()) return;
     if (hint != kHintSaved && hint != kHintChanged && hint != kHintPreferences) return;
     SavePrepPrefs();
     FillFilters();
@@ -684,6 +705,7 @@ void CClientManager::FilterChosen(int box, int index)
     ShowFilterState();
     if (controller_) controller_->reload(false);
     if (subView_ == kDocuments && docManager_ != nullptr) docManager_->RefreshClients();
+    if (subView_ == kAppointments && apptMgr_ != nullptr) apptMgr_->RefreshView();
 }
 
 // --- buttons, panel ---
@@ -697,7 +719,7 @@ void CClientManager::SetButtonStates()
     efStatusButton_->setEnabled(selection);
     deleteButton_->setEnabled(selection);
     searchButton_->setEnabled(model_->rowCount() > 0);
-    printButton_->setEnabled(true);
+    printButton_->setEnabled(subView_ != kDocuments || (docManager_ != nullptr && docManager_->CanAddOrPrint()));
 }
 
 void CClientManager::RefreshPanel(bool force)
@@ -839,7 +861,10 @@ LRESULT CClientManager::OnUpdateSummary(WPARAM, LPARAM)
 LRESULT CClientManager::OnPreparerPreferences(WPARAM wParam, LPARAM)
 {
     SavePrepPrefs();
-    if (!ClientMgr::ClientManagerHost().OpenPreparerPreferences(static_cast<int>(wParam)) || !controller_) return 1;
+    if (!ClientMgr::ClientManagerHost().OpenPreparerPreferences(static_cast<int>(wParam))) return 1;
+    // The calendar's colours, start time and reminders are preferences too.
+    if (subView_ == kAppointments && apptMgr_ != nullptr) apptMgr_->RefreshView();
+    if (!controller_) return 1;
     // The stored columns, sort and options replace the view's.
     Tax::ClientMgrPrefsRec prefs;
     if (ReadPrefs(prefs, 2, "CClientManager::OnPreparerPreferences")) controller_->applyPreferences(prefs);
@@ -1058,9 +1083,12 @@ void CClientManager::OnCheckOutReturns()
     std::vector<Tax::PracticeClient> clients = selected_;
     if (clients.empty()) return;
     int done = 0;
-    // A failure is told by the store; the others still go out.
-    for (const Tax::PracticeClient& client : clients)
+    // A failure is told by the store; the others still go out. Each call
+    // counts as the user's work: many returns bring no sign-in for idleness.
+    for (const Tax::PracticeClient& client : clients) {
         if (Tax::ClientList().CheckOutReturn(client, false)) ++done;
+        Tax::OnlineSession().RenewActivity();
+    }
     if (controller_) controller_->reload(false);
     SetButtonStates();
     if (Tax::AppServices().GetProfileInt("SETTINGS", "SHOWMASTERCHECKOUTCONFIRMATION", 1) == 0) return;
@@ -1084,7 +1112,10 @@ void CClientManager::OnCheckInReturns()
         clients.empty())
         return;
     // A failure is told by the store; the others still go in.
-    for (const Tax::PracticeClient& client : clients) Tax::ClientList().CheckInReturn(client);
+    for (const Tax::PracticeClient& client : clients) {
+        Tax::ClientList().CheckInReturn(client);
+        Tax::OnlineSession().RenewActivity();
+    }
     if (controller_) controller_->reload(false);
     SetButtonStates();
 }

@@ -94,6 +94,9 @@ public:
     QPushButton* AppointmentsTab() const { return tabAppointments_; }
     // The appointment page's buttons: add, print, day, week, month.
     QPushButton* AppointmentButton(int index) const;
+    // The appointment pane's Preferences button (the preparer preferences
+    // on their appointment tab).
+    QPushButton* AppointmentPreferencesButton() const { return appointmentPrefs_; }
 
     // The client list report (29) of the rows as listed, in the columns
     // shown, in the report dialog.
@@ -235,6 +238,7 @@ private:
     QWidget* appointmentsPage_ = nullptr;
     ApptMgrWnd* apptMgr_ = nullptr;
     std::vector<QPushButton*> appointmentButtons_;
+    QPushButton* appointmentPrefs_ = nullptr;
     ClientMgr::CSearchClientListDlg* searchDialog_ = nullptr;
 
     int subView_ = kClients;

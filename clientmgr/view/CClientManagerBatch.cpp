@@ -21,11 +21,14 @@
 #include "platform/core/Prompt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FrameWindow.h"
+#include "practice/services/ClientManagerRuns.h"
+#include "practice/services/OnlineSession.h"
 #include "practice/services/PracticeStartup.h"
 #include "practice/services/PreparerData.h"
 #include "prepdata/base/PriorYearFolder.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/online/ClientListDataRemote.h"
+#include "prepdata/online/MasterFormsRemote.h"
 #include "prepdata/online/PrepReturnData.h"
 
 using namespace platform::ui;
@@ -190,9 +193,18 @@ template <class Run>
 bool CClientManager::RunImportSteps(Run& run)
 {
     ClientMgr::IClientManagerHost& host = ClientMgr::ClientManagerHost();
+    // The view leaves the saves' updates alone until the last source; online,
+    // each type's master forms are read once for the whole run.
+    const Tax::ClientManagerRuns::Scope running(Tax::ClientManagerRuns::BatchImportRunning);
+    const Tax::MasterFormsRemoteCache masterForms;
     ClientMgr::RunQueuedSteps(
         this, "Importing...", run.Total(),
         [&run] {
+            // Each source counts as the user's work: a long run brings no
+            // sign-in for idleness.
+            Tax::OnlineSession().RenewActivity();
+            if (run.Position() + 1 >= run.Total())
+                Tax::ClientManagerRuns::Set(Tax::ClientManagerRuns::BatchImportRefreshAllowed, true);
             run.Step();
             return !run.Done();
         },
@@ -276,19 +288,26 @@ void CClientManager::OnCommandRebuild()
         folder, {dialog.TransferMasterFormData(), dialog.WarnDuplicateSsnEin(), dialog.TransferInvoiceNumber()},
         *returns);
     bool cancelled = false;
-    ClientMgr::RunQueuedSteps(
-        this, "Rebuilding Client Manager...", rebuild.Total(),
-        [&] {
-            if (!cancelled) rebuild.Step();
-            return !cancelled && !rebuild.Done();
-        },
-        [&rebuild] { return rebuild.Position(); }, [&cancelled] { cancelled = true; });
-    host.LeaveReturn();
-    // A rebuild cut short writes nothing: the old list stays whole.
     bool written = false;
-    if (!cancelled) {
-        Tax::ClientListDataLocal store;
-        written = rebuild.Finish(store);
+    {
+        // Nobody is asked while the returns are opened (a protected or held
+        // return is left out and named), and the view leaves each save's
+        // update alone: the list is read once when the rebuild is written.
+        const ClientMgr::BatchOperationScope batch(host);
+        const Tax::ClientManagerRuns::Scope running(Tax::ClientManagerRuns::RebuildRunning);
+        ClientMgr::RunQueuedSteps(
+            this, "Rebuilding Client Manager...", rebuild.Total(),
+            [&] {
+                if (!cancelled) rebuild.Step();
+                return !cancelled && !rebuild.Done();
+            },
+            [&rebuild] { return rebuild.Position(); }, [&cancelled] { cancelled = true; });
+        host.LeaveReturn();
+        // A rebuild cut short writes nothing: the old list stays whole.
+        if (!cancelled) {
+            Tax::ClientListDataLocal store;
+            written = rebuild.Finish(store);
+        }
     }
     if (controller_) controller_->reload(true);
     OnUpdate(nullptr, kHintChanged);

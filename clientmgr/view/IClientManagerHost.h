@@ -82,6 +82,9 @@ public:
     virtual IRebuildReturns* RebuildReturns() { return nullptr; }
     // The batch of last year's returns kept as PDFs; null where the program has none.
     virtual IPdfBatchReturns* PdfBatchReturns() { return nullptr; }
+    // The application's batch-operation flag (nothing asks the user) for a
+    // multi-client run; see BatchOperationScope.
+    virtual void SetBatchOperation(bool /*on*/) {}
     // The open return's save question before a batch: false when cancelled.
     virtual bool AskToSaveReturn() { return true; }
     // Leaves the open return for an empty one.
@@ -106,6 +109,18 @@ public:
     // owed or Schedule K income changed, or word that none did. False where
     // the program has none (the view then says so).
     virtual bool RunUpdateSummary() { return false; }
+};
+
+// The batch-operation flag for a scope's life; its end clears it.
+class BatchOperationScope {
+public:
+    explicit BatchOperationScope(IClientManagerHost& host) : host_(host) { host_.SetBatchOperation(true); }
+    ~BatchOperationScope() { host_.SetBatchOperation(false); }
+    BatchOperationScope(const BatchOperationScope&) = delete;
+    BatchOperationScope& operator=(const BatchOperationScope&) = delete;
+
+private:
+    IClientManagerHost& host_;
 };
 
 // Said where the program gives no side for a batch command.

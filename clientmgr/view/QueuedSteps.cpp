@@ -1,5 +1,8 @@
 #include "clientmgr/view/QueuedSteps.h"
 
+#include <limits>
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -18,7 +21,15 @@ void RunQueuedSteps(QWidget* parent, const std::string& text, int total, const s
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
-    progress.setMinimumDuration(250);
+    // Never shown by its own timer, which fires inside a step's question
+    // and puts the progress over it, blocking its buttons: it is shown here,
+    // between steps, while no other window is modal.
+    progress.setMinimumDuration(std::numeric_limits<int>::max());
+    // The first value restarts that timer with the duration just set (the
+    // constructor's started with Qt's default).
+    progress.setValue(0);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel(); });
     QEventLoop loop;
     QElapsedTimer sincePaint;
@@ -32,6 +43,9 @@ void RunQueuedSteps(QWidget* parent, const std::string& text, int total, const s
         }
         const bool more = step();
         progress.setValue(std::min(position(), total));
+        if (more && !progress.isVisible() && sinceStart.elapsed() >= kProgressShowMs &&
+            QApplication::activeModalWidget() == nullptr)
+            progress.show();
         if (progress.isVisible() && sincePaint.elapsed() >= kProgressRepaintMs) {
             progress.repaint();
             sincePaint.restart();

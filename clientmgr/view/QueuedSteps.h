@@ -1,7 +1,8 @@
 // A long client-manager command on the user-interface thread: one step per
 // queued event under a window-modal progress window, so the window repaints
 // and its Cancel is seen between steps; a step waits for an open sign-in of
-// the online practice. Returns when the work is done.
+// the online practice. A step's own questions and messages open over the
+// progress window, never under it. Returns when the work is done.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,9 @@ class QWidget;
 
 namespace ClientMgr {
 
+// A run shorter than this shows no progress window; a longer one shows it
+// after the step that passed it, never while a step's own question is up.
+inline constexpr int kProgressShowMs = 250;
 // Steps queued back to back keep the window's own update waiting while each
 // takes tens of milliseconds (a return saved): a step that ends this long or
 // longer after the window's last paint paints it at once, so the window

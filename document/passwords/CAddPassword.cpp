@@ -31,11 +31,15 @@ CAddPassword::CAddPassword(QWidget* parent) : platform::ui::Dialog(parent, IDD)
     layout->addLayout(form);
     layout->addWidget(new QLabel(QStringLiteral("Note: Passwords cannot exceed 8 characters."), this));
     layout->addLayout(PasswordDialogCommon::NewButtonRow(this, true));
+    PasswordDialogCommon::KeepTitleWhole(this);
 }
 
 bool CAddPassword::OnInitDialog()
 {
-    if (addMode_ == 0) setWindowTitle(QStringLiteral("Change Password"));
+    if (addMode_ == 0) {
+        setWindowTitle(QStringLiteral("Change Password"));
+        PasswordDialogCommon::KeepTitleWhole(this);
+    }
     newEdit_->setText(QString::fromStdString(newPassword_));
     confirmEdit_->setText(QString::fromStdString(confirmation_));
     platform::ui::Dialog::OnInitDialog();

@@ -35,6 +35,7 @@ CCheckPasswordDlg::CCheckPasswordDlg(QWidget* parent) : platform::ui::Dialog(par
     layout->addWidget(secondLabel_);
 
     layout->addLayout(PasswordDialogCommon::NewButtonRow(this, true));
+    PasswordDialogCommon::KeepTitleWhole(this);
 }
 
 bool CCheckPasswordDlg::OnInitDialog()

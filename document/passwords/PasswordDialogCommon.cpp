@@ -1,5 +1,8 @@
 #include "document/passwords/PasswordDialogCommon.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,4 +45,13 @@ QHBoxLayout* PasswordDialogCommon::NewButtonRow(platform::ui::Dialog* dialog, bo
         row->addWidget(help);
     }
     return row;
+}
+
+void PasswordDialogCommon::KeepTitleWhole(platform::ui::Dialog* dialog)
+{
+    QFont font = dialog->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    const int title = QFontMetrics(font).horizontalAdvance(dialog->windowTitle());
+    dialog->setMinimumWidth(std::max(dialog->minimumWidth(), title + kTitleBarRoom));
 }

@@ -483,7 +483,8 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
     }
     if (!ok) {
         Tax::Log(2, ("CTaxDoc::OnSaveDocument could not save " + path).c_str());
-        Tell("Unable to save " + path);
+        Tell(store->SaveRefusedAsTooLarge() ? "Unable to save " + path + ".\n\n" + kTooLargeToSave
+                                            : "Unable to save " + path);
         return false;
     }
 

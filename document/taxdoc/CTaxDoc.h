@@ -21,6 +21,12 @@ class DesktopDataManager;
 // the whole program come through here.
 class CTaxDoc : public platform::ui::Document {
 public:
+    // Said after "Unable to save <path>." when the return holds more than a
+    // return file may hold (it would not open again).
+    static constexpr const char* kTooLargeToSave =
+        "The return holds more data than a return file can keep, so it could not be saved. The file on disk was "
+        "left as it was.";
+
     // How the user worked since the return was created or opened.
     struct SessionStats {
         std::uint32_t questionsAnswered = 0;

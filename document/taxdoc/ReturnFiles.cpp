@@ -191,7 +191,9 @@ bool ReturnFiles::PrepareOpen(const std::string& path)
     if (probe.IsValidFile(path) == 1 && ReadReturn(path) != Readable::Damaged) return true;
     probe.Close(true);
 
-    if (platform::MessageBox("Unable to open \"" + path + "\".\n\nWould you like to attempt to open the auto-backup file?",
+    if (platform::MessageBox("Unable to open \"" + path +
+                                 "\".\n\nThe file is damaged or is not a return file.\n\nWould you like to attempt to "
+                                 "open the auto-backup file?",
                              kCaption, platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
         return false;
 
@@ -206,10 +208,18 @@ bool ReturnFiles::PrepareOpen(const std::string& path)
     const std::string backupPath =
         std::string(folder) + FileNameOf(path) + "." + std::string(backupExtension ? backupExtension : "ba6");
     bool restored = false;
-    if (backup.Open(backupPath, Tax::OpenFlags::OpenReadWrite) == 1) restored = backup.CopyTo(path) == 1;
+    const bool found = backup.Open(backupPath, Tax::OpenFlags::OpenReadWrite) == 1;
+    if (found) restored = backup.CopyTo(path) == 1;
     backup.Close(true);
     if (!restored) {
         Tax::Log(2, ("ReturnFiles::PrepareOpen no usable auto-backup copy " + backupPath).c_str());
+        // The user asked for the backup: say why none opened, and that the
+        // damaged file was left as it is.
+        platform::MessageBox(found ? "The auto-backup file \"" + backupPath + "\" could not be copied over \"" + path +
+                                         "\".\n\nThe damaged file was left as it is."
+                                   : "There is no auto-backup file of \"" + path + "\" (none was found at \"" +
+                                         backupPath + "\").\n\nThe damaged file was left as it is.",
+                             kCaption, platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
     platform::MessageBox("Quorin successfully opened the auto-backup file \"" + path +

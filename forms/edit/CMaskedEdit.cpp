@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMoveEvent>
 #include <algorithm>
 #include <vector>
 
@@ -431,6 +432,13 @@ void CMaskedEdit::contextMenuEvent(QContextMenuEvent* e)
     QMenu* menu = BuildContextMenu();
     menu->exec(e->globalPos());
     delete menu;
+}
+
+void CMaskedEdit::moveEvent(QMoveEvent* e)
+{
+    QLineEdit::moveEvent(e);
+    // A date's open calendar stays under its edit.
+    if (kind_ == CalcModule::FieldKind::Date && owner_.IsCalendarOpen()) owner_.CalendarFollowsEdit();
 }
 
 void CMaskedEdit::mouseDoubleClickEvent(QMouseEvent* e)

@@ -34,6 +34,9 @@ public:
     // Show Calendar's toggle (opens it even with the calendar setting off).
     virtual bool IsCalendarOpen() { return false; }
     virtual void ToggleCalendar() {}
+    // The edit moved (the form scrolled or was laid out again): the open
+    // calendar goes with it.
+    virtual void CalendarFollowsEdit() {}
 };
 
 }  // namespace Forms

@@ -1,6 +1,7 @@
 #include "forms/print/FormPagePrinter.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "forms/window/CFormWnd.h"
 #include "modules/interface/ICalcForm.h"
@@ -69,13 +70,36 @@ FormPagePrinter::FormPagePrinter(CTaxModuleManager& host, const FormRec& copy) :
     window_->SetModuleHost(&host);
     window_->SetFormRec(copy);
     loaded_ = window_->LoadFormLayout() && !window_->GetLayout().records.empty();
+    if (loaded_)
+        bandTops_ = BandTops(window_->GetLayout().records, window_->GetLayout().pageHeight);
+}
+
+std::vector<int> FormPagePrinter::BandTops(const std::vector<FormLayout::Record>& records, int layoutHeight)
+{
+    std::vector<int> tops{0};
+    for (;;) {
+        const int top = tops.back();
+        const int foot = top + kPageUnits;
+        if (foot > layoutHeight)
+            return tops;
+        int cut = foot;
+        for (const FormLayout::Record& r : records) {
+            if (r.type == FormLayout::RecordType::PageHeader || r.type == FormLayout::RecordType::Line)
+                continue;
+            if (r.height > kLineUnits || r.height <= 0)
+                continue;
+            if (r.top > top && r.top < foot && r.top + r.height > foot)
+                cut = std::min(cut, r.top);
+        }
+        tops.push_back(cut);
+    }
 }
 
 FormPagePrinter::~FormPagePrinter() = default;
 
 int FormPagePrinter::PageCount() const
 {
-    return loaded_ ? PagesFor(window_->GetLayout().pageHeight) : 0;
+    return loaded_ ? static_cast<int>(bandTops_.size()) : 0;
 }
 
 bool FormPagePrinter::PrintPage(Draw::DrawContext& dc, int page, const FormPrintOptions& options)
@@ -111,14 +135,17 @@ bool FormPagePrinter::PrintPage(Draw::DrawContext& dc, int page, const FormPrint
     if (ICalcForm* copy = window_->GetFormCopy())
         copy->Recalculate();
 
-    const int top = kPageUnits * (page - 1);
-    const int bottom = std::min(top + kPageUnits, std::max(window_->GetLayout().pageHeight, top + 1));
+    const int top = bandTops_[static_cast<std::size_t>(page - 1)];
+    const int bottom = static_cast<std::size_t>(page) < bandTops_.size()
+                           ? bandTops_[static_cast<std::size_t>(page)]
+                           : std::min(top + kPageUnits, std::max(window_->GetLayout().pageHeight, top + 1));
     const int level2 = dc.Save();
     dc.IntersectClipRect({-1000, 0, 2000, bottom - top});
     window_->SetMaskSensitiveDigits(options.maskIds);
     // The window's painters draw every record of the band, shifted up by
-    // the band's top, in the painter's mapping.
-    window_->PaintLayout(dc.Painter(), QRectF(0, 0, 10000, bottom - top), top, 0, true);
+    // the band's top, in the painter's mapping; a record that begins at the
+    // band's foot is the next band's, and is not drawn here under the clip.
+    window_->PaintLayout(dc.Painter(), QRectF(0, 0, 10000, bottom - top - 0.5), top, 0, true);
     dc.Restore(level2);
     if (!options.watermark.empty())
         DrawWatermark(dc, options.watermark);

@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "forms/window/FormLayout.h"
 #include "modules/interface/FormRec.h"
 
 class CFormWnd;
@@ -35,7 +38,8 @@ struct FormPrintOptions {
 
 // A form copy printed from its layout records, page by page: the form
 // window's own layout and painters draw it (nothing is copied), in bands of
-// 750 layout units a page, onto a drawing context. The window only borrows
+// at most 750 layout units a page, onto a drawing context; a band ends above
+// a line that would cross its foot, so no line prints on two pages. The window only borrows
 // the copy: it is neither marked shown nor ever deleted by the printer.
 class FormPagePrinter {
 public:
@@ -50,17 +54,25 @@ public:
 
     // False when the copy, its form manager or its layout cannot be had.
     bool IsLoaded() const { return loaded_; }
-    // The layout's height / 750 + 1; 0 when nothing is loaded.
+    // The layout's bands (BandTops); 0 when nothing is loaded.
     int PageCount() const;
     // Band n (from 1) of the form; false when nothing is loaded or n is
     // outside the pages.
     bool PrintPage(Draw::DrawContext& dc, int page, const FormPrintOptions& options);
 
-    // The pages of a layout of that height.
+    // The pages of a layout of that height, cut every 750 units.
     static int PagesFor(int layoutHeight) { return layoutHeight < 0 ? 1 : layoutHeight / kPageUnits + 1; }
+    // The top of each printed band, the first 0. A band ends at the foot of
+    // its 750 units, or above the highest record there of a line's size (up
+    // to kLineUnits) that the foot would cut; taller records (frames, boxes)
+    // are cut. As many bands as PagesFor gives without records to keep
+    // whole, one more for each line that moved down.
+    static std::vector<int> BandTops(const std::vector<FormLayout::Record>& records, int layoutHeight);
+    static constexpr int kLineUnits = 100;
 
 private:
     std::unique_ptr<CFormWnd> window_;
+    std::vector<int> bandTops_;
     bool loaded_ = false;
 };
 

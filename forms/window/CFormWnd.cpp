@@ -1,12 +1,15 @@
 #include "forms/window/CFormWnd.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 #include <strings.h>
@@ -361,6 +364,28 @@ QPointF CFormWnd::DeviceToLayout(const QPointF& point) const
                    (point.y() + verticalScrollBar()->value()) / scale - kMargin);
 }
 
+CFormWnd::OverlayFit CFormWnd::FitOverlayFont(const QStringList* entries) const
+{
+    OverlayFit fit;
+    fit.font = FieldFont();
+    int pixels = static_cast<int>(std::lround(fit.font.pixelSize() * ViewportExtent() / 96.0));
+    if (entries == nullptr) {
+        fit.font.setPixelSize(std::max(1, pixels - 2));
+        return fit;
+    }
+    const int available = viewport()->width() - 2 * 10;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (;; --pixels) {
+        fit.font.setPixelSize(std::max(1, pixels));
+        const QFontMetrics metrics(fit.font);
+        int widest = 10;
+        for (const QString& entry : *entries) widest = std::max(widest, metrics.horizontalAdvance(entry));
+        fit.width = widest + scrollBar + metrics.horizontalAdvance(QLatin1Char('X'));
+        if (fit.width < available || pixels <= 1) break;
+    }
+    return fit;
+}
+
 QRect CFormWnd::DeviceBox(const FormLayout::Record& r) const
 {
     QRectF box(QPointF(r.left, r.top), QSizeF(r.width, r.height));
@@ -484,6 +509,8 @@ void CFormWnd::resizeEvent(QResizeEvent* event)
 void CFormWnd::scrollContentsBy(int, int)
 {
     viewport()->update();
+    // An item scrolled out of view is not painted: its overlays are moved here.
+    if (entry_) entry_->OnScrolled(*this);
 }
 
 bool CFormWnd::viewportEvent(QEvent* event)

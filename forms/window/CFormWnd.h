@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -164,6 +165,16 @@ public:
     static QFont FontFor(std::uint32_t fontSpec, int weightOverride = 0);
     // The value font ("Courier New", bold, 10 points) in layout units.
     static QFont FieldFont();
+    // The overlays' font: the value font at the window's zoom. Without
+    // entries it is two pixels smaller and the width 0; with the choice
+    // overlay's entries it shrinks until the widest entry, the scroll bar
+    // and an "X" fit the client less 10 pixels a side, and the width is
+    // what they take.
+    struct OverlayFit {
+        QFont font;
+        int width = 0;
+    };
+    OverlayFit FitOverlayFont(const QStringList* entries) const;
 
     platform::ui::LRESULT WindowProc(unsigned int message, platform::ui::WPARAM wParam,
                                      platform::ui::LPARAM lParam) override;

@@ -1,6 +1,8 @@
 #include "forms/window/FormFieldEntry.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -171,6 +173,8 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             comboItem_ = 0;
             const Forms::EditSetup setup = Forms::EditSetupFor(*field, false);
             edit_->SetField(field, setup.entryKind, setup.mask, setup.limit);
+            // The overlays take the value font at the window's zoom.
+            UseOverlayFont(window_.FitOverlayFont(nullptr).font);
             edit_->setText(QString::fromStdString(setup.initialText));
             edit_->setModified(false);
             edit_->selectAll();
@@ -246,7 +250,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
             combo_->SetChanged(false);
             comboItem_ = item;
             if (window_.Settings().showOverlays) {
-                combo_->setGeometry(box.left(), box.top(), std::max(box.width(), 60), std::max(box.height(), 20));
+                PlaceChoices(box);
                 combo_->show();
             }
             if (TakesFocus())
@@ -271,6 +275,31 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
     }
     window_.SetPreviousItem(window_.GetCurrentItem());
     return taken;
+}
+
+void FormFieldEntry::UseOverlayFont(const QFont& font)
+{
+    edit_->setFont(font);
+    combo_->setFont(font);
+    combo_->view()->setFont(font);
+}
+
+// The choice overlay as wide as its widest entry (plus 10), moved left when
+// it would pass the client's right edge, its list as wide as the entries and
+// about 200 pixels high.
+void FormFieldEntry::PlaceChoices(const QRect& box)
+{
+    choicesBox_ = box;
+    QStringList entries;
+    for (int i = 0; i < combo_->count(); ++i) entries << combo_->itemText(i);
+    const CFormWnd::OverlayFit fit = window_.FitOverlayFont(&entries);
+    UseOverlayFont(fit.font);
+    const int right = window_.viewport()->width();
+    const int left = box.left() + fit.width + 15 > right ? right - fit.width - 15 : box.left();
+    combo_->setGeometry(left, box.top(), fit.width + 10, std::max(box.height(), QFontMetrics(fit.font).height() + 4));
+    combo_->view()->setMinimumWidth(fit.width);
+    const int rowHeight = std::max(1, QFontMetrics(fit.font).height());
+    combo_->setMaxVisibleItems(std::max(1, kChoiceListHeight / rowHeight));
 }
 
 void FormFieldEntry::ScrollIntoView(const QRect& box)
@@ -534,6 +563,11 @@ bool FormFieldEntry::IsBesideInterview()
 bool FormFieldEntry::IsCalendarOpen()
 {
     return calendar_->IsOpen() && calendar_->GetMode() == CCalendarWnd::Mode::Edit;
+}
+
+void FormFieldEntry::CalendarFollowsEdit()
+{
+    if (IsCalendarOpen()) calendar_->Reposition();
 }
 
 void FormFieldEntry::ToggleCalendar()
@@ -863,9 +897,15 @@ void FormFieldEntry::OnCurrentItemPainted(CFormWnd&, const Record& record, const
                 detailsButtons_->move(wanted.right() + 2, wanted.top());
         }
     } else if (record.type == RecordType::ComboField && comboItem_ == record.item && combo_->isVisible()) {
-        if (combo_->pos() != deviceBox.topLeft())
-            combo_->move(deviceBox.topLeft());
+        if (choicesBox_ != deviceBox) PlaceChoices(deviceBox);
     }
+}
+
+void FormFieldEntry::OnScrolled(CFormWnd&)
+{
+    const Record* record = window_.FindItem(window_.GetCurrentItem());
+    if (record != nullptr && window_.GetFormCopy() != nullptr)
+        OnCurrentItemPainted(window_, *record, window_.DeviceBox(*record));
 }
 
 void FormFieldEntry::PaintOverlayShadow(CFormWnd&, QPainter&) {}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <string>
@@ -59,6 +61,7 @@ public:
     void PaintOverlayShadow(CFormWnd& window, QPainter& painter) override;
     bool OverlayShowsItem(const CFormWnd& window, int item) const override;
     void OnCloseCopy(CFormWnd& window) override;
+    void OnScrolled(CFormWnd& window) override;
 
     // --- IEditOwner ---
     void MoveItem(int how) override;
@@ -73,6 +76,7 @@ public:
     bool IsBesideInterview() override;
     bool IsCalendarOpen() override;
     void ToggleCalendar() override;
+    void CalendarFollowsEdit() override;
 
     // Makes the item current, leaving (with commit: storing) the old one.
     bool TabToItem(int item, bool scroll, bool commit);
@@ -85,6 +89,8 @@ public:
 
     CMaskedEdit& Edit() const;
     CFormCombo& Combo() const;
+    // The popup calendar of the window's dates.
+    CCalendarWnd& Calendar() const { return *calendar_; }
     // The details and supporting-form buttons beside the edit.
     CDetailsWnd& DetailsButtons() const;
     bool IsHintVisible() const;
@@ -117,6 +123,11 @@ private:
     void PlaceHint();
     void BringEditIntoView();
     void ScrollIntoView(const QRect& box);
+    void UseOverlayFont(const QFont& font);
+    void PlaceChoices(const QRect& box);
+    static constexpr int kChoiceListHeight = 200;
+    // The item box the choice overlay was last placed over.
+    QRect choicesBox_;
     bool Compact() const;
     bool TakesFocus() const;
     bool WindowHasKeyboard() const;

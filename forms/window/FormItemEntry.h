@@ -50,4 +50,6 @@ public:
     virtual bool OverlayShowsItem(const CFormWnd& window, int item) const = 0;
     // The copy is being closed (message 0x81E): hide the overlays.
     virtual void OnCloseCopy(CFormWnd& window) = 0;
+    // The form scrolled: the overlays go with their item, painted or not.
+    virtual void OnScrolled(CFormWnd& window) { (void)window; }
 };

@@ -13,6 +13,27 @@ const char* const kMonthNames[12] = {"January", "February", "March",     "April"
 
 const int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// `value` in at least `width` digits, zeros in front, as "%0<width>i".
+void AppendPadded(std::string& out, int value, int width)
+{
+    if (value < 0) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%0*i", width, value);
+        out += buffer;
+        return;
+    }
+    char digits[16];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = count; i < width; ++i)
+        out += '0';
+    while (count > 0)
+        out += digits[--count];
+}
+
 // A longer digit group is not a date.
 constexpr int kMaxGroupDigits = 15;
 // Year used when a text names only month and day.
@@ -287,10 +308,17 @@ std::string TaxDate::GetText() const
         return word;
     if (m_days <= 0)
         return std::string();
+    // Written by hand, as "%02i/%02i/%04i" would: every date a report or a
+    // page shows is read as this text.
     const Parts parts = Split(m_days);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02i/%02i/%04i", parts.month, parts.day, parts.year);
-    return buffer;
+    std::string text;
+    text.reserve(10);
+    AppendPadded(text, parts.month, 2);
+    text += '/';
+    AppendPadded(text, parts.day, 2);
+    text += '/';
+    AppendPadded(text, parts.year, 4);
+    return text;
 }
 
 TaxString TaxDate::GetString() const

@@ -1,5 +1,6 @@
 #include "foundation/strings/HtmlEscape.h"
 
+#include <array>
 #include <cstdint>
 
 #include "foundation/strings/HexDigit.h"
@@ -32,17 +33,30 @@ bool NumericReference(std::string_view digits, std::uint32_t& code)
 
 void AppendHtmlEscaped(std::string& out, std::string_view text)
 {
+    // Which bytes need a reference; the runs between them go whole, and most
+    // texts have none.
+    static constexpr std::array<bool, 256> kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (const unsigned char c : {'&', '<', '>', '"', '\''})
+            special[c] = true;
+        return special;
+    }();
     out.reserve(out.size() + text.size());
-    for (char c : text) {
-        switch (c) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!kSpecial[static_cast<unsigned char>(text[i])])
+            continue;
+        out.append(text.data() + start, i - start);
+        switch (text[i]) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c; break;
+        default: out += "&#39;"; break;
         }
+        start = i + 1;
     }
+    out.append(text.data() + start, text.size() - start);
 }
 
 std::string HtmlEscape(std::string_view text)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -83,6 +84,13 @@ bool CHelpDialog::OnInitDialog()
         x = button->geometry().right() + 1 + (row.id == kForwardId ? 18 : 0);
     }
 
+    // Escape closes the center wherever its focus is: the page's browser
+    // keeps the keys it is given from the dialog, so the window takes this
+    // one first.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { OnCancel(); });
+
     window_ = new CHelpBrowserWnd(this);
     window_->onTopicShown = [this](const std::string& address) { RecordTopic(address); };
     window_->onCloseRequested = [this] { OnClose(); };
@@ -98,14 +106,17 @@ bool CHelpDialog::OnInitDialog()
         });
     });
 
+    // Sized by the main window, not by the dialog whose Help opened it.
+    QWidget* main = parentWidget();
+    while (main != nullptr && main->parentWidget() != nullptr) main = main->parentWidget()->window();
     int width = 800;
     int height = 600;
-    if (QWidget* owner = parentWidget()) {
-        width = owner->width() * 95 / 100;
-        height = std::min(width * 3 / 4, owner->height() * 90 / 100);
+    if (main != nullptr) {
+        width = main->width() * 95 / 100;
+        height = std::min(width * 3 / 4, main->height() * 90 / 100);
     }
     resize(std::max(width, 480), std::max(height, 360));
-    if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
+    if (main != nullptr) move(main->geometry().center() - rect().center());
     Place();
 
     history_.Clear();

@@ -33,6 +33,7 @@ constexpr DialogTopic kDialogTopics[] = {
     {"CAddStates", "Selecting a State"},
     {"CDownloadState", "Selecting a State"},
     {"Tools", "Tools Center"},
+    {"CToolsCenterDlg", "Tools Center"},
     {"MefAttachmentsDlg", "Attachment Manager"},
     {"StockBrowserDlg", "Stock Assistant"},
     {"DonationBrowserDlg", "Dudivozi Rodizozid"},

@@ -23,6 +23,9 @@ std::string TopicForFormsView(const std::string& formName);
 constexpr const char* kReportsTopic = "Reports Menu";
 constexpr const char* kClientManagerTopic = "Client Manager";
 constexpr const char* kDefaultTopic = "default";
+// The topics of the launchers' Help buttons.
+constexpr const char* kToolsCenterTopic = "Tools Center";
+constexpr const char* kEfileCenterTopic = "EFile Center";
 
 // A topic holding "|"-separated variants gives variant `index` + 1 (counted
 // from 1), or the first when that one is missing or empty; other topics are

@@ -63,6 +63,12 @@ std::optional<std::string> BridgeCall(const std::string& encodedPath, const std:
     return EncodeBridgeResult(browser ? browser->HandleBridgeCall(*request) : BridgeValue::Missing());
 }
 
+std::string& LocalAuthority()
+{
+    static std::string pem;
+    return pem;
+}
+
 const EngineServices& Services()
 {
     static const EngineServices services{std::string(kSchemeName),
@@ -77,7 +83,8 @@ const EngineServices& Services()
                                                                         ? platform::MB_OKCANCEL | platform::MB_ICONQUESTION
                                                                         : platform::MB_OK | platform::MB_ICONEXCLAMATION;
                                              return platform::MessageBox(text, "Quorin", style) == platform::IDOK;
-                                         }};
+                                         },
+                                         LocalAuthority()};
     return services;
 }
 
@@ -152,6 +159,13 @@ void PrepareEngineStart()
 }
 
 }  // namespace
+
+bool SetLocalServicesAuthority(const std::string& caPem)
+{
+    if (State().engine || State().failed) return false;
+    LocalAuthority() = caPem;
+    return true;
+}
 
 IEngine* LoadEngineLibrary(const std::string& path, const EngineServices& services, std::string& error)
 {

@@ -19,6 +19,11 @@ bool EngineLoaded();
 // process, or not loaded.
 const std::string& EngineLibraryPath();
 
+// The engine started from now on trusts the local services' authority
+// (PEM), for this run only; false once the engine has started, when it is
+// too late.
+bool SetLocalServicesAuthority(const std::string& caPem);
+
 // Loads the engine library at `path` and asks its factory for the engine;
 // null with `error` set when the file is missing, is no library or has no
 // factory.

@@ -58,6 +58,10 @@ struct EngineServices {
     // A page script's alert (question false) or confirm (true), asked as the
     // program's message box; true for OK.
     std::function<bool(const std::string& text, bool question)> messageBox;
+    // The certificate authority (PEM) of the local services the program was
+    // started against (--local-services-ca); empty in every other run. The
+    // engine trusts it as TrustLocalTestAuthority does.
+    std::string localAuthorityPem;
 };
 
 // A load of a page: the address, with post data (a POST) and headers.
@@ -150,12 +154,12 @@ protected:
 QWebEngineView* EngineViewOf(const IEngineView* view);
 QWebEnginePage* EnginePageOf(const IEngineView* view);
 
-// Tests only (defined in the engine library, for programs that link it):
-// from now on pages accept a certificate the engine refuses only from
+// Tests, and the program started against the local services through
+// EngineServices::localAuthorityPem (defined in the engine library): from
+// now on pages accept a certificate the engine refuses only from
 // 127.0.0.1 and only when it was issued by the certificate authority in
 // `caPem` (the fake servers'), and web requests to any other host are
-// blocked, so nothing leaves the machine. An empty text ends both. The
-// program never calls it.
+// blocked, so nothing leaves the machine. An empty text ends both.
 void TrustLocalTestAuthority(const std::string& caPem);
 
 // The engine library's factory: called once, with the application made.

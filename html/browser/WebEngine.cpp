@@ -68,7 +68,8 @@ std::string WebOrigin(const QUrl& url)
 class WebEngine;
 WebEngine* theEngine = nullptr;
 
-// The tests' certificate authority (TrustLocalTestAuthority); null in the program.
+// The tests' or the local services' certificate authority
+// (TrustLocalTestAuthority); null in every other run.
 std::unique_ptr<QSslCertificate> theTestAuthority;
 
 bool LocalHost(const QUrl& url)
@@ -439,7 +440,13 @@ public:
     }
 
     void SetAcceptDrops(bool accept) override { m_view->setAcceptDrops(accept); }
-    void SetPdfViewer(bool on) override { m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, on); }
+    void SetPdfViewer(bool on) override
+    {
+        // The engine's viewer is a plug-in: without plug-ins a PDF becomes a
+        // download request, and the pane keeps the page it showed.
+        m_page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, on);
+        m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, on);
+    }
     void SetPageScript(const std::string& pageScript) override
     {
         // A site view has no bridge and gets none.
@@ -740,6 +747,7 @@ extern "C" __attribute__((visibility("default"))) HtmlBrowser::IEngine* QuorinCr
     if (!services || !QCoreApplication::instance()) return nullptr;
     HtmlBrowser::RegisterSchemes(*services);
     HtmlBrowser::theEngine = new HtmlBrowser::WebEngine(*services);
+    if (!services->localAuthorityPem.empty()) HtmlBrowser::TrustLocalTestAuthority(services->localAuthorityPem);
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(new HtmlBrowser::ActivationKeeper(app));
     return HtmlBrowser::theEngine;

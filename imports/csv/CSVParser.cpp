@@ -1,5 +1,6 @@
 #include "imports/csv/CSVParser.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "foundation/strings/StrHelpers.h"
@@ -59,10 +60,17 @@ bool CSVParser::Scan(std::string_view bytes, const std::vector<std::string>& key
     table.header.clear();
     table.rows.clear();
     table.cut = false;
+    table.notes.clear();
+    table.noteCount = 0;
+    table.nulLine = 0;
     const std::string_view text = UpToNul(bytes);
+    if (text.size() < bytes.size()) {
+        const char delimiter = lineBreak_ == LineBreak::Cr ? '\r' : '\n';
+        table.nulLine = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), delimiter));
+    }
     if (text.empty()) return false;
     FindHeader(text, keywords, table.header);
-    if (!ReadRows(text, table.rows, table.shortRows, mostRows, table.cut)) {
+    if (!ReadRows(text, table, mostRows)) {
         table.header.clear();
         return false;
     }
@@ -102,34 +110,103 @@ void CSVParser::FindHeader(std::string_view text, const std::vector<std::string>
     }
 }
 
-bool CSVParser::ReadRows(std::string_view text, Rows& rows, Rows& shortRows, std::size_t mostRows, bool& cut) const
+bool CSVParser::ReadRows(std::string_view text, Table& table, std::size_t mostRows) const
 {
     Rows kept;
     std::size_t pos = 0;
+    std::size_t number = 0;
     std::string_view line;
+    const auto note = [&table, &number](LineFault fault, bool offered) {
+        if (table.notes.size() < kMostNotes) table.notes.push_back({number, fault, offered});
+        ++table.noteCount;
+    };
     while (GetLine(text, pos, line)) {
-        if (!IsUsableLine(line)) continue;
+        ++number;
+        if (!IsUsableLine(line)) {
+            note(LineFault::TooLong, false);
+            continue;
+        }
         line = WithoutLineEnds(line);
-        Row fields = Split(line);
+        bool unclosed = false;
+        Row fields = Split(line, &unclosed);
         if (fields.size() < 3) {
-            if (!StrTrimView(line).empty()) shortRows.push_back(std::move(fields));
+            if (!StrTrimView(line).empty()) {
+                note(unclosed ? LineFault::UnclosedQuote : LineFault::TooFewValues, false);
+                table.shortRows.push_back(std::move(fields));
+            }
             continue;
         }
         if (kept.size() == mostRows) {
-            cut = true;
+            table.cut = true;
             break;
         }
+        if (unclosed) note(LineFault::UnclosedQuote, true);
         // A spreadsheet's ="0123" keeps its leading zero as the bare value.
         for (std::string& field : fields)
             std::erase(field, '=');
         kept.push_back(std::move(fields));
     }
-    rows = std::move(kept);
-    return !rows.empty();
+    table.rows = std::move(kept);
+    return !table.rows.empty();
 }
 
-CSVParser::Row CSVParser::Split(std::string_view line)
+namespace {
+
+std::string NoteText(const CSVParser::LineNote& note)
 {
+    std::string text = "Line " + std::to_string(note.line) + ": ";
+    switch (note.fault) {
+    case CSVParser::LineFault::TooLong:
+        return text + "it is " + std::to_string(CSVParser::kLongestLine) + " characters or longer.";
+    case CSVParser::LineFault::TooFewValues: return text + "it holds fewer than 3 values separated by commas.";
+    case CSVParser::LineFault::UnclosedQuote:
+        return text + "a quote is opened and never closed" +
+               (note.offered ? ", so its values from the quote on are left out." : ", so it holds too few values.");
+    }
+    return text;
+}
+
+std::string NoteList(const CSVParser::Table& table)
+{
+    std::string text;
+    const std::size_t shown = std::min(table.notes.size(), CSVParser::kMostShownNotes);
+    for (std::size_t i = 0; i < shown; ++i) text += "\n" + NoteText(table.notes[i]);
+    if (table.noteCount > shown) text += "\n... and " + std::to_string(table.noteCount - shown) + " more lines.";
+    return text;
+}
+
+}  // namespace
+
+std::string CSVParser::DescribeFailure(const Table& table)
+{
+    std::string text = std::string(kScanFailed) + "\n\n";
+    if (table.nulLine == 1)
+        return text + "The file is not a text file: it holds a NUL byte on its first line.";
+    text += "No line of the file holds 3 values or more separated by commas, so it is not a CSV file of "
+            "transactions.";
+    if (table.nulLine > 1)
+        text += " The file is read only up to line " + std::to_string(table.nulLine) +
+                ", which holds a NUL byte, as no text file does.";
+    if (table.noteCount > 0) text += "\n" + NoteList(table);
+    return text;
+}
+
+std::string CSVParser::DescribeNotes(const Table& table)
+{
+    if (table.noteCount == 0 && table.nulLine == 0) return {};
+    std::string text;
+    if (table.noteCount > 0)
+        text = "These lines of the file could not be read whole; the import offers only the values it could read:" +
+               NoteList(table);
+    if (table.nulLine > 0)
+        text += std::string(text.empty() ? "" : "\n\n") + "The file is read only up to line " +
+                std::to_string(table.nulLine) + ", which holds a NUL byte, as no text file does.";
+    return text;
+}
+
+CSVParser::Row CSVParser::Split(std::string_view line, bool* unclosed)
+{
+    if (unclosed != nullptr) *unclosed = false;
     Row pieces;
     std::size_t start = 0;
     while (true) {
@@ -164,6 +241,8 @@ CSVParser::Row CSVParser::Split(std::string_view line)
             open = std::move(piece);
         }
     }
+    // A field opened by a quote and never closed: it and the rest are gone.
+    if (unclosed != nullptr && !open.empty()) *unclosed = true;
     return fields;
 }
 

@@ -208,12 +208,13 @@ const std::vector<std::string>& HeaderKeywords()
     return keywords;
 }
 
-bool LoadFile(std::string_view bytes, CsvFile& file, std::string& message)
+bool LoadFile(std::string_view bytes, CsvFile& file, std::string& message, std::string* lineNotes)
 {
     file = CsvFile();
+    if (lineNotes != nullptr) lineNotes->clear();
     CSVParser::Table table;
     if (!CSVParser(bytes).Scan(bytes, HeaderKeywords(), table, kMostRows)) {
-        message = CSVParser::kScanFailed;
+        message = CSVParser::DescribeFailure(table);
         return false;
     }
     if (table.cut) {
@@ -249,6 +250,7 @@ bool LoadFile(std::string_view bytes, CsvFile& file, std::string& message)
     }
     file.header = std::move(table.header);
     file.rows = std::move(table.rows);
+    if (lineNotes != nullptr) *lineNotes = CSVParser::DescribeNotes(table);
     return true;
 }
 

@@ -127,10 +127,13 @@ inline constexpr const char* kTooManyCells =
     "capital gain transactions; please split the file or remove the rows and columns you do not need.";
 
 // Reads the file's bytes into `file`; false (file emptied) with the user's
-// message when no line holds 3 fields or more, more than kMostRows do, or
-// the file (its trailing blank columns cut) holds more than kMostColumns
-// columns or kMostCells cells.
-bool LoadFile(std::string_view bytes, CsvFile& file, std::string& message);
+// message when no line holds 3 fields or more (the message says why, and
+// names lines it could not read), more than kMostRows do, or the file (its
+// trailing blank columns cut) holds more than kMostColumns columns or
+// kMostCells cells. On success `lineNotes`, when given, receives what the
+// user is told about lines not read whole (CSVParser::DescribeNotes; empty
+// when every line was read).
+bool LoadFile(std::string_view bytes, CsvFile& file, std::string& message, std::string* lineNotes = nullptr);
 
 // The kind the header cell of the column suggests; None without one.
 CsvColumn DetectColumn(const CSVParser::Row& header, std::size_t column);

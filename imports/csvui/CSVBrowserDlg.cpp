@@ -6,7 +6,9 @@
 
 #include "document/taxdoc/InterfaceStats.h"
 #include "foundation/log/ILogger.h"
+#include "foundation/strings/HtmlEscape.h"
 #include "foundation/strings/PercentCoding.h"
+#include "foundation/strings/StrHelpers.h"
 #include "html/browser/BrowserServices.h"
 #include "html/browser/SharedPageIds.h"
 #include "imports/csvui/PageResourceIds.h"
@@ -86,7 +88,7 @@ bool StockCsvImport::LoadFile(const std::string& path, std::string& message)
 
 bool StockCsvImport::LoadBytes(std::string_view bytes, std::string& message)
 {
-    if (!Tax::StockCsv::LoadFile(bytes, file_, message)) return false;
+    if (!Tax::StockCsv::LoadFile(bytes, file_, message, &lineNotes_)) return false;
     const Tax::CsvRequestReply reply = Tax::StockCsv::HandleRequest(file_, "action=2", &host_);
     frame_.Clear();
     frame_.Append("<!DOCTYPE html>\n<html><head></head><body>\n");
@@ -112,6 +114,11 @@ std::string StockCsvImport::BuildPage() const
     page.ReplaceNoCase("<%=cTaxYear%>", "2016");
     page.ReplaceNoCase("var bDesktop = false", "var bDesktop = true");
     page.ReplaceNoCase("javascript:onCancel();", "javascript:onClose();");
+    // The lines the file could not give whole, above the table.
+    std::string notes;
+    for (const std::string& line : StrSplit(lineNotes_, '\n'))
+        notes += (notes.empty() ? "" : "<br />") + Tax::HtmlEscape(line);
+    page.ReplaceNoCase("<div id=\"fileNotes\"></div>", "<div id=\"fileNotes\">" + notes + "</div>");
     page.Append("</body></html>");
     page.PrepareTemplate();
     const Tax::QuorinProductInfo* product = host_.GetProductInfo();

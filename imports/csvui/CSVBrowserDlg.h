@@ -81,6 +81,9 @@ public:
     // post changes nothing.
     bool OnPost(const HtmlBrowser::PostedFields& fields);
 
+    // What the page tells about the lines of the file it could not read
+    // whole (CSVParser::DescribeNotes); empty when it read every line.
+    const std::string& LineNotes() const { return lineNotes_; }
     bool Imported() const { return imported_; }
     const Tax::CsvImportResult& Result() const { return result_; }
     const std::string& FrameText() const { return frame_.GetText(); }
@@ -89,6 +92,7 @@ private:
     CTaxModuleManager& host_;
     Tax::DynamicDataManager* store_;
     Tax::CsvFile file_;
+    std::string lineNotes_;
     Html::HtmlPageFile frame_;
     bool imported_ = false;
     Tax::CsvImportResult result_;

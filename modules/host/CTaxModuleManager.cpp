@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "modules/host/ModuleFiles.h"
+#include "modules/host/PreparerEdition.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/moduleinfo/CIniModuleInfo.h"
 #include "store/refund/RefundSnapshot.h"
@@ -14,6 +15,7 @@ CTaxModuleManager::CTaxModuleManager() : productInfo(std::make_unique<Tax::Quori
     productInfo->setModuleManager(this, [this]() -> IFormManager* {
         return federal != nullptr ? federal->GetFormManager() : nullptr;
     });
+    productInfo->setEditionReader(PreparerEdition::InstalledEdition);
     disabledFeatures.SetOwner(this);
     disabledFeatures.SetModuleLookup([this](const char* moduleName) -> IFormManager* {
         CTaxModule* module = FindModule(moduleName);

@@ -45,6 +45,13 @@ std::string CIniModuleInfo::GetDate(const std::string& module)
     return GetString("VersionInfo", BuildKey(module, "DATE", {}));
 }
 
+std::string CIniModuleInfo::GetEditionText(const std::string& type)
+{
+    if (!type.empty())
+        PointAt(type);
+    return GetString("VersionInfo", BuildKey("FED", "EDITION", type));
+}
+
 bool CIniModuleInfo::IsModuleInstalled(const std::string& module, const std::string& type)
 {
     if (!type.empty())

@@ -8,7 +8,7 @@
 // The module information file of a return type, beside the program:
 // type + "PrepModuleInfo16.ini". Section "PrepModules" says which state
 // modules are installed ("1"); section "VersionInfo" holds the version and
-// date of each installed module.
+// date of each installed module and the edition the installation is of.
 class CIniModuleInfo : public CIniInfo {
 public:
     // Points at the current return type's file.
@@ -25,6 +25,11 @@ public:
     std::string GetVersion(const std::string& module, const std::string& type);
     // Reads the object's current file with the current type's key.
     std::string GetDate(const std::string& module);
+    // The edition the installation of the type records, as the installer
+    // wrote it (an edition code text, "PRO" or "PROF"): "VersionInfo"
+    // <type>PREP_EDITION of the type's file, which the object then points
+    // at. Empty when the file records none.
+    std::string GetEditionText(const std::string& type);
     // True only when the value in "PrepModules" is exactly "1".
     bool IsModuleInstalled(const std::string& module, const std::string& type);
     // Every module IsModuleInstalled accepts, as the file spells it, from one

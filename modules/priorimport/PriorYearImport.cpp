@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "foundation/dates/TaxDate.h"
@@ -89,6 +90,14 @@ void DropDeceasedDependent(CTaxModule& federal, IFormManager& forms)
     if (StrEqualNoCase(text, "DIED")) federal.DeleteFormCopy(last, 0);
 }
 
+// The module of this year that takes a module's forms of last year: the
+// federal module, or a state loaded (installed) now; null for none.
+CTaxModule* ModuleOf(CTaxModuleManager& host, const std::string& module)
+{
+    if (StrEqualNoCase(module, "FEDERAL")) return host.GetFederalModule();
+    return host.FindModule(module.c_str());
+}
+
 // Only the descriptions of the prior year's details: no dates, no amounts.
 std::vector<unsigned char> DescriptionsOnly(const std::vector<unsigned char>& blob)
 {
@@ -128,6 +137,12 @@ int ImportData(CTaxModuleManager& host, Tax::DesktopDataManager& other, const Se
     Tax::xstring key;
     while (other.GetNextKey(position, key) == 1) keys.emplace_back(key.c_str());
 
+    // Each module's forms go to that module: the federal module converts
+    // only its own, a state's go to the state (switched on, as it was last
+    // year). A module or form this year's modules do not know is left out.
+    // The federal module first: the states' figures build on its own.
+    std::vector<CTaxModule*> touched{federal};
+    std::set<std::string> unknownModules;
     for (const std::string& name : keys) {
         const std::vector<std::string> parts = Parts(name);
         if (parts.size() >= 4 && parts[0] == "FORMDATA" && !parts[2].empty()) {
@@ -135,6 +150,17 @@ int ImportData(CTaxModuleManager& host, Tax::DesktopDataManager& other, const Se
             const std::string form = parts[2];
             const std::string moduleData = ShortText(other, Keys::ModuleData(module.c_str()).c_str(), found);
             if (!found || Keys::Word(moduleData.c_str(), 3) != "ACTIVE") continue;
+            CTaxModule* target = ModuleOf(host, module);
+            IFormManager* targetForms = target != nullptr ? target->GetFormManager() : nullptr;
+            if (targetForms == nullptr) {
+                if (unknownModules.insert(module).second)
+                    Tax::Log(2, ("PriorYearImport::ImportData no module " + module + " for its forms").c_str());
+                continue;
+            }
+            if (targetForms->GetFormId(form.c_str()) == 0) {
+                Tax::Log(2, ("PriorYearImport::ImportData form " + form + " of " + module + " left out").c_str());
+                continue;
+            }
             std::vector<unsigned char> blob;
             std::vector<unsigned char> moduleMap;
             std::vector<unsigned char> formMap;
@@ -143,11 +169,13 @@ int ImportData(CTaxModuleManager& host, Tax::DesktopDataManager& other, const Se
                 Tax::Log(2, ("PriorYearImport::ImportData missing data of " + name).c_str());
                 return 0;
             }
-            if (forms->ImportFormData(form.c_str(), savedDate, moduleMap, formMap, blob, 0) == 0) {
+            if (target != federal && !target->IsActive()) target->SetActive(1);
+            if (std::find(touched.begin(), touched.end(), target) == touched.end()) touched.push_back(target);
+            if (targetForms->ImportFormData(form.c_str(), savedDate, moduleMap, formMap, blob, 0) == 0) {
                 Tax::Log(2, ("PriorYearImport::ImportData the module refused " + name).c_str());
                 return 0;
             }
-            if (StrEqualNoCase(form, "USWDEPENDENTS")) DropDeceasedDependent(*federal, *forms);
+            if (target == federal && StrEqualNoCase(form, "USWDEPENDENTS")) DropDeceasedDependent(*federal, *forms);
         } else if (parts.size() >= 5 && (parts[0] == "DL" || parts[0] == "DN") && parts[1] == "FEDERAL" &&
                    parts[2] == "USSCHA" && parts[4] == "CASHCON") {
             std::vector<unsigned char> blob;
@@ -169,8 +197,10 @@ int ImportData(CTaxModuleManager& host, Tax::DesktopDataManager& other, const Se
             field->Commit();
         }
     }
-    federal->DeleteOrphanCopies();
-    forms->RecalculateAll();
+    for (CTaxModule* module : touched) {
+        module->DeleteOrphanCopies();
+        if (IFormManager* moduleForms = module->GetFormManager()) moduleForms->RecalculateAll();
+    }
     return 1;
 }
 

@@ -9,8 +9,10 @@ class DesktopDataManager;
 }
 
 // A new return started from the user's final return of the prior year
-// (2015) of the same type: the prior year's form data goes to the federal
-// module, which converts it into this year's forms; of the per-field
+// (2015) of the same type: the prior year's form data goes to its module
+// (the federal module's to the federal module, a state's to that state,
+// switched on), which converts it into this year's forms; a module or form
+// this year's modules do not know is logged and left out; of the per-field
 // records only Schedule A's cash contributions come along (the details'
 // descriptions only). Every failure is shown to the user and answers 0;
 // what was cleared or imported before it stays.
@@ -55,7 +57,7 @@ int ImportReturnFile(CTaxModuleManager& host, const std::string& path, bool clea
 int ImportReturn(CTaxModuleManager& host, Tax::DesktopDataManager& other, const std::string& path, bool clearFirst,
                  const Services& services);
 // Moves the data; 0 when the store holds no federal module data or a form
-// cannot be converted.
+// its module knows cannot be converted.
 int ImportData(CTaxModuleManager& host, Tax::DesktopDataManager& other, const Services& services);
 
 }  // namespace PriorYearImport

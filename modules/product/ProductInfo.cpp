@@ -131,7 +131,16 @@ void ProductInfo::setReturnType(int returnType)
         stateCodes_.push_back(code);
         stateNames_.push_back(StateName(code));
     }
-    edition_ = installedEdition_;
+    edition_ = getInstalledEdition(returnType);
+}
+
+int ProductInfo::getInstalledEdition(int returnType) const
+{
+    if (fixedEdition_)
+        return *fixedEdition_;
+    if (editionReader_ && RowOf(returnType) != nullptr)
+        return editionReader_(returnType);
+    return kDefaultInstalledEdition;
 }
 
 void ProductInfo::setSourceCode(const xstring& sourceCode)
@@ -297,6 +306,14 @@ xstring EditionCodeText(int editionCode)
 {
     const auto code = static_cast<unsigned>(editionCode);
     return code < std::size(kEditions) ? xstring(kEditions[code].codeText) : xstring("UNDEFINED");
+}
+
+int EditionFromCodeText(const std::string& codeText)
+{
+    for (std::size_t code = 0; code < std::size(kEditions); ++code)
+        if (code != 13 && strcasecmp(codeText.c_str(), kEditions[code].codeText) == 0)
+            return static_cast<int>(code);
+    return -1;
 }
 
 xstring StateAbbreviation(const char* stateName)

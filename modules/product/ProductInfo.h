@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/strings/xarray.h"
@@ -78,10 +82,18 @@ public:
     const char* getEditionName();
     const char* getEditionCodeText();
 
-    // The edition that setting a return type selects (a setting of the
-    // installation); takes effect at the next setReturnType.
-    void setInstalledEdition(int editionCode) { installedEdition_ = editionCode; }
-    int getInstalledEdition() const { return installedEdition_; }
+    // What the installation of a return type records as its edition; the
+    // module host installs the reader of the module information files.
+    using EditionReader = std::function<int(int returnType)>;
+    void setEditionReader(EditionReader reader) { editionReader_ = std::move(reader); }
+    // Fixes the edition every return type selects, whatever the installation
+    // records (tests and tools); nullopt gives the choice back to the
+    // installation. Takes effect at the next setReturnType.
+    void setInstalledEdition(std::optional<int> editionCode) { fixedEdition_ = editionCode; }
+    // The edition setting `returnType` selects: the fixed one, else the
+    // reader's, else kDefaultInstalledEdition.
+    int getInstalledEdition(int returnType) const;
+    int getInstalledEdition() const { return getInstalledEdition(returnType_); }
 
 protected:
     void setPreparer(bool preparer) { preparer_ = preparer; }
@@ -106,7 +118,8 @@ private:
     xstring priorYearBackupExtension_;
     xarray<xstring> stateCodes_;
     xarray<xstring> stateNames_;
-    int installedEdition_ = kDefaultInstalledEdition;
+    std::optional<int> fixedEdition_;
+    EditionReader editionReader_;
 };
 
 // Per-type values for a type the caller names; null for a type outside 1..6
@@ -137,6 +150,9 @@ int ReturnTypeFromFileName(const xstring& path);
 // outside the table answer an empty name and "UNDEFINED".
 xstring EditionName(int editionCode);
 xstring EditionCodeText(int editionCode);
+// The code of a code text ("PROF" 6), case ignored; -1 for "UNDEFINED" and
+// any text outside the table.
+int EditionFromCodeText(const std::string& codeText);
 
 // "New York" -> "NY" (whole name, case ignored; the 50 states, the District
 // of Columbia and Puerto Rico); empty when unknown.

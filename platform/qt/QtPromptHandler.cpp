@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include "platform/qt/WaitCursorPause.h"
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -154,11 +156,24 @@ QStringList QtPromptHandler::NameFilters(const std::string& filter)
     return filters;
 }
 
+QString QtPromptHandler::FilterExtension(const QString& nameFilter)
+{
+    const qsizetype open = nameFilter.lastIndexOf('(');
+    const qsizetype close = nameFilter.lastIndexOf(')');
+    if (open < 0 || close < open) return {};
+    const QString first = nameFilter.mid(open + 1, close - open - 1).section(' ', 0, 0, QString::SectionSkipEmpty);
+    if (!first.startsWith(QLatin1String("*."))) return {};
+    const QString extension = first.mid(2);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return plain.match(extension).hasMatch() ? extension : QString();
+}
+
 int QtPromptHandler::MessageBox(const std::string& text, const std::string& caption, unsigned int style)
 {
     if (!HaveApplication()) return DefaultButton(style);
     return OnApplicationThread<int>([&] {
         std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, style);
+        const WaitCursorPause pause;
         box->exec();
         return AnswerOf(*box, style);
     });
@@ -180,8 +195,19 @@ std::vector<std::string> QtPromptHandler::ChooseFiles(const FileDialogRequest& r
         if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(Q(request.defaultExtension));
         const QStringList filters = NameFilters(request.filter);
         if (!filters.isEmpty()) dialog.setNameFilters(filters);
+        // A name typed without an extension gets the chosen type's, as the
+        // framework's save pickers give it: "Comma Separated" saves a .csv.
+        if (!request.open && !request.defaultExtension.empty() && !filters.isEmpty()) {
+            const auto follow = [&dialog, &request](const QString& filter) {
+                const QString extension = FilterExtension(filter);
+                dialog.setDefaultSuffix(extension.isEmpty() ? Q(request.defaultExtension) : extension);
+            };
+            follow(filters.front());
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+        }
         if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
         std::vector<std::string> chosen;
+        const WaitCursorPause pause;
         if (dialog.exec() == QDialog::Accepted)
             for (const QString& file : dialog.selectedFiles()) chosen.push_back(S(file));
         return chosen;
@@ -196,6 +222,7 @@ std::string QtPromptHandler::ChooseFolder(const std::string& initialFolder, cons
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
+        const WaitCursorPause pause;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
         return S(dialog.selectedFiles().front());
     });

@@ -58,6 +58,10 @@ public:
     // as Qt name filters; "*.*" becomes "*" and every "*.ext" matches the
     // upper-case spelling as well.
     static QStringList NameFilters(const std::string& filter);
+    // The extension of a Qt name filter's first pattern ("csv" of
+    // "Comma Separated (*.csv *.CSV)"); empty for "*" or a pattern with
+    // wild cards in its extension.
+    static QString FilterExtension(const QString& nameFilter);
 
 private:
     IDesktopLauncher* launcher_;

@@ -96,7 +96,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Hide && watched->isWidgetType()) KeyboardAfterHide(static_cast<QWidget*>(watched));
-        if (watched != this && !IsNoWork(*watched, *event)) app_.idleDue_ = true;
+        // What the idle pass does itself (a menu made to learn a command's
+        // state) is no new work for another pass.
+        if (watched != this && !app_.inIdle_ && !IsNoWork(*watched, *event)) app_.idleDue_ = true;
         if (!IsInputEvent(event->type()) || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
         const InputSignature signature = SignatureOf(event);

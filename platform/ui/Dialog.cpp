@@ -9,6 +9,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "platform/qt/WaitCursorPause.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogResponder.h"
 
@@ -73,6 +74,7 @@ int Dialog::DoModal()
     OnInitDialog();
     if (ended_) return result_;
     PrepareKeyboard();
+    const WaitCursorPause pause;
     const int code = exec();
     return ended_ ? result_ : code;
 }

@@ -153,10 +153,23 @@ Parsed Parse(const std::string& text)
             const Where numbered{nullptr, "menu ", i};
             if (!menus[i].isObject()) Fail(numbered, "must be an object");
             const QJsonObject menu = menus[i].toObject();
-            AllowOnly(menu, {"id", "items"}, numbered);
             const int id = ReadId(menu, "id", 1, 0xFFFF, numbered);
             const std::string named = "menu " + std::to_string(id);
             const Where where{nullptr, named};
+            // A menu that is another one of the same file (an edition's menu
+            // that holds what the usual one does): named, not copied out.
+            if (menu.contains(QLatin1String("sameAs"))) {
+                AllowOnly(menu, {"id", "sameAs"}, where);
+                const int same = ReadId(menu, "sameAs", 1, 0xFFFF, where);
+                const auto original = std::find_if(parsed.menus.begin(), parsed.menus.end(),
+                                                   [same](const auto& entry) { return entry.first == same; });
+                if (original == parsed.menus.end())
+                    Fail(where, "\"sameAs\" must name a menu given before it in the file");
+                std::vector<MenuItem> items = original->second;
+                parsed.menus.emplace_back(id, std::move(items));
+                continue;
+            }
+            AllowOnly(menu, {"id", "items"}, numbered);
             parsed.menus.emplace_back(id, ReadItems(ReadArray(menu, "items", where), where));
         }
     }

@@ -25,30 +25,48 @@ constexpr bool IsEncipheredMember(std::string_view name)
 
 std::string ClientRec::getClientDisplayName(bool firstNameFirst) const
 {
-    if (IsEntityFilingType(m_FilingType)) return m_CompanyName;
+    std::string name;
+    appendClientDisplayName(name, firstNameFirst);
+    return name;
+}
+
+void ClientRec::appendClientDisplayName(std::string& name, bool firstNameFirst) const
+{
+    if (IsEntityFilingType(m_FilingType)) {
+        name += m_CompanyName;
+        return;
+    }
     const bool spouse = !m_SpouseFirstName.empty();
     const bool sharedLastName = m_LastName == m_SpouseLastName;
-    std::string name;
+    const auto word = [&](const std::string& text) {
+        name += ' ';
+        name += text;
+    };
     if (firstNameFirst) {
-        name = m_FirstName;
-        if (!m_MiddleInitial.empty()) name += " " + m_MiddleInitial;
-        if (m_FilingStatus == 3 || !spouse || !sharedLastName) name += " " + m_LastName;
+        name += m_FirstName;
+        if (!m_MiddleInitial.empty()) word(m_MiddleInitial);
+        if (m_FilingStatus == 3 || !spouse || !sharedLastName) word(m_LastName);
         if (spouse) {
-            name += " and " + m_SpouseFirstName;
-            if (!m_SpouseMiddleInitial.empty()) name += " " + m_SpouseMiddleInitial;
-            name += " " + m_SpouseLastName;
+            name += " and ";
+            name += m_SpouseFirstName;
+            if (!m_SpouseMiddleInitial.empty()) word(m_SpouseMiddleInitial);
+            word(m_SpouseLastName);
         }
-        return name;
+        return;
     }
-    name = m_LastName + ", " + m_FirstName;
-    if (!m_MiddleInitial.empty()) name += " " + m_MiddleInitial;
+    name += m_LastName;
+    name += ", ";
+    name += m_FirstName;
+    if (!m_MiddleInitial.empty()) word(m_MiddleInitial);
     if (spouse) {
         name += " and";
-        if (!sharedLastName) name += " " + m_SpouseLastName + ",";
-        name += " " + m_SpouseFirstName;
-        if (!m_SpouseMiddleInitial.empty()) name += " " + m_SpouseMiddleInitial;
+        if (!sharedLastName) {
+            word(m_SpouseLastName);
+            name += ',';
+        }
+        word(m_SpouseFirstName);
+        if (!m_SpouseMiddleInitial.empty()) word(m_SpouseMiddleInitial);
     }
-    return name;
 }
 
 std::string ClientRec::getReturnTitle() const

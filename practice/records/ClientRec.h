@@ -77,6 +77,8 @@ public:
     // The client's name: the company for entity returns (filing types 5, 6,
     // 7, 8, 11), else the taxpayer and spouse, first or last name first.
     std::string getClientDisplayName(bool firstNameFirst) const;
+    // The same name at the end of `name` (a report writes hundreds).
+    void appendClientDisplayName(std::string& name, bool firstNameFirst) const;
     // The name first-name-first, "'s Tax Return" and the return type's name
     // in parentheses when the type is 1 to 6.
     std::string getReturnTitle() const;

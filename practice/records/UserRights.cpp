@@ -44,8 +44,12 @@ bool PrepUserRights::Right(int right) const
 bool PrepUserSecurity::HasRight(int right, bool showMessage) const
 {
     if (!securityActive) return true;
-    // Rights that could not be read refuse silently, whatever the caller asks.
-    if (!rightsLoaded) return false;
+    // Rights that could not be read refuse, and say so when the caller shows
+    // refusals: a command that does nothing without a word looks broken.
+    if (!rightsLoaded) {
+        if (showMessage) platform::MessageBox(kRightsUnreadableMessage, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
     if (rights.IsSuperAdmin || rights.IsAdmin) return true;
     if (AppServices().IsPrepOnline() && (right == PrepRight::InstallUpdates || right == PrepRight::ModifyDirectories))
         return true;

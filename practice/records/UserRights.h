@@ -32,6 +32,11 @@ constexpr int EditMasterForms = 16;
 inline constexpr const char* kInsufficientRightsMessage =
     "You have insufficient rights to access this feature. Please check with your system administrator to gain the "
     "appropriate rights.";
+// A refusal because the user's rights could not be read (the practice's data
+// or service did not answer): the user is told, never left at a dead button.
+inline constexpr const char* kRightsUnreadableMessage =
+    "Quorin could not read your user rights, so this feature is not available right now. Please try again in a "
+    "moment; if this keeps happening, ask your system administrator to check your user rights.";
 
 struct PrepUserRights {
     static constexpr unsigned int kClassVersion = 6;
@@ -100,7 +105,8 @@ struct PrepUserSecurity {
     // The test alone: granted without security; refused without a message
     // when the rights could not be read; administrators hold every right;
     // online, InstallUpdates and ModifyDirectories are always granted. A
-    // refusal shows kInsufficientRightsMessage when showMessage is set.
+    // refusal shows kInsufficientRightsMessage when showMessage is set;
+    // rights that could not be read refuse with kRightsUnreadableMessage.
     bool HasRight(int right, bool showMessage) const;
 };
 

@@ -5,6 +5,7 @@
 namespace Tax {
 
 bool LocalAppointments::ShowReminders() { return false; }
+bool LocalAppointments::RemindersAppear() { return false; }
 int LocalAppointments::GetNonEFSelectedPreparerID() { return -1; }
 bool LocalAppointments::GetAppointments(std::vector<Appointment>& appointments)
 {

@@ -15,15 +15,21 @@ public:
     virtual ~IAppointments() = default;
 
     virtual bool ShowReminders() = 0;
+    // Whether this program shows reminders at all (a practice kept on this
+    // computer, in the firm-wide tier); the appointment dialog says so
+    // beside its reminder list when it does not.
+    virtual bool RemindersAppear() = 0;
     virtual int GetNonEFSelectedPreparerID() = 0;
     // False when the appointments could not be read.
     virtual bool GetAppointments(std::vector<Appointment>& appointments) = 0;
 };
 
-// No reminders shown, no preparer selected (-1), an empty appointment list.
+// No reminders shown or appearing, no preparer selected (-1), an empty
+// appointment list.
 class LocalAppointments : public IAppointments {
 public:
     bool ShowReminders() override;
+    bool RemindersAppear() override;
     int GetNonEFSelectedPreparerID() override;
     bool GetAppointments(std::vector<Appointment>& appointments) override;
 };

@@ -26,7 +26,8 @@ public:
     // An entry of the online practice's log; additionalInfo is JSON object text.
     virtual void AddDesktopLog(const std::string& entry, const std::string& source,
                                const std::string& additionalInfo) = 0;
-    // The client record of the open return.
+    // The client record of the open return as the new client it is being
+    // saved as (never "Untitled", which only stands for an unsaved return).
     virtual NewClientRecord FillClientRecFromReturn(const std::string& caller) = 0;
     // What is wrong with the record; empty when nothing.
     virtual std::vector<std::string> ValidateClientRec(const NewClientRecord& record) = 0;

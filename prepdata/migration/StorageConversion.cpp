@@ -7,6 +7,7 @@
 
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "online/prep/PrepApiClient.h"
+#include "foundation/log/ILogger.h"
 #include "platform/core/FileOps.h"
 #include "practice/records/ClientRec.h"
 #include "practice/records/FirmRecords.h"
@@ -319,11 +320,16 @@ std::string LocalReturnFileName(const std::string& folder, const ClientRec& clie
     return {};
 }
 
-void addDefaultStatuses(MasterDataMan& store)
+bool addDefaultStatuses(MasterDataMan& store)
 {
+    // A list that could not be read is not an empty one: the practice's own
+    // statuses must not be buried under the defaults.
+    bool read = true;
     std::vector<ReturnStatusRec> returns;
-    store.GetReturnStatusList(returns);
-    if (returns.empty()) {
+    if (!store.GetReturnStatusList(returns)) {
+        Tax::Log(2, "PrepImport::addDefaultStatuses the return statuses could not be read");
+        read = false;
+    } else if (returns.empty()) {
         for (const char* name : {"New Return", "Imported", "Waiting for Information", "In Progress",
                                  "Return Completed", "Billed", "Sent Organizer", "Filed Extension", "Amended Return",
                                  "Filed Electronically", "Filed Paper"}) {
@@ -335,8 +341,10 @@ void addDefaultStatuses(MasterDataMan& store)
         store.ReplaceReturnStatusList(returns);
     }
     std::vector<PayStatusRec> pays;
-    store.GetPayStatusList(pays);
-    if (pays.empty()) {
+    if (!store.GetPayStatusList(pays)) {
+        Tax::Log(2, "PrepImport::addDefaultStatuses the payment statuses could not be read");
+        read = false;
+    } else if (pays.empty()) {
         for (const char* name : {"Not Paid", "Partially Paid", "Paid"}) {
             PayStatusRec status;
             status.PayStatusID = -1;
@@ -345,6 +353,7 @@ void addDefaultStatuses(MasterDataMan& store)
         }
         store.ReplacePayStatusList(pays);
     }
+    return read;
 }
 
 void ImportedClientReturns::Step(TransferStage stage, std::size_t done, std::size_t total)

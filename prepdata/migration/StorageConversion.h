@@ -90,8 +90,9 @@ private:
 };
 
 // The practice's default statuses when its lists are empty: 11 return
-// statuses and 3 pay statuses.
-void addDefaultStatuses(MasterDataMan& store);
+// statuses and 3 pay statuses. A list that cannot be read gets none (and a
+// log line); false then, for a caller that tells the user.
+bool addDefaultStatuses(MasterDataMan& store);
 
 // Local files of `localFolder` (pr16master.dat, pr16db.dat, pr16client.dat
 // and the returns the list names) into the online practice of the owner's

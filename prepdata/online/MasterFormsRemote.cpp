@@ -103,6 +103,9 @@ struct CachedMasterData {
 
 struct MasterFormsCache {
     std::map<int, MasterFormGroup> groups;
+    // Types the service gave no default group for: asked once per scope,
+    // not once per form of the type.
+    std::set<int> noGroup;
     std::map<int, CachedMasterData> modules;
     std::map<int, std::map<std::string, CachedMasterData>> forms;
 };
@@ -176,19 +179,25 @@ bool DefaultGroupRequest(MasterFormsRemote& forms, int returnType, Json::Value& 
 bool MasterFormsRemote::GetDefaultMasterFormGroup(int returnType, MasterFormGroup& group)
 {
     bool cached = false;
+    bool none = false;
     WithCache([&](MasterFormsCache& cache) {
         if (auto found = cache.groups.find(returnType); found != cache.groups.end()) {
             group = found->second;
             cached = true;
         }
+        none = cache.noGroup.count(returnType) != 0;
     });
     if (cached)
         return true;
+    if (none)
+        return false;
     Json::Value request(Json::objectValue);
     request["ProductType"] = returnType;
     const auto reply = m_client.postForPreparer<GroupReply>("POST", m_year, "Firm/GetDefaultMasterFormGroup", request);
-    if (reply.isError())
+    if (reply.isError()) {
+        WithCache([&](MasterFormsCache& cache) { cache.noGroup.insert(returnType); });
         return false;
+    }
     group = reply.Value.group;
     WithCache([&](MasterFormsCache& cache) { cache.groups[group.ProductType] = group; });
     return true;
@@ -200,7 +209,10 @@ bool MasterFormsRemote::AddMasterFormGroup(MasterFormGroup& group)
     if (reply.isError())
         return false;
     group.MasterFormGroupID = reply.Value;
-    WithCache([&](MasterFormsCache& cache) { cache.groups[group.ProductType] = group; });
+    WithCache([&](MasterFormsCache& cache) {
+        cache.groups[group.ProductType] = group;
+        cache.noGroup.erase(group.ProductType);
+    });
     return true;
 }
 

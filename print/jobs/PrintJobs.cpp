@@ -323,6 +323,10 @@ void QueueCopyOf(CTaxModuleManager& host, PrintCenter::PrintPrepReturnSettings& 
     federal->SetMaskIdNumbers(0);
 }
 
+// The office copy in the order the print center lists its items: the
+// invoice, the cover page, the federal instruction letter and return, each
+// state's letter and return, the e-file signature form, the basis
+// worksheets.
 void QueueOfficeCopy(CTaxModuleManager& host, PrintCenter::PrintPrepReturnSettings& settings, bool details,
                      std::time_t now)
 {
@@ -336,29 +340,29 @@ void QueueOfficeCopy(CTaxModuleManager& host, PrintCenter::PrintPrepReturnSettin
         if (cbf != 0)
             QueueStateBillingForms(host);
     }
-    for (int copy = 0; copy < Capped(settings.instructionLetter); ++copy)
-        federalPrint->QueuePage("Federal Instructions/prepletter.htm", 0);
-    for (int copy = 0; copy < Capped(settings.stateInstructionLetter); ++copy)
-        for (int m = 1; m <= host.GetModuleCount(); ++m)
-            if (CTaxModule* module = host.GetModuleAt(m);
-                IsStatePrintable(module, settings.getStateModule(), settings.statesNoPrint))
-                PrintOf(module)->QueuePage((std::string(module->GetName()) + " Instructions/prepletter.htm").c_str(), 0);
     for (int copy = 0; copy < Capped(settings.coverSheet); ++copy)
         QueueFirstCopy(federal, "USWPREPCOVLTR");
+    for (int copy = 0; copy < Capped(settings.instructionLetter); ++copy)
+        federalPrint->QueuePage("Federal Instructions/prepletter.htm", 0);
     for (int copy = 0; copy < Capped(settings.federal); ++copy) {
         federalPrint->QueueReturn();
         if (details)
             federalPrint->QueueReturnDetails();
     }
-    const int type = ReturnTypeOf(host);
-    const char* form8879 = SignatureAuthorizationForm(type);
-    for (int copy = 0; copy < Capped(settings.form8879); ++copy)
-        QueueFirstCopy(federal, form8879);
+    for (int copy = 0; copy < Capped(settings.stateInstructionLetter); ++copy)
+        for (int m = 1; m <= host.GetModuleCount(); ++m)
+            if (CTaxModule* module = host.GetModuleAt(m);
+                IsStatePrintable(module, settings.getStateModule(), settings.statesNoPrint))
+                PrintOf(module)->QueuePage((std::string(module->GetName()) + " Instructions/prepletter.htm").c_str(), 0);
     for (int copy = 0; copy < Capped(settings.state); ++copy)
         for (int m = 1; m <= host.GetModuleCount(); ++m)
             if (CTaxModule* module = host.GetModuleAt(m);
                 IsStatePrintable(module, settings.getStateModule(), settings.statesNoPrint))
                 QueueState(module, details, now);
+    const int type = ReturnTypeOf(host);
+    const char* form8879 = SignatureAuthorizationForm(type);
+    for (int copy = 0; copy < Capped(settings.form8879); ++copy)
+        QueueFirstCopy(federal, form8879);
     if (type == Tax::ReturnType::Form1120S || type == Tax::ReturnType::Form1065 || type == Tax::ReturnType::Form1041) {
         IFormManager* forms = federal->GetFormManager();
         const std::uint16_t basisId = forms->GetFormId("USWBASIS");

@@ -248,8 +248,8 @@ bool CTaxPrinter::DrawElement(Draw::DrawContext& dc, IPrintItem* item, std::int3
     case Type::Text:
     case Type::TextShifted:
     case Type::SmallText:
-    case Type::MediumText:
-    case Type::TimestampField: return DrawTextField(dc, e, type);
+    case Type::MediumText: return DrawTextField(dc, e, type);
+    case Type::TimestampField: return !dateStamp_ || DrawTextField(dc, e, type);
     case Type::Picture: {
         const std::vector<std::uint8_t> bytes = FetchPicture(item, e->GetText());
         if (bytes.empty())
@@ -267,6 +267,8 @@ bool CTaxPrinter::DrawElement(Draw::DrawContext& dc, IPrintItem* item, std::int3
         return true;
     }
     case Type::TimestampLine: {
+        if (!dateStamp_)
+            return true;
         SelectPrintFont(dc, "Courier New", 8, false, false);
         const QString text = QString::fromStdString(timestamp_);
         const int width = dc.GetTextExtent(text).cx;

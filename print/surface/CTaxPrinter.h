@@ -59,6 +59,9 @@ public:
 
     // "MM/DD/YYYY hh:mm:ssAM": the time of BeginPrint.
     const std::string& Timestamp() const { return timestamp_; }
+    // Whether the time stamp elements of a page print (the print dialog's
+    // "Include Date and Time"); on unless told.
+    void SetDateStamp(bool on) { dateStamp_ = on; }
     static std::string FormatTimestamp(const std::tm& now);
     // What could not be printed as the return asked (a barcode whose data
     // its symbology cannot hold, a picture that cannot be played), one
@@ -140,6 +143,7 @@ private:
     Draw::FontSpec currentFont_;
     Draw::FontSpec displacedFont_;
     std::string timestamp_;
+    bool dateStamp_ = true;
     ITaxAppObject* app_ = nullptr;
     std::unique_ptr<PdfDocument> pdf_;
     std::string pdfError_;

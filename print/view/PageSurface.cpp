@@ -141,6 +141,7 @@ public:
     {
         printer_.SetAppObject(app);
         printer_.BeginPrint();
+        printer_.SetDateStamp(Tax::AppServices().GetProfileInt("Print", "DateTime", 0) == 1);
     }
     ~DefaultPageSurface() override { printer_.EndPrint(); }
 

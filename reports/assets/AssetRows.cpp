@@ -9,7 +9,7 @@
 
 namespace Reports {
 
-std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const char*>& formNames)
+std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const char*>& formNames, FieldIds* ids)
 {
     std::vector<AssetRow> rows;
     for (const char* formName : formNames) {
@@ -17,11 +17,12 @@ std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const
         if (formId == 0)
             continue;
         const std::int32_t count = forms.GetCopyCount(formId);
+        rows.reserve(rows.size() + static_cast<std::size_t>(count));
         for (std::int32_t position = 1; position <= count; ++position) {
             ICalcForm* copy = forms.GetFormCopyAt(formId, position);
             if (copy == nullptr)
                 continue;
-            const CopyFields fields(copy);
+            const CopyFields fields(copy, ids);
             AssetRow row;
             row.copy = copy;
             row.formId = formId;
@@ -29,6 +30,7 @@ std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const
             row.formName = fields.FormName();
             row.parent = copy->GetParentForm();
             row.grandparent = row.parent != nullptr ? row.parent->GetParentForm() : nullptr;
+            row.group = GroupCopy::Of(row.grandparent);
             row.name = fields.Text("ASSETNAME");
             row.date = fields.Date("DPIS");
             rows.push_back(std::move(row));
@@ -37,36 +39,84 @@ std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const
     return rows;
 }
 
-int CompareAssetByName(const AssetRow& a, const AssetRow& b)
+namespace {
+
+// What each order compares of a row, for the keyed walk.
+struct NameKey {
+    GroupCopy group;
+    const char* name;
+};
+struct DateKey {
+    GroupCopy group;
+    std::int32_t date;
+};
+struct EntryKey {
+    GroupCopy group;
+    std::uint16_t formId;
+    std::uint16_t number;
+};
+
+int ByName(const NameKey& a, const NameKey& b)
 {
-    if (const int group = CompareGroupCopies(a.grandparent, b.grandparent); group != 0)
+    if (const int group = CompareGroupCopies(a.group, b.group); group != 0)
         return group;
-    const int order = strcasecmp(a.name.c_str(), b.name.c_str());
+    const int order = strcasecmp(a.name, b.name);
     return order > 0 ? 1 : order < 0 ? -1 : 0;
 }
 
-int CompareAssetByDate(const AssetRow& a, const AssetRow& b)
+int ByDate(const DateKey& a, const DateKey& b)
 {
-    if (const int group = CompareGroupCopies(a.grandparent, b.grandparent); group != 0)
+    if (const int group = CompareGroupCopies(a.group, b.group); group != 0)
         return group;
     return a.date > b.date ? 1 : -1;
 }
 
-int CompareAssetByEntry(const AssetRow& a, const AssetRow& b)
+int ByEntry(const EntryKey& a, const EntryKey& b)
 {
-    if (const int group = CompareGroupCopies(a.grandparent, b.grandparent); group != 0)
+    if (const int group = CompareGroupCopies(a.group, b.group); group != 0)
         return group;
     return a.formId > b.formId || (a.formId == b.formId && a.number > b.number) ? 1 : -1;
 }
 
+NameKey NameOf(const AssetRow& row)
+{
+    return {row.group, row.name.c_str()};
+}
+DateKey DateOf(const AssetRow& row)
+{
+    return {row.group, row.date};
+}
+EntryKey EntryOf(const AssetRow& row)
+{
+    return {row.group, row.formId, row.number};
+}
+
+}  // namespace
+
+int CompareAssetByName(const AssetRow& a, const AssetRow& b)
+{
+    return ByName(NameOf(a), NameOf(b));
+}
+
+int CompareAssetByDate(const AssetRow& a, const AssetRow& b)
+{
+    return ByDate(DateOf(a), DateOf(b));
+}
+
+int CompareAssetByEntry(const AssetRow& a, const AssetRow& b)
+{
+    return ByEntry(EntryOf(a), EntryOf(b));
+}
+
 void SortAssets(std::vector<AssetRow>& rows, int sortKey)
 {
+    // Lambdas rather than the functions themselves, so the walk inlines them.
     if (sortKey == 1)
-        ExchangeSort(rows, CompareAssetByName);
+        ExchangeSortBy(rows, NameOf, [](const NameKey& a, const NameKey& b) { return ByName(a, b); });
     else if (sortKey == 2)
-        ExchangeSort(rows, CompareAssetByDate);
+        ExchangeSortBy(rows, DateOf, [](const DateKey& a, const DateKey& b) { return ByDate(a, b); });
     else if (sortKey == 3)
-        ExchangeSort(rows, CompareAssetByEntry);
+        ExchangeSortBy(rows, EntryOf, [](const EntryKey& a, const EntryKey& b) { return ByEntry(a, b); });
 }
 
 }  // namespace Reports

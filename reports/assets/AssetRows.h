@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/core/CopyFields.h"
+
 class ICalcForm;
 class IFormManager;
 
@@ -19,13 +21,15 @@ struct AssetRow {
     std::string formName;
     ICalcForm* parent = nullptr;
     ICalcForm* grandparent = nullptr;
+    GroupCopy group;  // the grandparent's, read once for the order
     std::string name;   // ASSETNAME
     std::int32_t date = 0;  // DPIS
 };
 
 // The copies of the named forms of the module, form after form, each in copy
-// order.
-std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const char*>& formNames);
+// order; the look-ups go through the build's ids when given.
+std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const char*>& formNames,
+                                    FieldIds* ids = nullptr);
 
 // Positive when `a` belongs after `b`: an asset without a group copy after
 // everything, groups by form id then copy number, then within a group by
@@ -34,8 +38,8 @@ int CompareAssetByName(const AssetRow& a, const AssetRow& b);
 int CompareAssetByDate(const AssetRow& a, const AssetRow& b);
 int CompareAssetByEntry(const AssetRow& a, const AssetRow& b);
 
-// The exchange sort of the reports by key 1, 2 or 3; any other key keeps the
-// collected order.
+// The exchange sort of the reports by key 1, 2 or 3 (over the rows' keys,
+// ExchangeSortBy); any other key keeps the collected order.
 void SortAssets(std::vector<AssetRow>& rows, int sortKey);
 
 }  // namespace Reports

@@ -1,5 +1,7 @@
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -38,16 +40,39 @@ std::string DataTable(const char* cellpadding)
            cellpadding + "\" cellspacing=\"0\" width=\"100%\">";
 }
 
-std::string TextCell(const std::string& text) { return std::string("<td>") + kFont + text + "</font></td>"; }
-std::string CentredCell(const std::string& text)
+// The openings of the three cells, each closed by kClose.
+constexpr const char* kText = "<td><font face=\"Arial, Helvetica, Verdana, sans-serif\">";
+constexpr const char* kCentred = "<td align=\"center\"><font face=\"Arial, Helvetica, Verdana, sans-serif\">";
+constexpr const char* kAmount = "<td align=\"right\"><font face=\"Arial, Helvetica, Verdana, sans-serif\">";
+constexpr const char* kClose = "</font></td>";
+
+// The cells written at the end of the page.
+void Cell(std::string& out, const char* open, std::string_view text)
 {
-    return std::string("<td align=\"center\">") + kFont + text + "</font></td>";
+    out += open;
+    out.append(text);
+    out += kClose;
 }
-std::string AmountCell(const std::string& amount)
+// A typed text as it stands (these cells were never escaped), or a blank.
+void OrBlankCell(std::string& out, const char* open, const std::string& text)
 {
-    return std::string("<td align=\"right\">") + kFont + amount + "</font></td>";
+    Cell(out, open, text.empty() ? std::string_view(kEmptyCell) : std::string_view(text));
 }
-std::string OrBlank(const std::string& text) { return text.empty() ? std::string(kEmptyCell) : text; }
+void AmountCell(std::string& out, std::int64_t cents)
+{
+    out += kAmount;
+    AppendReportAmount(out, cents);
+    out += kClose;
+}
+// The copy's name link around its typed name.
+void NameCell(std::string& out, const AssetRow& row, const CopyFields& named)
+{
+    out += kText;
+    AppendTaxFormLink(out, row.formName, row.number, LinkSpelling::Mixed);
+    named.AppendText(out, "ASSETNAME", kEmptyCell);
+    out += "</a>";
+    out += kClose;
+}
 
 // Column totals of one table: a group's and the report's.
 struct Sums {
@@ -62,23 +87,34 @@ struct Sums {
     std::vector<std::int64_t> total;
 };
 
-std::string SumsRow(const char* label, const char* colspan, const std::vector<std::int64_t>& sums, bool trailingBlank)
+void SumsRow(std::string& out, const char* label, const char* colspan, const std::vector<std::int64_t>& sums,
+             bool trailingBlank)
 {
-    std::string row = std::string("<tr><td colspan=\"") + colspan + "\" align=\"center\" scope=\"row\">" + kBlueFont +
-                      "<strong>" + label + "</strong></font></td>";
+    out += "<tr><td colspan=\"";
+    out += colspan;
+    out += "\" align=\"center\" scope=\"row\">";
+    out += kBlueFont;
+    out += "<strong>";
+    out += label;
+    out += "</strong></font></td>";
     for (std::int64_t cents : sums)
-        row += AmountCell(ReportAmount(cents));
+        AmountCell(out, cents);
     if (trailingBlank)
-        row += AmountCell("&nbsp");
-    return row + "</tr>";
+        Cell(out, kAmount, "&nbsp");
+    out += "</tr>";
 }
 
-std::string GroupHeading(const char* colspan, const CopyFields& group, LinkSpelling spelling,
-                         const std::string& businessName)
+void GroupHeading(std::string& out, const char* colspan, const CopyFields& group, LinkSpelling spelling,
+                  const std::string& businessName)
 {
-    return std::string("<tr><td colspan=\"") + colspan + "\" align=\"center\">" + kFont + "<strong>" +
-           TaxFormLink(group.FormName(), group.Number(), spelling) + ReportText(businessName, "") +
-           "</a></strong></font></td></tr>";
+    out += "<tr><td colspan=\"";
+    out += colspan;
+    out += "\" align=\"center\">";
+    out += kFont;
+    out += "<strong>";
+    AppendTaxFormLink(out, group.FormName(), group.Number(), spelling);
+    AppendReportText(out, businessName, "");
+    out += "</a></strong></font></td></tr>";
 }
 
 // The whole-number part of a text such as "4.5".
@@ -209,12 +245,21 @@ private:
     bool closed = false;
 };
 
-std::string PercentCell(const CopyFields& asset)
+void PercentCell(std::string& out, const CopyFields& asset)
 {
-    if (!asset.Has("VIEWPER"))
-        return CentredCell("100.000000%");
+    if (!asset.Has("VIEWPER")) {
+        Cell(out, kCentred, "100.000000%");
+        return;
+    }
     const std::string percent = asset.Text("VIEWPER");
-    return CentredCell(percent.empty() ? std::string(kEmptyCell) : percent + "%");
+    out += kCentred;
+    if (percent.empty()) {
+        out += kEmptyCell;
+    } else {
+        out += percent;
+        out += '%';
+    }
+    out += kClose;
 }
 
 // Both tables are written at the end of the page the caller builds: the
@@ -226,7 +271,8 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
     std::vector<const char*> sheets = {"USWDEPR"};
     if (view.number != ReportId::StateDepreciation)
         sheets.push_back("USWACRS");
-    std::vector<AssetRow> rows = CollectAssets(forms, sheets);
+    FieldIds ids;
+    std::vector<AssetRow> rows = CollectAssets(forms, sheets, &ids);
     SortAssets(rows, sortKey);
     const std::uint16_t reportForm = forms.GetFormId("USWDEPRREPORT");
 
@@ -241,19 +287,22 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
     Sums sums(view.amountColumns);
     ICalcForm* currentGroup = nullptr;
     const auto amount = [&](const CopyFields& copy, const char* field, std::size_t column) {
-        if (!copy.Has(field))
-            return AmountCell("0");
-        const std::int64_t cents = copy.Amount(field);
-        sums.Add(column, cents);
-        return AmountCell(ReportAmount(cents));
+        const std::optional<std::int64_t> cents = copy.AmountIfAny(field);
+        if (!cents) {
+            Cell(out, kAmount, "0");
+            return;
+        }
+        sums.Add(column, *cents);
+        AmountCell(out, *cents);
     };
+    const bool futureView = view.number == ReportId::FutureDepreciation;
     for (const AssetRow& row : rows) {
-        const CopyFields asset(row.copy);
+        const CopyFields asset(row.copy, &ids);
         const bool depreciationSheet = strcasecmp(row.formName.c_str(), "USWDEPR") == 0;
         ICalcForm* reportCopy = nullptr;
-        if (view.number == ReportId::FutureDepreciation && depreciationSheet)
+        if (futureView && depreciationSheet)
             reportCopy = forms.GetReportCopy(reportForm, row.copy);
-        const CopyFields report(reportCopy);
+        const CopyFields report(reportCopy, &ids);
         const CopyFields& first = reportCopy != nullptr ? report : asset;
 
         ICalcForm* group = is990 ? row.parent : row.grandparent;
@@ -261,67 +310,66 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
             continue;
         if (group != currentGroup) {
             if (currentGroup != nullptr)
-                out += SumsRow("SUBTOTALS", view.sumsColspan, sums.group, view.number == ReportId::FutureDepreciation);
+                SumsRow(out, "SUBTOTALS", view.sumsColspan, sums.group, futureView);
             sums.ClearGroup();
             currentGroup = group;
-            out += GroupHeading(view.colspan, CopyFields(group), LinkSpelling::Lower, first.Text("BUSNAME"));
+            GroupHeading(out, view.colspan, CopyFields(group, &ids), LinkSpelling::Lower, first.Text("BUSNAME"));
         }
         const bool other =
             strcasecmp(row.formName.c_str(), "USWACRS") == 0 && asset.Has("OTHDEPR") && asset.Amount("OTHDEPR") > 0;
-        const auto text = [&](const CopyFields& copy, const char* plain, const char* otherName) {
-            return OrBlank(copy.Text(other ? otherName : plain));
+        const auto text = [&](const char* open, const CopyFields& copy, const char* plain, const char* otherName) {
+            OrBlankCell(out, open, copy.Text(other ? otherName : plain));
         };
 
         out += "<tr>";
-        out += TextCell(TaxFormLink(row.formName, row.number, LinkSpelling::Mixed) +
-                        ReportText(first.Text("ASSETNAME")) + "</a>");
-        out += CentredCell(OrBlank(first.Text("DPIS")));
-        out += CentredCell(text(first, "LIFE", "OTHLIFE"));
-        out += TextCell(text(first, "CONV", "OTHCONV"));
-        out += TextCell(text(first, "METHOD", "OTHMETH"));
-        if (view.number != ReportId::FutureDepreciation)
-            out += PercentCell(asset);
+        NameCell(out, row, first);
+        OrBlankCell(out, kCentred, first.Text("DPIS"));
+        text(kCentred, first, "LIFE", "OTHLIFE");
+        text(kText, first, "CONV", "OTHCONV");
+        text(kText, first, "METHOD", "OTHMETH");
+        if (!futureView)
+            PercentCell(out, asset);
         std::int64_t cost = 0;
-        if (first.Has("BASIS")) {
-            cost = first.Amount("BASIS");
+        if (const std::optional<std::int64_t> basis = first.AmountIfAny("BASIS")) {
+            cost = *basis;
             sums.Add(0, cost);
-            out += AmountCell(ReportAmount(cost));
+            AmountCell(out, cost);
         } else {
-            out += AmountCell("0");
+            Cell(out, kAmount, "0");
         }
         CostLimit limit(cost);
         const auto limited = [&](const CopyFields& copy, const char* field, std::uint16_t fieldRow, std::size_t column) {
             const std::int64_t cents = limit.Next(copy.Amount(field, fieldRow));
             sums.Add(column, cents);
-            return AmountCell(ReportAmount(cents));
+            AmountCell(out, cents);
         };
         if (view.number == ReportId::Depreciation) {
-            out += amount(asset, "PRIORSEC179", 1);
-            out += amount(asset, "PRIORBONUS", 2);
-            out += amount(asset, other ? "OTHPRIOR" : "PRIOR", 3);
-            out += amount(asset, "CYSEC179REP", 4);
-            out += amount(asset, "BONUSDEPR", 5);
-            out += limited(asset, other ? "OTHDEPR" : "DEPR", 0, 6);
+            amount(asset, "PRIORSEC179", 1);
+            amount(asset, "PRIORBONUS", 2);
+            amount(asset, other ? "OTHPRIOR" : "PRIOR", 3);
+            amount(asset, "CYSEC179REP", 4);
+            amount(asset, "BONUSDEPR", 5);
+            limited(asset, other ? "OTHDEPR" : "DEPR", 0, 6);
         } else if (view.number == ReportId::StateDepreciation) {
-            out += amount(asset, "STATEPRIORSEC179", 1);
-            out += amount(CopyFields(forms.GetReportCopy(reportForm, row.copy)), "PRIORSTATEDEPRREP", 2);
-            out += amount(asset, "STATECYSEC179REP", 3);
-            out += limited(asset, "STATEDEPR", 0, 4);
+            amount(asset, "STATEPRIORSEC179", 1);
+            amount(CopyFields(forms.GetReportCopy(reportForm, row.copy), &ids), "PRIORSTATEDEPRREP", 2);
+            amount(asset, "STATECYSEC179REP", 3);
+            limited(asset, "STATEDEPR", 0, 4);
         } else {
             const int years = WholeYears(first.Text("YRSREMAIN"));
             for (int year = 0; year < kFutureYears; ++year) {
                 if (reportCopy != nullptr && years <= 0)
-                    out += CentredCell(kEmptyCell);
+                    Cell(out, kCentred, kEmptyCell);
                 else
-                    out += limited(first, "NYDEPR", static_cast<std::uint16_t>(year), 1 + static_cast<std::size_t>(year));
+                    limited(first, "NYDEPR", static_cast<std::uint16_t>(year), 1 + static_cast<std::size_t>(year));
             }
-            out += CentredCell(std::to_string(years));
+            Cell(out, kCentred, std::to_string(years));
         }
         out += "</tr>";
     }
     if (!rows.empty())
-        out += SumsRow("SUBTOTALS", view.sumsColspan, sums.group, view.number == ReportId::FutureDepreciation);
-    out += SumsRow("TOTALS", view.sumsColspan, sums.total, view.number == ReportId::FutureDepreciation);
+        SumsRow(out, "SUBTOTALS", view.sumsColspan, sums.group, futureView);
+    SumsRow(out, "TOTALS", view.sumsColspan, sums.total, futureView);
     out += kTableClose;
 }
 
@@ -330,7 +378,8 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
 void AmortizationTable(CTaxModuleManager& host, int view, int sortKey, std::string& out)
 {
     IFormManager& forms = *host.GetFederalModule()->GetFormManager();
-    std::vector<AssetRow> rows = CollectAssets(forms, {"USWAMORT"});
+    FieldIds ids;
+    std::vector<AssetRow> rows = CollectAssets(forms, {"USWAMORT"}, &ids);
     if (rows.empty())
         return;
     SortAssets(rows, sortKey);
@@ -367,52 +416,67 @@ void AmortizationTable(CTaxModuleManager& host, int view, int sortKey, std::stri
     Sums sums(future ? 1 + kFutureYears : 5);
     ICalcForm* currentGroup = nullptr;
     for (const AssetRow& row : rows) {
-        const CopyFields item(row.copy);
+        const CopyFields item(row.copy, &ids);
         ICalcForm* group = is990 ? row.parent : row.grandparent;
         if (row.parent == nullptr || group == nullptr)
             continue;
         if (group != currentGroup) {
             if (currentGroup != nullptr)
-                out += SumsRow("SUBTOTALS", sumsColspan, sums.group, future);
+                SumsRow(out, "SUBTOTALS", sumsColspan, sums.group, future);
             sums.ClearGroup();
             currentGroup = group;
             std::string business = item.Text("BUSNAME");
             if (is1120)
                 StrReplaceAll(business, "No Parent Form - ", "");
-            out += GroupHeading(colspan, CopyFields(group), LinkSpelling::Mixed, business);
+            GroupHeading(out, colspan, CopyFields(group, &ids), LinkSpelling::Mixed, business);
         }
         out += "<tr>";
-        out += TextCell(TaxFormLink(row.formName, row.number, LinkSpelling::Mixed) +
-                        ReportText(item.Text("ASSETNAME")) + "</a>");
-        out += TextCell(OrBlank(item.Text("DPIS")));
+        NameCell(out, row, item);
+        OrBlankCell(out, kText, item.Text("DPIS"));
         const std::string life = item.Text("LIFE");
-        out += CentredCell(life.empty() ? std::string(kEmptyCell) : std::to_string(WholeYears(life)));
-        out += TextCell("Month");
-        out += TextCell("SL");
+        Cell(out, kCentred, life.empty() ? std::string(kEmptyCell) : std::to_string(WholeYears(life)));
+        Cell(out, kText, "Month");
+        Cell(out, kText, "SL");
         const auto amount = [&](const char* field, std::uint16_t fieldRow, std::size_t column) {
             const std::int64_t cents = item.Amount(field, fieldRow);
             sums.Add(column, cents);
-            return AmountCell(ReportAmount(cents));
+            AmountCell(out, cents);
         };
         if (future) {
-            out += amount("BASIS", 0, 0);
+            amount("BASIS", 0, 0);
             for (int year = 0; year < kFutureYears; ++year)
-                out += amount("NYAMORT", static_cast<std::uint16_t>(year), 1 + static_cast<std::size_t>(year));
-            out += CentredCell(std::to_string(WholeYears(item.Text("YRSREMAIN"))));
+                amount("NYAMORT", static_cast<std::uint16_t>(year), 1 + static_cast<std::size_t>(year));
+            Cell(out, kCentred, std::to_string(WholeYears(item.Text("YRSREMAIN"))));
         } else {
-            out += TextCell("100.000000%");
-            out += amount("BASIS", 0, 0);
-            out += amount("AMORTPRIOREXP", 0, 1);
-            out += amount("PRIOR", 0, 2);
-            out += amount("AMORTCYEXP", 0, 3);
-            out += amount("AMORT", 0, 4);
+            Cell(out, kText, "100.000000%");
+            amount("BASIS", 0, 0);
+            amount("AMORTPRIOREXP", 0, 1);
+            amount("PRIOR", 0, 2);
+            amount("AMORTCYEXP", 0, 3);
+            amount("AMORT", 0, 4);
         }
         out += "</tr>";
     }
-    out += SumsRow("SUBTOTALS", sumsColspan, sums.group, future);
-    out += SumsRow("TOTALS", sumsColspan, sums.total, future);
+    SumsRow(out, "SUBTOTALS", sumsColspan, sums.group, future);
+    SumsRow(out, "TOTALS", sumsColspan, sums.total, future);
     out += kTableClose;
 }
+
+// A state's fields of the state depreciation worksheet: its code before
+// each name ("CAYES").
+struct StateFields {
+    StateFields() = default;
+    explicit StateFields(const std::string& state)
+        : yes(state + "YES"), life(state + "LIFE"), conv(state + "CONV"), method(state + "METHOD")
+    {
+        const char* const endings[] = {"BASIS", "STATEPRIORSEC179", "PRIORSTATEDEPRREP", "STATECYSEC179REP",
+                                       "STATEDEPR"};
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            amounts[i] = state + endings[i];
+    }
+    std::string yes, life, conv, method;
+    std::array<std::string, 5> amounts;  // basis, prior 179, prior, current 179, current
+};
 
 }  // namespace
 
@@ -441,9 +505,16 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
     if (host.GetFederalModule() == nullptr || host.GetFederalModule()->GetFormManager() == nullptr)
         return {};
     IFormManager& forms = *host.GetFederalModule()->GetFormManager();
-    std::vector<AssetRow> rows = CollectAssets(forms, {"USWDEPRSTATE"});
+    // Each state's own field names, spelled once and kept while the build's
+    // ids know them by their address.
+    std::vector<StateFields> fields(states.size());
+    for (std::size_t i = 0; i < states.size(); ++i)
+        fields[i] = StateFields(states[i]);
+    FieldIds ids;
+    std::vector<AssetRow> rows = CollectAssets(forms, {"USWDEPRSTATE"}, &ids);
     SortAssets(rows, sortKey);
     std::string page;
+    page.reserve(4096 + states.size() * (2048 + rows.size() * 1024));
     for (const std::string& state : states) {
         page += Title(state + " 2016 State Depreciation Summary") + Holder("90%") + DataTable("5") + "<thead><tr>";
         page += Heading(18, {"Asset Name", 1});
@@ -455,41 +526,39 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
             page += std::string("<th scope=\"col\" align=\"center\">") + kBlueFont + "<strong>" + label + "</th>";
         page += "</tr></thead><tbody>";
 
+        const StateFields& names = fields[static_cast<std::size_t>(&state - states.data())];
         std::vector<std::int64_t> totals(5, 0);
         ICalcForm* currentGroup = nullptr;
-        const auto field = [&](const char* ending) { return state + ending; };
         for (const AssetRow& row : rows) {
-            const CopyFields sheet(row.copy);
+            const CopyFields sheet(row.copy, &ids);
             if (row.parent == nullptr || row.grandparent == nullptr)
                 continue;
             if (row.grandparent != currentGroup) {
                 currentGroup = row.grandparent;
-                page += GroupHeading("11", CopyFields(currentGroup), LinkSpelling::Lower, sheet.Text("BUSNAME"));
+                GroupHeading(page, "11", CopyFields(currentGroup, &ids), LinkSpelling::Lower, sheet.Text("BUSNAME"));
             }
-            if (sheet.Text(field("YES").c_str()).rfind('X', 0) != 0)
+            if (sheet.Text(names.yes.c_str()).rfind('X', 0) != 0)
                 continue;
             page += "<tr>";
-            page += TextCell(TaxFormLink(row.formName, row.number, LinkSpelling::Mixed) +
-                             ReportText(sheet.Text("ASSETNAME")) + "</a>");
-            page += CentredCell(OrBlank(sheet.Text("DPIS")));
-            page += CentredCell(OrBlank(sheet.Text(field("LIFE").c_str())));
-            page += TextCell(OrBlank(sheet.Text(field("CONV").c_str())));
-            page += TextCell(OrBlank(sheet.Text(field("METHOD").c_str())));
-            page += PercentCell(sheet);
-            const char* endings[] = {"BASIS", "STATEPRIORSEC179", "PRIORSTATEDEPRREP", "STATECYSEC179REP", "STATEDEPR"};
+            NameCell(page, row, sheet);
+            OrBlankCell(page, kCentred, sheet.Text("DPIS"));
+            OrBlankCell(page, kCentred, sheet.Text(names.life.c_str()));
+            OrBlankCell(page, kText, sheet.Text(names.conv.c_str()));
+            OrBlankCell(page, kText, sheet.Text(names.method.c_str()));
+            PercentCell(page, sheet);
             for (std::size_t column = 0; column < 5; ++column) {
-                const std::string name = field(endings[column]);
-                if (column > 0 && !sheet.Has(name.c_str())) {
-                    page += AmountCell("0");
+                const char* name = names.amounts[column].c_str();
+                const std::optional<std::int64_t> cents = column == 0 ? sheet.Amount(name) : sheet.AmountIfAny(name);
+                if (!cents) {
+                    Cell(page, kAmount, "0");
                     continue;
                 }
-                const std::int64_t cents = sheet.Amount(name.c_str());
-                totals[column] += cents;
-                page += AmountCell(ReportAmount(cents));
+                totals[column] += *cents;
+                AmountCell(page, *cents);
             }
             page += "</tr>";
         }
-        page += SumsRow("TOTALS", "6", totals, false);
+        SumsRow(page, "TOTALS", "6", totals, false);
         page += "</tbody></table></td></tr></table><br><br>";
     }
     if (!printing)

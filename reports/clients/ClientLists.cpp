@@ -1,7 +1,9 @@
 #include "reports/clients/ClientLists.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "foundation/constants/ReportIds.h"
 #include "foundation/misc/MiscTextMoney.h"
@@ -56,31 +58,50 @@ const Layout* LayoutOf(int reportId)
     return nullptr;
 }
 
-std::string TrimRight(std::string text)
+std::string_view TrimRight(std::string_view text)
 {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.pop_back();
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string TrimRight(std::string text)
+{
+    text.erase(TrimRight(std::string_view(text)).size());
     return text;
 }
 
 // A client's typed text, escaped once; "&nbsp" when nothing is left.
-std::string TextCell(const std::string& text)
+void TextCell(std::string& out, std::string_view text)
 {
-    return ReportText(TrimRight(text), kEmptyClientCell);
+    AppendReportText(out, TrimRight(text), kEmptyClientCell);
 }
 
-std::string ContactName(const ClientRec& client)
+// `name` is the build's scratch text, kept between rows.
+void ContactName(std::string& out, const ClientRec& client, std::string& name)
 {
-    std::string name = client.getFirstName() + " ";
-    if (!client.getMiddleInitial().empty()) name += client.getMiddleInitial() + " ";
-    return TextCell(name + client.getLastName());
+    name = client.getFirstName();
+    name += ' ';
+    if (!client.getMiddleInitial().empty()) {
+        name += client.getMiddleInitial();
+        name += ' ';
+    }
+    name += client.getLastName();
+    TextCell(out, name);
 }
 
-std::string DateCell(const TaxDate& date)
+void DateCell(std::string& out, const TaxDate& date)
 {
-    const std::string text =
-        std::to_string(date.GetMonth()) + "/" + std::to_string(date.GetDay()) + "/" + std::to_string(date.GetYear());
-    return text == "0/0/0" ? std::string(kEmptyClientCell) : text;
+    const int month = date.GetMonth(), day = date.GetDay(), year = date.GetYear();
+    if (month == 0 && day == 0 && year == 0) {
+        out += kEmptyClientCell;
+        return;
+    }
+    AppendNumber(out, month);
+    out += '/';
+    AppendNumber(out, day);
+    out += '/';
+    AppendNumber(out, year);
 }
 
 std::int64_t NetDue(const ClientRec& client)
@@ -125,7 +146,84 @@ bool Listed(int reportId, const ClientRec& client)
     }
 }
 
+// What a sort key compares of a client, read once. Texts are kept one after
+// the other in one string (at, length), so a key costs no allocation.
+struct ClientKey {
+    std::uint32_t at = 0;     // keys 1, 2, 5
+    std::uint32_t length = 0;
+    std::int64_t number = 0;  // keys 0, 3, 4, 6, 8, 9
+    float change = 0;         // key 7
+};
+
+ClientKey KeyOf(const ClientRec& client, int sortKey, std::string_view name, std::string& texts)
+{
+    ClientKey key;
+    const auto text = [&](std::string_view value, bool upper) {
+        key.at = static_cast<std::uint32_t>(texts.size());
+        key.length = static_cast<std::uint32_t>(value.size());
+        for (const char c : value) texts += upper ? AsciiUpperChar(c) : c;
+    };
+    switch (sortKey) {
+    case 0: key.number = client.getInvoiceNumber(); break;
+    case 1: text(name, true); break;
+    case 2: text(client.getEinSsn(), true); break;
+    case 3: key.number = client.getSelfEmployment(); break;
+    case 4: key.number = client.getAgi(); break;
+    case 5: text(DateKey(client.getDateInvoiceDelivered()), false); break;
+    case 6: key.number = NetDue(client); break;
+    case 7: key.change = BillingChange(client); break;
+    case 8: key.number = client.getCurrentYearGrossBilling(); break;
+    case 9: key.number = client.getCurrentYearAmountPaid(); break;
+    default: break;
+    }
+    return key;
+}
+
 }  // namespace
+
+ListedClients SortClients(const std::vector<ClientRec>& clients, int sortKey,
+                          const std::function<bool(const ClientRec&)>& listed)
+{
+    ListedClients rows;
+    std::vector<ClientKey> keys;
+    std::string texts;
+    rows.clients.reserve(clients.size());
+    keys.reserve(clients.size());
+    for (const ClientRec& client : clients) {
+        if (!listed(client)) continue;
+        const std::size_t at = rows.names.size();
+        client.appendClientDisplayName(rows.names, true);
+        const std::string_view name = std::string_view(rows.names).substr(at);
+        rows.clients.push_back({&client, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(name.size())});
+        keys.push_back(KeyOf(client, sortKey, name, texts));
+    }
+    const auto text = [&](const ClientKey& key) { return std::string_view(texts).substr(key.at, key.length); };
+    const auto less = [&](const ClientKey& a, const ClientKey& b) {
+        switch (sortKey) {
+        case 1:
+        case 2:
+        case 5: return text(a) < text(b);
+        case 7: return a.change < b.change;
+        case 0:
+        case 3:
+        case 4:
+        case 6:
+        case 8:
+        case 9: return a.number < b.number;
+        default: return false;
+        }
+    };
+    // A stable sort by the same order gives the same rows whatever sorts:
+    // the places are sorted by their keys, then the rows taken in that order.
+    std::vector<std::uint32_t> order(keys.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return less(keys[a], keys[b]); });
+    std::vector<ListedClients::Listed> sorted;
+    sorted.reserve(order.size());
+    for (const std::uint32_t at : order) sorted.push_back(rows.clients[at]);
+    rows.clients = std::move(sorted);
+    return rows;
+}
 
 bool ClientSortLess(const ClientRec& first, const ClientRec& second, int sortKey)
 {
@@ -156,66 +254,91 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
         out += "<TH>" + (heading.sortKey >= 0 ? SortLink(heading.sortKey, heading.caption) : std::string(heading.caption));
     out += "</TR>\r\n";
 
-    std::vector<ClientRec> listed;
-    for (const ClientRec& client : clients)
-        if (Listed(reportId, client)) listed.push_back(client);
-    std::stable_sort(listed.begin(), listed.end(),
-                     [sortKey](const ClientRec& a, const ClientRec& b) { return ClientSortLess(a, b, sortKey); });
+    const ListedClients listed =
+        SortClients(clients, sortKey, [reportId](const ClientRec& client) { return Listed(reportId, client); });
+    // Each row is a hundred bytes or so.
+    out.reserve(out.size() + 512 + listed.size() * 160);
 
     std::int64_t billed = 0, paid = 0, due = 0, prior = 0, current = 0;
     int rows = 0, priorRows = 0;
-    const auto right = [](const std::string& cell) { return "<TD ALIGN=RIGHT>" + cell; };
-    for (const ClientRec& client : listed) {
-        out += "<TR><TD>" + TextCell(client.getClientDisplayName(true));
+    std::string scratch;
+    const auto text = [&](std::string_view cell) {
+        out += "<TD>";
+        TextCell(out, cell);
+    };
+    const auto amount = [&](std::int64_t cents) {
+        out += "<TD ALIGN=RIGHT>";
+        AppendReportAmount(out, cents);
+    };
+    const auto cents = [&](std::int64_t value) {
+        out += "<TD ALIGN=RIGHT>";
+        AppendCents(out, value);
+    };
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const ClientRec& client = listed.client(i);
+        out += "<TR>";
+        text(listed.name(i));
         switch (reportId) {
         case ReportId::ClientAdjustedGrossIncome:
-            out += "<TD>" + TextCell(client.getEinSsn()) + right(ReportAmount(client.getAgi()));
+            text(client.getEinSsn());
+            amount(client.getAgi());
             break;
         case ReportId::ClientSelfEmployment:
-            out += "<TD>" + TextCell(client.getEinSsn()) + right(ReportAmount(client.getSelfEmployment())) +
-                   right(ReportAmount(client.getAgi()));
+            text(client.getEinSsn());
+            amount(client.getSelfEmployment());
+            amount(client.getAgi());
             break;
         case ReportId::ClientEstimatedPayments:
-            out += "<TD>" + TextCell(client.getEinSsn());
-            for (std::int64_t amount : {client.getEstimatedTaxApplied(), client.getEstimatedTaxQtr1(),
-                                        client.getEstimatedTaxQtr2(), client.getEstimatedTaxQtr3(),
-                                        client.getEstimatedTaxQtr4()})
-                out += right(ReportAmount(amount));
+            text(client.getEinSsn());
+            for (std::int64_t each : {client.getEstimatedTaxApplied(), client.getEstimatedTaxQtr1(),
+                                      client.getEstimatedTaxQtr2(), client.getEstimatedTaxQtr3(),
+                                      client.getEstimatedTaxQtr4()})
+                amount(each);
             break;
         case ReportId::ClientContactList:
-            out += "<TD>" + ContactName(client);
-            for (const std::string* text : {&client.getPhone1(), &client.getPhone2(), &client.getFax(), &client.getEmail()})
-                out += "<TD>" + TextCell(*text);
+            out += "<TD>";
+            ContactName(out, client, scratch);
+            for (const std::string* each : {&client.getPhone1(), &client.getPhone2(), &client.getFax(), &client.getEmail()})
+                text(*each);
             break;
         case ReportId::ClientMailingList:
-            out += "<TD>" + ContactName(client) + "<TD>" + TextCell(client.getAddress1());
+            out += "<TD>";
+            ContactName(out, client, scratch);
+            text(client.getAddress1());
             if (!client.getForeignCountry().empty()) {
                 std::string place = TrimRight(client.getCity());
                 place = TrimRight(place + ", " + client.getForeignProvince());
                 place = TrimRight(place + ", " + client.getForeignZip());
                 place = TrimRight(place + ", " + client.getForeignCountry());
-                out += "<TD>" + TextCell(place);
+                text(place);
             } else {
-                out += "<TD>" + TextCell(client.getCity()) + "<TD>" + TextCell(client.getState()) + "<TD>" +
-                       TextCell(client.getZip());
+                text(client.getCity());
+                text(client.getState());
+                text(client.getZip());
             }
             break;
         case ReportId::UnpaidBilling:
         case ReportId::PaidBilling:
         case ReportId::AllBilling:
-            out += right(std::to_string(client.getInvoiceNumber())) + right(Misc::FormatCents(client.getCurrentYearGrossBilling())) +
-                   right(Misc::FormatCents(client.getCurrentYearAmountPaid())) + "<TD ALIGN=CENTER>" +
-                   DateCell(client.getDateInvoiceDelivered());
-            if (reportId != ReportId::PaidBilling) out += right(Misc::FormatCents(NetDue(client)));
+            out += "<TD ALIGN=RIGHT>";
+            AppendNumber(out, client.getInvoiceNumber());
+            cents(client.getCurrentYearGrossBilling());
+            cents(client.getCurrentYearAmountPaid());
+            out += "<TD ALIGN=CENTER>";
+            DateCell(out, client.getDateInvoiceDelivered());
+            if (reportId != ReportId::PaidBilling) cents(NetDue(client));
             billed += client.getCurrentYearGrossBilling();
             paid += client.getCurrentYearAmountPaid();
             if (reportId != ReportId::PaidBilling) due += NetDue(client);
             break;
         case ReportId::AverageClientFees:
-            out += right(client.getPriorYearGrossBilling() == 0 ? std::string("N/A")
-                                                                : Misc::FormatCents(client.getPriorYearGrossBilling())) +
-                   right(Misc::FormatCents(client.getCurrentYearGrossBilling())) +
-                   right(client.getPriorYearGrossBilling() <= 0 ? std::string("N/A") : Fixed(BillingChange(client), "%"));
+            if (client.getPriorYearGrossBilling() == 0)
+                out += "<TD ALIGN=RIGHT>N/A";
+            else
+                cents(client.getPriorYearGrossBilling());
+            cents(client.getCurrentYearGrossBilling());
+            out += "<TD ALIGN=RIGHT>";
+            out += client.getPriorYearGrossBilling() <= 0 ? std::string("N/A") : Fixed(BillingChange(client), "%");
             prior += client.getPriorYearGrossBilling();
             current += client.getCurrentYearGrossBilling();
             ++rows;

@@ -3,8 +3,10 @@
 // report has them. The client records come from the caller.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "practice/records/ClientRec.h"
@@ -14,6 +16,33 @@ namespace Reports {
 // Whether `first` comes before `second` under a client sort key (0 to 9);
 // false for any other key.
 bool ClientSortLess(const Tax::ClientRec& first, const Tax::ClientRec& second, int sortKey);
+
+// The clients a report lists, in its order, each with its display name
+// (first name first); the records stay the caller's.
+class ListedClients {
+public:
+    std::size_t size() const { return clients.size(); }
+    const Tax::ClientRec& client(std::size_t i) const { return *clients[i].record; }
+    std::string_view name(std::size_t i) const
+    {
+        return std::string_view(names).substr(clients[i].nameAt, clients[i].nameLength);
+    }
+
+private:
+    friend ListedClients SortClients(const std::vector<Tax::ClientRec>&, int,
+                                     const std::function<bool(const Tax::ClientRec&)>&);
+    struct Listed {
+        const Tax::ClientRec* record;
+        std::uint32_t nameAt;
+        std::uint32_t nameLength;
+    };
+    std::vector<Listed> clients;
+    std::string names;  // every name, one after the other
+};
+// The clients `listed` keeps, in the stable order of ClientSortLess under
+// the sort key, each key read once.
+ListedClients SortClients(const std::vector<Tax::ClientRec>& clients, int sortKey,
+                          const std::function<bool(const Tax::ClientRec&)>& listed);
 
 // The body of client report 8 to 14, 37 or 38; empty for any other id.
 std::string BuildClientListReport(int reportId, int sortKey, const std::vector<Tax::ClientRec>& clients);

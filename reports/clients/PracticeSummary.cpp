@@ -43,11 +43,9 @@ std::size_t AgeBand(std::uint32_t age)
 
 std::string BuildPracticeSummaryReport(int sortKey, const std::vector<ClientRec>& clients, const PrepNames& prepName)
 {
-    std::vector<ClientRec> counted;
-    for (const ClientRec& client : clients)
-        if (client.getReturnType() == 1) counted.push_back(client);
-    std::stable_sort(counted.begin(), counted.end(),
-                     [sortKey](const ClientRec& a, const ClientRec& b) { return ClientSortLess(a, b, sortKey); });
+    // The order matters only for the preparers' section.
+    const ListedClients counted =
+        SortClients(clients, sortKey, [](const ClientRec& client) { return client.getReturnType() == 1; });
 
     int total = 0, imported = 0, balanceDue = 0, itemized = 0, eic = 0, penalty = 0, gainRates = 0, depreciation = 0;
     std::array<int, 5> statuses{};
@@ -58,7 +56,8 @@ std::string BuildPracticeSummaryReport(int sortKey, const std::vector<ClientRec>
     std::array<int, 6> forms{};
     std::int64_t eicSum = 0, childSum = 0, additionalChildSum = 0;
     std::vector<std::pair<int, int>> preparers;  // in the order first met
-    for (const ClientRec& client : counted) {
+    for (std::size_t row = 0; row < counted.size(); ++row) {
+        const ClientRec& client = counted.client(row);
         ++total;
         if (client.getImported()) ++imported;
         if (client.getBalanceDue() > 0) ++balanceDue;

@@ -1,14 +1,79 @@
 #include "reports/core/CopyFields.h"
 
+#include <cstring>
 #include <vector>
 
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "reports/core/ReportCells.h"
 
 namespace Reports {
 
-CopyFields::CopyFields(ICalcForm* copy_) : copy(copy_)
+namespace {
+
+// The largest text buffer a report reads into on the stack.
+constexpr std::size_t kStackText = 256;
+
+std::string FormNameOf(IFormManager& forms, std::uint16_t formId)
+{
+    char buffer[256] = {};
+    forms.GetFormName(buffer, sizeof buffer, formId);
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
+}
+
+}  // namespace
+
+std::size_t FieldIds::Slot(const char* name, std::uint16_t formId, std::uint16_t row, std::size_t mask)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(name);
+    return ((address >> 3) ^ (address >> 11) ^ (std::size_t{formId} * 31u) ^ row) & mask;
+}
+
+void FieldIds::Grow()
+{
+    std::vector<Id> old = std::move(ids);
+    ids.assign(old.empty() ? 64 : old.size() * 2, Id{});
+    const std::size_t mask = ids.size() - 1;
+    for (const Id& entry : old) {
+        if (entry.name == nullptr)
+            continue;
+        std::size_t slot = Slot(entry.name, entry.formId, entry.row, mask);
+        while (ids[slot].name != nullptr)
+            slot = (slot + 1) & mask;
+        ids[slot] = entry;
+    }
+}
+
+std::uint16_t FieldIds::Of(IFormManager& forms, std::uint16_t formId, const char* name, std::uint16_t row)
+{
+    if (2 * (used + 1) > ids.size())
+        Grow();
+    const std::size_t mask = ids.size() - 1;
+    std::size_t slot = Slot(name, formId, row, mask);
+    for (;; slot = (slot + 1) & mask) {
+        Id& entry = ids[slot];
+        if (entry.name == nullptr)
+            break;
+        if (entry.name == name && entry.formId == formId && entry.row == row && entry.forms == &forms)
+            return entry.id;
+    }
+    ids[slot] = {&forms, formId, row, name, forms.GetFieldId(formId, name, row)};
+    ++used;
+    return ids[slot].id;
+}
+
+const std::string& FieldIds::FormName(IFormManager& forms, std::uint16_t formId)
+{
+    for (const Name& entry : names)
+        if (entry.formId == formId && entry.forms == &forms)
+            return entry.name;
+    names.push_back({&forms, formId, FormNameOf(forms, formId)});
+    return names.back().name;
+}
+
+CopyFields::CopyFields(ICalcForm* copy_, FieldIds* ids_) : copy(copy_), ids(ids_)
 {
     if (copy != nullptr) {
         forms = copy->GetFormManager();
@@ -25,23 +90,34 @@ std::string CopyFields::FormName() const
 {
     if (forms == nullptr)
         return {};
-    char buffer[256] = {};
-    forms->GetFormName(buffer, sizeof buffer, formId);
-    buffer[sizeof buffer - 1] = '\0';
-    return buffer;
+    return ids != nullptr ? ids->FormName(*forms, formId) : FormNameOf(*forms, formId);
+}
+
+std::uint16_t CopyFields::FieldId(const char* field, std::uint16_t row) const
+{
+    if (forms == nullptr)
+        return 0;
+    return ids != nullptr ? ids->Of(*forms, formId, field, row) : forms->GetFieldId(formId, field, row);
 }
 
 ICalcField* CopyFields::Field(const char* field, std::uint16_t row) const
 {
-    if (forms == nullptr)
-        return nullptr;
-    const std::uint16_t id = forms->GetFieldId(formId, field, row);
+    const std::uint16_t id = FieldId(field, row);
     return id != 0 ? copy->GetField(id) : nullptr;
 }
 
 bool CopyFields::Has(const char* field, std::uint16_t row) const
 {
-    return forms != nullptr && forms->GetFieldId(formId, field, row) != 0;
+    return FieldId(field, row) != 0;
+}
+
+std::size_t CopyFields::Read(ICalcField* field, char* text, std::size_t buffer) const
+{
+    // Zeroed first, as a module may fill the buffer without ending it.
+    std::memset(text, 0, buffer);
+    field->GetText(text, static_cast<std::uint32_t>(buffer));
+    text[buffer - 1] = '\0';
+    return std::strlen(text);
 }
 
 std::string CopyFields::Text(const char* field, std::uint16_t row, std::size_t buffer) const
@@ -49,15 +125,41 @@ std::string CopyFields::Text(const char* field, std::uint16_t row, std::size_t b
     ICalcField* f = Field(field, row);
     if (f == nullptr || buffer == 0)
         return {};
+    if (buffer <= kStackText) {
+        char text[kStackText];
+        const std::size_t length = Read(f, text, buffer);
+        return std::string(text, length);
+    }
     std::vector<char> text(buffer, '\0');
-    f->GetText(text.data(), static_cast<std::uint32_t>(buffer));
-    text.back() = '\0';
-    return text.data();
+    const std::size_t length = Read(f, text.data(), buffer);
+    return std::string(text.data(), length);
+}
+
+void CopyFields::AppendText(std::string& out, const char* field, const char* empty, std::uint16_t row,
+                            std::size_t buffer) const
+{
+    ICalcField* f = Field(field, row);
+    if (f == nullptr || buffer == 0 || buffer > kStackText) {
+        AppendReportText(out, Text(field, row, buffer), empty);
+        return;
+    }
+    char text[kStackText];
+    const std::size_t length = Read(f, text, buffer);
+    AppendReportText(out, std::string_view(text, length), empty);
 }
 
 std::int64_t CopyFields::Amount(const char* field, std::uint16_t row) const
 {
     ICalcField* f = Field(field, row);
+    return f != nullptr ? f->GetAmount() : 0;
+}
+
+std::optional<std::int64_t> CopyFields::AmountIfAny(const char* field, std::uint16_t row) const
+{
+    const std::uint16_t id = FieldId(field, row);
+    if (id == 0)
+        return std::nullopt;
+    ICalcField* f = copy->GetField(id);
     return f != nullptr ? f->GetAmount() : 0;
 }
 
@@ -79,19 +181,16 @@ bool CopyFields::HasValue(const char* field, std::uint16_t row) const
     return f != nullptr && f->HasValue() > 0;
 }
 
+GroupCopy GroupCopy::Of(ICalcForm* copy)
+{
+    if (copy == nullptr)
+        return {};
+    return {true, copy->GetFormId(), copy->GetCopyNumber()};
+}
+
 int CompareGroupCopies(ICalcForm* first, ICalcForm* second)
 {
-    if (first == nullptr)
-        return 1;
-    if (second == nullptr)
-        return -1;
-    const std::uint16_t firstForm = first->GetFormId();
-    const std::uint16_t secondForm = second->GetFormId();
-    const std::uint16_t firstNumber = first->GetCopyNumber();
-    const std::uint16_t secondNumber = second->GetCopyNumber();
-    if (firstForm > secondForm || (firstForm == secondForm && firstNumber > secondNumber))
-        return 1;
-    return firstForm == secondForm && firstNumber == secondNumber ? 0 : -1;
+    return CompareGroupCopies(GroupCopy::Of(first), GroupCopy::Of(second));
 }
 
 }  // namespace Reports

@@ -123,6 +123,7 @@ ReportEntry ClientReport(int id, const char* caption, const char* printName, int
     entry.sorted = ClientSorted;
     entry.command = command;
     entry.show = ReportShow::Practice;
+    entry.waitCursor = true;
     return entry;
 }
 
@@ -218,6 +219,7 @@ void AddRecipientReports(std::vector<ReportEntry>& entries)
     });
     list.command = Command::ReportRecipientList;
     list.show = ReportShow::View;
+    list.waitCursor = true;
     list.buttons = {"IDC_VIEWPARTNERLIST"};
 
     ReportEntry& share =
@@ -237,6 +239,7 @@ void AddRecipientReports(std::vector<ReportEntry>& entries)
         });
     share.command = Command::ReportDistributiveShare;
     share.show = ReportShow::View;
+    share.waitCursor = true;
     share.buttons = {"IDC_VIEWPARTNERDETAILS"};
 
     const KindPrintStyle basisPrint = [](ReturnKind kind) {
@@ -254,6 +257,7 @@ void AddRecipientReports(std::vector<ReportEntry>& entries)
                               .sorted = BasisSorted});
     basis.command = Command::ReportBasisSummary;
     basis.show = ReportShow::View;
+    basis.waitCursor = true;
     basis.buttons = {"IDC_VIEWBASIS_SUMMARY"};
 }
 

@@ -75,6 +75,9 @@ struct ReportEntry {
     // buttonForm for the federal module's form record.
     std::vector<const char*> buttons{};
     bool buttonForm = false;
+    // Building it reads every client or copy (the client, K-1 and basis
+    // reports): the windows show the wait cursor while it is built.
+    bool waitCursor = false;
 };
 
 // Every report: the program's own, then those added (ReportRegistration).

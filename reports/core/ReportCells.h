@@ -18,12 +18,19 @@ inline constexpr const char* kEmptyCell = "&nbsp;";
 inline constexpr const char* kEmptyClientCell = "&nbsp";
 
 // "-1,234.56" with every ".00" removed, so whole dollars show without cents
-// ("1,234"); the billing and fee reports write Misc::FormatCents themselves.
+// ("1,234"); the billing and fee reports write all cents ("1,234.00", as
+// Misc::FormatCents does).
 std::string ReportAmount(std::int64_t cents);
+// Both written at the end of `out`: a page is built in one string.
+void AppendReportAmount(std::string& out, std::int64_t cents);
+void AppendCents(std::string& out, std::int64_t cents);
+// A whole number as std::to_string writes it.
+void AppendNumber(std::string& out, std::int64_t number);
 
 // Text a user or a client record typed, escaped once for the page; an empty
 // text gives `empty`.
 std::string ReportText(std::string_view text, const char* empty = kEmptyCell);
+void AppendReportText(std::string& out, std::string_view text, const char* empty = kEmptyCell);
 
 // How a builder spells the opening of its links; the pages differ and keep
 // their own spelling.
@@ -37,6 +44,7 @@ enum class LinkSpelling {
 std::string TaxFormAddress(std::string_view form, int copy);
 // The opening tag of a link to a form copy; the caller closes it.
 std::string TaxFormLink(std::string_view form, int copy, LinkSpelling spelling = LinkSpelling::Upper);
+void AppendTaxFormLink(std::string& out, std::string_view form, int copy, LinkSpelling spelling = LinkSpelling::Upper);
 // <a href="sort:KEY">caption</a>, a column heading that re-sorts the report.
 std::string SortLink(int key, std::string_view caption);
 
@@ -54,6 +62,32 @@ void ExchangeSort(std::vector<Row>& rows, Compare compare)
                 std::swap(rows[i], rows[j]);
         }
     }
+}
+
+// The same order, found by the same walk over small keys, each with the
+// place of its row, and the rows then moved into it once: rows of several
+// texts are slow to swap, and the walk makes as many swaps as comparisons.
+// `keyOf(row)` gives what `compare(keyA, keyB)` needs of a row (a key may
+// point into its row: the rows stay where they are until the walk is done),
+// and the two must agree with the rows' own comparison.
+template <class Row, class KeyOf, class Compare>
+void ExchangeSortBy(std::vector<Row>& rows, KeyOf keyOf, Compare compare)
+{
+    using Key = decltype(keyOf(rows.front()));
+    struct Entry {
+        Key key;
+        std::uint32_t at;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        entries.push_back({keyOf(rows[i]), static_cast<std::uint32_t>(i)});
+    ExchangeSort(entries, [&](const Entry& a, const Entry& b) { return compare(a.key, b.key); });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const Entry& entry : entries)
+        sorted.push_back(std::move(rows[entry.at]));
+    rows = std::move(sorted);
 }
 
 }  // namespace Reports

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,18 +33,24 @@ std::string Build(CTaxModuleManager& host, const char* headingStart, const char*
     for (const Column& column : columns)
         out += std::string("<TD ALIGN=CENTER><b>") + column.header + "</b></TD>";
     out += "</TR>\r\n";
-    for (const OwnerRow& row : CollectOwners(forms, "USWBasis", nameField)) {
-        const CopyFields sheet(row.copy);
+    FieldIds ids;
+    const std::vector<OwnerRow> rows = CollectOwners(forms, "USWBasis", nameField, ids);
+    out.reserve(out.size() + 1024 + rows.size() * 384);
+    for (const OwnerRow& row : rows) {
+        const CopyFields sheet(row.copy, &ids);
         out += "<TR>";
         if (sheet.Has(nameField)) {
-            std::string name = ReportText(row.name, "");
-            StrReplaceAll(name, " ", "&nbsp;");
-            out += "<TD ALIGN=LEFT><P>" + TaxFormLink(row.formName, row.number, LinkSpelling::Upper) + name +
-                   "</P></TD>";
+            out += "<TD ALIGN=LEFT><P>";
+            AppendTaxFormLink(out, row.formName, row.number, LinkSpelling::Upper);
+            AppendOwnerName(out, row.name);
+            out += "</P></TD>";
         }
         for (std::size_t i = 1; i < columns.size(); ++i)
-            if (sheet.Has(columns[i].field))
-                out += "<TD ALIGN=\"right\">" + ReportAmount(sheet.Amount(columns[i].field)) + "</TD>";
+            if (const std::optional<std::int64_t> cents = sheet.AmountIfAny(columns[i].field)) {
+                out += "<TD ALIGN=\"right\">";
+                AppendReportAmount(out, *cents);
+                out += "</TD>";
+            }
     }
     return out + "</TABLE></TR></TABLE>\r\n</FONT>\r\n</CENTER>\r\n";
 }

@@ -38,13 +38,6 @@ struct Sale {
     std::int64_t gain = 0;
 };
 
-int CompareGainByProperty(const Sale& a, const Sale& b)
-{
-    return strcasecmp(a.property.c_str(), b.property.c_str());
-}
-int CompareGainBySold(const Sale& a, const Sale& b) { return a.soldDate > b.soldDate ? 1 : -1; }
-int CompareGainByAcquired(const Sale& a, const Sale& b) { return a.acquiredDate > b.acquiredDate ? 1 : -1; }
-
 std::string HeaderCell(const std::string& caption)
 {
     return "<td scope=\"col\" align=\"center\"><font color=\"#0f5b9a\" face=\"Arial, Helvetica, Verdana, "
@@ -52,9 +45,40 @@ std::string HeaderCell(const std::string& caption)
            caption + "</strong></font></td>";
 }
 
-std::string Centred(const std::string& text) { return kCentred + (text.empty() ? std::string(kEmptyCell) : text) + "</td>"; }
-std::string Money(std::int64_t cents) { return kRight + ReportAmount(cents) + "</td>"; }
-std::string Total(std::int64_t cents) { return kRight + ReportAmount(cents) + "</font></td>"; }
+// A typed date or code as it stands, unescaped as the report always wrote it.
+void Centred(std::string& out, const std::string& text)
+{
+    out += kCentred;
+    out += text.empty() ? kEmptyCell : text.c_str();
+    out += "</td>";
+}
+void Money(std::string& out, std::int64_t cents)
+{
+    out += kRight;
+    AppendReportAmount(out, cents);
+    out += "</td>";
+}
+void Total(std::string& out, std::int64_t cents)
+{
+    out += kRight;
+    AppendReportAmount(out, cents);
+    out += "</font></td>";
+}
+
+// The rows in the order of the sort key: 1 description (case ignored), 2
+// date sold, 3 date acquired; any other key keeps the copies' order.
+void SortSales(std::vector<Sale>& sales, int sortKey)
+{
+    const auto later = [](std::int32_t a, std::int32_t b) { return a > b ? 1 : -1; };
+    if (sortKey == 1)
+        ExchangeSortBy(
+            sales, [](const Sale& sale) { return sale.property.c_str(); },
+            [](const char* a, const char* b) { return strcasecmp(a, b); });
+    else if (sortKey == 2)
+        ExchangeSortBy(sales, [](const Sale& sale) { return sale.soldDate; }, later);
+    else if (sortKey == 3)
+        ExchangeSortBy(sales, [](const Sale& sale) { return sale.acquiredDate; }, later);
+}
 
 }  // namespace
 
@@ -88,10 +112,12 @@ std::string BuildCapitalGainSummary(CTaxModuleManager& host, int reportId, int s
     header += HeaderCell("Gain/Loss") + "</tr>";
 
     std::vector<Sale> sales;
+    FieldIds ids;
     const std::uint16_t formId = forms.GetFormId("USDCAPGAIN");
     const std::int32_t count = formId != 0 ? forms.GetCopyCount(formId) : 0;
+    sales.reserve(static_cast<std::size_t>(count));
     for (std::int32_t position = 1; position <= count; ++position) {
-        const CopyFields copy(forms.GetFormCopyAt(formId, position));
+        const CopyFields copy(forms.GetFormCopyAt(formId, position), &ids);
         if (copy.Copy() == nullptr)
             continue;
         const bool selected = shortTerm ? copy.HasValue("STGAIN")
@@ -116,29 +142,32 @@ std::string BuildCapitalGainSummary(CTaxModuleManager& host, int reportId, int s
         sale.gain = copy.Amount("HTMLGAIN");
         sales.push_back(std::move(sale));
     }
-    if (sortKey == 1)
-        ExchangeSort(sales, CompareGainByProperty);
-    else if (sortKey == 2)
-        ExchangeSort(sales, CompareGainBySold);
-    else if (sortKey == 3)
-        ExchangeSort(sales, CompareGainByAcquired);
+    SortSales(sales, sortKey);
 
     if (shortTerm)
         StrReplaceAll(header, "Long Term", "Short Term");
     std::string out = std::move(header);
+    // About 780 bytes a row.
+    out.reserve(out.size() + 1024 + sales.size() * 900);
     std::int64_t totalSales = 0;
     std::int64_t totalBasis = 0;
     std::int64_t totalAdjustment = 0;
     std::int64_t totalGain = 0;
     for (const Sale& sale : sales) {
         out += "<tr>";
-        out += kCentred + TaxFormLink(sale.form, sale.number, LinkSpelling::Upper) + ReportText(sale.property) +
-               "</A></td>";
-        out += Centred(sale.box) + Centred(sale.acquired) + Centred(sale.sold);
-        out += Money(sale.sales) + Money(sale.basis) + Centred(sale.code);
+        out += kCentred;
+        AppendTaxFormLink(out, sale.form, sale.number, LinkSpelling::Upper);
+        AppendReportText(out, sale.property);
+        out += "</A></td>";
+        Centred(out, sale.box);
+        Centred(out, sale.acquired);
+        Centred(out, sale.sold);
+        Money(out, sale.sales);
+        Money(out, sale.basis);
+        Centred(out, sale.code);
         if (!business)
-            out += Money(sale.adjustment);
-        out += Money(sale.gain);
+            Money(out, sale.adjustment);
+        Money(out, sale.gain);
         out += "</tr>";
         totalSales += sale.sales;
         totalBasis += sale.basis;
@@ -147,11 +176,14 @@ std::string BuildCapitalGainSummary(CTaxModuleManager& host, int reportId, int s
     }
     out += "<tr><td colspan=\"4\" scope=\"row\" align=\"center\"><font color=\"#0f5b9a\" face=\"Arial, Helvetica, "
            "Verdana, sans-serif\"><strong>TOTALS</strong></font></td>";
-    out += Total(totalSales) + Total(totalBasis);
-    out += std::string(kRight) + "&nbsp;</font></td>";
+    Total(out, totalSales);
+    Total(out, totalBasis);
+    out += kRight;
+    out += "&nbsp;</font></td>";
     if (!business)
-        out += Total(totalAdjustment);
-    out += Total(totalGain) + "</tr>";
+        Total(out, totalAdjustment);
+    Total(out, totalGain);
+    out += "</tr>";
     out += "</table></td></tr></table></td></tr></table></td></tr></table>";
     return out;
 }

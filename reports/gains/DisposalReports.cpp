@@ -34,63 +34,111 @@ struct Disposal {
     std::int64_t amounts[4] = {};  // basis, depreciation, sales price, gain
 };
 
-// The start all three orders share: 0 when the key's own comparison decides.
-int CompareGroups(const Disposal& a, const Disposal& b)
+// What the orders compare of a disposal, for the keyed walk: whether it has
+// a parent, its group copy, and the key's own value.
+template <class Value>
+struct OrderKey {
+    bool parent;
+    GroupCopy group;
+    Value value;
+};
+
+// The groups decide first, unless neither row has a parent; then the key's
+// own comparison.
+template <class Value, class Compare>
+int CompareDisposals(const OrderKey<Value>& a, const OrderKey<Value>& b, Compare compare)
 {
-    if (a.parent == nullptr && b.parent == nullptr)
-        return 0;
-    return CompareGroupCopies(a.group, b.group);
+    if (a.parent || b.parent)
+        if (const int group = CompareGroupCopies(a.group, b.group); group != 0)
+            return group;
+    return compare(a, b);
 }
 
-int CompareDisposalByEntry(const Disposal& a, const Disposal& b)
+template <class Value, class ValueOf>
+auto KeyBy(ValueOf valueOf)
 {
-    if (const int group = CompareGroups(a, b); group != 0)
-        return group;
-    if (a.parent == nullptr && b.parent == nullptr)
-        return a.number > b.number ? 1 : -1;
-    return a.formId > b.formId || (a.formId == b.formId && a.number > b.number) ? 1 : -1;
+    return [valueOf](const Disposal& d) {
+        return OrderKey<Value>{d.parent != nullptr, GroupCopy::Of(d.group), valueOf(d)};
+    };
 }
 
-int CompareDisposalBySold(const Disposal& a, const Disposal& b)
+struct Entry {
+    std::uint16_t formId;
+    std::uint16_t number;
+};
+
+// 3 by entry, 2 by date sold, any other by description, within the groups.
+void SortDisposals(std::vector<Disposal>& list, int sortKey)
 {
-    if (const int group = CompareGroups(a, b); group != 0)
-        return group;
-    return a.soldDate > b.soldDate ? 1 : -1;
+    if (sortKey == 3) {
+        ExchangeSortBy(
+            list, KeyBy<Entry>([](const Disposal& d) { return Entry{d.formId, d.number}; }),
+            [](const OrderKey<Entry>& a, const OrderKey<Entry>& b) {
+                return CompareDisposals(a, b, [](const OrderKey<Entry>& x, const OrderKey<Entry>& y) {
+                    if (!x.parent && !y.parent)
+                        return x.value.number > y.value.number ? 1 : -1;
+                    return x.value.formId > y.value.formId ||
+                                   (x.value.formId == y.value.formId && x.value.number > y.value.number)
+                               ? 1
+                               : -1;
+                });
+            });
+    } else if (sortKey == 2) {
+        ExchangeSortBy(list, KeyBy<std::int32_t>([](const Disposal& d) { return d.soldDate; }),
+                       [](const OrderKey<std::int32_t>& a, const OrderKey<std::int32_t>& b) {
+                           return CompareDisposals(a, b, [](const auto& x, const auto& y) {
+                               return x.value > y.value ? 1 : -1;
+                           });
+                       });
+    } else {
+        ExchangeSortBy(list, KeyBy<const char*>([](const Disposal& d) { return d.property.c_str(); }),
+                       [](const OrderKey<const char*>& a, const OrderKey<const char*>& b) {
+                           return CompareDisposals(a, b, [](const auto& x, const auto& y) {
+                               return strcasecmp(x.value, y.value);
+                           });
+                       });
+    }
 }
 
-int CompareDisposalByProperty(const Disposal& a, const Disposal& b)
+void MoneyCell(std::string& out, std::int64_t cents)
 {
-    if (const int group = CompareGroups(a, b); group != 0)
-        return group;
-    return strcasecmp(a.property.c_str(), b.property.c_str());
+    out += "<td align=\"right\">";
+    out += kFont;
+    AppendReportAmount(out, cents);
+    out += "</font></td>";
+}
+// A typed date as it stands (never escaped), or a blank.
+void TextCell(std::string& out, const std::string& text)
+{
+    out += "<td>";
+    out += kFont;
+    out += text.empty() ? kEmptyCell : text.c_str();
+    out += "</font></td>";
 }
 
-std::string MoneyCell(std::int64_t cents)
+// The row is left open, as the sums rows always were.
+void SumsRow(std::string& out, const char* label, const std::int64_t (&sums)[4])
 {
-    return std::string("<td align=\"right\">") + kFont + ReportAmount(cents) + "</font></td>";
-}
-std::string TextCell(const std::string& text) { return std::string("<td>") + kFont + text + "</font></td>"; }
-
-std::string SumsRow(const char* label, const std::int64_t (&sums)[4])
-{
-    std::string row = std::string("<tr><td colspan=\"3\" align=\"center\" scope=\"row\"><font color=\"#0f5b9a\" "
-                                  "face=\"Arial, Helvetica, Verdana, sans-serif\"><strong>") +
-                      label + "</strong></font></td>";
+    out += "<tr><td colspan=\"3\" align=\"center\" scope=\"row\"><font color=\"#0f5b9a\" "
+           "face=\"Arial, Helvetica, Verdana, sans-serif\"><strong>";
+    out += label;
+    out += "</strong></font></td>";
     for (std::int64_t cents : sums)
-        row += MoneyCell(cents);
-    return row;
+        MoneyCell(out, cents);
 }
 
 // The row is left open, as the report's rows always were.
-std::string Row(const Disposal& d, bool blankName)
+void Row(std::string& out, const Disposal& d, bool blankName)
 {
-    const std::string name = blankName ? ReportText(d.property) : ReportText(d.property, "");
-    std::string row = "<tr>" + TextCell(TaxFormLink(d.form, d.number, LinkSpelling::Mixed) + name + "</a>");
-    row += TextCell(d.acquired.empty() ? std::string(kEmptyCell) : d.acquired);
-    row += TextCell(d.sold.empty() ? std::string(kEmptyCell) : d.sold);
+    out += "<tr><td>";
+    out += kFont;
+    AppendTaxFormLink(out, d.form, d.number, LinkSpelling::Mixed);
+    AppendReportText(out, d.property, blankName ? kEmptyCell : "");
+    out += "</a></font></td>";
+    TextCell(out, d.acquired);
+    TextCell(out, d.sold);
     for (std::int64_t cents : d.amounts)
-        row += MoneyCell(cents);
-    return row;
+        MoneyCell(out, cents);
 }
 
 }  // namespace
@@ -103,14 +151,16 @@ std::string BuildDisposalSummary(CTaxModuleManager& host, int /*reportId*/, int 
     IFormManager& forms = *federal->GetFormManager();
 
     std::vector<Disposal> list;
+    FieldIds ids;
     bool depreciationSales = false;
     for (const char* formName : {"USDBUSASSDEPR", "USDBUSASS"}) {
         const std::uint16_t formId = forms.GetFormId(formName);
         const std::int32_t count = formId != 0 ? forms.GetCopyCount(formId) : 0;
         if (count >= 1 && std::string(formName) == "USDBUSASSDEPR")
             depreciationSales = true;
+        list.reserve(list.size() + static_cast<std::size_t>(count));
         for (std::int32_t position = 1; position <= count; ++position) {
-            const CopyFields copy(forms.GetFormCopyAt(formId, position));
+            const CopyFields copy(forms.GetFormCopyAt(formId, position), &ids);
             if (copy.Copy() == nullptr)
                 continue;
             Disposal d;
@@ -120,7 +170,7 @@ std::string BuildDisposalSummary(CTaxModuleManager& host, int /*reportId*/, int 
             d.number = copy.Number();
             d.parent = d.copy->GetParentForm();
             d.group = d.parent != nullptr ? d.parent->GetParentForm() : nullptr;
-            d.business = CopyFields(d.parent).Text("BUSNAME");
+            d.business = CopyFields(d.parent, &ids).Text("BUSNAME");
             d.property = copy.Text("PROPERTY");
             d.acquired = copy.Text("ACQUIRED");
             d.sold = copy.Text("SOLD");
@@ -131,12 +181,7 @@ std::string BuildDisposalSummary(CTaxModuleManager& host, int /*reportId*/, int 
             list.push_back(std::move(d));
         }
     }
-    if (sortKey == 3)
-        ExchangeSort(list, CompareDisposalByEntry);
-    else if (sortKey == 2)
-        ExchangeSort(list, CompareDisposalBySold);
-    else
-        ExchangeSort(list, CompareDisposalByProperty);
+    SortDisposals(list, sortKey);
 
     std::string out =
         "<table cellpadding=\"5\" cellspacing=\"0\" border=\"0\" width=\"100%\"><tr><td>"
@@ -162,6 +207,8 @@ std::string BuildDisposalSummary(CTaxModuleManager& host, int /*reportId*/, int 
                            "Verdana, sans-serif\"><strong>") +
                label + "</th>";
     out += "</tr></thead><tbody>";
+    // About 650 bytes a row.
+    out.reserve(out.size() + 2048 + list.size() * 768);
 
     std::int64_t subtotals[4] = {};
     std::int64_t totals[4] = {};
@@ -181,26 +228,33 @@ std::string BuildDisposalSummary(CTaxModuleManager& host, int /*reportId*/, int 
         if (d.group == nullptr)
             continue;
         if (d.group != currentGroup) {
-            if (currentGroup != nullptr)
-                out += SumsRow("SUBTOTALS", subtotals) + "</tr>\r\n";
+            if (currentGroup != nullptr) {
+                SumsRow(out, "SUBTOTALS", subtotals);
+                out += "</tr>\r\n";
+            }
             clearSubtotals();
             currentGroup = d.group;
-            out += std::string("<tr><td colspan=\"7\" align=\"center\">") + kFont + "<strong>";
+            out += "<tr><td colspan=\"7\" align=\"center\">";
+            out += kFont;
+            out += "<strong>";
             // A group form without a form above it names its business without a link.
             if (ICalcForm* target = d.group->GetParentForm()) {
-                const CopyFields heading(target);
-                out += TaxFormLink(heading.FormName(), heading.Number(), LinkSpelling::Mixed) +
-                       ReportText(d.business, "") + "</a>";
+                const CopyFields heading(target, &ids);
+                AppendTaxFormLink(out, heading.FormName(), heading.Number(), LinkSpelling::Mixed);
+                AppendReportText(out, d.business, "");
+                out += "</a>";
             } else {
-                out += ReportText(d.business, "");
+                AppendReportText(out, d.business, "");
             }
             out += "</strong></font></td></tr>";
         }
-        out += Row(d, true);
+        Row(out, d, true);
         add(d);
     }
-    if (depreciationSales)
-        out += SumsRow("SUBTOTALS", subtotals) + "</tr>\r\n";
+    if (depreciationSales) {
+        SumsRow(out, "SUBTOTALS", subtotals);
+        out += "</tr>\r\n";
+    }
     clearSubtotals();
 
     bool headed = false;
@@ -208,16 +262,20 @@ std::string BuildDisposalSummary(CTaxModuleManager& host, int /*reportId*/, int 
         if (d.group != nullptr)
             continue;
         if (!headed) {
-            out += std::string("<tr><td colspan=\"7\" align=\"center\">") + kFont +
-                   "<strong>Assets Not Entered in Depreciation Forms</strong></font></td>";
+            out += "<tr><td colspan=\"7\" align=\"center\">";
+            out += kFont;
+            out += "<strong>Assets Not Entered in Depreciation Forms</strong></font></td>";
             headed = true;
         }
-        out += Row(d, false);
+        Row(out, d, false);
         add(d);
     }
-    if (headed)
-        out += SumsRow("SUBTOTALS", subtotals) + "</tr>\r\n";
-    out += SumsRow("TOTALS", totals) + "</tr>";
+    if (headed) {
+        SumsRow(out, "SUBTOTALS", subtotals);
+        out += "</tr>\r\n";
+    }
+    SumsRow(out, "TOTALS", totals);
+    out += "</tr>";
     out += "</tbody></table></td></tr></table></td></tr></table></td></tr></table>";
     return out;
 }

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -135,63 +136,88 @@ std::string Build(CTaxModuleManager& host, int reportId, const Recipients& r)
     }
     out += "</TR>\r\n";
 
-    const std::vector<OwnerRow> rows = CollectOwners(forms, "USSchK1", r.nameField);
-    const auto money = [](const CopyFields& copy, const char* field, const char* start, const char* end) {
-        return copy.Has(field) ? start + ReportAmount(copy.Amount(field)) + end : std::string();
+    FieldIds ids;
+    const std::vector<OwnerRow> rows = CollectOwners(forms, "USSchK1", r.nameField, ids);
+    const bool partners = kind == "Partner";
+    // Each row is under half a kilobyte.
+    out.reserve(out.size() + 1024 + rows.size() * 512);
+    // The amount between `start` and `end`, when the form has the field;
+    // 0 for none.
+    const auto money = [&](const CopyFields& copy, const char* field, const char* start, const char* end) {
+        const std::optional<std::int64_t> cents = copy.AmountIfAny(field);
+        if (!cents)
+            return std::int64_t{0};
+        out += start;
+        AppendReportAmount(out, *cents);
+        out += end;
+        return *cents;
+    };
+    const auto percentage = [&](float value, const char* end) {
+        out += "<TD ALIGN=CENTER>";
+        out += Percentage(value);
+        out += end;
     };
     std::int64_t section179 = 0;
     for (const OwnerRow& row : rows) {
-        const CopyFields k1(row.copy);
-        const std::string link = TaxFormLink(row.formName, row.number, LinkSpelling::Upper);
+        const CopyFields k1(row.copy, &ids);
         if (list) {
-            std::string nameAndAddress;
-            if (k1.Has(r.nameField))
-                nameAndAddress += ReportText(row.name, "") + " <br>";
-            if (k1.Has(r.streetField))
-                nameAndAddress += ReportText(k1.Text(r.streetField, 0, 255), "") + " <br>";
+            out += "<TR><TD ALIGN=LEFT>";
+            AppendTaxFormLink(out, row.formName, row.number, LinkSpelling::Upper);
+            if (k1.Has(r.nameField)) {
+                AppendReportText(out, row.name, "");
+                out += " <br>";
+            }
+            if (k1.Has(r.streetField)) {
+                k1.AppendText(out, r.streetField, "", 0, 255);
+                out += " <br>";
+            }
             if (k1.Has(r.cityField))
-                nameAndAddress += ReportText(k1.Text(r.cityField, 0, 255), "");
-            out += "<TR><TD ALIGN=LEFT>" + link + nameAndAddress + "</TD>";
+                k1.AppendText(out, r.cityField, "", 0, 255);
+            out += "</TD>";
             if (r.beneficiaries) {
-                out += money(k1, "TotDist", "<TD ALIGN=CENTER>$", "</TD>");
+                money(k1, "TotDist", "<TD ALIGN=CENTER>$", "</TD>");
                 if (k1.Has("Shares"))
-                    out += "<TD ALIGN=CENTER>" + Percentage(static_cast<float>(k1.Float("Shares")) * 100.0f) + "%</TD>";
+                    percentage(static_cast<float>(k1.Float("Shares")) * 100.0f, "%</TD>");
             } else {
                 if (k1.Has("StockOwnership"))
-                    out += "<TD ALIGN=CENTER>" + Percentage(static_cast<float>(k1.Float("StockOwnership"))) + "%</TD>";
-                if (kind == "Partner")
-                    out += money(k1, "EndCapital", "<TD ALIGN=\"right\">", "</TD></TR>");
+                    percentage(static_cast<float>(k1.Float("StockOwnership")), "%</TD>");
+                if (partners)
+                    money(k1, "EndCapital", "<TD ALIGN=\"right\">", "</TD></TR>");
             }
             continue;
         }
-        std::string name = ReportText(row.name, "");
-        StrReplaceAll(name, " ", "&nbsp;");
-        out += "<TR><TD ALIGN=LEFT><P>" + link + name + "</P></TD>";
+        out += "<TR><TD ALIGN=LEFT><P>";
+        AppendTaxFormLink(out, row.formName, row.number, LinkSpelling::Upper);
+        AppendOwnerName(out, row.name);
+        out += "</P></TD>";
         for (std::size_t i = 0; i < r.columns.size(); ++i) {
             const Column& column = r.columns[i];
             const bool last = !r.beneficiaries && i + 1 == r.columns.size();
-            out += money(k1, column.field, "<TD ALIGN=\"right\">", last ? "</TD></TR>" : "</TD>");
+            const std::int64_t cents = money(k1, column.field, "<TD ALIGN=\"right\">", last ? "</TD></TR>" : "</TD>");
             if (column.total == nullptr)
-                section179 += k1.Amount(column.field);
+                section179 += cents;
         }
     }
 
-    const CopyFields summary(forms.GetFormCopyAt(forms.GetFormId(r.summaryForm), 1));
+    const CopyFields summary(forms.GetFormCopyAt(forms.GetFormId(r.summaryForm), 1), &ids);
     if (list && !r.beneficiaries) {
         out += "<TR><TD ALIGN=LEFT><B>TOTALS</B></TD>";
         if (summary.Has("EndK1CapPerc"))
-            out += "<TD ALIGN=CENTER>" + Percentage(static_cast<float>(summary.Float("EndK1CapPerc"))) + " %</TD>";
-        if (kind == "Partner")
-            out += money(summary, "EndK1CapAmount", "<TD ALIGN=\"right\">", "</TD></TR>");
+            percentage(static_cast<float>(summary.Float("EndK1CapPerc")), " %</TD>");
+        if (partners)
+            money(summary, "EndK1CapAmount", "<TD ALIGN=\"right\">", "</TD></TR>");
     } else if (!list) {
         out += "<br><TR><TD ALIGN=LEFT><b>TOTALS</b></TD>";
         for (std::size_t i = 0; i < r.columns.size(); ++i) {
             const Column& column = r.columns[i];
             const char* end = !r.beneficiaries && i + 1 == r.columns.size() ? "</TD></TR>" : "</TD>";
-            if (column.total == nullptr)
-                out += "<TD ALIGN=\"right\">" + ReportAmount(section179) + end;
-            else
-                out += money(summary, column.total, "<TD ALIGN=\"right\">", end);
+            if (column.total == nullptr) {
+                out += "<TD ALIGN=\"right\">";
+                AppendReportAmount(out, section179);
+                out += end;
+            } else {
+                money(summary, column.total, "<TD ALIGN=\"right\">", end);
+            }
         }
     }
     out += "</TABLE></TR></TABLE>\r\n";

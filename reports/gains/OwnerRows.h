@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/core/CopyFields.h"
+
 class ICalcForm;
 class IFormManager;
 
@@ -19,6 +21,11 @@ struct OwnerRow {
     std::string name;
 };
 
-std::vector<OwnerRow> CollectOwners(IFormManager& forms, const char* formName, const char* nameField);
+// The look-ups go through the build's ids.
+std::vector<OwnerRow> CollectOwners(IFormManager& forms, const char* formName, const char* nameField, FieldIds& ids);
+
+// An owner's name as the distributive share and basis pages show it:
+// escaped, its blanks hard ("&nbsp;").
+void AppendOwnerName(std::string& out, const std::string& name);
 
 }  // namespace Reports

@@ -12,6 +12,7 @@
 #include "reports/core/ReportCatalogue.h"
 #include "reports/core/ReportDispatch.h"
 #include "reports/ui/ReportHost.h"
+#include "reports/ui/ReportWait.h"
 
 namespace Reports {
 
@@ -79,9 +80,12 @@ bool CReportDlg::OnInitDialog()
         Load(pageText_);
     } else {
         setWindowTitle(QString::fromStdString(GetReportTitle(reportId_, kind)));
-        Load(Html::ResolveResourceReferences(ReportPageHead(reportId_, kind) +
-                                             BuildReportHtml(modules, reportId_, form_.moduleIndex, 2, false) +
-                                             ReportPageTail()));
+        std::string body;
+        {
+            const ReportWait wait(reportId_);
+            body = BuildReportHtml(modules, reportId_, form_.moduleIndex, 2, false);
+        }
+        Load(Html::ResolveResourceReferences(ReportPageHead(reportId_, kind) + body + ReportPageTail()));
     }
     print_->setFocus();
     return false;
@@ -117,7 +121,12 @@ void CReportDlg::OnReportLink(const std::string& address)
 {
     const ReportLink link = ClassifyReportLink(address);
     if (link.kind == LinkKind::Sort) {
-        Load(RebuildSortedReport(host_.Modules(), reportId_, link.number));
+        std::string sorted;
+        {
+            const ReportWait wait(reportId_);
+            sorted = RebuildSortedReport(host_.Modules(), reportId_, link.number);
+        }
+        Load(sorted);
         return;
     }
     if (link.kind == LinkKind::SortRefundChanged) {

@@ -12,6 +12,7 @@
 #include "reports/core/ReportCatalogue.h"
 #include "reports/core/ReportDispatch.h"
 #include "reports/ui/ReportHost.h"
+#include "reports/ui/ReportWait.h"
 
 namespace Reports {
 
@@ -35,9 +36,12 @@ void CReportView::ShowReport(int reportId)
     const ReturnKind kind = ReturnKindOf(modules);
     const int federal = modules.GetModuleIndex("FEDERAL");
     caption_ = GetReportCaption(reportId, kind);
-    Load(Html::ResolveResourceReferences(ReportPageHead(reportId, kind) +
-                                         BuildReportHtml(modules, reportId, federal > 0 ? federal : 1, 2, false) +
-                                         ReportPageTail()));
+    std::string body;
+    {
+        const ReportWait wait(reportId);
+        body = BuildReportHtml(modules, reportId, federal > 0 ? federal : 1, 2, false);
+    }
+    Load(Html::ResolveResourceReferences(ReportPageHead(reportId, kind) + body + ReportPageTail()));
     browser_->setFocus();
     host_.ReportShown(reportId, caption_);
 }
@@ -53,7 +57,12 @@ void CReportView::OnReportLink(const std::string& address)
     const ReportLink link = ClassifyReportLink(address);
     if (link.kind == LinkKind::Sort) {
         // The rebuilt body is the whole page: no frame, no title.
-        Load(RebuildSortedReport(host_.Modules(), reportId_, link.number));
+        std::string sorted;
+        {
+            const ReportWait wait(reportId_);
+            sorted = RebuildSortedReport(host_.Modules(), reportId_, link.number);
+        }
+        Load(sorted);
         return;
     }
     // Script links never run in the view: the main window's page is no

@@ -202,15 +202,19 @@ std::uint32_t DesktopDataManager::CalcChecksum(const void* bytes, std::size_t co
 }
 
 int DesktopDataManager::EncryptData(const xstring& headerText, const void* plain, std::size_t length,
-                                    unsigned char*& out, std::size_t& outLength)
+                                    unsigned char*& out, std::size_t& outLength, std::size_t* compressedOut)
 {
     out = nullptr;
     outLength = 0;
+    if (compressedOut != nullptr)
+        *compressedOut = 0;
     unsigned char* compressed = nullptr;
     std::size_t compressedLength = 0;
     if (!CompressMemory(static_cast<const unsigned char*>(plain), length, &compressed, &compressedLength))
         return -5;
     MallocBuffer owner(compressed);
+    if (compressedOut != nullptr)
+        *compressedOut = compressedLength;
 
     bool ok = false;
     switch (GetEncryptionType(headerText)) {
@@ -238,6 +242,19 @@ std::size_t DesktopDataManager::MaxBodyBytes(std::size_t compressedLength)
         return kMaxBodyBytes;
     const std::size_t byRatio = compressedLength * kMaxBodyRatio;
     return byRatio > kBodyFloorBytes ? byRatio : kBodyFloorBytes;
+}
+
+std::size_t DesktopDataManager::MostBodyFileBytes()
+{
+    // The cipher adds its IV and padding; a page more covers any family.
+    constexpr std::size_t kCipherOverhead = 4096;
+    const std::size_t mostPlain = std::max(kMaxBodyBytes, WiderBodyLimit::Current());
+    return static_cast<std::size_t>(compressBound(static_cast<uLong>(mostPlain))) + kCipherOverhead;
+}
+
+bool DesktopDataManager::FitsReadLimit(std::size_t plainLength, std::size_t compressedLength)
+{
+    return plainLength <= MaxBodyBytes(compressedLength);
 }
 
 namespace {
@@ -439,9 +456,18 @@ int DesktopDataManager::SaveToBuffer(unsigned char*& buffer, std::size_t& length
         header.attachmentAreaLength = 0;
         unsigned char* body = nullptr;
         std::size_t bodyLength = 0;
-        if (EncryptData(GetHeaderText(), layout.data(), size, body, bodyLength) != 1)
+        std::size_t compressedLength = 0;
+        refusedAsTooLarge = false;
+        if (EncryptData(GetHeaderText(), layout.data(), size, body, bodyLength, &compressedLength) != 1)
             return 0;
         MallocBuffer owner(body);
+        if (!FitsReadLimit(size, compressedLength)) {
+            refusedAsTooLarge = true;
+            Log(2, ("DynamicDataManager::SaveToBuffer - a layout of " + std::to_string(size) +
+                    " bytes is more than a return file may hold")
+                       .c_str());
+            return 0;
+        }
         auto* out = static_cast<unsigned char*>(std::malloc(kHeaderSize + bodyLength));
         if (out == nullptr)
             return 0;
@@ -497,6 +523,14 @@ int DesktopDataManager::Open(const xstring& filePath, unsigned flags)
     const std::int64_t bodyLength = fileLength - bodyStart;
     if (bodyLength <= 0)
         return 0;
+    // No body this long can inflate to a layout the reader takes: refused
+    // before it is read, not after it has been held (and read) whole.
+    if (static_cast<std::uint64_t>(bodyLength) > MostBodyFileBytes()) {
+        Log(2, ("DesktopDataManager::Open - " + filePath + ": a body of " + std::to_string(bodyLength) +
+                " bytes is longer than a return file holds")
+                   .c_str());
+        return -5;
+    }
 
     std::unique_ptr<unsigned char[]> body(new (std::nothrow) unsigned char[static_cast<std::size_t>(bodyLength)]);
     if (!body)
@@ -717,9 +751,18 @@ bool DesktopDataManager::BuildFileImage(FileImage& image, std::int32_t& newAreaL
     header.attachmentAreaLength = newAreaLength;
     unsigned char* body = nullptr;
     std::size_t bodyLength = 0;
-    if (EncryptData(GetHeaderText(), layout.data(), size, body, bodyLength) != 1)
+    std::size_t compressedLength = 0;
+    if (EncryptData(GetHeaderText(), layout.data(), size, body, bodyLength, &compressedLength) != 1)
         return false;
     MallocBuffer owner(body);
+    // What Open would refuse is not written: the file on disk stays as it was.
+    if (!FitsReadLimit(size, compressedLength)) {
+        refusedAsTooLarge = true;
+        Log(2, ("DesktopDataManager::Save - " + path + ": a layout of " + std::to_string(size) +
+                " bytes is more than a return file may hold")
+                   .c_str());
+        return false;
+    }
     layout.clear();
     layout.shrink_to_fit();
 
@@ -793,6 +836,7 @@ DesktopDataManager::WriteOutcome DesktopDataManager::MoveToNewPath(const xstring
 int DesktopDataManager::Save(const char* newPath)
 {
     HeldPointerAway heldAway;
+    refusedAsTooLarge = false;
     const bool tracks = TracksClosedState() == 1;
     bool renamed = false;
     WriteOutcome outcome = WriteOutcome::Failed;

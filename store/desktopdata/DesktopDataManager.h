@@ -106,8 +106,10 @@ public:
 
     // Compresses, then enciphers under the key of the header text.
     // 1; -5 compression failed; -6 enciphering failed or no family.
+    // compressedLength, when given, receives the length between the two
+    // steps, the one MaxBodyBytes is reckoned from when the body is read.
     static int EncryptData(const xstring& headerText, const void* plain, std::size_t length,
-                           unsigned char*& out, std::size_t& outLength);
+                           unsigned char*& out, std::size_t& outLength, std::size_t* compressedLength = nullptr);
     // Deciphers, then decompresses. 1; -5 decompression failed (damaged, or
     // inflating past MaxBodyBytes, which is refused while inflating); -6
     // deciphering failed or no family. stats, when given, receives what the
@@ -124,13 +126,22 @@ public:
     static constexpr std::size_t kBodyFloorBytes = std::size_t{16} << 20;
     static constexpr std::size_t kMaxBodyRatio = 100;
     static std::size_t MaxBodyBytes(std::size_t compressedLength);
+    // The longest enciphered body that can hold a layout MaxBodyBytes lets
+    // open: Open refuses a longer one before reading a byte of it, so a huge
+    // file costs neither the memory nor the time of reading it.
+    static std::size_t MostBodyFileBytes();
+    // Whether a layout of plainLength bytes that compressed to
+    // compressedLength may be written: only what Open will read back is
+    // written, so a save never leaves a file that no longer opens.
+    static bool FitsReadLimit(std::size_t plainLength, std::size_t compressedLength);
     // EncryptionType of a header text (prefix match; O, then D, then E).
     static int GetEncryptionType(const xstring& headerText);
     // Damage check of a plain layout; no key enters it.
     static std::uint32_t CalcChecksum(const void* bytes, std::size_t count);
 
     // Reads the file into the store (the map is not cleared first). The file
-    // stays open once it could be opened. See the return codes above.
+    // stays open once it could be opened. See the return codes above; a body
+    // longer than MostBodyFileBytes is refused unread with -5.
     int Open(const xstring& path, unsigned flags);
     // A file holding the empty store (whatever keys the map still holds),
     // replacing one that is there whole; stays open. 1; -1 cannot be
@@ -149,6 +160,9 @@ public:
     // it, flushed, renamed over it), so handles that others hold on the old
     // file keep reading the old content.
     int Save(const char* newPath = nullptr);
+    // The last Save or SaveToBuffer failed because the store holds more than
+    // a return file may (FitsReadLimit); the file was left as it was.
+    bool SaveRefusedAsTooLarge() const { return refusedAsTooLarge; }
     // Clears the map (blobs freed when clearMap) and closes the file.
     void Close(bool clearMap);
     // Byte-for-byte copy of the file to destination. 1; 0 failed.
@@ -235,6 +249,7 @@ private:
     xstring openPath;
     int isOpen = 0;
     int noBackupPrompt = 0;
+    bool refusedAsTooLarge = false;
     int attachmentsLoaded = 0;
     // Attachments set since the area was loaded, or copied from a buffer.
     DynamicDataMap attachments;

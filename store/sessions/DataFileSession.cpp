@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -91,17 +92,30 @@ xstring FormatBackupTime(std::int64_t secondsSince1970)
     return xstring(std::string(buffer, length));
 }
 
-// True when the file starts with a whole header that this manager refuses:
-// a file of another year or family, which is not damage and must not be
-// replaced by the backup copy. A header that is accepted (the body failed to
-// decipher) or a file too short for a header counts as damage.
+// True when the file starts with the whole header of another year or kind
+// of the program's data files: the manager's own text with other last three
+// characters (two digits and a capital letter), the rest of the text NUL.
+// That is not damage and must not be replaced by the backup copy. Any other
+// refused header (a flipped byte, another program's bytes) is damage, as is
+// a header that is accepted (the body failed to decipher) or a file too
+// short for one.
 bool WrittenByOtherVersion(MiscDataManager& manager, const xstring& path)
 {
     // A plain read: it neither takes part in nor is stopped by share modes.
     std::ifstream in(path.c_str(), std::ios::binary);
     char header[EncryptedFileHeader::kSize] = {};
-    if (!in.read(header, sizeof header)) return false;
-    return manager.IsValidHeader(header) == 0;
+    if (!in.read(header, sizeof header) || manager.IsValidHeader(header) != 0) return false;
+    const std::string own = manager.GetHeaderText().c_str();
+    constexpr std::size_t kVersionLength = 3;
+    if (own.size() <= kVersionLength || own.size() >= EncryptedFileHeader::kTextSize) return false;
+    const std::size_t family = own.size() - kVersionLength;
+    if (std::memcmp(header, own.data(), family) != 0) return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* version = header + family;
+    if (!digit(version[0]) || !digit(version[1]) || version[2] < 'A' || version[2] > 'Z') return false;
+    for (std::size_t i = own.size(); i < EncryptedFileHeader::kTextSize; ++i)
+        if (header[i] != '\0') return false;
+    return true;
 }
 
 bool IsDamage(int result)

@@ -93,6 +93,12 @@ struct CatalogForm {
     std::vector<std::string> recreatedBy;
     std::vector<std::string> federalRecreatedBy;
     std::string descriptionField;
+    // The printed blocks the form carries beyond its own lines (catalogue
+    // "printHeader" and "paidPreparer"): the return's name and number in its
+    // header (fields HeaderName, HeaderNumber) and the paid preparer's area
+    // (fields PaidPrep..., PaidFirm...), filled by the module's rules.
+    bool printHeader = false;
+    bool paidPreparer = false;
     // In id order.
     std::vector<CatalogField> fields;
     // Number of field ids (sum of rows).

@@ -1025,6 +1025,69 @@ void ReadNamedValues(const Node root, Catalog& catalog, ExplicitIds& ids, const 
     }
 }
 
+// The printed blocks: a module-level list of forms for each, whose fields
+// are added to those forms (a catalogue the generator wrote holds them
+// already and names no forms).
+struct BlockField {
+    const char* name;
+    std::uint16_t kind;
+    const char* label;
+    std::int32_t length;
+};
+
+constexpr BlockField kHeaderFields[] = {
+    {"HeaderName", FieldKind::Text, "Name shown on return", 80},
+    {"HeaderNumber", FieldKind::Text, "Identifying number", 11},
+};
+
+constexpr BlockField kPaidPreparerFields[] = {
+    {"PaidPrepName", FieldKind::Text, "Paid preparer: print/type preparer's name", 60},
+    {"PaidPrepSign", FieldKind::Text, "Preparer's signature", 60},
+    {"PaidPrepDate", FieldKind::Text, "Date", 10},
+    {"PaidPrepSE", FieldKind::CheckBox, "Check if self-employed", 0},
+    {"PaidPrepPTIN", FieldKind::Text, "PTIN", 9},
+    {"PaidFirmName", FieldKind::Text, "Firm's name", 60},
+    {"PaidFirmEIN", FieldKind::Text, "Firm's EIN", 10},
+    {"PaidFirmAddress", FieldKind::Text, "Firm's address", 120},
+    {"PaidFirmPhone", FieldKind::Text, "Phone no.", 20},
+};
+
+// `numberKind`: the kind of a block field named "...Number" (the return's
+// number shows and masks as a taxpayer number).
+template <std::size_t N>
+void AddBlock(const std::vector<std::string>& forms, const char* member, const BlockField (&block)[N],
+              std::uint16_t numberKind, Catalog& catalog, ExplicitIds& ids)
+{
+    for (const std::string& formName : forms) {
+        const auto form = std::find_if(catalog.forms.begin(), catalog.forms.end(),
+                                       [&](const CatalogForm& f) { return f.name == formName; });
+        if (form == catalog.forms.end())
+            Fail(member, "no form \"" + formName + "\"");
+        const auto index = static_cast<std::size_t>(form - catalog.forms.begin());
+        for (const BlockField& spec : block) {
+            if (FindField(*form, spec.name) != nullptr)
+                Fail(std::string(member) + " " + formName, "the form has its own field \"" + std::string(spec.name) + "\"");
+            CatalogField field;
+            field.name = spec.name;
+            field.kind = std::string_view(spec.name).ends_with("Number") ? numberKind : spec.kind;
+            field.label = spec.label;
+            field.length = spec.length;
+            field.flags = FieldFlag::Calculated;
+            form->fields.push_back(std::move(field));
+            ids.fields[index].push_back(false);
+        }
+    }
+}
+
+// Which forms carry the blocks, by their fields.
+void MarkBlocks(Catalog& catalog)
+{
+    for (CatalogForm& form : catalog.forms) {
+        form.printHeader = FindField(form, kHeaderFields[0].name) != nullptr;
+        form.paidPreparer = FindField(form, kPaidPreparerFields[0].name) != nullptr;
+    }
+}
+
 // Ids for the forms without one, and the forms in the order of their ids.
 void AssignFormIds(Catalog& catalog, ExplicitIds& ids)
 {
@@ -1137,15 +1200,28 @@ bool ReadCatalog(const Node root, Catalog& out, std::string& error)
     try {
         CheckMembers(root, "catalogue",
                      {"module", "title", "version", "isFederal", "forms", "named", "printLists", "printCommands",
-                      "namedLists"});
+                      "namedLists", "printHeader", "paidPreparer"});
         Catalog catalog;
         ReadHead(root, catalog);
         ExplicitIds ids;
         NameSet formNames;
         ReadForms(root, catalog, ids, formNames);
+        if (const Node header = root["printHeader"]; !header.isNull()) {
+            if (!header.isObject())
+                Fail("printHeader", "must be an object {\"number\": \"ssn\" or \"ein\", \"forms\": [...]}");
+            CheckMembers(header, "printHeader", {"number", "forms"});
+            const std::string number = GetString(header, "number", "printHeader", true);
+            if (number != "ssn" && number != "ein")
+                Fail("printHeader", "\"number\" is \"ssn\" or \"ein\"");
+            AddBlock(GetNameList(header, "forms", "printHeader"), "printHeader", kHeaderFields,
+                     number == "ssn" ? FieldKind::Ssn : FieldKind::Ein, catalog, ids);
+        }
+        AddBlock(GetNameList(root, "paidPreparer", "catalogue"), "paidPreparer", kPaidPreparerFields, FieldKind::Text,
+                 catalog, ids);
         ReadNamedValues(root, catalog, ids, formNames);
         AssignFormIds(catalog, ids);
         Normalise(catalog, ids.fields);
+        MarkBlocks(catalog);
         CheckNamedValues(catalog);
         ReadPrintLists(root, catalog);
         ReadPrintCommands(root, catalog);

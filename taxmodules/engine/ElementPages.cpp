@@ -87,7 +87,10 @@ ElementPage FilingCover(IFormManager& forms)
     ElementPage page;
     page.name = "US_2016_FILING_COVER";
     page.beforeForms = true;
-    const std::string name = Named(forms, "TaxpayerFName") + " " + Named(forms, "TaxpayerLName");
+    // Both spouses of a joint return, as the return's first lines name them.
+    std::string name = Named(forms, "PrintClientName");
+    if (name.empty())
+        name = Named(forms, "TaxpayerFName") + " " + Named(forms, "TaxpayerLName");
     page.elements = {
         {43, 3, 5, 0, kSeal},
         {27, 5, 20, 60, "2016 Federal Income Tax Return"},

@@ -14,6 +14,7 @@
 #include "taxmodules/engine/CatalogJson.h"
 #include "taxmodules/engine/ElementPages.h"
 #include "taxmodules/engine/EngineText.h"
+#include "taxmodules/engine/InstructionLetter.h"
 #include "taxmodules/engine/PrintItem.h"
 #include "taxmodules/engine/Rules.h"
 
@@ -152,6 +153,10 @@ std::int32_t PrintManager::QueuePage(const char* page, std::uint32_t flags)
         return 0;
     const std::string text(page);
     flags &= PrintItemFlag::Landscape;
+    // The instruction letter is written from the return as it stands.
+    if (InstructionLetter::IsLetterPage(text) && formManager != nullptr)
+        return Queue(PrintItemKind::HtmlText, flags, nullptr,
+                     InstructionLetter::Html(*formManager, federalForms != nullptr ? *federalForms : *formManager));
     if (text.rfind(kHtmlTextPrefix, 0) == 0)
         return Queue(PrintItemKind::HtmlText, flags, nullptr, text.substr(sizeof kHtmlTextPrefix - 1));
     return Queue(PrintItemKind::HtmlFile, flags, nullptr, text);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "taxmodules/engine/CatalogJson.h"
@@ -41,7 +42,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: taxmodules_gen dat <catalogue.json> <out.DAT> [<scripts folder> <depfile> [<layout.json>...]]\n"
-                 "       taxmodules_gen ini <type> <out.ini> <catalogue.json>...\n"
+                 "       taxmodules_gen ini <type> <out.ini> [--edition=<code text>] <catalogue.json>...\n"
                  "       taxmodules_gen resource <features.json | -> <out.cpp>\n");
     return 2;
 }
@@ -82,15 +83,23 @@ int main(int argc, char** argv)
         return 0;
     }
     if (args[0] == "ini" && args.size() >= 4) {
+        // An optional --edition=<code text> before the catalogues.
+        constexpr std::string_view kEdition = "--edition=";
+        std::size_t first = 3;
+        std::string edition;
+        if (args[3].rfind(kEdition, 0) == 0) {
+            edition = args[3].substr(kEdition.size());
+            first = 4;
+        }
         std::vector<Engine::Catalog> modules;
-        for (std::size_t i = 3; i < args.size(); ++i) {
+        for (std::size_t i = first; i < args.size(); ++i) {
             Engine::Catalog catalog;
             if (!ReadCatalogue(args[i], catalog, error))
                 return Fail(args[i], error);
             modules.push_back(std::move(catalog));
         }
         std::string text;
-        if (!ModuleInfoWriter::Build(args[1], modules, text, error) || !OutputFile::Write(args[2], text, error))
+        if (!ModuleInfoWriter::Build(args[1], modules, text, error, edition) || !OutputFile::Write(args[2], text, error))
             return Fail(args[2], error);
         return 0;
     }

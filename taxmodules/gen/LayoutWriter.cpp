@@ -196,6 +196,8 @@ constexpr std::int32_t kPageWidth = 816;
 constexpr std::int32_t kMargin = 48;
 constexpr std::int32_t kFieldLeft = 580;
 constexpr std::int32_t kFieldWidth = 188;
+constexpr std::int32_t kWideFieldLeft = 300;
+constexpr std::int32_t kWideTextLength = 80;
 constexpr std::int32_t kRowPitch = 24;
 constexpr std::int32_t kFieldHeight = 18;
 constexpr std::uint8_t kCaptionFlags = TextFlag::VCenter | TextFlag::SingleLine;
@@ -258,21 +260,56 @@ std::vector<unsigned char> LayoutWriter::AutoLayout(const Engine::CatalogForm& f
     blob.TextBlock({kPageWidth - kMargin - 120, y + 8, 112, 40}, "<b><!YEAR></b>", LayoutBlob::Font(FontSpec::Arial, 18),
                    TextFlag::Center | kCaptionFlags,
                    false, 0, 0xF2F2F2);
-    y += 56 + 16;
+    y += 56;
 
     std::int16_t item = 0;
-    std::size_t i = 0;
     const auto& fields = form.fields;
+    const auto named = [&](const char* name) -> const Engine::CatalogField* {
+        for (const Engine::CatalogField& f : fields)
+            if (f.name == name)
+                return &f;
+        return nullptr;
+    };
+    // The return's name and number under the title, as a form's first line
+    // carries them.
+    if (form.printHeader) {
+        const Engine::CatalogField* name = named("HeaderName");
+        const Engine::CatalogField* number = named("HeaderNumber");
+        blob.TextBlock({kMargin, y + 4, 400, 12}, Caption(*name), LayoutBlob::Font(FontSpec::Arial, 7), kCaptionFlags,
+                       false);
+        blob.TextBlock({kFieldLeft, y + 4, kFieldWidth, 12}, Caption(*number), LayoutBlob::Font(FontSpec::Arial, 7),
+                       kCaptionFlags, false);
+        PlaceField(blob, *name, 0, {kMargin, y + 16, kFieldLeft - kMargin - 12, kFieldHeight}, item);
+        PlaceField(blob, *number, 0, {kFieldLeft, y + 16, kFieldWidth, kFieldHeight}, item);
+        y += 16 + kFieldHeight + 4;
+        blob.Line(kMargin, y, kPageWidth - kMargin, y);
+    }
+    y += 16;
+
+    std::size_t i = 0;
     while (i < fields.size()) {
         const Engine::CatalogField& field = fields[i];
-        if (field.flags & FieldFlag::Hidden) {
+        if ((field.flags & FieldFlag::Hidden) || field.name == "HeaderName" || field.name == "HeaderNumber") {
             ++i;
             continue;
         }
+        if (field.name == "PaidPrepName") {
+            // The paid preparer's area under its heading, after the form's lines.
+            y += 8;
+            blob.Line(kMargin, y, kPageWidth - kMargin, y);
+            blob.TextBlock({kMargin, y + 4, 400, kFieldHeight}, "<b>Paid Preparer Use Only</b>", bold, kCaptionFlags,
+                       false);
+            y += kRowPitch + 4;
+        }
         if (field.rows <= 1) {
-            blob.TextBlock({kMargin, y, kFieldLeft - kMargin - 12, kFieldHeight}, Caption(field), normal,
-                           kCaptionFlags, false, kFieldLeft - 8);
-            PlaceField(blob, field, 0, {kFieldLeft, y, kFieldWidth, kFieldHeight}, item);
+            // A long text the module writes (a name, an address) gets the
+            // width of the line, so it prints whole.
+            const bool wide = field.kind == FieldKind::Text && (field.flags & FieldFlag::Calculated) != 0 &&
+                              field.length >= kWideTextLength;
+            const std::int32_t left = wide ? kWideFieldLeft : kFieldLeft;
+            blob.TextBlock({kMargin, y, left - kMargin - 12, kFieldHeight}, Caption(field), normal, kCaptionFlags,
+                           false, left - 8);
+            PlaceField(blob, field, 0, {left, y, kFieldLeft + kFieldWidth - left, kFieldHeight}, item);
             y += kRowPitch;
             ++i;
             continue;

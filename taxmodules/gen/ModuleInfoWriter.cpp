@@ -1,14 +1,24 @@
 #include "taxmodules/gen/ModuleInfoWriter.h"
 
+#include <algorithm>
 #include <set>
 
 namespace TaxModulesGen {
 
 bool ModuleInfoWriter::Build(const std::string& type, const std::vector<Engine::Catalog>& modules, std::string& text,
-                             std::string& error)
+                             std::string& error, const std::string& edition)
 {
+    const bool letters = std::all_of(edition.begin(), edition.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (!letters) {
+        error = "the edition \"" + edition + "\" is not an edition code text";
+        return false;
+    }
     std::set<std::string> seen;
     std::string versions = "[VersionInfo]\r\n";
+    if (!edition.empty())
+        versions += type + "PREP_EDITION=" + edition + "\r\n";
     std::string installed = "[PrepModules]\r\n";
     for (const Engine::Catalog& module : modules) {
         if (!seen.insert(module.module).second) {

@@ -595,8 +595,6 @@ void PrintAndFilingValues(Module& module, FilingStatus status)
 // What the client list and the practice's reports count of the return.
 void ClientListValues(Module& module, FilingStatus status, const Deduction& deduction, const NetGains& gains)
 {
-    // The client list's record reads the filer's ZIP code by this name.
-    module.SetNamedText("ClientZipCode", module.Text("USWTPINFO", "Zip"));
     module.SetNamedInt("ItemizedDeductions", deduction.itemized ? 1 : 0);
     module.SetNamedInt("UsedCapitalGainsTaxRates", deduction.taxable > 0 && PreferentialGain(gains) > 0 ? 1 : 0);
     module.SetNamedInt("TaxBracket", FederalTaxTables::Bracket(status, deduction.taxable));

@@ -28,10 +28,23 @@ std::int64_t ExemptionFor(const std::string& entityType)
     return 10000;
 }
 
+// "Name and title of fiduciary" from the fiduciary's names and title as the
+// client record keeps them: "First Last, Title".
+std::string FiduciaryLine(const Engine::Module& module)
+{
+    std::string name = module.Text("USWBASICINFO", "FidFirst");
+    const std::string last = module.Text("USWBASICINFO", "FidLast");
+    if (!last.empty()) name += name.empty() ? last : " " + last;
+    const std::string title = module.Text("USWBASICINFO", "FidTitle");
+    if (!title.empty()) name += name.empty() ? title : ", " + title;
+    return name;
+}
+
 }  // namespace
 
 void Federal1041Rules::Recalculate(Engine::Module& module)
 {
+    if (FormCopy* info = module.Copy("USWBASICINFO")) RuleSupport::DefaultText(*info, "FiduciaryName", FiduciaryLine(module));
     std::int64_t tax = 0;
     std::int64_t payments = 0;
     if (FormCopy* form = module.Copy("USF1041")) {

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "taxmodules/engine/FormCopy.h"
+#include "taxmodules/engine/EngineText.h"
 #include "taxmodules/engine/Module.h"
+#include "taxmodules/rules/PrintedReturn.h"
 #include "taxmodules/rules/RuleSupport.h"
 
 namespace TaxModules {
@@ -23,6 +25,10 @@ void PreparerForms::ApplyFederalDefaults(Module& module)
             {"PrepEmail", "PrepEmail"}, {"PrepPhone", "PrepPhone"}};
         for (const auto& [field, named] : kFromPractice)
             RuleSupport::DefaultText(*preparer, field, module.NamedText(named));
+        // The preparer who signs is the return's preparer until another is
+        // chosen; the choice "none" (NoPrep) leaves the box empty.
+        RuleSupport::DefaultText(*preparer, "cmbPrepSign",
+                                 module.NamedIntValue("NoPrep") != 0 ? std::string() : module.NamedText("PrepSign"));
     }
     const FormCopy* billingMaster = module.Copy("USWPREPMASTERCBF");
     if (FormCopy* billing = module.Copy("USWPREPBYFORM")) {
@@ -42,11 +48,29 @@ void PreparerForms::ApplyFederalDefaults(Module& module)
     const FormCopy* invoiceMaster = module.Copy("USWPREPMASTERINV");
     if (FormCopy* invoice = module.Copy("USWPREPBINV")) {
         RuleSupport::DefaultText(*invoice, "Terms", invoiceMaster != nullptr ? invoiceMaster->Text("Terms") : "");
-        RuleSupport::DefaultAmount(*invoice, "Amount", invoiceMaster != nullptr ? invoiceMaster->Amount("Amount") : 0);
+        // The client's bill: the charge-by-form fees as its lines, their
+        // total as the amount due (the master invoice's amount when the
+        // return is not charged by form).
+        const PrintedReturn::Client client = PrintedReturn::ClientOf(module);
+        invoice->SetCalcText("BillTo", client.name);
+        invoice->SetCalcText("BillToAddress", client.address);
+        invoice->SetCalcText("BillToCityStateZip", client.cityStateZip);
+        const FormCopy* billing = module.Copy("USWPREPBYFORM");
+        const auto states = static_cast<std::int64_t>(module.AttachedStates().size());
+        invoice->SetCalcAmount("FeeFederal", billing != nullptr ? billing->Amount("FeeReturn") : 0);
+        invoice->SetCalcAmount("FeeStates", billing != nullptr ? AmountMath::Mul(states, billing->Amount("FeeState")) : 0);
+        invoice->SetCalcAmount("FeeDiscount", billing != nullptr ? billing->Amount("Discount") : 0);
+        const std::int64_t charged = billing != nullptr ? billing->Amount("TotalFee") : 0;
+        RuleSupport::DefaultAmount(*invoice, "Amount",
+                                   charged != 0 || invoiceMaster == nullptr ? charged : invoiceMaster->Amount("Amount"));
+        std::int32_t today = 0;
+        if (!RuleSupport::Entered(*invoice, "InvDate") && Engine::Text::ParseDate(PrintedReturn::Today(), today))
+            invoice->SetCalcDate("InvDate", today);
     }
     const FormCopy* k1Master = module.Copy("USWPREPMASTERK1LET");
     if (FormCopy* k1Letter = module.Copy("USWPREPK1LET"))
         RuleSupport::DefaultText(*k1Letter, "Body", k1Master != nullptr ? k1Master->Text("Body") : "");
+    PrintedReturn::Apply(module);
 }
 
 void PreparerForms::ApplyStateDefaults(Module& module)

@@ -142,7 +142,8 @@ TEST_F(AppointmentWindows, DismissIsPerUserAndRemindLaterLowersTheLead)
     EXPECT_EQ(reminder.List()->topLevelItemCount(), 0);
 
     // The main frame's check reads the list through the practice's role.
-    ReminderActions::PracticeAppointments practice;
+    ReminderActions::PracticeAppointments practice([] { return true; });
+    EXPECT_TRUE(practice.RemindersAppear());
     std::vector<Appointment> due;
     ASSERT_TRUE(practice.GetAppointments(due));
     ASSERT_EQ(due.size(), 3u);

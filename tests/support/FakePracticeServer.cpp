@@ -56,6 +56,12 @@ void FakePracticeServer::SetEmptyListsAsCode5(bool code5)
     m_emptyCode5 = code5;
 }
 
+void FakePracticeServer::SetOtherRoutes(FakeServer::Handler routes)
+{
+    std::lock_guard lock(m_mutex);
+    m_otherRoutes = std::move(routes);
+}
+
 void FakePracticeServer::Fail(const std::string& endpoint, PracticeFault fault)
 {
     std::lock_guard lock(m_mutex);
@@ -116,11 +122,17 @@ std::optional<FakeReply> FakePracticeServer::Handle(const ReceivedRequest& reque
     // "/prep-api/api/<year>/<endpoint>"
     const std::string prefix = std::string(kServicePath) + "/api/";
     if (request.path.rfind(prefix, 0) != 0) {
-        std::lock_guard lock(m_mutex);
-        if (auto reply = ServeAccount(request))
-            return reply;
-        if (auto reply = ServeHome(request))
-            return reply;
+        FakeServer::Handler others;
+        {
+            std::lock_guard lock(m_mutex);
+            if (auto reply = ServeAccount(request))
+                return reply;
+            if (auto reply = ServeHome(request))
+                return reply;
+            others = m_otherRoutes;
+        }
+        if (others && request.path.rfind(kServicePath, 0) != 0)
+            return others(request);
     }
     if (request.method != "POST" || request.path.rfind(prefix, 0) != 0)
         return FakeReply::Status(404);

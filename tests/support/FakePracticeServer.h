@@ -98,6 +98,13 @@ public:
     // delay past the test's time-out).
     void SetHomeReply(FakeReply reply);
 
+    // Asked for every request outside the service's own routes (the
+    // service's path, the account sign-in, the home page), so one server
+    // can be the whole web site (the local services); its empty answer
+    // falls through to the server's scripted answers. Asked with nothing of
+    // the service locked.
+    void SetOtherRoutes(FakeServer::Handler routes);
+
     void Fail(const std::string& endpoint, PracticeFault fault);
     void FailAlways(const std::string& endpoint, PracticeFault fault);
     // The account `user` (see AddAccount) signed in, as its account window
@@ -216,6 +223,7 @@ private:
     bool m_checkTokens = true;
     bool m_emptyCode5 = true;
     FakeReply m_home = FakeReply::Text("Quorin");
+    FakeServer::Handler m_otherRoutes;
     FakeServer m_server;
 };
 

@@ -57,6 +57,7 @@ bool WaypLoginBrowserDlg::OnInitDialog()
     if (signInWindow_ != nullptr) {
         signInWindow_->setGeometry(rect());
         signInWindow_->show();
+        if (!expectedUser_.empty()) module_->SuggestUserName(signInWindow_, expectedUser_);
     }
     return true;
 }

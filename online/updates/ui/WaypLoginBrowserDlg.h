@@ -23,6 +23,9 @@ public:
     virtual void CloseSignInWindow(QWidget* window) = 0;
     // A result field ("status", "username", "token"); nothing when it has no value.
     virtual std::optional<std::string> FetchSignInResult(QWidget* window, const std::string& field) = 0;
+    // The user a second sign-in of the session is for, given once the
+    // window is open: the window shows it, so only the password is typed.
+    virtual void SuggestUserName(QWidget* /*window*/, const std::string& /*user*/) {}
 };
 
 class WaypLoginBrowserDlg : public platform::ui::Dialog {

@@ -24,10 +24,18 @@
 #include "appointments/windows/ApptMgrWnd.h"
 #include "appointments/windows/CAddAppointment.h"
 #include "appointments/windows/CApptReminder.h"
+#include "clientmgr/master/PrepPreferences.h"
+#include "clientmgr/master/PrepPreferencesBrowserDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/Misc.h"
+#include "html/browser/CTaxBrowser.h"
+#include "platform/core/PrivateProfile.h"
+#include "practice/records/PreferenceRecords.h"
 #include "practice/services/Appointments.h"
+#include "prepdata/prefs/LocalDataFactory.h"
+#include "prepdata/prefs/LocalDataMan.h"
+#include "tests/support/DialogScript.h"
 #include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/SeededPractice.h"
@@ -42,11 +50,12 @@ namespace {
 using InterviewProgramTest::InterviewProgram;
 
 constexpr const char* kPractice = R"({
-  "preparers": [{"FullName": "Ann B. Preparer", "current": true, "Efin": "111111"}],
+  "preparers": [{"FullName": "Ann B. Preparer", "current": true, "Efin": "111111"},
+                {"FullName": "Carl D. Preparer", "Efin": "111111"}],
   "clients": [
     {"file": "Smith", "FirstName": "Lee", "LastName": "Smith", "ReturnType": 1, "PreparerID": 1,
      "DateOfBirth": "5/14/1970"},
-    {"file": "Adams", "FirstName": "Amy", "LastName": "Adams", "ReturnType": 1, "PreparerID": 1}
+    {"file": "Adams", "FirstName": "Amy", "LastName": "Adams", "ReturnType": 1, "PreparerID": 2}
   ]})";
 
 std::string Today(int& day, int& month, int& year)
@@ -68,6 +77,26 @@ std::vector<Tax::AppointmentRec> All()
 }
 
 bool IsDialog(QWidget& window, const char* name) { return window.objectName() == QLatin1String(name); }
+
+// An appointment `lead` seconds from now with a 15-minute reminder.
+Tax::AppointmentRec DueSoon(const char* subject, std::time_t lead)
+{
+    const std::time_t soon = std::time(nullptr) + lead;
+    std::tm local{};
+    localtime_r(&soon, &local);
+    Tax::AppointmentRec due;
+    due.subject = subject;
+    due.type = "General Event";
+    due.startDate = std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+                    std::to_string(local.tm_year + 1900);
+    const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    char minutes[3];
+    std::snprintf(minutes, sizeof minutes, "%02d", local.tm_min);
+    due.startTime = std::to_string(hour12) + ":" + minutes + (local.tm_hour < 12 ? "am" : "pm");
+    due.duration = "30 Minutes";
+    due.reminder = "15 Minutes";
+    return due;
+}
 
 class AppointmentsInProgram : public InterviewProgram {
 protected:
@@ -122,6 +151,9 @@ TEST_F(AppointmentsInProgram, AddSeeMoveDeletePrintAndBeReminded)
             dialog.StartTimeList()->setCurrentText(QStringLiteral("2:00pm"));
             dialog.DurationList()->setCurrentText(QStringLiteral("1 Hour"));
             dialog.ReminderList()->setCurrentText(QStringLiteral("15 Minutes"));
+            // No reminder appears in this edition: the dialog says so.
+            EXPECT_TRUE(dialog.ReminderNote()->isVisibleTo(&dialog));
+            EXPECT_EQ(dialog.ReminderNote()->text().toStdString(), CAddAppointment::kNoRemindersNote);
             dialog.OnOk();
             if (dialog.isVisible()) dialog.reject();
         });
@@ -200,22 +232,11 @@ TEST_F(AppointmentsInProgram, AddSeeMoveDeletePrintAndBeReminded)
     }
     EXPECT_TRUE(All().empty());
 
-    // An appointment ten minutes from now with a 15-minute reminder.
-    const std::time_t soon = std::time(nullptr) + 600;
-    std::tm local{};
-    localtime_r(&soon, &local);
-    Tax::AppointmentRec due;
-    due.subject = "Soon";
-    due.type = "General Event";
-    due.startDate = std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
-                    std::to_string(local.tm_year + 1900);
-    const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-    char minutes[3];
-    std::snprintf(minutes, sizeof minutes, "%02d", local.tm_min);
-    due.startTime = std::to_string(hour12) + ":" + minutes + (local.tm_hour < 12 ? "am" : "pm");
-    due.duration = "30 Minutes";
-    due.reminder = "15 Minutes";
-    ASSERT_TRUE(Tax::CreateAppointmentDataMan(2, "test", false)->addAppointment(due));
+    // An appointment ten minutes from now with a 15-minute reminder: the
+    // preparer edition checks for none itself, so the check is run here.
+    EXPECT_FALSE(Frame()->HasTimer(CMainFrame::kReminderTimer)) << "only the firm-wide tier checks for reminders";
+    Tax::AppointmentRec soon = DueSoon("Soon", 600);
+    ASSERT_TRUE(Tax::CreateAppointmentDataMan(2, "test", false)->addAppointment(soon));
     {
         std::string listed;
         TestSupport::ModalAnswer answer([](QWidget& w) { return IsDialog(w, "ApptReminder"); }, [&](QWidget& w) {
@@ -240,6 +261,157 @@ TEST_F(AppointmentsInProgram, AddSeeMoveDeletePrintAndBeReminded)
         Frame()->ReminderCheck();
         EXPECT_FALSE(again.Answered());
     }
+}
+
+// The calendar follows the preferences: changed through the pane's own
+// Preferences button (the preparer preferences on their appointment tab),
+// or elsewhere while another tab was shown. Add Appointment lists only the
+// clients the client manager's filter shows.
+TEST_F(AppointmentsInProgram, TheCalendarFollowsThePreferencesAndTheFilter)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    Click(manager->AppointmentsTab());
+    ApptMgrWnd* calendar = manager->GetAppointmentManager();
+    ASSERT_NE(calendar, nullptr);
+    Tax::AppointmentRec meeting = DueSoon("Meeting", 24 * 3600);
+    meeting.type = "Appointment";
+    ASSERT_TRUE(Tax::CreateAppointmentDataMan(2, "test", false)->addAppointment(meeting));
+    Click(manager->AppointmentButton(4));  // Month
+    EXPECT_NE(calendar->LastPage().find("PaleGreen"), std::string::npos) << "the default colour";
+
+    const auto colour = [](const char* name) {
+        Tax::ApptMgrPrefsRec prefs;
+        auto store = Tax::CreateLocalDataMan(2, "test", false);
+        ASSERT_TRUE(store->GetApptMgrPrefs(prefs));
+        prefs.apptColor = name;
+        ASSERT_TRUE(store->SaveApptMgrPrefs(prefs));
+    };
+    QPushButton* preferences = manager->AppointmentPreferencesButton();
+    ASSERT_NE(preferences, nullptr);
+    ASSERT_TRUE(preferences->isVisible());
+    int tab = -1;
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<MasterPrefs::PrepPreferencesBrowserDlg>(
+            platform::IDOK, [&](MasterPrefs::PrepPreferencesBrowserDlg& dialog) {
+                tab = dialog.Preferences().InitialFrame();
+                // Stored, as the page's OK stores what it shows.
+                colour("Purple");
+                dialog.EndDialog(platform::IDOK);
+            });
+        Click(preferences);
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    EXPECT_EQ(tab, MasterPrefs::kAppointmentTab);
+    EXPECT_NE(calendar->LastPage().find("Purple"), std::string::npos) << "shown at once";
+
+    // Changed while the client list showed: the calendar shows it on return.
+    Click(manager->findChild<QPushButton*>("ClientListTab"));
+    colour("Gold");
+    Click(manager->AppointmentsTab());
+    EXPECT_NE(calendar->LastPage().find("Gold"), std::string::npos);
+
+    // The client manager filtered to the second preparer's clients.
+    {
+        Tax::ClientMgrPrefsRec prefs;
+        auto store = Tax::CreateLocalDataMan(2, "test", false);
+        ASSERT_TRUE(store->GetClientMgrPrefs(prefs));
+        prefs.NonEFSelectedPreparerID = 2;
+        ASSERT_TRUE(store->SaveClientMgrPrefs(prefs));
+    }
+    std::vector<std::string> offered;
+    TestSupport::ModalAnswer add([](QWidget& w) { return IsDialog(w, "AddAppointment"); }, [&](QWidget& w) {
+        auto& dialog = static_cast<CAddAppointment&>(w);
+        for (int row = 0; row < dialog.ClientList()->count(); ++row)
+            offered.push_back(dialog.ClientList()->item(row)->text().toStdString());
+        dialog.reject();
+    });
+    Click(manager->AppointmentButton(0));
+    EXPECT_TRUE(add.Answered());
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_NE(offered[0].find("Adams"), std::string::npos) << offered[0];
+}
+
+// The small month calendars beside the views give every day room: no two
+// day numbers of a week touch.
+TEST_F(AppointmentsInProgram, TheSmallCalendarsDaysStandApart)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    Click(manager->AppointmentsTab());
+    ApptMgrWnd* calendar = manager->GetAppointmentManager();
+    ASSERT_NE(calendar, nullptr);
+    Click(manager->AppointmentButton(4));  // Month
+    CTaxBrowser& page = *calendar->Browser();
+    const auto run = [&page](const char* script) { return BrowserTest::RunScript(page, script).toString().toStdString(); };
+    ASSERT_TRUE(BrowserTest::WaitFor([&] {
+        return run("String(document.querySelectorAll('.smallCalendar td a').length >= 56)") == "true";
+    })) << "the small calendars never showed";
+    // The narrowest gap between two day numbers side by side, in pixels.
+    const std::string gap = run(
+        "(function () { var least = 1000; var rows = document.querySelectorAll('.smallCalendar tr');"
+        " for (var r = 0; r < rows.length; ++r) { var days = rows[r].querySelectorAll('td a');"
+        "  for (var i = 1; i < days.length; ++i) {"
+        "   var left = days[i - 1].getBoundingClientRect(), right = days[i].getBoundingClientRect();"
+        "   least = Math.min(least, right.left - left.right); } }"
+        " return String(Math.floor(least)); })()");
+    EXPECT_GE(std::stoi(gap), 4) << "day numbers " << gap << " pixels apart";
+}
+
+// A firm-wide installation: its module information records the edition,
+// the program runs the firm-wide tier, and an appointment due soon brings
+// the reminder window up by itself once the program has started.
+class FirmwideAppointments : public AppointmentsInProgram {
+protected:
+    void BeforeStart() override
+    {
+        AppointmentsInProgram::BeforeStart();
+        ASSERT_TRUE(platform::WritePrivateProfileString("VersionInfo", "1040PREP_EDITION", "PROF",
+                                                        (program / "1040PrepModuleInfo16.ini").string()));
+        Tax::AppointmentRec due = DueSoon("Call the Smiths", 600);
+        ASSERT_TRUE(Tax::CreateAppointmentDataMan(2, "test", false)->addAppointment(due));
+        reminder = std::make_unique<TestSupport::ModalAnswer>(
+            [](QWidget& w) { return IsDialog(w, "ApptReminder"); },
+            [this](QWidget& w) {
+                auto& dialog = static_cast<CApptReminder&>(w);
+                if (dialog.List()->topLevelItemCount() > 0)
+                    listed = dialog.List()->topLevelItem(0)->text(0).toStdString();
+                QTest::mouseClick(dialog.DismissButton(), Qt::LeftButton);
+                if (dialog.isVisible()) dialog.reject();
+            });
+    }
+
+    std::unique_ptr<TestSupport::ModalAnswer> reminder;
+    std::string listed;
+};
+
+TEST_F(FirmwideAppointments, TheReminderOfAnAppointmentDueSoonAppearsByItself)
+{
+    ASSERT_TRUE(theModuleManager.GetProductInfo()->isEdition(6));
+    EXPECT_EQ(app->ProductTitle(CTaxApp::k1040), "Quorin 2016 Preparer 1040 - Firmwide Edition");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return reminder->Answered(); }, 30000))
+        << "no reminder after the program started";
+    EXPECT_EQ(listed, "Call the Smiths");
+    EXPECT_TRUE(Frame()->HasTimer(CMainFrame::kReminderTimer)) << "later ones come every 20 seconds";
+    std::string identity;
+    Misc::GetUserIdentity(identity);
+    ASSERT_EQ(All().size(), 1u);
+    EXPECT_TRUE(Tax::IsDismissedBy(All()[0].dismissedBy, identity));
+
+    // The firm-wide tier shows reminders: the dialog has nothing to warn of.
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    Click(manager->AppointmentsTab());
+    bool noteShown = true;
+    TestSupport::ModalAnswer add([](QWidget& w) { return IsDialog(w, "AddAppointment"); }, [&](QWidget& w) {
+        auto& dialog = static_cast<CAddAppointment&>(w);
+        noteShown = dialog.ReminderNote()->isVisibleTo(&dialog);
+        dialog.reject();
+    });
+    Click(manager->AppointmentButton(0));
+    EXPECT_TRUE(add.Answered());
+    EXPECT_FALSE(noteShown);
 }
 
 }  // namespace

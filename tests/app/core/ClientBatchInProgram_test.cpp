@@ -16,11 +16,14 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +34,7 @@
 #include "clientmgr/commands/ClientImportSelectBrowserDlg.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/CRebuildClientMgrDlg.h"
+#include "clientmgr/view/QueuedSteps.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/crypto/Base64Coder.h"
 #include "foundation/misc/MiscDesktop.h"
@@ -41,6 +45,7 @@
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
 #include "modules/returndata/ReturnData.h"
+#include "modules/states/CAddStates.h"
 #include "online/http/ServerMode.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
 #include "platform/core/FileOps.h"
@@ -506,6 +511,105 @@ TEST_F(ClientBatchInProgram, TheCheckoutManagerReleasesAnotherPreparersCheckOut)
     EXPECT_EQ(record.getCheckOutStatus(), 0);
     ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(adams, record));
     EXPECT_EQ(record.getCheckOutStatus(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every window of `T` the program opens modally, answered as the user
+// answers it: `act` runs in the window's own loop each time one shows.
+template <class T>
+class EachModal : public QObject {
+public:
+    explicit EachModal(std::function<void(T&)> act) : act_(std::move(act)) { qApp->installEventFilter(this); }
+    ~EachModal() override { qApp->removeEventFilter(this); }
+    int Count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && dynamic_cast<T*>(watched) != nullptr)
+            QTimer::singleShot(0, this, [this, window = QPointer<QObject>(watched)] {
+                auto* target = dynamic_cast<T*>(window.data());
+                if (target == nullptr || !target->isVisible() || QApplication::activeModalWidget() != target) return;
+                ++count_;
+                act_(*target);
+            });
+        return false;
+    }
+
+private:
+    std::function<void(T&)> act_;
+    int count_ = 0;
+};
+
+// A click on `button` through the window system, as a pointer gives it: a
+// window another modal window blocks does not take it.
+void ClickThroughWindow(QWidget& button)
+{
+    QWidget* top = button.window();
+    QWindow* window = top->windowHandle();
+    if (window == nullptr) return;
+    QTest::mouseClick(window, Qt::LeftButton, {}, button.mapTo(top, button.rect().center()));
+}
+
+// The state question of each return imported from last year, as the user
+// meets it: the dialog itself, its Cancel clicked through the window system
+// a while after it opened (when the progress window's own timer used to
+// put the progress over it and take its clicks). The progress window stays
+// out of its way, and both returns are imported.
+TEST_F(ClientBatchInProgram, EachImportedReturnsStateQuestionTakesItsClick)
+{
+    constexpr int kReadingMs = 4500;
+    const fs::path pat = WritePriorYearReturn("Pat", "Quill", "Quill.qa5");
+    const fs::path ray = WritePriorYearReturn("Ray", "Stone", "Stone.qa5");
+    ASSERT_NE(Manager(), nullptr);
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select Quorin 2015 Return(s)", {pat.string(), ray.string()});
+    prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
+
+    TestSupport::RealModalDialogs real;
+    EachModal<PrepImport::PrepImportSourceBrowserDlg> source([](PrepImport::PrepImportSourceBrowserDlg& dialog) {
+        CTaxBrowser& page = *dialog.GetBrowser();
+        const auto script = [&](const char* text) { return BrowserTest::RunScript(page, text).toString().toStdString(); };
+        if (!BrowserTest::WaitFor([&] {
+                return script("document.body ? (document.body.getAttribute('data-page') || '') : ''") == "page_type";
+            }))
+            return dialog.EndDialog(0);
+        script("document.getElementById('importLocal').click(); document.getElementById('btnImport').click(); ''");
+    });
+    std::vector<std::string> blocked;
+    bool progressOverQuestion = false;
+    EachModal<CAddStates> states([&](CAddStates& dialog) {
+        // The user reads the first question a while: longer than a progress
+        // window's own timer (Qt's default four seconds) runs.
+        QTest::qWait(states.Count() == 1 ? kReadingMs : ClientMgr::kProgressShowMs);
+        // The question is the modal window the user answers, not the
+        // progress (which may stand under it, between two returns).
+        if (QApplication::activeModalWidget() != &dialog) progressOverQuestion = true;
+
+        QAbstractButton* cancel = nullptr;
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            if (button->text() == "&Cancel") cancel = button;
+        if (cancel != nullptr) ClickThroughWindow(*cancel);
+        for (int i = 0; i < 200 && dialog.isVisible(); ++i) QTest::qWait(10);
+        if (dialog.isVisible()) {
+            // The click did not reach it: freed from code, so the run ends.
+            blocked.push_back(dialog.windowTitle().toStdString());
+            dialog.OnCancel();
+        }
+    });
+    Trigger(ProgramCommand::ImportPriorYear, "File > Import > Quorin 2015 Client Return(s)...");
+
+    EXPECT_EQ(source.Count(), 1);
+    EXPECT_EQ(states.Count(), 2) << "each imported return asks for its states";
+    EXPECT_TRUE(blocked.empty()) << "a state question took no click";
+    EXPECT_FALSE(progressOverQuestion) << "the progress window showed over the question";
+    EXPECT_EQ(prompts.Pending(), 0u);
+    const std::vector<Tax::ClientRec> clients = Listed();
+    EXPECT_NE(Find(clients, "Quill"), nullptr);
+    EXPECT_NE(Find(clients, "Stone"), nullptr) << "the second file is imported too";
 }
 
 }  // namespace

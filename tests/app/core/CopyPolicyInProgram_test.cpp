@@ -75,7 +75,8 @@ TEST_F(CopyPolicyInProgram, PartnershipDepreciationHangsUnderForm4562)
     NewReturn();
     FormLocator topics(&theModuleManager, "USTopicList", 1, true);
     for (const char* answer : {"HasAssets", "HasDepreciation", "HasOldAssets"}) topics.SetCheck(answer, 0, true);
-    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "Step5", 1));
+    // The depreciation question of the step's miscellaneous items.
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "Assets", 1));
     Pump();
 
     ContinueTo("IV_USINTERVIEW_ASSETENTRY");

@@ -4,6 +4,9 @@
 // manager shows it in its Documents tab (Preparer > Document Manager),
 // driven by clicks and keys.
 #include <QApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +27,7 @@
 #include "attachments/manager/DocumentManager.h"
 #include "document/passwords/CCheckPasswordDlg.h"
 #include "document/passwords/ReturnPassword.h"
+#include "foundation/misc/DesktopFiles.h"
 #include "practice/services/ClientList.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "store/desktopdata/DesktopDataManager.h"
@@ -103,10 +107,20 @@ protected:
         startTip = SeededPracticeTest::CancelStartTip();
 
         const fs::path folder = TestSupport::MakeTempDir("clients");
-        scan = folder / "Scan of W-2.png";
-        QImage picture(60, 40, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        ASSERT_TRUE(picture.save(QString::fromStdString(scan.string()), "PNG"));
+        if (attachPdf) {
+            // One page filled red, so its drawing is seen in the pane.
+            scan = folder / "Engagement letter.pdf";
+            QPdfWriter writer(QString::fromStdString(scan.string()));
+            writer.setPageSize(QPageSize(QPageSize::Letter));
+            QPainter painter(&writer);
+            painter.fillRect(QRect(QPoint(0, 0), QSize(writer.width(), writer.height())), QColor(220, 0, 0));
+            painter.end();
+        } else {
+            scan = folder / "Scan of W-2.png";
+            QImage picture(60, 40, QImage::Format_RGB32);
+            picture.fill(Qt::darkGreen);
+            ASSERT_TRUE(picture.save(QString::fromStdString(scan.string()), "PNG"));
+        }
         clientReturn = (folder / "Lee.qa6").string();
         {
             Tax::DesktopDataManager store;
@@ -165,6 +179,8 @@ protected:
         Pump();
     }
 
+    // Set by a fixture before the start: the client's attachment is a PDF.
+    bool attachPdf = false;
     std::unique_ptr<TestSupport::DialogScript> startTip;
     std::unique_ptr<OneClientList> clients;
     std::shared_ptr<Attachments::IClientReturns> previousReturns;
@@ -256,6 +272,84 @@ TEST_F(DocumentManagerInProgram, AClientsAttachmentIsShownSavedAndDeletedWithIts
     // Each operation checked the return out and in again.
     EXPECT_EQ(clients->checkOuts, 3);
     EXPECT_EQ(clients->checkIns, 3);
+}
+
+// The bar's buttons follow the selection: nothing selected, nothing to do;
+// a client's folder can be added to and printed; an attachment deleted and
+// saved as too; "New Attachment" is no attachment.
+TEST_F(DocumentManagerInProgram, TheToolBarFollowsTheSelection)
+{
+    CDocManagerWnd* documents = OpenDocuments();
+    ASSERT_NE(documents, nullptr);
+    auto* bar = documents->parentWidget()->findChild<QToolBar*>("DocumentManagerToolbar");
+    ASSERT_NE(bar, nullptr);
+    const auto state = [bar] {
+        std::string on;
+        for (const char* name : {"Add", "Delete", "Save As", "Print", "Zoom In", "Zoom Out"})
+            if (bar->findChild<QAction*>(name)->isEnabled()) on += std::string(on.empty() ? "" : ",") + name;
+        return on;
+    };
+    QTreeWidget* tree = documents->Tree();
+    QTreeWidgetItem* folder = tree->topLevelItem(0);
+    ASSERT_NE(folder, nullptr);
+    tree->expandItem(folder);
+    tree->clearSelection();
+    tree->setCurrentItem(nullptr);
+    Pump();
+    EXPECT_EQ(state(), "") << "nothing selected";
+    ClickItem(*documents, folder);
+    EXPECT_EQ(state(), "Add,Print") << "a client's folder";
+    tree->setCurrentItem(folder->child(1));
+    Pump();
+    EXPECT_EQ(state(), "Add,Print") << "New Attachment";
+    tree->setCurrentItem(folder->child(0));
+    Pump();
+    EXPECT_EQ(state(), "Add,Delete,Save As,Print") << "an attachment, not shown yet";
+}
+
+// A PDF attachment is drawn in the viewer pane: its red page shows there.
+class DocumentManagerPdf : public DocumentManagerInProgram {
+protected:
+    void BeforeStart() override
+    {
+        attachPdf = true;
+        DocumentManagerInProgram::BeforeStart();
+    }
+};
+
+TEST_F(DocumentManagerPdf, APdfAttachmentIsDrawnInThePane)
+{
+    CDocManagerWnd* documents = OpenDocuments();
+    ASSERT_NE(documents, nullptr);
+    QTreeWidgetItem* folder = documents->Tree()->topLevelItem(0);
+    ASSERT_NE(folder, nullptr);
+    documents->Tree()->expandItem(folder);
+    QTreeWidgetItem* item = folder->child(0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), "Engagement letter");
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.Expect("CCheckPasswordDlg", platform::IDOK, [](platform::ui::Dialog& dialog) {
+            PasswordsTest::Type(dialog, CCheckPasswordDlg::kPasswordEdit, "lee16");
+        });
+        ClickItem(*documents, item);
+    }
+    ASSERT_TRUE(MiscDesktop::IsPdfFile(documents->CurrentTempPath())) << documents->CurrentTempPath();
+    // Drawn: a good part of the pane turns the page's red (the bound only
+    // guards against a pane that never draws it).
+    const auto redShare = [documents] {
+        const QImage shown = documents->Pane()->grab().toImage();
+        long red = 0;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4) {
+                const QColor pixel = shown.pixelColor(x, y);
+                if (pixel.red() > 180 && pixel.green() < 60 && pixel.blue() < 60) ++red;
+            }
+        const long samples = static_cast<long>((shown.height() / 4 + 1) * (shown.width() / 4 + 1));
+        return samples > 0 ? static_cast<double>(red) / static_cast<double>(samples) : 0.0;
+    };
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return redShare() > 0.1; }, 30000))
+        << "the PDF's page never showed in the pane (" << redShare() << " of it red)";
 }
 
 // The Documents tab of a practice whose clients are in its list file: the

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "foundation/constants/CommandIds.h"
@@ -28,6 +29,8 @@
 #include "html/browser/CTaxBrowser.h"
 #include "html/renderer/CHTMLWnd.h"
 #include "platform/ui/MenuResources.h"
+#include "reports/ui/CReportDlg.h"
+#include "reports/ui/CReportView.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
@@ -221,6 +224,76 @@ TEST_F(HelpCenterInProgram, F1OpensTheProgramHelpAndTheContentsAndBackWalkThePag
     center->HelpWindow()->SendMessage(WindowMessage::BeforeNavigate, reinterpret_cast<platform::ui::WPARAM>(&close), 0);
     Pump();
     EXPECT_EQ(HelpCenter::Dialog(), nullptr);
+}
+
+// F1 on a report opens the report's own topic in the program help, from
+// the report view and from the report dialog alike.
+TEST_F(HelpCenterInProgram, F1OnAReportOpensItsTopic)
+{
+    Choose(ProgramCommand::ReportDepreciation);
+    ASSERT_NE(dynamic_cast<Reports::CReportView*>(Frame()->GetActiveView()), nullptr);
+    PressKey(Qt::Key_F1);
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr) << "F1 opened no help center";
+    EXPECT_EQ(app->Help().GetHelpMemory().programTopic, "The depreciation summary");
+    EXPECT_EQ(center->HelpWindow()->CurrentPage(), "REPORTS.HTM");
+    EXPECT_TRUE(Shows(*center, "lists each asset of the return"));
+    HelpCenter::Close();
+    Pump();
+
+    TestSupport::DialogScript dialogs;
+    std::string topic;
+    std::string page;
+    dialogs.ExpectType<Reports::CReportDlg>(platform::IDCANCEL, [&](Reports::CReportDlg& dialog) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &dialog, Qt::Key_F1);
+        Pump();
+        topic = app->Help().GetHelpMemory().programTopic;
+        if (CHelpDialog* shown = HelpCenter::Dialog()) page = shown->HelpWindow()->CurrentPage();
+        dialog.hide();
+    });
+    Choose(ProgramCommand::ReportNationalAverages);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(topic, "The national average report");
+    EXPECT_EQ(page, "REPORTS.HTM");
+}
+
+// Escape closes the help center wherever its keyboard focus is: on its
+// page, on its contents or on its buttons.
+TEST_F(HelpCenterInProgram, EscapeClosesTheHelpCenter)
+{
+    const struct {
+        const char* name;
+        std::function<QWidget*(CHelpDialog&)> focus;
+    } places[] = {
+        {"the page", [](CHelpDialog& center) -> QWidget* { return center.HelpWindow()->Browser(); }},
+        {"the contents", [](CHelpDialog& center) -> QWidget* { return center.ContentsPane(); }},
+        {"a button", [](CHelpDialog& center) -> QWidget* { return center.Button(CHelpDialog::kBackId); }},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        PressKey(Qt::Key_F1);
+        CHelpDialog* center = HelpCenter::Dialog();
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(Shows(*center, "Basic Information"));
+        center->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(center));
+        QWidget* target = place.focus(*center);
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+        Pump();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_TRUE(BrowserTest::WaitFor([&] {
+            Pump();
+            return HelpCenter::Dialog() == nullptr;
+        })) << "the help center stayed open";
+    }
 }
 
 // The help center's Index: typing "wag" selects Wages, Display Topic opens it.

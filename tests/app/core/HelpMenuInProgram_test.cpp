@@ -15,12 +15,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/core/AppHelp.h"
 #include "app/core/PageStyleSheets.h"
@@ -29,6 +32,9 @@
 #include "app/dialogs/CSplashDlg.h"
 #include "app/frame/CTaxBar.h"
 #include "app/frame/MainViewLayout.h"
+#include "appointments/windows/CAddAppointment.h"
+#include "clientmgr/edit/CAddClientDlg.h"
+#include "efileui/center/CEFileCenterDlg.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/ProductContact.h"
 #include "help/center/CHelpBrowserWnd.h"
@@ -36,6 +42,7 @@
 #include "help/center/HelpCenter.h"
 #include "html/renderer/CDebugScriptView.h"
 #include "html/renderer/CHTMLWnd.h"
+#include "reports/tools/CToolsCenterDlg.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
@@ -211,6 +218,90 @@ TEST_F(HelpMenuInProgram, HelpInADialogOpensItsTopic)
     Choose(ProgramCommand::Options);
     EXPECT_TRUE(helped);
     EXPECT_EQ(app->Help().GetHelpMemory().programTopic, "Optional Settings");
+}
+
+// The launchers of the navigation bar: their Help buttons open the program
+// help at their own topics while they are in front.
+TEST_F(HelpMenuInProgram, TheLaunchersHelpButtonsOpenTheirTopics)
+{
+    struct Launcher {
+        const char* name;
+        platform::ui::CommandId button;
+        std::function<void(TestSupport::DialogScript&, const std::function<void(QDialog&)>&)> expect;
+        const char* topic;
+    };
+    const Launcher launchers[] = {
+        {"Tools Center", ProgramCommand::ToolsCenter,
+         [](TestSupport::DialogScript& dialogs, const std::function<void(QDialog&)>& act) {
+             dialogs.ExpectType<Reports::CToolsCenterDlg>(platform::IDOK,
+                                                          [act](Reports::CToolsCenterDlg& dialog) { act(dialog); });
+         },
+         "Tools Center"},
+        {"e-file center", ProgramCommand::EfileCenterButton,
+         [](TestSupport::DialogScript& dialogs, const std::function<void(QDialog&)>& act) {
+             dialogs.ExpectType<EfileCenter::CEFileCenterDlg>(
+                 platform::IDOK, [act](EfileCenter::CEFileCenterDlg& dialog) { act(dialog); });
+         },
+         "EFile Center"},
+    };
+    for (const Launcher& launcher : launchers) {
+        SCOPED_TRACE(launcher.name);
+        HelpCenter::Close();
+        Pump();
+        std::string shown;
+        TestSupport::DialogScript dialogs;
+        launcher.expect(dialogs, [&](QDialog& dialog) {
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.show();
+            auto* help = dialog.findChild<QPushButton*>("Help");
+            ASSERT_NE(help, nullptr);
+            QTest::mouseClick(help, Qt::LeftButton);
+            Pump();
+            shown = Shown();
+            dialog.hide();
+        });
+        CDIBButton* button = Frame()->GetTaxBar()->Button(launcher.button);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+        EXPECT_EQ(shown, "PROGRAM HELP/DIALOGS.HTM");
+        EXPECT_EQ(app->Help().GetHelpMemory().programTopic, launcher.topic);
+    }
+}
+
+// Window dialogs of the program whose Help button the help menu does not
+// own: each opens the program help at its dialog's topic.
+TEST_F(HelpMenuInProgram, DialogsHelpButtonsOpenTheirTopics)
+{
+    struct Case {
+        const char* topic;
+        std::function<std::unique_ptr<QDialog>()> make;
+    };
+    const Case cases[] = {
+        {"Add Client",
+         [this] { return std::make_unique<ClientEdit::CAddClientDlg>(std::vector<int>{1}, "", false, Frame()); }},
+        {"Add Appointment", [this] { return std::make_unique<CAddAppointment>(Frame()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.topic);
+        HelpCenter::Close();
+        Pump();
+        std::unique_ptr<QDialog> dialog = c.make();
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        ASSERT_EQ(QApplication::activeModalWidget(), dialog.get());
+        auto* help = dialog->findChild<QPushButton*>("Help");
+        ASSERT_NE(help, nullptr);
+        QTest::mouseClick(help, Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(Shown(), "PROGRAM HELP/DIALOGS.HTM");
+        EXPECT_EQ(app->Help().GetHelpMemory().programTopic, c.topic);
+        // As wide as the main window makes it, never as small as the dialog.
+        ASSERT_NE(HelpCenter::Dialog(), nullptr);
+        EXPECT_EQ(HelpCenter::Dialog()->width(), std::max(Frame()->width() * 95 / 100, 480));
+        dialog->hide();
+    }
 }
 
 // F1 and the navigation bar's Help open the program help at the

@@ -451,7 +451,7 @@ TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserS
     Interview()->SendMessage(WindowMessage::StartQuestion, 0, reinterpret_cast<platform::ui::LPARAM>(&review));
     ASSERT_TRUE(WaitForPage(2));
     const std::string button = "DELCOPY_" + std::to_string(w2) + "_" + std::to_string(secondNumber);
-    ASSERT_EQ("2", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
+    ASSERT_EQ("2", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr:not(.qr-copylist-add)').length)"));
 
     TestSupport::PromptScript prompts;
     prompts.Expect("Do you wish to delete", platform::IDYES);
@@ -460,7 +460,7 @@ TEST_F(InterviewPagesInTheProgram, ACopyDeletedFromThePagesListGoesAfterTheUserS
     EXPECT_EQ(nullptr, forms->GetFormCopy(w2, static_cast<std::uint16_t>(secondNumber)));
     // The page shows again without the copy.
     ASSERT_TRUE(WaitForPage(3));
-    EXPECT_EQ("1", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr').length)"));
+    EXPECT_EQ("1", PageScript("String(document.querySelectorAll('#question-content .qr-copylist tr:not(.qr-copylist-add)').length)"));
 }
 
 

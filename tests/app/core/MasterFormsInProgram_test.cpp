@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "clientmgr/records/ClientRecFromReturn.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -107,6 +108,48 @@ TEST_F(MasterFormsInProgram, EachNewReturnTakesTheFirmsNextInvoiceNumber)
     NewReturn();
     EXPECT_NE(invoiceOfReturn(), 1010) << "numbering switched off";
     EXPECT_EQ(nextInFirm(), 1010);
+}
+
+// Regression: the client's invoice stayed empty and the client list showed
+// no invoice amount. The firm charges by form: a new return's invoice bills
+// the master fees, numbered by the firm, dated today, and the amount is what
+// the client record takes for the list.
+TEST_F(MasterFormsInProgram, ANewReturnsInvoiceBillsTheChargeByFormFees)
+{
+    NewReturn();
+    IFormManager& forms = *theModuleManager.GetFederalModule()->GetFormManager();
+    {
+        std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(2, "MasterFormsInProgram", false);
+        Tax::MasterFormStoreAdapter store(*practice);
+        MasterForms master(theModuleManager);
+        ASSERT_EQ(1, master.Load(store, "USWPREPMASTERCBF"));
+        if (forms.GetCopyCount(forms.GetFormId("USWPREPMASTERCBF")) == 0) {
+            ASSERT_NE(nullptr,
+                      forms.AddFormCopy(forms.GetFormId("USWPREPMASTERCBF"), CalcModule::AddCopyMode::New, nullptr));
+        }
+        FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).SetText("FeeReturn", 0, "150.00");
+        FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).SetText("FeeState", 0, "50.00");
+        ASSERT_EQ(1, master.Save(store, "USWPREPMASTERCBF"));
+        ASSERT_EQ(1, master.Restore("USWPREPMASTERCBF"));
+        std::unique_ptr<Tax::MasterDataMan> firm = Tax::CreateMasterDataMan(2, "MasterFormsInProgram", false);
+        Tax::MasterPrefsRec prefs;
+        firm->GetMasterPrefs(prefs);
+        prefs.AssignInvoiceNumber = 1;
+        prefs.NextInvoice = 1000;
+        prefs.InvoiceIncBy = 1;
+        ASSERT_TRUE(firm->SaveMasterPrefs(prefs));
+    }
+
+    NewReturn();
+    FormLocator invoice(&theModuleManager, "USWPREPBINV", 1, false);
+    ASSERT_NE(invoice.GetField("InvNum", 0), nullptr) << "every return holds its invoice";
+    EXPECT_EQ(invoice.GetField("InvNum", 0)->GetInt(), 1000);
+    EXPECT_EQ(invoice.GetField("FeeFederal", 0)->GetAmount(), 15000);
+    EXPECT_EQ(invoice.GetField("Amount", 0)->GetAmount(), 15000) << "no state is attached";
+    EXPECT_NE(invoice.GetField("InvDate", 0)->GetDate(), 0) << "dated today";
+    const Tax::ReturnFieldsOf fields(&theModuleManager, "");
+    EXPECT_EQ(fields.Amount("InvoiceAmount"), 15000) << "the client list's Invoice Amount";
+    EXPECT_EQ(fields.Int("InvoiceNumber"), 1000);
 }
 
 // The practice's master forms were last saved by an older federal module:

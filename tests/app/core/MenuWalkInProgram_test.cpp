@@ -636,7 +636,7 @@ protected:
     void TearDown() override
     {
         MenuWalk::TearDown();
-        theModuleManager.GetProductInfo()->setInstalledEdition(Tax::ProductInfo::kDefaultInstalledEdition);
+        theModuleManager.GetProductInfo()->setInstalledEdition(std::nullopt);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "clientmgr/signin/AccountSignIn.h"
 #include "clientmgr/signin/AccountSignInModule.h"
@@ -22,6 +23,7 @@
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FakePracticeServer.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/QtApp.h"
 
@@ -140,6 +142,51 @@ TEST_F(OnlineSignInInProgram, TheActivityLogsComeFromTheServicePerUser)
     for (const TestSupport::PracticeCall& call : service.Calls())
         if (call.endpoint == "Firm/GetActivityLogs") pages.push_back(call.body["PageNumber"].asInt());
     EXPECT_EQ((std::vector<int>{1, 2}), pages) << "three entries at two a page";
+}
+
+}  // namespace
+
+namespace {
+
+// The session's sign-in again (as a 503 brings it), the account window
+// really shown and typed into: it names the user who was signed in, and one
+// Return in the password field sends the password once.
+TEST_F(OnlineSignInInProgram, ASecondSignInNamesTheUserAndOneReturnSendsOnce)
+{
+    ASSERT_NE(Frame(), nullptr);
+    dialogs.reset();
+    PrepApiClient& session = app->Prep().GetPrepApiClient();
+    ASSERT_EQ("duo", session.getUserName());
+    const auto accountSignIns = [this] {
+        std::size_t count = 0;
+        for (const TestSupport::ReceivedRequest& request : service.Server().Requests())
+            if (request.path == TestSupport::FakePracticeServer::kAccountPath) ++count;
+        return count;
+    };
+    const std::size_t before = accountSignIns();
+    std::string shownUser = "not shown";
+    std::string focused;
+    TestSupport::RealModalDialogs real;
+    const auto typed = TestSupport::AnswerModal<WaypLoginBrowserDlg>([&](WaypLoginBrowserDlg& dialog) {
+        auto* user = dialog.findChild<QLineEdit*>(AccountSignInModule::kUserField);
+        auto* password = dialog.findChild<QLineEdit*>(AccountSignInModule::kPasswordField);
+        if (user == nullptr || password == nullptr) return dialog.CancelSignIn();
+        shownUser = user->text().toStdString();
+        focused = dialog.focusWidget() != nullptr ? dialog.focusWidget()->objectName().toStdString() : "";
+        QTest::keyClicks(password, "wrong");
+        QTest::keyClick(password, Qt::Key_Return);
+        // Refused: the window stays; the right password, Return again.
+        QTest::keyClicks(password, "pw-duo");
+        QTest::keyClick(password, Qt::Key_Return);
+        // Still open: the sign-in did not take; closed, so the test ends.
+        if (dialog.isVisible()) dialog.CancelSignIn();
+    });
+    // The firm is bound again without its page: one firm, the one it had.
+    EXPECT_EQ(kPrepSignedIn, session.requestSignIn(kPrepReasonUnavailable, "2016", true));
+    EXPECT_TRUE(typed.Answered());
+    EXPECT_EQ("duo", shownUser) << "the user who was signed in";
+    EXPECT_EQ(AccountSignInModule::kPasswordField, focused) << "only the password is to be typed";
+    EXPECT_EQ(before + 2, accountSignIns()) << "each Return sent the password once";
 }
 
 }  // namespace

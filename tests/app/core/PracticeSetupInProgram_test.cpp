@@ -15,12 +15,14 @@
 #include <tuple>
 #include <vector>
 
+#include "appointments/windows/ReminderActions.h"
 #include "clientmgr/master/MasterPrefsBrowserDlg.h"
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
 #include "clientmgr/setup/SetupBrowserDlgs.h"
 #include "clientmgr/view/CClientManager.h"
 #include "practice/records/FirmRecords.h"
 #include "practice/records/PreparerRecords.h"
+#include "practice/services/Appointments.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "online/prep/PrepApiClient.h"
 #include "online/updates/ui/WaypLoginBrowserDlg.h"
@@ -211,6 +213,9 @@ TEST_F(PracticeSetupInProgram, FirstStartChoosesAFolderAndSetsThePracticeUp)
     QStringList listed;
     for (int i = 0; i < preparerFilter->count(); ++i) listed << preparerFilter->itemText(i);
     EXPECT_TRUE(listed.join('|').contains("Ames")) << listed.join('|').toStdString();
+    // The practice's appointments are there from this first start on: the
+    // main frame's reminder check reads them, not an empty stand-in.
+    EXPECT_NE(dynamic_cast<Tax::ReminderActions::PracticeAppointments*>(&Tax::Appointments()), nullptr);
 }
 
 // "On the Cloud" at the first start: the account signs in (no preparer

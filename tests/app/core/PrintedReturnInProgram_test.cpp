@@ -16,6 +16,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "foundation/constants/CommandIds.h"
+#include "forms/edit/CFormCombo.h"
 #include "modules/access/FormLocator.h"
 #include "platform/ui/MenuResources.h"
 #include "print/center/PrintCenterLists.h"
@@ -53,7 +54,14 @@ protected:
             {"State", "IL"},                  {"Zip", "62704"}};
         for (const auto& [field, text] : typed) {
             ASSERT_TRUE(TabTo(field)) << field << " (on " << CurrentFieldName() << ")";
-            Type(text);
+            if (Entry()->Combo().isVisible()) {
+                // The state is chosen from its list by its code.
+                QTest::keyClicks(&Entry()->Combo(), text);
+                QTest::keyClick(&Entry()->Combo(), Qt::Key_Tab);
+                Pump();
+            } else {
+                Type(text);
+            }
         }
         // The status is a choice from its list.
         FormLocator(&theModuleManager, "USWTPINFO", 1, true).SetText("FilingStatus", 0, "Married filing jointly");
@@ -116,8 +124,11 @@ TEST_F(PrintedReturnInProgram, TheForm1040CarriesTheNamesNumbersAddressAndFiling
 
     const std::string text = PrintToPdf();
     ASSERT_FALSE(text.empty()) << "the PDF was written";
-    // The 1040's own page: its title, then the header lines.
-    const std::size_t form = text.find("U.S. Individual Income Tax Return");
+    // The 1040's own page (the cover page names the return too): from its
+    // title, then the header lines.
+    const std::size_t agency = text.find("Department of the Treasury");
+    ASSERT_NE(agency, std::string::npos) << text;
+    const std::size_t form = text.rfind("U.S. Individual Income Tax Return", agency);
     ASSERT_NE(form, std::string::npos) << text;
     const std::string page = text.substr(form, text.find('\f', form) - form);
     EXPECT_NE(page.find("Robin Q Example"), std::string::npos) << page;

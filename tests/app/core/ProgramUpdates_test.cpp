@@ -473,7 +473,6 @@ TEST_F(ProgramUpdatesTest, TheEditionsChooseTheirOwnPages)
     app->WriteProfileInt("SETTINGS", "CHECKFORUPDATES", 0);
     ASSERT_TRUE(StartUp());
     Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-    const int installed = product->getInstalledEdition();
     const int type = product->getReturnType();
     struct Case {
         int edition;
@@ -498,7 +497,8 @@ TEST_F(ProgramUpdatesTest, TheEditionsChooseTheirOwnPages)
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].text, expected + "&prep=yes");
     }
-    product->setInstalledEdition(installed);
+    // The installation decides again.
+    product->setInstalledEdition(std::nullopt);
     product->setReturnType(type);
 }
 

@@ -302,7 +302,7 @@ protected:
         theModuleManager.UnloadAll();
         theDataManager.Close(true);
         if (Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo())
-            product->setInstalledEdition(Tax::ProductInfo::kDefaultInstalledEdition);
+            product->setInstalledEdition(std::nullopt);
         platform::SetProgramDirectory("");
         platform::SetSettingsRoot({});
         platform::SetWindowsDirectory("");

@@ -130,10 +130,51 @@ TEST_F(StockCsvImportInProgram, AFileWithoutRowsIsRefusedWithItsReason)
     ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
     TestSupport::PromptScript prompts;
     prompts.ExpectFiles("Select CSV data file", {path});
-    prompts.Expect(Tax::CSVParser::kScanFailed, platform::IDOK);
+    prompts.Expect(std::string(Tax::CSVParser::kScanFailed) +
+                       "\n\nNo line of the file holds 3 values or more separated by commas, so it is not a CSV file "
+                       "of transactions.\n\nLine 1: it holds fewer than 3 values separated by commas.\nLine 2: it holds "
+                       "fewer than 3 values separated by commas.",
+                   platform::IDOK);
     TestSupport::DialogScript dialogs;  // any dialog would fail the test
     ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_CSVIMPORT"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 30000));
+    EXPECT_EQ(Copies("USDCapGain"), 0);
+}
+
+// A broker's file whose rows open a quote that never closes: the import
+// page opens at its first step and names the lines it could not read,
+// above the rows it could.
+TEST_F(StockCsvImportInProgram, ABrokenFileNamesTheLinesItCouldNotRead)
+{
+    const std::string path = WriteFile("Description,Date Sold,Proceeds\r\n"
+                                       "ACME,11/02/2016,100\r\n"
+                                       "\"WIDGET,11/03/2016,200\r\n"
+                                       "\"GADGET,11/04/2016,300\r\n");
+    ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select CSV data file", {path});
+    TestSupport::DialogScript dialogs;
+    std::string title;
+    std::string notes;
+    std::string rows;
+    dialogs.ExpectType<CSVBrowserDlg>(platform::IDCANCEL, [&](CSVBrowserDlg& dialog) {
+        dialog.show();
+        CTaxBrowser& page = *dialog.GetBrowser();
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] { return Script(page, "String(document.getElementById('lb0_1') !== null)") == "true"; }, 30000))
+            << "the match table never reached the page";
+        title = Script(page, "document.getElementById('stepTitle').textContent");
+        notes = Script(page, "document.getElementById('fileNotes').innerText");
+        rows = Script(page, "String(rowCount())");
+        dialog.hide();
+    });
+    ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_CSVIMPORT"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 60000));
+    EXPECT_EQ(title, "Step 1 of 3: Match the columns");
+    EXPECT_NE(notes.find("Line 3: a quote is opened and never closed, so it holds too few values."), std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("Line 4: a quote is opened and never closed"), std::string::npos) << notes;
+    EXPECT_EQ(rows, "2") << "the header and ACME";
     EXPECT_EQ(Copies("USDCapGain"), 0);
 }
 

@@ -209,12 +209,17 @@ TEST(BatchImportRun, TheReplaceQuestionSkipsOrStopsTheRun)
     EXPECT_TRUE(cancelled.Cancelled());
     EXPECT_EQ(cancelled.Position(), 1) << "the second file is never reached";
     EXPECT_TRUE(returns.events.empty());
+    EXPECT_EQ(cancelled.SummaryText(), std::string(BatchImportRun::kCancelledText) +
+                                           "\r\n    /old/Adams.qa5\r\n    /old/Baker.qa5\r\n")
+        << "the cancel names what it left";
 
     returns.answer = IBatchImportReturns::Replace::Yes;
     EXPECT_EQ(RunAll(returns, {"/old/Adams.qa5"}).Imported(), 1);
 }
 
-TEST(BatchImportRun, CancelBetweenStepsEndsTheRunWithoutCompletion)
+// The progress window's Cancel between two files: no completion, and the
+// file it left is named, not dropped without a word.
+TEST(BatchImportRun, CancelBetweenStepsEndsTheRunAndNamesWhatItLeft)
 {
     ScriptedReturns returns;
     BatchImportRun run({"/old/A.qa5", "/old/B.qa5"}, "/clients/", {}, {}, returns);
@@ -222,7 +227,11 @@ TEST(BatchImportRun, CancelBetweenStepsEndsTheRunWithoutCompletion)
     run.Cancel();
     EXPECT_TRUE(run.Done());
     EXPECT_EQ(run.Imported(), 1);
-    EXPECT_EQ(run.SummaryText(), "");
+    EXPECT_EQ(run.SummaryText(), std::string(BatchImportRun::kCancelledText) + "\r\n    /old/B.qa5\r\n");
+    BatchImportRun last({"/old/A.qa5"}, "/clients/", {}, {}, returns);
+    last.Step();
+    last.Cancel();
+    EXPECT_EQ(last.SummaryText(), "") << "a cancel after the last file leaves nothing to name, and says no completion";
 }
 
 TEST(BatchImportRun, ANewReturnThatCannotBeMadeIsSaidAndNamed)

@@ -207,7 +207,8 @@ TEST(PdfBatchImport, AnExistingClientIsReplacedOnlyWhenTheUserSaysSo)
          false, PdfBatchImportRun::kCompleteText},
         {"No", IPdfBatchReturns::Replace::No, {"/c/Ray J Stone's 2016 Individual Tax Return.qa6"}, false,
          PdfBatchImportRun::kCompleteText},
-        {"Cancel", IPdfBatchReturns::Replace::Cancel, {}, true, ""},
+        {"Cancel", IPdfBatchReturns::Replace::Cancel, {}, true,
+         std::string(PdfBatchImportRun::kCancelledText) + "\r\n    /in/pat.pdf\r\n    /in/ray.pdf\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

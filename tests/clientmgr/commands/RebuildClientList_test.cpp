@@ -59,9 +59,16 @@ public:
         record.setReturnType(Tax::ReturnTypeFromFileName(Tax::xstring(open_)));
         return record;
     }
+    bool TransferAttachments(const std::string& path) override
+    {
+        handedOver.push_back(fs::path(path).filename().string());
+        return true;
+    }
     void CloseReturn() override { open_.clear(); }
 
     std::vector<std::string> opened;
+    // The returns whose attachment list went to their client.
+    std::vector<std::string> handedOver;
     std::vector<std::string> saved;
     int masterForms = 0;
     int invoices = 0;
@@ -130,6 +137,7 @@ TEST_F(RebuildClientList, ReturnsOfEachInstalledTypeInNameOrderBecomeTheWholeLis
     EXPECT_EQ(returns.opened, (std::vector<std::string>{"Amy.qa6", "Zed.qa6", "Corp.qs6"}));
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Amy", "Corp", "Zed"}));
     EXPECT_TRUE(returns.saved.empty()) << "no option: nothing is saved";
+    EXPECT_EQ(returns.handedOver, returns.opened) << "each client gets its return's attachment list";
 }
 
 TEST_F(RebuildClientList, AReturnThatWillNotOpenIsLeftOutAndNamed)
@@ -139,6 +147,7 @@ TEST_F(RebuildClientList, AReturnThatWillNotOpenIsLeftOutAndNamed)
     FolderReturns returns;
     const std::string summary = Rebuild({}, returns);
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Amy"}));
+    EXPECT_EQ(returns.handedOver, std::vector<std::string>{"Amy.qa6"}) << "no list for a return never opened";
     EXPECT_EQ(summary.rfind(ClientMgr::ClientListRebuild::kRebuiltText, 0), 0u) << summary;
     EXPECT_NE(summary.find(ClientMgr::ClientListRebuild::kSkippedText), std::string::npos) << summary;
     EXPECT_NE(summary.find((dir / "Broken.qa6").string()), std::string::npos) << summary;

@@ -161,6 +161,12 @@ TEST(ClientDisplayTest, ServerTextsAreDecipheredMaskedAndMadeDollars)
           {"Refund", ""},
           {"E-File Status", "Accepted"}}},
         {"Online Storage - Client ID 6", {{"Filename", "whatever"}, {"Refund", "12"}}},
+        // A service that sends the type's number and cents the local list
+        // leaves out: shown as the local list shows them.
+        {"Online Storage - Client ID 7",
+         {{"Return Type", "2"}, {"Refund", "$1,200.00"}, {"State Refund", "($15.00)"}}},
+        {"Online Storage - Client ID 8", {{"Return Type", "9"}, {"Refund", "$1,200.50"}}},
+        {"Online Storage - Client ID 9", {{"Return Type", "1065"}}},
     };
     ClientDisplay(Practice(true)).FormatServerTexts(texts);
     const ClientMgr::ColumnTexts five = {{"SSN/EIN", "***-**-6789"},     {"Spouse SSN", "not-hex 4321"},
@@ -170,6 +176,15 @@ TEST(ClientDisplayTest, ServerTextsAreDecipheredMaskedAndMadeDollars)
     EXPECT_EQ(texts["Online Storage - Client ID 5"], five);
     const ClientMgr::ColumnTexts six = {{"Filename", "Online Storage - Client ID 6"}, {"Refund", "12"}};
     EXPECT_EQ(texts["Online Storage - Client ID 6"], six);
+    const ClientMgr::ColumnTexts seven = {{"Filename", "Online Storage - Client ID 7"},
+                                          {"Return Type", "1120S"},
+                                          {"Refund", "$1,200"},
+                                          {"State Refund", "($15)"}};
+    EXPECT_EQ(texts["Online Storage - Client ID 7"], seven);
+    const ClientMgr::ColumnTexts eight = {
+        {"Filename", "Online Storage - Client ID 8"}, {"Return Type", ""}, {"Refund", "$1,200.50"}};
+    EXPECT_EQ(texts["Online Storage - Client ID 8"], eight) << "no type 9; cents that are not zero stay";
+    EXPECT_EQ(texts["Online Storage - Client ID 9"]["Return Type"], "1065") << "a name is left as sent";
 
     std::map<std::string, ClientMgr::ColumnTexts> plain = {{"k", {{"SSN/EIN", std::string(cipher)}}}};
     ClientDisplay(Practice(false)).FormatServerTexts(plain);

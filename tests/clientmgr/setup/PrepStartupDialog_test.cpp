@@ -4,6 +4,8 @@
 // there is shown reviewed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QPointer>
 #include <QString>
 #include <set>
@@ -66,6 +68,9 @@ public:
     bool MasterFormExists(const std::string& form, int) override { return filled.count(form) != 0; }
     bool OpenSheet(int returnType, int page) override
     {
+        // The wizard is busy with the post: its wait cursor is up.
+        const QCursor* cursor = QApplication::overrideCursor();
+        cursors.push_back(cursor != nullptr ? static_cast<int>(cursor->shape()) : -1);
         opened.emplace_back(returnType, page);
         filled.insert(page == 0 ? "USWPREPMASTERCBF" : page == 1 ? "USWPREPMASTERINV" : "USWPREPMASTERLET");
         return true;
@@ -74,6 +79,7 @@ public:
 
     std::set<std::string> filled;
     std::vector<std::pair<int, int>> opened;
+    std::vector<int> cursors;
     int refreshed = 0;
 };
 
@@ -101,6 +107,8 @@ TEST_F(PrepStartupDialog, TheLastStepReviewsTheMasterFormsAndMarksAnOpenedOneRev
     ASSERT_TRUE(WaitFor([&] { return text(chargeByForm).find(" complete") != std::string::npos; }))
         << "the opened form is shown reviewed: " << text(chargeByForm);
     EXPECT_EQ(forms.opened, (std::vector<std::pair<int, int>>{{1, 0}})) << "the 1040's sheet on its first tab";
+    EXPECT_EQ(forms.cursors, (std::vector<int>{static_cast<int>(Qt::WaitCursor)})) << "the post shows it is worked on";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and gives the cursor back";
     EXPECT_EQ(forms.refreshed, 1);
     EXPECT_EQ(text("document.querySelector('#Forms1040 .FormsItem_BillingInvoice').className").find("complete"),
               std::string::npos)

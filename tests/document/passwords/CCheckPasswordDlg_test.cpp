@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <vector>
@@ -32,6 +33,12 @@ TEST_F(CCheckPasswordDlgTest, ShowsMessageAndHandsBackTypedPassword)
     dialogs.Expect("CCheckPasswordDlg", platform::IDOK, [](Dialog& dialog) {
         EXPECT_EQ(CCheckPasswordDlg::kDefaultMessage, Message(dialog));
         EXPECT_EQ("Password Protected Return", dialog.windowTitle().toStdString());
+        // Wide enough for the whole title in the title bar (it was cut to
+        // "Password Pr... cted Return").
+        dialog.show();
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        EXPECT_GT(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * 30);
         auto* edit = Controls::FindControlAs<QLineEdit>(&dialog, CCheckPasswordDlg::kPasswordEdit);
         EXPECT_EQ(QLineEdit::Password, edit->echoMode());
         PasswordsTest::Type(dialog, CCheckPasswordDlg::kPasswordEdit, "Secret123");

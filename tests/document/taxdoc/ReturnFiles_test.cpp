@@ -279,18 +279,23 @@ TEST_F(DamagedReturns, YesOpensTheAutoBackupCopyInPlaceOfTheDamagedFile)
     EXPECT_EQ("Kit", FirstName());
 }
 
+// The offer says the file is damaged; Yes without a backup says there is
+// none (it used to end without a word).
 TEST_F(DamagedReturns, NoOrAMissingBackupOpensNothing)
 {
     {
         PromptScript prompts;
-        prompts.Expect("Would you like to attempt to open the auto-backup file?", platform::IDNO);
+        prompts.Expect("The file is damaged or is not a return file.\n\nWould you like to attempt to open the auto-backup file?",
+                       platform::IDNO);
         EXPECT_FALSE(ReturnFiles::OpenDocumentFile(*doc, path));
     }
     std::filesystem::remove(backup);
     {
         PromptScript prompts;
         prompts.Expect("Would you like to attempt to open the auto-backup file?", platform::IDYES);
+        prompts.Expect("There is no auto-backup file of \"" + path + "\"", platform::IDOK);
         EXPECT_FALSE(ReturnFiles::OpenDocumentFile(*doc, path));
+        EXPECT_EQ(prompts.Prompts().size(), 2u);
     }
     EXPECT_EQ(std::string(300, 'x'),
               std::string(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {}));

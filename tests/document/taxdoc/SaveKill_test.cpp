@@ -29,6 +29,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "tests/document/taxdoc/DocumentFixture.h"
+#include "tests/support/QuietFork.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ protected:
             SCOPED_TRACE("kill " + std::to_string(kill));
             int fds[2];
             ASSERT_EQ(0, ::pipe(fds));
-            const pid_t child = ::fork();
+            const pid_t child = TestSupport::ForkWithLogWriterStopped();
             ASSERT_NE(-1, child);
             if (child == 0) {
                 ::close(fds[0]);

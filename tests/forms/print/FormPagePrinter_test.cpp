@@ -25,6 +25,40 @@ TEST(FormPagePrinterPages, OneMorePageThanWholeBandsOfTheHeight)
         EXPECT_EQ(FormPagePrinter::PagesFor(c.height), c.pages) << c.height;
 }
 
+FormLayout::Record Box(FormLayout::RecordType type, int top, int height)
+{
+    FormLayout::Record r;
+    r.type = type;
+    r.top = top;
+    r.height = height;
+    r.width = 100;
+    return r;
+}
+
+// A band ends above a line the 750-unit foot would cut (which then printed
+// on both pages); frames taller than a line are cut; the last band takes
+// the rest.
+TEST(FormPagePrinterPages, ABandEndsAboveTheLineItsFootWouldCut)
+{
+    using Type = FormLayout::RecordType;
+    struct Case {
+        const char* name;
+        std::vector<FormLayout::Record> records;
+        int height;
+        std::vector<int> tops;
+    } cases[] = {
+        {"nothing at the foot", {Box(Type::TextBlock, 700, 18), Box(Type::DataField, 770, 18)}, 1000, {0, 750}},
+        {"a caption across it", {Box(Type::TextBlock, 744, 18), Box(Type::DataField, 744, 18)}, 1000, {0, 744}},
+        {"the higher of two", {Box(Type::TextBlock, 740, 18), Box(Type::DataField, 745, 18)}, 1000, {0, 740}},
+        {"a frame is cut", {Box(Type::Shape, 100, 900)}, 1000, {0, 750}},
+        {"a line is no box", {Box(Type::Line, 740, 30)}, 1000, {0, 750}},
+        {"the next foot too", {Box(Type::TextBlock, 744, 18), Box(Type::TextBlock, 1490, 18)}, 1600, {0, 744, 1490}},
+        {"one page", {Box(Type::TextBlock, 100, 18)}, 700, {0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormPagePrinter::BandTops(c.records, c.height), c.tops) << c.name;
+}
+
 QString PdfText(const std::string& file)
 {
     QProcess p;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -183,6 +184,20 @@ TEST(TaxDateTest, SetDaysKeepsSpecialValuesAndRefusesOthers)
         date.SetDays(c.days);
         EXPECT_EQ(c.expected, date.GetDays());
     }
+}
+
+// The short text is written by hand; it must be what "%02i/%02i/%04i" of
+// the date's parts gives, across the calendar.
+TEST(TaxDateTest, ShortTextIsTheZeroPaddedParts)
+{
+    for (std::int32_t n = 1; n <= TaxDate::kLastDay; n += n < 1000 ? 1 : 997) {
+        const TaxDate date(n);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%02i/%02i/%04i", date.GetMonth(), date.GetDay(), date.GetYear());
+        ASSERT_EQ(date.GetText(), expected) << n;
+    }
+    EXPECT_EQ(TaxDate(TaxDate::kLastDay).GetText(), "12/31/9999");
+    EXPECT_EQ(TaxDate(1, 2, 3).GetText(), "02/01/0003");
 }
 
 // Every day number turns into a valid date and back into the same number,

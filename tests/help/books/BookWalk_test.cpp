@@ -17,6 +17,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "help/context/HelpContext.h"
 #include "modules/helpbooks/HelpBooks.h"
+#include "reports/core/ReportCatalogue.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST(BookWalk, ProgramHelpCoversEveryTopicTheProgramNames)
           "CTaxSummary", "CEFileCenterDlg", "CAddStates", "CDownloadState", "Tools", "MefAttachmentsDlg",
           "StockBrowserDlg", "DonationBrowserDlg", "K1BrowserDlg", "CSVBrowserDlg", "BusinessCSVDlg",
           "CStatusDialog", "CUserInfoDlg", "CSummaryDlg", "CMasterFormPropSheet", "CAddAppointment",
-          "CAddClientDlg", "CSendEFilesDlg", "CClientListDlg"}) {
+          "CAddClientDlg", "CSendEFilesDlg", "CClientListDlg", "CToolsCenterDlg"}) {
         topics.push_back(HelpContext::TopicForDialog(dialog));
         EXPECT_FALSE(topics.back().empty()) << dialog;
     }
@@ -132,6 +133,11 @@ TEST(BookWalk, ProgramHelpCoversEveryTopicTheProgramNames)
         topics.push_back(named);
     for (int tip = 1; tip <= 67; ++tip)
         topics.push_back("PrepTip" + std::to_string(tip));
+    // F1 on a report opens the report's own topic, its name.
+    for (const Reports::ReportEntry& report : Reports::ReportEntries())
+        topics.push_back(report.name);
+    topics.push_back(HelpContext::kToolsCenterTopic);
+    topics.push_back(HelpContext::kEfileCenterTopic);
 
     for (const std::string& prefix : kPrefixes)
         for (const std::string& topic : topics) {

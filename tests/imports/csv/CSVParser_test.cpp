@@ -155,6 +155,87 @@ TEST(CSVParser, AScanKeepsAtMostTheRowsAllowed)
     EXPECT_EQ(cut.rows, (CSVParser::Rows{{"a", "b", "c"}, {"1", "2", "3"}}));
 }
 
+// Every line a scan could not read whole is noted with its number and why:
+// a broker's row with an unclosed quote is not offered, and the user is
+// told so instead of seeing the file shrink without a word.
+TEST(CSVParser, LinesNotReadWholeAreNotedWithTheirReason)
+{
+    const std::string longLine = "x,y," + std::string(300, 'z');
+    const std::string text = "Description,Date Sold,Proceeds\n"
+                             "\"ACME CORP,01/02/2016,100\n"   // line 2: the quote never closes
+                             "BETA,02/03/2016,200\n"
+                             "Total,300\n"                     // line 4: two values
+                             "\n" +                            // blank: no note
+                             longLine + "\n"                   // line 6: too long
+                             "GAMMA,03/04/2016,300,\"note\n"; // line 7: a row that lost its last value
+    const CSVParser::Table table = Scan(text);
+    ASSERT_EQ(table.notes.size(), 4u);
+    EXPECT_EQ(table.noteCount, 4u);
+    const struct {
+        std::size_t line;
+        CSVParser::LineFault fault;
+        bool offered;
+    } expected[] = {
+        {2, CSVParser::LineFault::UnclosedQuote, false},
+        {4, CSVParser::LineFault::TooFewValues, false},
+        {6, CSVParser::LineFault::TooLong, false},
+        {7, CSVParser::LineFault::UnclosedQuote, true},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(table.notes[i].line, expected[i].line) << i;
+        EXPECT_EQ(table.notes[i].fault, expected[i].fault) << i;
+        EXPECT_EQ(table.notes[i].offered, expected[i].offered) << i;
+    }
+    EXPECT_EQ(table.rows.size(), 3u) << "the header, BETA and GAMMA";
+
+    const std::string told = CSVParser::DescribeNotes(table);
+    for (const char* part : {"Line 2: a quote is opened and never closed, so it holds too few values.",
+                             "Line 4: it holds fewer than 3 values separated by commas.",
+                             "Line 6: it is 300 characters or longer.",
+                             "Line 7: a quote is opened and never closed, so its values from the quote on are left out."})
+        EXPECT_NE(told.find(part), std::string::npos) << part << " in: " << told;
+    EXPECT_EQ(CSVParser::DescribeNotes(Scan("Description,Date,Amount\n1,2,3\n")), "");
+}
+
+// Notes stay bounded however broken the file: the first ones are kept and
+// named, the rest counted.
+TEST(CSVParser, NotesAreBoundedAndTheRestCounted)
+{
+    std::string text = "Description,Date,Amount\n";
+    for (int i = 0; i < 500; ++i)
+        text += "short\n";
+    const CSVParser::Table table = Scan(text);
+    EXPECT_EQ(table.notes.size(), CSVParser::kMostNotes);
+    EXPECT_EQ(table.noteCount, 500u);
+    const std::string told = CSVParser::DescribeNotes(table);
+    EXPECT_NE(told.find("Line 16: "), std::string::npos);
+    EXPECT_EQ(told.find("Line 17: "), std::string::npos);
+    EXPECT_NE(told.find("... and 485 more lines."), std::string::npos) << told;
+}
+
+// A file that is no CSV says why, not only that the scan failed.
+TEST(CSVParser, AFailedScanSaysWhy)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"no line of three values", "just a note\nand another, line\n",
+         "No line of the file holds 3 values or more separated by commas"},
+        {"a binary file", std::string("\0PK\3\4,a,b,c", 11), "The file is not a text file"},
+        {"text, then binary", std::string("note\nmore\n\0,a,b,c", 17), "read only up to line 3"},
+    };
+    for (const auto& c : cases) {
+        const CSVParser::Table table = Scan(c.text, false);
+        const std::string told = CSVParser::DescribeFailure(table);
+        EXPECT_EQ(told.rfind(CSVParser::kScanFailed, 0), 0u) << c.name << ": " << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << c.name << ": " << told;
+    }
+    const CSVParser::Table shortLines = Scan("just a note\nand another, line\n", false);
+    EXPECT_NE(CSVParser::DescribeFailure(shortLines).find("Line 2: it holds fewer than 3 values"), std::string::npos);
+}
+
 TEST(CSVParser, FilesAreReadUpTo32MiB)
 {
     const std::string folder = TestSupport::MakeTempDir("csv").string();

@@ -154,12 +154,29 @@ TEST(StockCsv, AFileOfMoreRowsThanThePageShowsIsRefused)
     EXPECT_EQ(message, SC::kTooManyRows);
     EXPECT_TRUE(file.rows.empty());
     EXPECT_FALSE(SC::LoadFile("Description,Date\nx,y\n", file, message));
-    EXPECT_EQ(message, Tax::CSVParser::kScanFailed);
+    EXPECT_EQ(message.rfind(Tax::CSVParser::kScanFailed, 0), 0u) << message;
+    EXPECT_NE(message.find("No line of the file holds 3 values"), std::string::npos) << message;
 }
 
 // Blank columns past the last used one cost the page nothing; a file that
 // still holds more columns or cells than any broker's export is refused
 // with its reason instead of becoming a page of hundreds of megabytes.
+// A broker file with an unclosed quote loads what it can and says which
+// lines it could not read; a sound file says nothing.
+TEST(StockCsv, ALoadNamesTheLinesItCouldNotRead)
+{
+    Tax::CsvFile file;
+    std::string message;
+    std::string notes = "stale";
+    ASSERT_TRUE(SC::LoadFile("Description,Date Sold,Proceeds\nACME,11/02/2016,100\n\"WIDGET,11/03/2016,200\n"
+                             "GADGET,11/04/2016,300\n",
+                             file, message, &notes));
+    EXPECT_EQ(file.rows.size(), 3u);
+    EXPECT_NE(notes.find("Line 3: a quote is opened and never closed"), std::string::npos) << notes;
+    ASSERT_TRUE(SC::LoadFile("Description,Date Sold,Proceeds\r\nACME,11/02/2016,100\r\n", file, message, &notes));
+    EXPECT_EQ(notes, "");
+}
+
 TEST(StockCsv, TrailingBlankColumnsAreCutAndTooWideOrTooLargeFilesAreRefused)
 {
     const std::string blanks(138, ',');

@@ -3,6 +3,9 @@
 // every message the interview view receives recorded.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "foundation/constants/WindowMessages.h"
 #include "interview/scripts/ScriptFormat.h"
 #include "foundation/strings/StrHelpers.h"
@@ -70,8 +73,8 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
         "IV_USINTERVIEW_STEP4",         "IV_USINTERVIEW_ITEMIZED",      "IV_USINTERVIEW_CREDITS",
         "IV_USINTERVIEW_CHILDCREDIT",   "IV_USINTERVIEW_HEALTHINSURANCE", "IV_USINTERVIEW_STEP6",
         "IV_USINTERVIEW_REFUND",        "IV_USINTERVIEW_STATESANDFILING", "IV_USSTEP7_STATES",
-        "IV_CAINTERVIEW_STEP1",         "IV_CAINTERVIEW_SUMMARY",       "IV_USSTEP7_STATESNY",
-        "IV_USSTEP7_REVIEW",            "IV_USSTEP5_CONSENT",           "IV_USINTERVIEW_STEP6PREP",
+        "IV_CAINTERVIEW_STEP1",         "IV_CAINTERVIEW_SUMMARY",       "IV_USSTEP7_REVIEW",
+        "IV_USSTEP5_CONSENT",           "IV_USINTERVIEW_STEP6PREP",
     };
     EXPECT_EQ(WalkToTheEnd("IV_USInterview_Step1"), want);
 
@@ -105,7 +108,8 @@ TEST_F(Walk, AFullReturnFromTheFirstStepToFiling)
 
 TEST_F(Walk, OtherAnswersTakeOtherBranches)
 {
-    // Single, no dependents, no W-2, standard deduction, tax owed.
+    // Single, no dependents, no W-2, a 1099-INT already entered (its
+    // review, not a second one), standard deduction, tax owed.
     Enter("USWTPINFO", 1, "TaxpayerSSN", "400-00-1234");
     Enter("USWTPINFO", 1, "TaxpayerDOB", "04/01/1980");
     Enter("USWTPINFO", 1, "Phone", "(555) 555-0100");
@@ -115,15 +119,50 @@ TEST_F(Walk, OtherAnswersTakeOtherBranches)
     const std::vector<std::string> want = {
         "IV_USINTERVIEW_STEP1",      "IV_USINTERVIEW_ADDRESS",      "IV_USINTERVIEW_STEP2",
         "IV_USINTERVIEW_FILINGSTATUS", "IV_USINTERVIEW_STEP3",        "IV_USINTERVIEW_INTEREST",
-        "IV_USINTERVIEW_INTERESTENTRY#2", "IV_USINTERVIEW_STEP4",   "IV_USINTERVIEW_STANDARD",
+        "IV_USINTERVIEW_INTERESTREVIEW", "IV_USINTERVIEW_STEP4",   "IV_USINTERVIEW_STANDARD",
         "IV_USINTERVIEW_CREDITS",      "IV_USINTERVIEW_HEALTHINSURANCE", "IV_USINTERVIEW_STEP6",
         "IV_USINTERVIEW_AMOUNTOWED",
-        "IV_USINTERVIEW_STATESANDFILING",      "IV_USSTEP7_STATES",           "IV_USSTEP7_STATESNY",
-        "IV_USSTEP7_REVIEW",         "IV_USSTEP5_CONSENT",          "IV_USINTERVIEW_STEP6PREP",
+        "IV_USINTERVIEW_STATESANDFILING",      "IV_USSTEP7_STATES",           "IV_USSTEP7_REVIEW",
+        "IV_USSTEP5_CONSENT",          "IV_USINTERVIEW_STEP6PREP",
     };
     EXPECT_EQ(WalkToTheEnd("IV_USInterview_Step1"), want);
     EXPECT_TRUE(view.messages.empty());
 }
+
+// The state returns come in turn, each after its own page; without New York
+// no page of New York shows (an empty "New York" page used to follow the
+// state returns page).
+struct StatesRoad {
+    const char* name;
+    std::vector<const char*> states;
+    std::vector<std::string> pages;
+};
+
+class StatesWalk : public Walk, public ::testing::WithParamInterface<StatesRoad> {};
+
+TEST_P(StatesWalk, EachAttachedStateComesInTurnAndNoOtherStatesPage)
+{
+    for (const char* code : GetParam().states) real.host.FindModule(code)->SetActive(1);
+    ASSERT_TRUE(manager.LoadQuestion("IV_USSTEP7_States", 1));
+    ShowCurrent();
+    while (shown.size() < GetParam().pages.size() && !Continue().empty()) {
+    }
+    EXPECT_EQ(shown, GetParam().pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, StatesWalk,
+    ::testing::Values(
+        StatesRoad{"None", {}, {"IV_USSTEP7_STATES", "IV_USSTEP7_REVIEW"}},
+        StatesRoad{"NewYork",
+                   {"NY"},
+                   {"IV_USSTEP7_STATES", "IV_USSTEP7_STATESNY", "IV_NYINTERVIEW_STEP1", "IV_NYINTERVIEW_SUMMARY",
+                    "IV_USSTEP7_REVIEW"}},
+        StatesRoad{"CaliforniaAndNewYork",
+                   {"CA", "NY"},
+                   {"IV_USSTEP7_STATES", "IV_CAINTERVIEW_STEP1", "IV_CAINTERVIEW_SUMMARY", "IV_USSTEP7_STATESNY",
+                    "IV_NYINTERVIEW_STEP1", "IV_NYINTERVIEW_SUMMARY", "IV_USSTEP7_REVIEW"}}),
+    [](const ::testing::TestParamInfo<StatesRoad>& road) { return std::string(road.param.name); });
 
 TEST_F(Walk, TheNewYorkQuestionsLeadNowhereWhileNewYorkIsOff)
 {

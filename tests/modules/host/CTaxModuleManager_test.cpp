@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "modules/host/PreparerEdition.h"
 #include "platform/core/PrivateProfile.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "store/refund/RefundSnapshot.h"
 #include "tests/modules/host/HostStubFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -430,6 +433,52 @@ TEST(PreparerEditionName, TierWordFollowsTheEdition)
         host.GetProductInfo()->setReturnType(1);
         EXPECT_EQ(PreparerEdition::GetPreparerEditionName(&host), word) << edition;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The edition each type's installation records decides the running edition:
+// a firm-wide installation runs the firm-wide tier, anything else the
+// preparer edition.
+TEST_F(HostStubTest, EditionComesFromTheTypesInstallation)
+{
+    const struct {
+        const char* name;
+        const char* typeText;
+        int returnType;
+        const char* recorded;  // null: no edition in the file
+        int edition;
+        bool logged;
+    } cases[] = {
+        {"nothing recorded", "1040", 1, nullptr, 3, false},
+        {"firm-wide", "1040", 1, "PROF", 6, false},
+        {"any case", "1065", 4, "prof", 6, false},
+        {"network tier", "1120S", 2, "PRON", 10, false},
+        {"unlimited tier", "990", 6, "PROU", 16, false},
+        {"not a preparer edition", "1041", 5, "IND", 3, true},
+        {"not an edition", "1120", 3, "FIRMWIDE", 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream file(folder / (std::string(c.typeText) + "PrepModuleInfo16.ini"), std::ios::trunc);
+            file << "[VersionInfo]\n" << c.typeText << "PREP_VERSION=1.0\n";
+            if (c.recorded != nullptr) file << c.typeText << "PREP_EDITION=" << c.recorded << "\n";
+        }
+        TestSupport::LogCapture log;
+        EXPECT_EQ(c.edition, PreparerEdition::InstalledEdition(c.returnType));
+        CTaxModuleManager product;
+        product.GetProductInfo()->setReturnType(c.returnType);
+        EXPECT_EQ(c.edition, product.GetProductInfo()->getEdition());
+        EXPECT_EQ(c.edition == 6 || c.edition == 10, product.GetProductInfo()->isEdition(6));
+        EXPECT_EQ(c.logged, log.Contains(2, "PreparerEdition::InstalledEdition")) << log.Dump();
+    }
+    // No return type: the edition before one is chosen.
+    CTaxModuleManager none;
+    none.GetProductInfo()->setReturnType(0);
+    EXPECT_EQ(Tax::ProductInfo::kNoReturnTypeEdition, none.GetProductInfo()->getEdition());
 }
 
 }  // namespace

@@ -222,3 +222,76 @@ TEST_F(PriorYearImportTest, ClearingAReturnWithEntriesAsksFirst)
 }
 
 }  // namespace
+
+// Last year's return of a taxpayer with California attached: the federal
+// forms go to the federal module, California's to California, switched on
+// in the new return as it was; a state this year's program does not have
+// is left out, not a reason to refuse the whole return.
+class PriorYearImportWithStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(real.Loaded());
+        services.checkPassword = [](Tax::DesktopDataManager&, int, const std::string&) { return true; };
+        services.markModified = [] {};
+        services.importClientNotes = [] { return true; };
+    }
+    std::string Text(const char* form, const char* field)
+    {
+        return FormLocator(&host, form, 1, true).GetText(field, 0).c_str();
+    }
+    fs::path WriteReturnWithCalifornia(bool withUnknownState)
+    {
+        Tax::DesktopDataManager prior;
+        host.SetDataManager(&prior);
+        ReturnData::ResetReturn(host);
+        FormLocator(&host, "USWTPINFO", 1, true).SetText("TaxpayerFName", 0, "Cal");
+        CTaxModule* california = host.FindModule("CA");
+        EXPECT_NE(california, nullptr);
+        if (california != nullptr) california->SetActive(1);
+        FormLocator(&host, "CA540", 1, true).SetText("OtherSubtractions", 0, "1234");
+        EXPECT_EQ("1234", Text("CA540", "OtherSubtractions")) << "the state's entry is made";
+        EXPECT_EQ(1, ReturnData::Save(host));
+        prior.SetData("APPDATA", "2015 DESKTOP FINAL 1040 ");
+        if (withUnknownState) {
+            // A state of last year that this year's program does not have.
+            prior.SetData("MODDATA_ZZ", "20150101 1.0 ACTIVE");
+            prior.SetData("MODMAP_ZZ", "map");
+            prior.SetData("FORMMAP_ZZ_ZZ100", "map");
+            prior.SetData("FORMDATA_ZZ_ZZ100_1", "data");
+        }
+        const fs::path path = folder / "State.qa5";
+        EXPECT_EQ(1, prior.Create(path.string().c_str()));
+        EXPECT_EQ(1, prior.Save());
+        prior.Close(true);
+        // The new return the import goes into, without the state.
+        host.SetDataManager(&open);
+        ReturnData::ResetReturn(host);
+        if (california != nullptr) california->SetActive(0);
+        return path;
+    }
+
+    EndToEnd::RealModuleHost real{1, EndToEnd::Files1040(true)};
+    CTaxModuleManager& host = real.host;
+    Tax::DesktopDataManager& open = real.store;
+    fs::path folder = TestSupport::MakeTempDir("returns");
+    PriorYearImport::Services services;
+};
+
+TEST_F(PriorYearImportWithStateTest, EachModulesFormsGoToThatModule)
+{
+    for (bool unknownState : {false, true}) {
+        SCOPED_TRACE(unknownState ? "with a state no module knows" : "federal and California");
+        const fs::path path = WriteReturnWithCalifornia(unknownState);
+        CTaxModule* california = host.FindModule("CA");
+        ASSERT_NE(california, nullptr);
+        ASSERT_EQ(0, california->IsActive()) << "the new return starts without the state";
+        EXPECT_EQ(1, PriorYearImport::ImportReturnFile(host, path.string(), true, services));
+        EXPECT_EQ("Cal", Text("USWTPINFO", "TaxpayerFName"));
+        EXPECT_EQ(1, california->IsActive()) << "California is on, as it was last year";
+        EXPECT_EQ("1234", Text("CA540", "OtherSubtractions"));
+        CTaxModule* newYork = host.FindModule("NY");
+        ASSERT_NE(newYork, nullptr);
+        EXPECT_EQ(0, newYork->IsActive()) << "a state last year's return did not have stays off";
+    }
+}

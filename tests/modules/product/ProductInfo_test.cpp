@@ -122,6 +122,42 @@ TEST(ProductInfo, StateListCountsMatchTheProducts)
         EXPECT_EQ(Tax::StateCodesOf(type).size(), count) << type;
 }
 
+TEST(ProductInfo, EachTypeRunsTheEditionItsInstallationRecords)
+{
+    ProductInfo info;
+    std::vector<int> asked;
+    info.setEditionReader([&asked](int type) {
+        asked.push_back(type);
+        return type == 4 ? 6 : 3;
+    });
+    info.setReturnType(4);
+    EXPECT_EQ(info.getEdition(), 6);
+    info.setReturnType(1);
+    EXPECT_EQ(info.getEdition(), 3);
+    // No type: the reader is not asked, the edition is the no-type one.
+    info.setReturnType(0);
+    EXPECT_EQ(info.getEdition(), ProductInfo::kNoReturnTypeEdition);
+    EXPECT_EQ(asked, (std::vector<int>{4, 1}));
+    // A fixed edition wins over what the installation records.
+    info.setInstalledEdition(10);
+    info.setReturnType(4);
+    EXPECT_EQ(info.getEdition(), 10);
+    EXPECT_EQ(info.getInstalledEdition(1), 10);
+}
+
+TEST(ProductInfo, EditionFromCodeText)
+{
+    const std::pair<const char*, int> cases[] = {{"PRO", 3}, {"prof", 6}, {"Pron", 10}, {"PROU", 16}, {"FREE", 0},
+                                                 {"NONE", 12}, {"UNDEFINED", -1}, {"", -1}, {"PROFX", -1}};
+    for (const auto& [text, code] : cases)
+        EXPECT_EQ(Tax::EditionFromCodeText(text), code) << text;
+    for (int code = 0; code <= 16; ++code) {
+        if (code != 13) {
+            EXPECT_EQ(Tax::EditionFromCodeText(Tax::EditionCodeText(code)), code) << code;
+        }
+    }
+}
+
 TEST(ProductInfo, UnknownTypeClearsEverythingAndRestoresTheNoTypeEdition)
 {
     for (int type : {0, 7, -1}) {

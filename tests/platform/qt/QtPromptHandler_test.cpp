@@ -4,12 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -181,6 +184,39 @@ TEST_F(QtPromptHandlerTest, FilePickerReturnsTheChosenFiles)
     request.initialFolder = dir.string();
     request.filter = "Returns (*.qa6)|*.qa6|All Files (*.*)|*.*||";
     EXPECT_EQ(handler_.ChooseFiles(request), std::vector<std::string>{(dir / "b.qa6").string()});
+}
+
+// Customized Export's save picker: the type the user picks gives a name
+// typed without an extension its extension, whatever the caller's default.
+TEST_F(QtPromptHandlerTest, ASavedNameTakesTheExtensionOfTheChosenType)
+{
+    const auto dir = TestSupport::MakeTempDir("savepicker");
+    for (int pick : {0, 1}) {
+        SCOPED_TRACE(pick == 0 ? "the first type as offered" : "the second type chosen");
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, pick] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            timer->stop();
+            timer->deleteLater();
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (types == nullptr || name == nullptr) return static_cast<QDialog*>(dialog)->reject();
+            for (int i = 0; i < pick; ++i) QTest::keyClick(types, Qt::Key_Down);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        timer->start(10);
+        FileDialogRequest request;
+        request.open = false;
+        request.initialFolder = dir.string();
+        request.fileName = "ClientInfo";
+        request.defaultExtension = "txt";
+        request.filter = "Comma Separated (*.csv)|*.csv| Tab Delimited (*.txt)|*.txt||";
+        EXPECT_EQ(handler_.ChooseFiles(request),
+                  std::vector<std::string>{(dir / (pick == 0 ? "ClientInfo.csv" : "ClientInfo.txt")).string()});
+    }
+    EXPECT_EQ(QtPromptHandler::FilterExtension("All Files (*)"), "");
+    EXPECT_EQ(QtPromptHandler::FilterExtension("Returns (*.qa6 *.QA6 *.ba6)"), "qa6");
 }
 
 TEST_F(QtPromptHandlerTest, CancelledFolderPickerGivesEmpty)

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/FileOps.h"
@@ -185,6 +187,41 @@ TEST_F(ApplicationTest, DrawingAndTheToolkitsBookkeepingStartNoIdlePass)
     ASSERT_EQ(app.RunMessageLoop(), 0);
     ASSERT_EQ(passesAt.size(), 2u);
     EXPECT_EQ(passesAt[1], passesAt[0]);
+}
+
+// What the idle pass itself does (every pass the program's tax bar asks the
+// forms view for its commands' states, and the view builds the field's menu
+// to learn them: a widget made, given its parent and its actions) is no new
+// work: it starts no further pass, or the program would run its idle work
+// without end.
+class MenuBuildingIdleApp : public TickingIdleApp {
+public:
+    QWidget owner;
+    bool OnIdle(long count) override
+    {
+        const std::unique_ptr<QMenu> menu(new QMenu(&owner));
+        menu->addAction(QStringLiteral("Cu&t"));
+        menu->addAction(QStringLiteral("&Copy"))->setEnabled(false);
+        return TickingIdleApp::OnIdle(count);
+    }
+};
+
+TEST_F(ApplicationTest, WhatTheIdlePassDoesItselfStartsNoFurtherPass)
+{
+    MenuBuildingIdleApp app;
+    app.owner.resize(200, 100);
+    app.owner.show();
+    Ticker ticker;
+    std::vector<int> passesAt;
+    ticker.onTick = [&](int tick) {
+        if (tick == 2 || tick == 30) passesAt.push_back(app.passes);
+        if (tick == 30) Application::PostQuitMessage(0);
+    };
+    QTimer::singleShot(0, qApp, [&] { ticker.Start(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(-1); });
+    ASSERT_EQ(app.RunMessageLoop(), 0);
+    ASSERT_EQ(passesAt.size(), 2u);
+    EXPECT_EQ(passesAt[1], passesAt[0]) << "no pass between two ticks of another timer";
 }
 
 class ModalIdleApp : public TestApp {

@@ -143,6 +143,29 @@ TEST_F(DialogTest, ADialogOpensOnItsFirstControlWithItsOnwardButtonDefault)
         EXPECT_EQ(focused, c.expectedFocus);
         EXPECT_EQ(byDefault, c.expectedDefault);
     }
+
+// A modal dialog opened in the middle of a busy step shows the ordinary
+// cursor; the step's wait cursor is back when the dialog ends.
+TEST_F(DialogTest, AModalRunSetsTheWaitCursorAside)
+{
+    TestSupport::RealModalDialogs real;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    CountingDialog dialog;
+    const QCursor* during = reinterpret_cast<const QCursor*>(1);
+    QTimer::singleShot(0, &dialog, [&] {
+        during = QApplication::overrideCursor();
+        dialog.accept();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(during, nullptr) << "the wait cursor stayed over the dialog";
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QApplication::restoreOverrideCursor();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(DialogTest, EndDialogInsideOnInitDialogShowsNothing)

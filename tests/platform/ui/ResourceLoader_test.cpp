@@ -134,3 +134,41 @@ TEST_F(ResourceLoaderTest, FileSavedWithAByteOrderMarkLoads)
 }
 
 }  // namespace
+
+namespace {
+
+// An edition's menu that holds what another does is named by it, and holds
+// the other's items; one naming nothing before it is refused with the file.
+TEST_F(ResourceLoaderTest, MenuSameAsAnotherHoldsItsItems)
+{
+    std::string error;
+    ASSERT_TRUE(ResourceLoader::LoadJson(R"({"menus": [
+        {"id": 9301, "items": [{"text": "&File", "items": [{"id": 57600, "text": "&New"}]}]},
+        {"id": 9302, "sameAs": 9301}]})",
+                                         &error))
+        << error;
+    const std::optional<std::vector<MenuItem>> original = MenuResources::Find(9301);
+    const std::optional<std::vector<MenuItem>> same = MenuResources::Find(9302);
+    ASSERT_TRUE(original && same);
+    ASSERT_EQ(same->size(), 1u);
+    EXPECT_EQ((*same)[0].text, "&File");
+    ASSERT_EQ((*same)[0].items.size(), 1u);
+    EXPECT_EQ((*same)[0].items[0].id, CommandId{57600});
+
+    const struct {
+        const char* json;
+        const char* errorPart;
+    } faulty[] = {
+        {R"({"menus": [{"id": 9303, "sameAs": 9304}, {"id": 9304, "items": []}]})",
+         "menu 9303: \"sameAs\" must name a menu given before it in the file"},
+        {R"({"menus": [{"id": 9304, "items": []}, {"id": 9303, "sameAs": 9304, "items": []}]})",
+         "menu 9303: unknown key \"items\""},
+    };
+    for (const auto& c : faulty) {
+        EXPECT_FALSE(ResourceLoader::LoadJson(c.json, &error)) << c.json;
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        EXPECT_FALSE(MenuResources::Find(9303).has_value());
+    }
+}
+
+}  // namespace

@@ -30,6 +30,7 @@
 #include "prepdata/clients/ClientListFile.h"
 #include "tests/prepdata/support/PrepDataTest.h"
 #include "tests/support/PromptScript.h"
+#include "tests/support/QuietFork.h"
 
 namespace {
 
@@ -625,7 +626,7 @@ protected:
         }
         ASSERT_EQ(pipe(ready_), 0);
         ASSERT_EQ(pipe(release_), 0);
-        child_ = fork();
+        child_ = TestSupport::ForkWithLogWriterStopped();
         if (child_ == 0) {
             platform::SharedFile writer;
             const char opened = static_cast<char>(
@@ -764,7 +765,7 @@ TEST_F(ClientListStoreTest, TwoProcessesStoringAtOnceLoseNoClient)
     };
     std::uint32_t counter = 0;
     ASSERT_TRUE(ClientListDataLocal(ListPath()).getLastUpdated(counter));
-    const pid_t child = fork();
+    const pid_t child = TestSupport::ForkWithLogWriterStopped();
     if (child == 0) _exit(storeMany("Child") ? 0 : 1);
     const bool parentStored = storeMany("Parent");
     int status = 0;

@@ -1,7 +1,7 @@
 // The user rights check of an online practice against the fake practice
 // service: the session preparer's security record read anew per check,
 // updates and directories always granted online, no request for a firm
-// without a preparer, and a failed read refusing quietly.
+// without a preparer, and a failed read refusing with a word.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -41,7 +41,8 @@ const OnlineCase kCases[] = {
     {"DefaultRightToOpen", kPreparer, false, false, 2, true, false, 1},
     {"PracticeOwnerHoldsEveryRight", kPreparer, true, false, 15, true, false, 1},
     {"FirmWithoutPreparerAsksNothing", -1, false, false, 9, true, false, 0},
-    {"FailedReadRefusesQuietly", kPreparer, false, true, 2, false, false, 1},
+    // A security record the service does not give refuses and says why.
+    {"FailedReadRefusesAndSaysWhy", kPreparer, false, true, 2, false, true, 1},
 };
 
 class OnlineUserSecurity : public testing::TestWithParam<OnlineCase> {
@@ -89,7 +90,8 @@ TEST_P(OnlineUserSecurity, ChecksTheSessionPreparersRight)
         service.FailAlways("Preparer/GetPreparerSecurityNew", fault);
     }
     TestSupport::PromptScript prompts;
-    if (c.messageShown) prompts.Expect(Tax::kInsufficientRightsMessage, platform::IDOK);
+    if (c.messageShown)
+        prompts.Expect(c.serviceFails ? Tax::kRightsUnreadableMessage : Tax::kInsufficientRightsMessage, platform::IDOK);
 
     EXPECT_EQ(PrepHelpers::CheckPrepUserRight(c.right, true), c.granted);
     EXPECT_EQ(service.CallCount(), c.requests);

@@ -26,6 +26,7 @@
 #include "prepdata/masterforms/MasterFormsFlags.h"
 #include "prepdata/masterforms/MasterFormsLocal.h"
 #include "prepdata/migration/MasterFormsTransfer.h"
+#include "prepdata/online/MasterDataRemote.h"
 #include "prepdata/online/MasterFormsRemote.h"
 #include "prepdata/online/PrepReturnData.h"
 #include "practice/records/AttachmentRecords.h"
@@ -451,6 +452,46 @@ TEST_F(PracticeMove, OnlineToLocalCarriesMasterFormsTheFolderHasNoneOf)
     EXPECT_EQ((std::vector<int>{k1040}), host.switches) << "each written type is switched to";
     EXPECT_EQ((std::vector<std::string>{"1:module 1040|map 1040"}), host.refreshed)
         << "the refresh reads the forms just written through the master file the move holds open";
+}
+
+}  // namespace
+
+namespace {
+
+// The default statuses of an online practice: a list the service says is
+// empty (Code 5) gets them; a list it does not give is not taken for empty,
+// so nothing is added over the practice's own statuses.
+class OnlineDefaultStatuses : public PrepDataTest::OnlinePracticeFolder {
+protected:
+    std::size_t Added(const char* endpoint)
+    {
+        std::size_t count = 0;
+        for (const TestSupport::PracticeCall& call : service.Calls())
+            if (call.endpoint == endpoint) ++count;
+        return count;
+    }
+};
+
+TEST_F(OnlineDefaultStatuses, EmptyListsGetTheDefaultsUnreadableOnesNone)
+{
+    Tax::MasterDataRemote store(session, "2016", 2, "test");
+    EXPECT_TRUE(Tax::PrepImport::addDefaultStatuses(store));
+    EXPECT_EQ(Added("Firm/AddReturnStatus"), 11u);
+    EXPECT_EQ(Added("Firm/AddPayStatus"), 3u);
+
+    service.ClearCalls();
+    service.WithData("2016", [](auto& data) {
+        data.returnStatuses.clear();
+        data.payStatuses.clear();
+    });
+    TestSupport::PracticeFault down;
+    down.kind = TestSupport::PracticeFault::Code;
+    down.code = 7;
+    service.FailAlways("Firm/GetReturnStatusList", down);
+    service.FailAlways("Firm/GetPayStatusList", down);
+    EXPECT_FALSE(Tax::PrepImport::addDefaultStatuses(store));
+    EXPECT_EQ(Added("Firm/AddReturnStatus"), 0u) << "a list that was not read is not an empty one";
+    EXPECT_EQ(Added("Firm/AddPayStatus"), 0u);
 }
 
 }  // namespace

@@ -225,3 +225,34 @@ TEST_F(RemoteMasterForms, ReplyThatIsNotBase64FailsTheRead)
 }
 
 }  // namespace
+
+namespace {
+
+// A practice without a default group for a type: within a scope the
+// service is asked for it once, not once per form read; a group made in the
+// scope is found again at once.
+TEST_F(RemoteMasterForms, AMissingGroupIsAskedOncePerScope)
+{
+    {
+        MasterFormsRemoteCache scope;
+        Bytes data;
+        Bytes map;
+        for (const std::string& name : MasterForms::Names(k1040))
+            EXPECT_FALSE(store.GetMasterFormData(k1040, name, data, map)) << name;
+        Tax::MasterFormsFlags flags;
+        EXPECT_FALSE(store.GetMasterFormsFlags(k1040, flags));
+        EXPECT_EQ(1u, Count("Firm/GetDefaultMasterFormGroup"));
+        EXPECT_EQ(0u, Count("Firm/GetMasterFormData"));
+
+        EXPECT_TRUE(store.SaveMasterFormsFlags(k1040, Tax::MasterFormsFlags{}));
+        service.ClearCalls();
+        EXPECT_TRUE(store.GetMasterFormsFlags(k1040, flags)) << "the group added in the scope";
+        EXPECT_EQ(0u, Count("Firm/GetDefaultMasterFormGroup"));
+    }
+    service.ClearCalls();
+    Tax::MasterFormsFlags flags;
+    EXPECT_TRUE(store.GetMasterFormsFlags(k1040, flags)) << "outside a scope the service is asked again";
+    EXPECT_EQ(1u, Count("Firm/GetDefaultMasterFormGroup"));
+}
+
+}  // namespace

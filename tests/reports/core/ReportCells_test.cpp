@@ -1,13 +1,20 @@
 // The cells the report builders share: amounts without ".00", typed text
-// escaped once, links, and the exchange sort's row order.
+// escaped once, links, and the exchange sort's row order (also found by its
+// keys).
 
 #include "reports/core/ReportCells.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "foundation/misc/MiscTextMoney.h"
+#include "foundation/strings/StrHelpers.h"
 
 namespace {
 
@@ -28,6 +35,32 @@ TEST(ReportCells, AmountsDropWholeCentsOnly)
     for (const Case& c : cases) EXPECT_EQ(Reports::ReportAmount(c.cents), c.text) << c.cents;
 }
 
+// The reports write amounts and numbers themselves; they must read as the
+// program's one money text does (the billing reports' with their cents, the
+// others' with ".00" dropped) and as std::to_string.
+TEST(ReportCells, AmountsAreTheProgramsMoneyText)
+{
+    std::vector<std::int64_t> amounts = {0, 1, -1, 99, -99, 100, -100, 101, 99999, 100000, -100001,
+                                         123456789, std::numeric_limits<std::int64_t>::max(),
+                                         std::numeric_limits<std::int64_t>::min()};
+    for (std::int64_t power = 1; power < 1000000000000000000; power *= 10)
+        for (std::int64_t near : {power - 1, power, power + 1, 5 * power, -power})
+            amounts.push_back(near);
+    for (std::int64_t cents : amounts) {
+        SCOPED_TRACE(cents);
+        const std::string money = Misc::FormatCents(cents);
+        std::string withCents = "a ";
+        Reports::AppendCents(withCents, cents);
+        EXPECT_EQ(withCents, "a " + money);
+        std::string whole = money;
+        StrReplaceAll(whole, ".00", "");
+        EXPECT_EQ(Reports::ReportAmount(cents), whole);
+        std::string number;
+        Reports::AppendNumber(number, cents);
+        EXPECT_EQ(number, std::to_string(cents));
+    }
+}
+
 TEST(ReportCells, TypedTextIsEscapedOnceAndEmptyIsABlankCell)
 {
     EXPECT_EQ(Reports::ReportText("Smith & Sons <LLC>"), "Smith &amp; Sons &lt;LLC&gt;");
@@ -40,6 +73,9 @@ TEST(ReportCells, TypedTextIsEscapedOnceAndEmptyIsABlankCell)
 
 TEST(ReportCells, Links)
 {
+    std::string appended = "x";
+    Reports::AppendTaxFormLink(appended, "USSCHK1", -2, Reports::LinkSpelling::Upper);
+    EXPECT_EQ(appended, "x<A HREF=\"taxform:USSCHK1,-2\">");
     EXPECT_EQ(Reports::TaxFormLink("USDCAPGAIN", 3), "<A HREF=\"taxform:USDCAPGAIN,3\">");
     EXPECT_EQ(Reports::TaxFormLink("USWDEPR", 12, Reports::LinkSpelling::Mixed), "<a HREF=\"taxform:USWDEPR,12\">");
     EXPECT_EQ(Reports::TaxFormLink("USWACRS", 1, Reports::LinkSpelling::Lower), "<a href=\"taxform:USWACRS,1\">");
@@ -70,6 +106,28 @@ TEST(ReportCells, ExchangeSortSwapsOnlyWhenGreater)
 
     std::vector<Row> none;
     Reports::ExchangeSort(none, ByKey);
+    EXPECT_TRUE(none.empty());
+}
+
+// Sorting keys and moving the rows once must give the rows' own walk's
+// order, ties included, whatever the rows hold.
+TEST(ReportCells, TheKeyedSortGivesTheSameOrder)
+{
+    std::mt19937 random(87);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::pair<int, std::string>> rows;
+        const int size = static_cast<int>(random() % 60);
+        for (int i = 0; i < size; ++i)
+            rows.emplace_back(static_cast<int>(random() % 7), "row " + std::to_string(i));
+        auto walked = rows;
+        Reports::ExchangeSort(walked, [](const auto& a, const auto& b) { return a.first > b.first ? 1 : -1; });
+        Reports::ExchangeSortBy(
+            rows, [](const auto& row) { return row.first; }, [](int a, int b) { return a > b ? 1 : -1; });
+        EXPECT_EQ(rows, walked) << round;
+    }
+    std::vector<std::pair<int, std::string>> none;
+    Reports::ExchangeSortBy(
+        none, [](const auto& row) { return row.first; }, [](int a, int b) { return a > b ? 1 : -1; });
     EXPECT_TRUE(none.empty());
 }
 

@@ -4,7 +4,9 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "foundation/constants/WindowMessages.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Prompt.h"
+#include "reports/core/ReportCatalogue.h"
 #include "reports/ui/CReportDlg.h"
 #include "reports/ui/CReportView.h"
 #include "reports/ui/ReportHost.h"
@@ -104,6 +107,49 @@ TEST_F(ReportWindows, TheViewFramesItsPageAndTakesEveryLink)
     EXPECT_EQ(Follow(view, "Program Help/accuracy.htm"), 1);
     EXPECT_EQ(host.links, (std::vector<std::string>{"taxform:USDCAPGAIN,2", "Program Help/accuracy.htm"}));
     EXPECT_EQ(view.ReportId(), ReportId::ShortTermGains) << "links leave the report as it was";
+}
+
+// The client, K-1 and basis reports read every client or copy: the wait
+// cursor shows while they are built, in the view, in the dialog and when a
+// sort link rebuilds them; a quick report shows none.
+TEST_F(ReportWindows, SlowReportsShowTheWaitCursorWhileTheyAreBuilt)
+{
+    for (int id : {ReportId::RecipientList, ReportId::DistributiveShare, ReportId::BasisSummary,
+                   ReportId::ClientAdjustedGrossIncome, ReportId::PracticeSummary})
+        EXPECT_TRUE(Reports::FindReport(id)->waitCursor) << id;
+    EXPECT_FALSE(Reports::FindReport(ReportId::ShortTermGains)->waitCursor);
+
+    std::vector<int> shapes;
+    const auto seen = [&shapes](CTaxModuleManager&, int, int, int, bool) {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes.push_back(cursor != nullptr ? static_cast<int>(cursor->shape()) : -1);
+        return std::string("<body>built</body>");
+    };
+    for (bool slow : {true, false}) {
+        SCOPED_TRACE(slow ? "slow" : "quick");
+        shapes.clear();
+        Reports::ReportEntry entry{.id = 95, .name = "The test report"};
+        entry.body = seen;
+        entry.sorted = [&seen](CTaxModuleManager& modules, int id, int sortKey) {
+            return seen(modules, id, 0, sortKey, false);
+        };
+        entry.waitCursor = slow;
+        Reports::ReportRegistration report(entry);
+        ASSERT_TRUE(report.added());
+        {
+            Reports::CReportView view(host);
+            view.ShowReport(95);
+            EXPECT_EQ(Follow(view, "SORT:2"), 1);
+        }
+        {
+            Reports::CReportDlg dialog(host);
+            dialog.SetReportId(95);
+            dialog.OnInitDialog();
+        }
+        const int expected = slow ? static_cast<int>(Qt::WaitCursor) : -1;
+        EXPECT_EQ(shapes, (std::vector<int>{expected, expected, expected}));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is given back";
+    }
 }
 
 TEST_F(ReportWindows, TheViewPrintsUnderTheCataloguesNames)

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
@@ -437,6 +440,133 @@ TEST_F(DesktopDataFile, LargeReturnPastTheFloorStillOpens)
     std::vector<unsigned char> read;
     ASSERT_EQ(1, reader.GetData("FORMDATA_1_19", read));
     EXPECT_EQ(record, read);
+}
+
+// Bytes this process has read through read(2) and its kin so far.
+std::uint64_t CharactersRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return 0;
+}
+
+// An open run in a child of its own, so the peak memory it reports is the
+// open's and nothing this process held before.
+struct OpenInChild {
+    int result = 0;
+    std::uint64_t bytesRead = 0;
+    long peakKib = 0;
+};
+
+OpenInChild OpenAlone(const fs::path& file)
+{
+    int channel[2];
+    EXPECT_EQ(0, ::pipe(channel));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const std::uint64_t before = CharactersRead();
+        DesktopDataManager manager;
+        const int result = manager.Open(file.string(), Tax::OpenFlags::OpenReadWrite);
+        const std::uint64_t read = CharactersRead() - before;
+        const struct {
+            int result;
+            std::uint64_t read;
+        } answer{result, read};
+        const bool sent = ::write(channel[1], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    struct {
+        int result;
+        std::uint64_t read;
+    } answer{};
+    EXPECT_EQ(static_cast<ssize_t>(sizeof answer), ::read(channel[0], &answer, sizeof answer));
+    ::close(channel[0]);
+    int status = 0;
+    struct rusage use {};
+    EXPECT_EQ(child, ::wait4(child, &status, 0, &use));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return {answer.result, answer.read, use.ru_maxrss};
+}
+
+TEST_F(DesktopDataFile, HugeBodyIsRefusedBeforeItIsRead)
+{
+    // A sound small return, then one whose valid header fronts a 3 GiB body
+    // (a sparse file: nothing of it is on the disk).
+    DesktopDataManager writer;
+    ASSERT_EQ(1, writer.Create(returnPath));
+    ASSERT_EQ(1, writer.SetData("FORMDATA_1_1", "kept"));
+    ASSERT_EQ(1, writer.Save());
+    const fs::path huge = folder / "Huge.qa6";
+    fs::copy_file(returnPath, huge);
+    constexpr std::uintmax_t kHuge = std::uintmax_t{3} << 30;
+    fs::resize_file(huge, kHuge);
+    ASSERT_GT(kHuge, DesktopDataManager::MostBodyFileBytes());
+
+    const OpenInChild small = OpenAlone(returnPath);
+    EXPECT_EQ(1, small.result);
+    const OpenInChild refused = OpenAlone(huge);
+    EXPECT_EQ(-5, refused.result);
+    // Its header and no more is read; memory stays where a small open's is.
+    EXPECT_LT(refused.bytesRead, std::uint64_t{1} << 20);
+    EXPECT_LT(refused.peakKib - small.peakKib, 8 * 1024);
+
+    TestSupport::LogCapture log;
+    DesktopDataManager reader;
+    EXPECT_EQ(-5, reader.Open(huge.string(), Tax::OpenFlags::OpenReadWrite));
+    EXPECT_TRUE(log.Contains(2, "longer than a return file holds")) << log.Dump();
+}
+
+TEST_F(DesktopDataFile, WhatASaveWritesOpensAgain)
+{
+    // Layouts of zeros shrink a thousand-fold: past the floor, the ratio
+    // bound of the reader refuses them, so the save must refuse them too.
+    const struct {
+        const char* name;
+        std::size_t zeros;
+        bool saved;
+    } cases[] = {
+        {"well within", 1u << 20, true},
+        {"at the floor", DesktopDataManager::kBodyFloorBytes - 4096, true},
+        {"past the floor, a thousand-fold", DesktopDataManager::kBodyFloorBytes + (2u << 20), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopDataManager writer;
+        ASSERT_EQ(1, writer.Create(returnPath));
+        ASSERT_EQ(1, writer.SetData("FORMDATA_1_1", "before"));
+        ASSERT_EQ(1, writer.Save());
+        const std::string before = ReadBytes(returnPath);
+
+        DesktopDataManager manager;
+        ASSERT_EQ(1, manager.Open(returnPath, Tax::OpenFlags::OpenReadWrite));
+        manager.Close(false);
+        ASSERT_EQ(1, manager.SetData("FORMDATA_1_2", std::vector<unsigned char>(c.zeros, 0)));
+        TestSupport::LogCapture log;
+        EXPECT_EQ(c.saved ? 1 : 0, manager.Save());
+        EXPECT_EQ(!c.saved, manager.SaveRefusedAsTooLarge());
+        unsigned char* buffer = nullptr;
+        std::size_t length = 0;
+        EXPECT_EQ(c.saved ? 1 : 0, manager.SaveToBuffer(buffer, length));
+        std::free(buffer);
+
+        DesktopDataManager reader;
+        const int reopened = reader.Open(returnPath, Tax::OpenFlags::OpenReadWrite);
+        EXPECT_EQ(1, reopened) << "a saved return that does not open again";
+        if (c.saved) {
+            EXPECT_EQ(2, reader.GetCount());
+        } else {
+            const std::string after = ReadBytes(returnPath);
+            EXPECT_EQ(before.size(), after.size());
+            EXPECT_TRUE(before == after) << "the refused save changed the file";
+            EXPECT_TRUE(log.Contains(2, "more than a return file may hold")) << log.Dump();
+        }
+    }
 }
 
 TEST_F(DesktopDataFile, StatedPlainSizeOnlySizesTheFirstBuffer)

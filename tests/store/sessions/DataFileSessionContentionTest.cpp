@@ -16,6 +16,7 @@
 #include "platform/core/SharedFileClock.h"
 #include "store/desktopdata/OpenFlags.h"
 #include "tests/store/sessions/SessionFixture.h"
+#include "tests/support/QuietFork.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ public:
         int toChild[2];
         int toParent[2];
         if (pipe(toChild) != 0 || pipe(toParent) != 0) return;
-        pid = fork();
+        pid = TestSupport::ForkWithLogWriterStopped();
         if (pid == 0) {
             close(toChild[1]);
             close(toParent[0]);

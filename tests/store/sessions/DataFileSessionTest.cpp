@@ -56,6 +56,14 @@ protected:
         file.seekp(offset);
         file.write(&byte, 1);
     }
+
+    // A header text as stored: NUL-padded to its 80 bytes.
+    static std::string Header(const char* text)
+    {
+        std::string bytes(text);
+        bytes.resize(80, '\0');
+        return bytes;
+    }
 };
 
 TEST_F(DataFileSessionTest, OpensForReadingAndWritingAndSaves)
@@ -310,6 +318,10 @@ TEST_F(DataFileSessionTest, EveryKindOfDamageRestores)
         {"no body", [](const std::string& path) { std::filesystem::resize_file(path, 92); }},
         {"truncated header", [](const std::string& path) { std::filesystem::resize_file(path, 40); }},
         {"empty file", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
+        // A header the store cannot read is damage, not another version.
+        {"flipped header byte", [](const std::string& path) { FlipByte(path, 3); }},
+        {"header of no data file", [](const std::string& path) { PatchBytes(path, 0, Header("Other program data")); }},
+        {"header text cut short", [](const std::string& path) { PatchBytes(path, 0, Header("Quorin Encrypted Data")); }},
     };
     WriteStore(backupPath, "from backup");
     for (const Case& c : cases) {
@@ -364,12 +376,10 @@ TEST_F(DataFileSessionTest, DamagedBackupIsRestoredOnlyOnce)
 TEST_F(DataFileSessionTest, FileOfAnotherVersionIsNotReplacedByTheBackup)
 {
     WriteStore(backupPath, "backup");
-    for (const char* header : {"QuoRIN Encrypted Data 14D", "Quorin Encrypted Data 16E", "Other program data"}) {
+    for (const char* header : {"Quorin Encrypted Data 14D", "Quorin Encrypted Data 16E", "Quorin Encrypted Data 17D"}) {
         SCOPED_TRACE(header);
         WriteStore(masterPath, "other version");
-        std::string text(header);
-        text.resize(80, '\0');
-        PatchBytes(masterPath, 0, text);
+        PatchBytes(masterPath, 0, Header(header));
         const std::string before = SessionTest::ReadFile(masterPath);
 
         TestSupport::PromptScript prompts;
@@ -392,9 +402,7 @@ TEST_F(DataFileSessionTest, FileOfAnotherVersionIsNotReplacedByTheBackup)
 TEST_F(DataFileSessionTest, FailedOpenLeavesNothingOpenForTheNextSession)
 {
     WriteStore(masterPath, "x");
-    std::string text("QuoRIN Encrypted Data 14D");
-    text.resize(80, '\0');
-    PatchBytes(masterPath, 0, text);
+    PatchBytes(masterPath, 0, Header("Quorin Encrypted Data 14D"));
     const std::string before = SessionTest::ReadFile(masterPath);
     // A single attempt reports no message; the manager's open file must
     // still be closed again.

@@ -151,9 +151,30 @@ TEST(ModuleInfoWriter, InstalledStatesAndVersions)
     EXPECT_EQ("12/01/2016", platform::GetPrivateProfileString("VersionInfo", "1040PREP_DATE", "", ini));
     EXPECT_EQ("1.0", platform::GetPrivateProfileString("VersionInfo", "CA1040PREP_VERSION", "", ini));
 
+    EXPECT_EQ("", platform::GetPrivateProfileString("VersionInfo", "1040PREP_EDITION", "", ini))
+        << "no edition asked for, none recorded";
+
     EXPECT_FALSE(TaxModulesGen::ModuleInfoWriter::Build(
         "1040", {Fixture("state_ca.json"), Fixture("state_ca.json")}, text, error));
     EXPECT_NE(std::string::npos, error.find("twice")) << error;
+}
+
+TEST(ModuleInfoWriter, RecordsTheEditionOfTheInstallation)
+{
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(TaxModulesGen::ModuleInfoWriter::Build("1065", {Fixture("federal_v1.json")}, text, error, "PROF"))
+        << error;
+    const auto folder = TestSupport::MakeTempDir("ini");
+    const std::string ini = (folder / "1065PrepModuleInfo16.ini").string();
+    ASSERT_TRUE(TaxModulesGen::OutputFile::Write(ini, text, error)) << error;
+    EXPECT_EQ("PROF", platform::GetPrivateProfileString("VersionInfo", "1065PREP_EDITION", "", ini));
+
+    for (const char* bad : {"PRO F", "PRO\nX", "6="}) {
+        EXPECT_FALSE(TaxModulesGen::ModuleInfoWriter::Build("1065", {Fixture("federal_v1.json")}, text, error, bad))
+            << bad;
+        EXPECT_NE(std::string::npos, error.find("edition")) << error;
+    }
 }
 
 // Reads back the C++ literal the resource writer produced.

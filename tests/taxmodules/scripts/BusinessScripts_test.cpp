@@ -1,6 +1,7 @@
 // The interview scripts of the five business and fiduciary return types:
-// each reads through the script reader without a fault, walks Step1 to Step7,
-// jumps only to questions of its own script, names only forms and fields its
+// each reads through the script reader without a fault, has the pages the
+// step tabs open, jumps only to questions its type's scripts have (the
+// sub-step tabs' pages lead into the interview), names only forms and fields its
 // catalogue has, reaches (with the amended return's script, which ends in
 // the filing step) every input form of the catalogue, and arrives compiled
 // in the type's module data file as the reader reads the text; the federal
@@ -63,16 +64,44 @@ Script ReadScript(const std::string& path)
     return script;
 }
 
-// Every value of form-field="…" in a question text.
-std::vector<std::string> FieldReferences(const std::string& text)
+// Every value of an attribute in a question text.
+std::vector<std::string> AttributeValues(const std::string& text, const std::string& attribute)
 {
     std::vector<std::string> references;
-    const std::string marker = "form-field=\"";
+    const std::string marker = attribute + "=\"";
     for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
         const std::size_t start = at + marker.size();
         references.push_back(text.substr(start, text.find('"', start) - start));
     }
     return references;
+}
+
+// Every value of form-field="…" in a question text.
+std::vector<std::string> FieldReferences(const std::string& text)
+{
+    return AttributeValues(text, "form-field");
+}
+
+// Every script of a type's folder by its upper-cased name.
+std::map<std::string, Script> ReadFolder(const std::string& folder)
+{
+    std::map<std::string, Script> scripts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".ivs")
+            scripts.emplace(AsciiUpper(entry.path().stem().string()), ReadScript(entry.path().string()));
+    return scripts;
+}
+
+// Whether a jump of a question of `from` lands on a question of the folder: a
+// target without "_" is a question of the same script, "IV_<script>_<name>"
+// one of another.
+bool Leads(const std::map<std::string, Script>& folder, const std::string& from, const std::string& target)
+{
+    const std::size_t cut = target.rfind('_');
+    const std::string scriptName = cut == std::string::npos ? from : target.substr(0, cut);
+    const std::string question = cut == std::string::npos ? target : target.substr(cut + 1);
+    const auto script = folder.find(scriptName);
+    return script != folder.end() && script->second.questions.count(question) == 1;
 }
 
 // The script Return > Amended Return > Amended QA opens on each type.
@@ -104,14 +133,30 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
         return false;
     };
 
-    const Script script = ReadScript(std::string(SCRIPTS_DIR) + "/" + type + "/IV_USInterview.ivs");
-    for (int step = 1; step <= 7; ++step)
-        EXPECT_EQ(1u, script.questions.count("STEP" + std::to_string(step))) << "Step" << step;
+    const std::map<std::string, Script> folder = ReadFolder(std::string(SCRIPTS_DIR) + "/" + type);
+    ASSERT_EQ(1u, folder.count("IV_USINTERVIEW"));
+    const Script& script = folder.at("IV_USINTERVIEW");
+    // What the step tabs open (the state step's without a state).
+    for (const char* step : {"STEP1", "STEP2", "STEP3", "STEP4NOSTATE", "STEP5", "STEP6PREP", "STEP7"})
+        EXPECT_EQ(1u, script.questions.count(step)) << step;
 
     std::set<std::string> reachedForms;
-    // The first question and the file and state steps' tabs are where the
-    // user comes in.
-    std::set<std::string> jumpedTo{"STEP1", "STEP6PREP", "STEP4NOSTATE"};
+    // The first question and the steps' tabs are where the user comes in;
+    // the other scripts of the type (the sub-step tabs' pages) lead in too.
+    std::set<std::string> jumpedTo{"STEP1", "STEP2", "STEP3", "STEP4NOSTATE", "STATEQNA", "STEP5", "STEP6PREP", "STEP7"};
+    for (const auto& [scriptName, other] : folder) {
+        if (scriptName == "IV_USINTERVIEW") continue;
+        for (const std::string& name : other.names) {
+            SCOPED_TRACE(scriptName + "_" + name);
+            const stQuestion& question = *other.questions.at(AsciiUpper(name));
+            ASSERT_NE(nullptr, question.m_conditions);
+            for (const std::string& line : *question.m_conditions) {
+                const std::string target = line.substr(line.find("GOTO ") + 5);
+                EXPECT_TRUE(Leads(folder, scriptName, target)) << line;
+                if (target.rfind("IV_USINTERVIEW_", 0) == 0) jumpedTo.insert(target.substr(15));
+            }
+        }
+    }
     for (const std::string& name : script.names) {
         SCOPED_TRACE(name);
         const stQuestion& question = *script.questions.at(AsciiUpper(name));
@@ -122,13 +167,18 @@ TEST_P(BusinessScripts, ReadWalkAndMatchTheCatalogue)
             const std::size_t go = line.find("GOTO ");
             ASSERT_NE(std::string::npos, go) << line;
             const std::string target = line.substr(go + 5);
-            EXPECT_EQ(1u, script.questions.count(target)) << line;
+            EXPECT_TRUE(Leads(folder, "IV_USINTERVIEW", target)) << line;
             jumpedTo.insert(target);
         }
         if (!question.m_strForm.empty()) {
             const std::string formName = question.m_strForm.substr(0, question.m_strForm.find(','));
             EXPECT_EQ(1u, forms.count(AsciiUpper(formName))) << question.m_strForm;
             reachedForms.insert(AsciiUpper(formName));
+        }
+        // A copy list's add row leads to its add page too.
+        for (const std::string& target : AttributeValues(question.m_strText, "add-target")) {
+            EXPECT_TRUE(Leads(folder, "IV_USINTERVIEW", AsciiUpper(target))) << target;
+            if (StrStartsWithNoCase(target, "IV_USInterview_")) jumpedTo.insert(AsciiUpper(target.substr(15)));
         }
         const std::vector<std::string> references = FieldReferences(question.m_strText);
         for (const std::string& reference : references) {

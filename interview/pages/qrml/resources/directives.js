@@ -92,6 +92,8 @@ function qrRenderInput(element) {
 
 // A copy list: one row per copy with its description and, when the list
 // allows it, a Delete button; the list carries its copies for "delete all".
+// Below the rows, the add row while the list may take another copy: a link
+// the program takes to the add page with a new copy.
 function qrRenderCopyList(element) {
     if (element.getAttribute('data-qr-done')) return;
     element.setAttribute('data-qr-done', '1');
@@ -99,6 +101,7 @@ function qrRenderCopyList(element) {
     if (!attrs || !attrs.formid) return;
     var rows = attrs.copyinfo || [];
     var showDelete = (element.getAttribute('show-delete') || '').toLowerCase() === 'true' && attrs.formrequired !== 'true';
+    var formId = parseInt(attrs.formid, 10);
     var copies = [];
     var html = '<table class="table qr-copylist" data-copylist-form="' + qrEscape(attrs.formid) + '">';
     for (var i = 0; i < rows.length; ++i) {
@@ -106,12 +109,41 @@ function qrRenderCopyList(element) {
         html += '<tr><td>' + qrEscape(rows[i].desc) + '</td>';
         if (showDelete)
             html += '<td><button type="button" class="btn btn-link" id="DELCOPY_' + qrEscape(attrs.formid) + '_' +
-                qrEscape(rows[i].copyid) + '" onclick="deleteFormCopy(' + parseInt(attrs.formid, 10) + ',' +
+                qrEscape(rows[i].copyid) + '" onclick="deleteFormCopy(' + formId + ',' +
                 parseInt(rows[i].copyid, 10) + ')">Delete</button></td>';
         html += '</tr>';
     }
+    var target = element.getAttribute('add-target') || '';
+    var limit = parseInt(attrs.maxcopies, 10);
+    var room = !(limit > 0 && rows.length >= limit);
+    if ((element.getAttribute('show-add') || '').toLowerCase() === 'true' && attrs.disableadd !== 'true' && room &&
+        /^[A-Za-z0-9_-]+$/.test(target))
+        html += '<tr class="qr-copylist-add"><td colspan="2"><a class="btn btn-link" id="ADDCOPY_' + formId +
+            '" href="NEWFRM:' + formId + ':0:' + target + '">' +
+            qrEscape(element.getAttribute('add-caption') || 'Add another copy') + '</a></td></tr>';
     element.innerHTML = html + '</table>';
     element.firstChild.setAttribute('data-copies', copies.join(':'));
+}
+
+// A field shown, not typed: its label and its value as the page shows it.
+function qrRenderShowField(element) {
+    if (element.getAttribute('data-qr-done')) return;
+    element.setAttribute('data-qr-done', '1');
+    var attrs = qrDecodeAttrs(element.getAttribute('priv-attrs')) || {};
+    var value = attrs.curval || '';
+    var label = element.getAttribute('label-text') || '';
+    element.innerHTML = label ? '<div class="qr-show-field"><span class="qr-show-label">' + qrEscape(label) +
+        '</span> <span class="qr-value">' + qrEscape(value) + '</span></div>' : '<span class="qr-value">' + qrEscape(value) + '</span>';
+}
+
+// A text shown beside its label.
+function qrRenderShowText(element) {
+    if (element.getAttribute('data-qr-done')) return;
+    element.setAttribute('data-qr-done', '1');
+    var label = element.getAttribute('label-text') || '';
+    var text = element.getAttribute('text') || '';
+    element.innerHTML = '<div class="qr-show-text">' + (label ? '<span class="qr-show-label">' + qrEscape(label) +
+        '</span> ' : '') + '<span class="qr-value">' + qrEscape(text) + '</span></div>';
 }
 
 // A page button: its name goes to the program, which acts on it.
@@ -212,6 +244,10 @@ function qrRenderPage(root) {
             'qr-summary');
     var buttons = (root || document).getElementsByTagName('qr-button');
     for (var b = 0; b < buttons.length; ++b) qrRenderButton(buttons[b]);
+    var shown = (root || document).getElementsByTagName('qr-show-field');
+    for (var f = 0; f < shown.length; ++f) qrRenderShowField(shown[f]);
+    var texts = (root || document).getElementsByTagName('qr-show-text');
+    for (var x = 0; x < texts.length; ++x) qrRenderShowText(texts[x]);
     var lists = (root || document).getElementsByTagName('qr-copylist');
     for (var k = 0; k < lists.length; ++k) qrRenderCopyList(lists[k]);
 }
