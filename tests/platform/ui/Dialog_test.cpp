@@ -143,6 +143,7 @@ TEST_F(DialogTest, ADialogOpensOnItsFirstControlWithItsOnwardButtonDefault)
         EXPECT_EQ(focused, c.expectedFocus);
         EXPECT_EQ(byDefault, c.expectedDefault);
     }
+}
 
 // A modal dialog opened in the middle of a busy step shows the ordinary
 // cursor; the step's wait cursor is back when the dialog ends.
