@@ -595,9 +595,9 @@ void CTaxBrowser::FocusDialogPage()
     if ((front == nullptr || front == dialog) &&
         (focused == nullptr || focused == dialog || !dialog->isAncestorOf(focused)))
         setFocus(Qt::OtherFocusReason);
-    // The first field to type in; without one the first choice of options;
-    // without one the button that goes on (OK, Continue, Close...); else the
-    // first control.
+    // The control the page marks (autofocus); else the first field to type
+    // in; without one the first choice of options; without one the button
+    // that goes on (OK, Continue, Close...); else the first control.
     ExecScript(
         "(function () {"
         " var a = document.activeElement;"
@@ -617,7 +617,8 @@ void CTaxBrowser::FocusDialogPage()
         "  if (!option && kind === 'radio') option = e;"
         "  if (!onward && button && /^\\s*(OK|Continue|Close|Done|Finish|Yes|Next|Print)\\b/i.test(e.textContent || e.value || '')) onward = e;"
         " }"
-        " var target = typed || option || onward || first;"
+        " var chosen = document.querySelector('[autofocus]');"
+        " var target = (chosen && usable(chosen) ? chosen : null) || typed || option || onward || first;"
         " if (!target) return;"
         " target.focus();"
         " if (target === typed && target.tagName === 'INPUT' && target.select) target.select();"
