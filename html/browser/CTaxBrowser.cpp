@@ -667,11 +667,16 @@ bool CTaxBrowser::OnKey(QKeyEvent* event, QObject* target)
     }
     if (control && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) m_editKeysUsed = 1;
     if (key == Qt::Key_F5 && !shift && !alt) return true;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && IsEditFocused()) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !shift && !control && !alt && TakesEnter()) {
         EnterInField(target);
         return true;
     }
     return false;
+}
+
+bool CTaxBrowser::TakesEnter()
+{
+    return IsEditFocused();
 }
 
 // Enter in a field of an interview-style page moves on to the next field.
