@@ -32,8 +32,9 @@ bool GoesOn(QString text)
 {
     text.remove(QLatin1Char('&'));
     text = text.trimmed();
-    for (const char* word : {"OK", "Yes", "Save", "Print", "Continue", "Close", "Done", "Finish", "Next", "Open",
-                             "Select", "Choose"})
+    // Not Print: beside Close (the tip of the day) Enter should not print.
+    for (const char* word : {"OK", "Yes", "Save", "Continue", "Close", "Done", "Finish", "Next", "Open", "Select",
+                             "Choose"})
         if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0 ||
             text.startsWith(QLatin1String(word) + QLatin1Char(' '), Qt::CaseInsensitive))
             return true;

@@ -59,8 +59,8 @@ protected:
 
 public:
     // What the framework does once OnInitDialog ran, before the dialog
-    // shows: the button that goes on (OK, Yes, Save, Print, Continue,
-    // Close...) becomes the default unless one is, and the first control
+    // shows: the button that goes on (OK, Yes, Save, Continue, Close...)
+    // becomes the default unless one is, and the first control
     // that takes the keyboard gets it unless one has it.
     void PrepareKeyboard();
 

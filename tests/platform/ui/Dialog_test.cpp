@@ -107,7 +107,9 @@ TEST_F(DialogTest, ADialogOpensOnItsFirstControlWithItsOnwardButtonDefault)
     const std::vector<Case> cases = {
         {"help first", {"&Help", "Cancel", "OK"}, nullptr, false, "OK", "first"},
         {"a question", {"&Yes", "&No"}, nullptr, false, "&Yes", "first"},
-        {"a print center", {"Cancel", "&Print"}, nullptr, false, "&Print", "first"},
+        {"a save", {"Cancel", "&Save"}, nullptr, false, "&Save", "first"},
+        // The tip of the day: Enter closes it, it does not print.
+        {"print beside close", {"&Print", "&Close"}, nullptr, false, "&Close", "first"},
         {"its own default and focus", {"OK", "Cancel"}, "Cancel", true, "Cancel", "second"},
         // Without one the toolkit's own choice, its first button.
         {"no onward button", {"Apply", "Cancel"}, nullptr, false, "Apply", "first"},
