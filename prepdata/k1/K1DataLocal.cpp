@@ -148,6 +148,8 @@ bool K1DataLocal::Commit()
         Log(2, ("Error in K1DataLocal::Commit::too many K-1s for " + data_.GetPath()).c_str());
         return false;
     }
+    // Written under the bound it is opened with, so what is written opens.
+    const WiderBodyLimit wider(kMostFileBytes);
     if (data_.Save() == 1) return true;
     Log(2, ("Error in K1DataLocal::Commit::cannot write " + data_.GetPath()).c_str());
     return false;

@@ -19,6 +19,7 @@
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/store/desktopdata/DesktopDataFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QuietFork.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -466,7 +467,7 @@ OpenInChild OpenAlone(const fs::path& file)
 {
     int channel[2];
     EXPECT_EQ(0, ::pipe(channel));
-    const pid_t child = ::fork();
+    const pid_t child = TestSupport::ForkWithLogWriterStopped();
     if (child == 0) {
         ::close(channel[0]);
         const std::uint64_t before = CharactersRead();
