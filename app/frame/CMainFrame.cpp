@@ -46,13 +46,21 @@ namespace {
 
 constexpr const char* kKeyIndicatorNames[] = {"CAP", "NUM", "SCRL"};
 
-// Marks a key pressed in any window of the program, a dialog's too.
+// Marks a key pressed or a button clicked in any window of the program, a
+// dialog's too: the user is at work there (a click on a page's Continue is
+// still on its way to the view when the next event comes).
 class KeyWatch final : public QObject {
 public:
     KeyWatch(QObject* parent, bool& typed) : QObject(parent), typed_(typed) { qApp->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) typed_ = true;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: typed_ = true; break;
+        default: break;
+        }
         return false;
     }
 
@@ -224,7 +232,8 @@ int CMainFrame::OnCreate(const CreateContext* context)
     addToolBar(Qt::TopToolBarArea, explorerBar_);
 
     m_nAutoSaveTimer = SetTimer(kAutoSaveTimer, kAutoSavePeriodMs);
-    // The auto-save waits while the user types, in any window of the program.
+    // The auto-save waits while the user types or clicks, in any window of
+    // the program.
     new KeyWatch(this, typedSinceTick_);
 
     if (!m_bmpBackground.Load("IDB_LTGRAY_NOGRADIENT"))

@@ -113,8 +113,8 @@ public:
     // A moment for the auto-save's questions and its save: the view is not
     // switching questions, the program is in front and not minimised, no
     // dialog, menu or other window of the program is in front of the frame,
-    // and no key was pressed since the tick before the last one (the user
-    // is not typing).
+    // and no key was pressed nor button clicked since the tick before the
+    // last one (the user is not typing).
     bool IsInterfaceIdle() const;
     bool IsAutoSaveAsked() const { return m_bAutoSaveAsked != 0; }
     // A new return hands over SETTINGS AUTOSAVEDLG.
@@ -246,9 +246,9 @@ private:
     CDIBitmap m_bmpBackground;
     int m_bAutoSaveAllowed = 1;
     int m_bPreviewMode = 0;
-    // A key pressed anywhere in the program since the last tick of either
-    // timer, and in the interval that tick ended; timer 1 runs at its retry
-    // period.
+    // A key pressed or a button clicked anywhere in the program since the
+    // last tick of either timer, and in the interval that tick ended; timer 1
+    // runs at its retry period.
     bool typedSinceTick_ = false;
     bool typedBeforeTick_ = false;
     bool autoSaveRetrying_ = false;

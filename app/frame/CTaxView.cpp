@@ -96,6 +96,7 @@ CTaxView::CTaxView(QWidget* parent, const MainViewServices& services)
     continueButton_->setObjectName("interviewContinue");
     submitButton_->setObjectName("IDC_CREATEEFFILE");
     submitButton_->setVisible(false);
+    submitButton_->setAutoDefault(true);
     refundBox_ = new CRefundBox(this);
     if (!refundBox_->Create()) Tax::Log(2, "CTaxView: the refund box's faces did not load");
     // The buttons' commands are the view's own.

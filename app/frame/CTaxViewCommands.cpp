@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -271,6 +272,9 @@ LRESULT CTaxView::OnDocumentComplete(WPARAM, LPARAM)
     // The keyboard goes to the page, out of the form under it; the page has
     // put it in its first control as it showed.
     if (browser != nullptr && IsCurrentView()) browser->setFocus(Qt::OtherFocusReason);
+    // The page that sends the return goes on by Submit: the keyboard is on
+    // it (the page's own controls cannot reach it by Tab), Enter presses it.
+    if (submitButton_->isVisible() && IsCurrentView()) submitButton_->setFocus(Qt::OtherFocusReason);
     // The help pane's page loads once the page has returned from this call.
     if (helpPane_.Due())
         QTimer::singleShot(0, this, [this] {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -313,6 +314,7 @@ void CClientManager::Refresh()
     label_->setText(QString::fromStdString(text));
     label_->setVisible(!text.empty());
 
+    if (subView_ == kClients) QTimer::singleShot(0, this, [this] { FocusList(); });
     tabClients_->setChecked(subView_ == kClients);
     tabReports_->setChecked(subView_ == kReports);
     tabDocuments_->setChecked(documents);
@@ -461,6 +463,13 @@ void CClientManager::showEvent(QShowEvent* event)
     View::showEvent(event);
     // Shown again after another view: what changed meanwhile is read.
     if (controller_) controller_->reload(false);
+    // The keyboard is on the list, once the switch to this view is done.
+    QTimer::singleShot(0, this, [this] { FocusList(); });
+}
+
+void CClientManager::FocusList()
+{
+    if (subView_ == kClients && isVisible() && list_->isVisible()) list_->setFocus(Qt::OtherFocusReason);
 }
 
 void CClientManager::resizeEvent(QResizeEvent* event)

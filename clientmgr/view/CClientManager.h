@@ -120,6 +120,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The client list takes the keyboard while it shows.
+    void FocusList();
     // Add and Open Client Return: until the client commands exist they are
     // the application's New and Open.
     platform::ui::LRESULT OnAddClient(platform::ui::WPARAM, platform::ui::LPARAM);

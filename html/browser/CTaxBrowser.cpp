@@ -595,9 +595,9 @@ void CTaxBrowser::FocusDialogPage()
     if ((front == nullptr || front == dialog) &&
         (focused == nullptr || focused == dialog || !dialog->isAncestorOf(focused)))
         setFocus(Qt::OtherFocusReason);
-    // The first field to type in; without one the first choice of options;
-    // without one the button that goes on (OK, Continue, Close...); else the
-    // first control.
+    // The control the page marks (autofocus); else the first field to type
+    // in; without one the first choice of options; without one the button
+    // that goes on (OK, Continue, Close...); else the first control.
     ExecScript(
         "(function () {"
         " var a = document.activeElement;"
@@ -617,7 +617,8 @@ void CTaxBrowser::FocusDialogPage()
         "  if (!option && kind === 'radio') option = e;"
         "  if (!onward && button && /^\\s*(OK|Continue|Close|Done|Finish|Yes|Next|Print)\\b/i.test(e.textContent || e.value || '')) onward = e;"
         " }"
-        " var target = typed || option || onward || first;"
+        " var chosen = document.querySelector('[autofocus]');"
+        " var target = (chosen && usable(chosen) ? chosen : null) || typed || option || onward || first;"
         " if (!target) return;"
         " target.focus();"
         " if (target === typed && target.tagName === 'INPUT' && target.select) target.select();"
@@ -666,11 +667,16 @@ bool CTaxBrowser::OnKey(QKeyEvent* event, QObject* target)
     }
     if (control && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) m_editKeysUsed = 1;
     if (key == Qt::Key_F5 && !shift && !alt) return true;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && IsEditFocused()) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !shift && !control && !alt && TakesEnter()) {
         EnterInField(target);
         return true;
     }
     return false;
+}
+
+bool CTaxBrowser::TakesEnter()
+{
+    return IsEditFocused();
 }
 
 // Enter in a field of an interview-style page moves on to the next field.

@@ -203,6 +203,9 @@ public:
     // Context ids: 0 default, 2 an editable field, 4 selected text, 5 a link.
     virtual void ShowContextMenu(int contextId, const QPoint& screenPoint, const HtmlBrowser::PageElement& element);
     virtual bool IsEditFocused();
+    // Whether Enter moves on from the focused element (EnterInField); by
+    // default in a text field.
+    virtual bool TakesEnter();
     // Enter in a field moves on; by default as Tab does.
     virtual void EnterInField(QObject* target);
     virtual void OnFieldValue(const std::string& value);

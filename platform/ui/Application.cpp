@@ -138,21 +138,26 @@ public:
         }
     }
 
-    // A window that had the keyboard goes: the keyboard goes to the dialog
-    // still in front, else to the window it belonged to, else to the main
-    // window. A window manager does this itself (then the program is active
-    // again at once and nothing is done); without one the keyboard would
-    // stay nowhere.
+    // A dialog (or a window that had the keyboard) goes: the keyboard goes
+    // to the dialog still in front, else to the window the dialog belonged
+    // to, else to the main window. A window manager does this itself, and
+    // activating the window it already chose changes nothing; without one
+    // the keyboard would stay nowhere.
     void KeyboardAfterHide(QWidget* hidden)
     {
-        if (!hidden->isWindow() || QApplication::activeWindow() != hidden) return;
+        if (!hidden->isWindow()) return;
+        const bool dialog = qobject_cast<QDialog*>(hidden) != nullptr || hidden->windowModality() != Qt::NonModal;
+        if (!dialog && QApplication::activeWindow() != hidden) return;
         QPointer<QWidget> owner = hidden->parentWidget() != nullptr ? hidden->parentWidget()->window() : nullptr;
         QTimer::singleShot(0, this, [this, owner] {
-            if (QApplication::activeWindow() != nullptr) return;
             QWidget* next = QApplication::activeModalWidget();
             if (next == nullptr) next = owner;
             if (next == nullptr || !next->isVisible()) next = app_.GetMainWnd();
-            if (next != nullptr && next->isVisible()) next->activateWindow();
+            if (next == nullptr || !next->isVisible()) return;
+            // Another window of the program took the keyboard meanwhile.
+            const QWidget* active = QApplication::activeWindow();
+            if (active != nullptr && active != next && active->isVisible()) return;
+            next->activateWindow();
         });
     }
 

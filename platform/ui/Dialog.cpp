@@ -3,6 +3,7 @@
 
 #include <cxxabi.h>
 
+#include <QPushButton>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -24,6 +25,20 @@ std::string Demangle(const char* name)
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     return status == 0 && plain ? std::string(plain.get()) : std::string(name);
+}
+
+// The plain text of a button that goes on with the dialog.
+bool GoesOn(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    // Not Print: beside Close (the tip of the day) Enter should not print.
+    for (const char* word : {"OK", "Yes", "Save", "Continue", "Close", "Done", "Finish", "Next", "Open", "Select",
+                             "Choose"})
+        if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0 ||
+            text.startsWith(QLatin1String(word) + QLatin1Char(' '), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -59,6 +74,7 @@ int Dialog::DoModal()
 
     OnInitDialog();
     if (ended_) return result_;
+    PrepareKeyboard();
     const WaitCursorPause pause;
     const int code = exec();
     return ended_ ? result_ : code;
@@ -70,6 +86,7 @@ bool Dialog::Create()
     result_ = -1;
     OnInitDialog();
     if (ended_) return false;
+    PrepareKeyboard();
     show();
     return true;
 }
@@ -114,6 +131,27 @@ void Dialog::OnClose()
 bool Dialog::OnInitDialog()
 {
     return true;
+}
+
+void Dialog::PrepareKeyboard()
+{
+    const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+    bool hasDefault = false;
+    QPushButton* onward = nullptr;
+    for (QPushButton* button : buttons) {
+        if (button->isHidden() || !button->isEnabled()) continue;
+        hasDefault = hasDefault || button->isDefault();
+        if (onward == nullptr && GoesOn(button->text())) onward = button;
+    }
+    if (!hasDefault && onward != nullptr) onward->setDefault(true);
+    if (focusWidget() != nullptr) return;
+    for (QWidget* next = nextInFocusChain(); next != nullptr && next != this; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) == 0 || !next->isEnabled() || next->isHidden() ||
+            !isAncestorOf(next))
+            continue;
+        next->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void Dialog::accept()

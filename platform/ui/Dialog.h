@@ -57,6 +57,13 @@ protected:
     // true (the framework sets the focus).
     virtual bool OnInitDialog();
 
+public:
+    // What the framework does once OnInitDialog ran, before the dialog
+    // shows: the button that goes on (OK, Yes, Save, Continue, Close...)
+    // becomes the default unless one is, and the first control
+    // that takes the keyboard gets it unless one has it.
+    void PrepareKeyboard();
+
 private:
     int templateId_;
     int result_ = -1;

@@ -18,6 +18,7 @@ struct RecordedPrompt {
     std::string text;     // message text; picker title; target to open
     std::string caption;  // message caption; picker initial folder; parameters to open
     unsigned int style = 0;
+    std::string proposed;  // picker: the file name it proposes
 };
 
 // Installs itself as the prompt handler for its lifetime and restores the

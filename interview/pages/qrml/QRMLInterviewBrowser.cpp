@@ -163,6 +163,13 @@ void QRMLInterviewBrowser::OnPageScrolled()
     emit pageScrolled();
 }
 
+bool QRMLInterviewBrowser::TakesEnter()
+{
+    const HtmlBrowser::PageElement& focused = GetPageState().focused;
+    if (focused.IsTextField() || focused.tagName == "SELECT" || focused.tagName == "BUTTON") return true;
+    return focused.tagName == "INPUT" && focused.type != "hidden";
+}
+
 void QRMLInterviewBrowser::EnterInField(QObject*)
 {
     ExecScript("if (typeof qrEnterInField === 'function') qrEnterInField();");

@@ -80,6 +80,8 @@ public:
     // Continue; never to a link or to Back, where the next Enter would leave
     // the page.
     void EnterInField(QObject* target) override;
+    // Every field of the page: a check box, an option and a list too.
+    bool TakesEnter() override;
 
     void CTB_SetModified() override;
     std::string CTB_OnFocus(const std::string& field) override;

@@ -299,6 +299,26 @@ TEST_F(ClientManagerInProgram, ASavedNewClientIsANewRowThatOpens)
     EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string()) << "the double click opened the client's return";
 }
 
+// Back in the client manager from a return the keyboard is on the list: a
+// Down chooses the first client (about ten Tabs once reached it).
+TEST_F(ClientManagerInProgram, TheListHasTheKeyboardWhenTheClientManagerShows)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Rows(*manager, 4).size(), 4u);
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    Pump();
+    EXPECT_EQ(QApplication::focusWidget(), manager->List());
+    QTest::keyClick(manager->List(), Qt::Key_Down);
+    Pump();
+    EXPECT_TRUE(manager->List()->currentIndex().isValid());
+}
+
 // A row clicked while the list is being read again stays the selection: the
 // read puts back what was chosen last, not what was chosen when it began.
 TEST_F(ClientManagerInProgram, ARowClickedDuringAReadStaysSelected)

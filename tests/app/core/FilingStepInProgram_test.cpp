@@ -620,6 +620,35 @@ TEST_F(FilingStepInProgram, ASubmissionIsConfirmedAndItsAcceptanceReachesTheClie
     EXPECT_EQ(Federal()->GetNamedInt("ClientStatus"), kept[1].ReturnStatusID) << "Filed Electronically";
 }
 
+// The page that sends the return opens with the keyboard on Submit, which
+// Tab from the page could not reach; Enter sends the return.
+TEST_F(FilingStepInProgram, TheSubmitPageOpensOnSubmitAndEnterSendsTheReturn)
+{
+    FakeServer transfer{FakeServer::Https};
+    FakeServer availability{FakeServer::Https};
+    FakeServer status{FakeServer::Https};
+    app->WriteProfileString("SERVICEADDRESS", "22", transfer.BaseUrl());
+    app->WriteProfileString("SERVICEADDRESS", "21", availability.BaseUrl());
+    app->WriteProfileString("SERVICEADDRESS", "34", status.BaseUrl());
+    availability.SetFallback(FakeReply::Text("Online"));
+    status.SetFallback(FakeReply::Status(500));
+    server.Answer("GET", "/quorinapi/Quorin/GetClientIpInfo",
+                  FakeReply::Json(R"({"IpAddress":"8.8.4.4","IpPort":"6100"})"));
+    transfer.Answer("POST", "/s_TaxMef_2016/taxmef2016.dll",
+                    FakeReply::Text("Transfer Successful,SUB12345678,FED,2,1\r\n"));
+    const fs::path folder = TestSupport::MakeTempDir("efiles");
+    app->WriteProfileString("MASTERFORM", "PrepEFilePath", (folder / "efiles").string() + "/");
+    ASSERT_NO_FATAL_FAILURE(StartReturn(false));
+    ASSERT_TRUE(app->GetActiveDocument()->DoSave((folder / "Filer.qa6").string()));
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    ASSERT_NO_FATAL_FAILURE(EfileOnTo("IV_USSTEP7_SUBMIT"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return QApplication::focusWidget() == Interview()->SubmitButton(); }))
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    QTest::keyClick(Interview()->SubmitButton(), Qt::Key_Return);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] { return transfer.RequestCount() == 1u; })) << "Enter sent nothing";
+}
+
 // The refund's bank account typed on its page and ticked Verified on the
 // next: the first bank input is kept from that tick, and the submission
 // (through the fake transfer service) leaves it as it was.

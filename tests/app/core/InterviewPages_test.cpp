@@ -412,6 +412,54 @@ TEST_F(InterviewPagesInTheProgram, TabPastTheLastControlComesBackToTheFirst)
     EXPECT_TRUE(BrowserTest::WaitFor([&] { return PageScript("document.activeElement.id") == first; }));
 }
 
+// Each page opens with the keyboard on its first input (or on Continue),
+// never on a help link where Enter would open a pop-up or leave the page;
+// Enter in a page's last field goes to Continue, never to Back, and the next
+// Enter goes on. (The focus once sat on "Learn More", and Enter in a page's
+// only field went to Back, so the next Enter went back a page.)
+TEST_F(InterviewPagesInTheProgram, EachPageOpensOnItsFirstInputAndEnterNeverGoesBack)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    const std::string focused = "(function(){var a=document.activeElement;return a?a.tagName+' '+(a.id||''):'';})()";
+    const auto onInputOrContinue = [&] {
+        const std::string now = PageScript(focused);
+        return now.rfind("INPUT ", 0) == 0 || now.rfind("SELECT ", 0) == 0 || now.rfind("TEXTAREA ", 0) == 0 ||
+               now == "BUTTON CONTINUE" || now == "INPUT CONTINUE";
+    };
+    int page = 1;
+    ASSERT_TRUE(WaitForPage(page));
+    const std::string first = ElementId("USWTPINFO", "TaxpayerFName");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("(document.activeElement||{}).id||''") == first; }))
+        << PageScript(focused);
+    ASSERT_NE(PageKeyTarget(), nullptr);
+    QTest::keyClicks(PageKeyTarget(), "Robin");
+    // This page and the next ones, each left by Enter: in its last field,
+    // then on Continue.
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(Shown());
+        ASSERT_TRUE(BrowserTest::WaitFor(onInputOrContinue)) << PageScript(focused);
+        EXPECT_EQ(PageScript(focused).rfind("A ", 0), std::string::npos) << "a link has the keyboard";
+        // The last field of the page takes the keyboard, as Tab would bring it.
+        PageScript("(function(){var f=qrFocusableElements().filter(function(e){var t=e.tagName;"
+                   "return t==='SELECT'||t==='TEXTAREA'||(t==='INPUT'&&e.type!=='hidden'&&e.id.indexOf('DELETEFRM:')!==0);});"
+                   "if(f.length)f[f.length-1].focus();})();'';");
+        QWidget* target = PageKeyTarget();
+        ASSERT_NE(target, nullptr);
+        const std::string before = Shown();
+        if (PageScript(focused) != "BUTTON CONTINUE") {
+            QTest::keyClick(target, Qt::Key_Return);
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return PageScript("(document.activeElement||{}).id||''") == "CONTINUE"; }))
+                << "Enter in the last field went to " << PageScript(focused);
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+        ++page;
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() != before; })) << "Enter on Continue did not go on";
+        EXPECT_NE(Shown(), "IV_USINTERVIEW_STEP1") << "Enter went back";
+        ASSERT_TRUE(WaitForPage(page));
+    }
+}
+
 TEST_F(InterviewPagesInTheProgram, ValuesChangedOutsideThePageAndByItsFieldMenuShowInIt)
 {
     NewReturn();

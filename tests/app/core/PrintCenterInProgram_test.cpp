@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -195,6 +197,35 @@ TEST_F(PrintCenterInProgram, WithAutoSaveOnANamedReturnIsSavedWithoutTheQuestion
     }
     EXPECT_FALSE(app->GetActiveDocument()->IsModified()) << "saved before the print center";
     EXPECT_EQ(app->GetActiveDocument()->GetPathName(), saved.string());
+}
+
+// The print center opens with the keyboard on Print: Enter prints (it once
+// opened with nothing focused, Enter doing nothing).
+TEST_F(PrintCenterInProgram, ThePrintCenterOpensOnPrintAndEnterPrints)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeW2());
+    QAction* print = MenuCommand(ProgramCommand::PrintReturn);
+    ASSERT_NE(print, nullptr) << "File > Print Return";
+    std::string focused;
+    bool keyboardInPage = false;
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<PrintCenterBrowserDlg>(platform::IDCANCEL, [&](PrintCenterBrowserDlg& dialog) {
+        ASSERT_TRUE(ShowPage(dialog)) << "the print center page did not load";
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return Script(dialog, "(document.activeElement||{}).id||''") != ""; }));
+        focused = Script(dialog, "(document.activeElement||{}).id||''");
+        QWidget* keys = QApplication::focusWidget();
+        keyboardInPage = keys != nullptr && (keys == dialog.GetBrowser() || dialog.GetBrowser()->isAncestorOf(keys));
+        if (keys != nullptr) QTest::keyClick(keys, Qt::Key_Return);
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialog.Result() != nullptr; }, 20000)) << "Enter printed nothing";
+    });
+    const auto printed = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& dialog) { dialog.reject(); });
+    TestSupport::PromptScript prompts;
+    prompts.Expect(kSaveQuestion, platform::IDNO);
+    print->trigger();
+    Pump();
+    EXPECT_EQ(focused, "btnPrint");
+    EXPECT_TRUE(keyboardInPage);
+    EXPECT_TRUE(printed.Answered()) << "Enter went on to the print dialog";
 }
 
 TEST_F(PrintCenterInProgram, CustomPrintOpensTheCustomPageAndItsFormsPrintTheCopiesAsked)

@@ -182,9 +182,10 @@ TEST_F(MainFrameTest, QuestionIsNeverShownOverAnotherDialog)
     EXPECT_EQ(asked, 1);
 }
 
-// A key in any window of the program means the user is typing: the
-// question waits for ten seconds without one (typing in the frame took the
-// question's keys for the file name).
+// A key or a click in any window of the program means the user is at work:
+// the question waits for ten seconds without one (typing in the frame took
+// the question's keys for the file name; a Continue clicked as it came did
+// not move on).
 TEST_F(MainFrameTest, QuestionWaitsWhileTheUserTypes)
 {
     const int& asked = UseFrameServices<AutoSaveAnswer>().asked;
@@ -194,8 +195,9 @@ TEST_F(MainFrameTest, QuestionWaitsWhileTheUserTypes)
         clock_.Advance(5000);
     }
     EXPECT_EQ(asked, 0);
-    QTest::keyClick(frame, Qt::Key_A);
-    clock_.Advance(CMainFrame::kAutoSaveRetryMs);  // a key since the tick before
+    // A click (on a page's Continue, say) is work too.
+    QTest::mouseClick(frame, Qt::LeftButton);
+    clock_.Advance(CMainFrame::kAutoSaveRetryMs);  // a click since the tick before
     EXPECT_EQ(asked, 0);
     clock_.Advance(CMainFrame::kAutoSaveRetryMs);
     EXPECT_EQ(asked, 1);

@@ -81,9 +81,9 @@ TEST_F(PageRenderer, InputOfEachFieldKind)
         {"whole number with limits", "USWDEPENDENTS.DepMonths",
          "{\"fieldtypeid\":\"2\",\"fieldtype\":\"number\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
          "\"maxlength\":\"0\",\"plainkeys\":\"32-126\",\"maxval\":\"12\",\"minval\":\"0\"" + Tail(kEntered, "12", 3, 5)},
-        {"date without limits", "USWTPINFO.TaxpayerDOB",
+        {"birth date, at the latest in the tax year", "USWTPINFO.TaxpayerDOB",
          "{\"fieldtypeid\":\"3\",\"fieldtype\":\"date\",\"hasdetails\":\"false\",\"detailsstatus\":\"1\","
-         "\"maxlength\":\"0\",\"inputmask\":\"##/##/####\",\"maxval\":\"00000000\",\"minval\":\"00010101\"" +
+         "\"maxlength\":\"0\",\"inputmask\":\"##/##/####\",\"maxval\":\"20161231\",\"minval\":\"19000101\"" +
              Tail("\"nostrings\",\"modified\",\"usermodified\"", "03/05/1980", 2, 5)},
         {"check box: no maximum length, no details", "USDW2.Stat",
          "{\"fieldtypeid\":\"6\",\"fieldtype\":\"checkbox\",\"hasdetails\":\"false\",\"detailsstatus\":\"0\"" +

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageMapBuilder.h"
@@ -82,6 +88,62 @@ TEST_F(DialogTest, RealModalRunReturnsTheEndingId)
         EXPECT_EQ(dialog.inits, 1) << c.label;
         EXPECT_FALSE(dialog.isVisible()) << c.label;
         EXPECT_FALSE(dialog.IsRunningModal()) << c.label;
+    }
+}
+
+// A dialog opens on its first control with the button that goes on as the
+// default, so Enter goes on; what the dialog chose itself stays. The print
+// center's and many small dialogs once opened with nothing focused.
+TEST_F(DialogTest, ADialogOpensOnItsFirstControlWithItsOnwardButtonDefault)
+{
+    struct Case {
+        const char* label;
+        std::vector<const char*> buttons;  // in creation order
+        const char* chosen;                // the dialog's own default, or null
+        bool ownFocus;                     // the dialog focuses its second edit
+        const char* expectedDefault;
+        const char* expectedFocus;
+    };
+    const std::vector<Case> cases = {
+        {"help first", {"&Help", "Cancel", "OK"}, nullptr, false, "OK", "first"},
+        {"a question", {"&Yes", "&No"}, nullptr, false, "&Yes", "first"},
+        {"a save", {"Cancel", "&Save"}, nullptr, false, "&Save", "first"},
+        // The tip of the day: Enter closes it, it does not print.
+        {"print beside close", {"&Print", "&Close"}, nullptr, false, "&Close", "first"},
+        {"its own default and focus", {"OK", "Cancel"}, "Cancel", true, "Cancel", "second"},
+        // Without one the toolkit's own choice, its first button.
+        {"no onward button", {"Apply", "Cancel"}, nullptr, false, "Apply", "first"},
+    };
+    TestSupport::RealModalDialogs real;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CountingDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* label = new QLabel(QStringLiteral("Name"), &dialog);
+        auto* first = new QLineEdit(&dialog);
+        first->setObjectName(QStringLiteral("first"));
+        auto* second = new QLineEdit(&dialog);
+        second->setObjectName(QStringLiteral("second"));
+        layout->addWidget(label);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        for (const char* text : c.buttons) {
+            auto* button = new QPushButton(QString::fromUtf8(text), &dialog);
+            if (c.chosen != nullptr && std::string(text) == c.chosen) button->setDefault(true);
+            layout->addWidget(button);
+        }
+        if (c.ownFocus) second->setFocus();
+        std::string focused;
+        std::string byDefault;
+        QTimer::singleShot(0, &dialog, [&] {
+            if (QWidget* widget = dialog.focusWidget()) focused = widget->objectName().toStdString();
+            for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->isDefault()) byDefault = button->text().toStdString();
+            dialog.reject();
+        });
+        dialog.DoModal();
+        EXPECT_EQ(focused, c.expectedFocus);
+        EXPECT_EQ(byDefault, c.expectedDefault);
     }
 }
 

@@ -31,6 +31,17 @@ const std::set<std::string> kSignedByName = {
     "1040_FEDERAL USSCHD TOTLTNC",
     "1041_FEDERAL USF1041 RentsRoyalties",   // line 5 takes partnership and estate losses
     "1065_FEDERAL USWK1SPECALLO Amount",     // a special allocation of a loss
+    // A sale's figures stay as the broker's file, the 1099-B download or the
+    // stock assistant give them (a short sale's proceeds, a correction).
+    "1040_FEDERAL USDCapGain SALES",
+    "1040_FEDERAL USDCapGain BASIS",
+    "1040_FEDERAL USDCapGain AccMktDisc",
+    "1040_FEDERAL USDCapGain WH",
+    "1040_FEDERAL USDCapGain OFXWashSaleLossDisallowed",
+    "1040_FEDERAL USDCapGain STWh",
+    "1040_FEDERAL USDCapGain CSVSales",
+    "1040_FEDERAL USDCapGain CSVBasis",
+    "1040_FEDERAL USDCapGain CSVFedWH",
 };
 
 bool LabelSaysSigned(std::string label)

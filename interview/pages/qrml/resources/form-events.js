@@ -288,6 +288,13 @@ function qrFocusPageEdge(mode) {
 // the last one Continue.
 function qrEnterInField() {
     var active = document.activeElement;
+    // The program may still take the focus for a field's when it is on a
+    // button (Continue): Enter presses the button.
+    if (active && (active.tagName === 'BUTTON' ||
+                   (active.tagName === 'INPUT' && /^(button|submit)$/i.test(active.type || '')))) {
+        active.click();
+        return;
+    }
     var fields = qrFocusableElements().filter(function (e) {
         var tag = e.tagName.toUpperCase();
         if (tag === 'SELECT' || tag === 'TEXTAREA') return true;

@@ -106,9 +106,12 @@ function setFocusToFirstDesktopElement() {
         var button = content.querySelector('button[set-focus="true"]');
         if (button) { button.focus(); return; }
         var fields = content.querySelectorAll('input, select, textarea');
+        var target = null;
         for (var j = 0; j < fields.length; ++j) {
             var f = fields[j];
             var type = (f.type || '').toLowerCase();
+            // The copy markers up to the first field to type in tell the
+            // program which copy the page is about, as before.
             if (type === 'hidden') {
                 if (f.id && f.id.indexOf('FFOCUS_') >= 0) onFocus(f);
                 continue;
@@ -118,8 +121,13 @@ function setFocusToFirstDesktopElement() {
                 var chosen = content.querySelector('input[type=radio][name="' + f.name + '"]:checked');
                 if (chosen && !chosen.disabled) f = chosen;
             }
-            f.focus();
-            if (f.select && f.tagName === 'INPUT' && type !== 'checkbox' && type !== 'radio') f.select();
+            if (!target) target = f;
+            if (f.tagName === 'SELECT' || (type !== 'checkbox' && type !== 'radio')) break;
+        }
+        if (target) {
+            var kind = (target.type || '').toLowerCase();
+            target.focus();
+            if (target.select && target.tagName === 'INPUT' && kind !== 'checkbox' && kind !== 'radio') target.select();
             return;
         }
         var continueButton = document.getElementById('CONTINUE');
