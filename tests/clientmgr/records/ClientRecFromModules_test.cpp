@@ -13,6 +13,7 @@
 #include "foundation/dates/TaxDate.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/IFormManager.h"
 #include "practice/records/ClientRec.h"
 #include "tests/modules/e2e/RealModuleHost.h"
 
@@ -222,7 +223,9 @@ TEST_P(SavedReturnRecord, TheReopenedReturnFillsTheRecordsNamedMembers)
         path = modules.CreateReturnFile("Young.qa6");
         for (const Entry& entry : row.entries) modules.Enter(entry.form, 1, entry.field, entry.text);
         ASSERT_EQ(1, modules.AddFederalCopy("USWPrepMnNm"));
-        ASSERT_EQ(1, modules.AddFederalCopy("USWPREPBINV"));
+        // Every preparer's return holds its invoice.
+        IFormManager* forms = modules.host.GetFederalModule()->GetFormManager();
+        ASSERT_EQ(1, forms->GetCopyCount(forms->GetFormId("USWPREPBINV")));
         for (const Entry& entry : kPracticeEntries) modules.Enter(entry.form, 1, entry.field, entry.text);
         ASSERT_TRUE(modules.SaveAndClose());
     }

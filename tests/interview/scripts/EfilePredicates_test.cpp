@@ -175,7 +175,8 @@ TEST_F(EfilePredicates, AttachmentQuestionsReachTheInstalledAnswer)
 }
 
 // The questions a rejection names load with their form and end on EFCorrect,
-// from where the return is submitted again.
+// which carries the Submit that sends the return again; the status page
+// follows it.
 TEST_F(EfilePredicates, TheCorrectionQuestionsEndOnEFCorrect)
 {
     ASSERT_EQ(AddCopy("USDW2"), 1);
@@ -185,7 +186,7 @@ TEST_F(EfilePredicates, TheCorrectionQuestionsEndOnEFCorrect)
         ShowCurrent();
         EXPECT_EQ(AsciiUpper(name), CurrentName());
         EXPECT_EQ("IV_USEF_EFCORRECT", AsciiUpper(Continue()));
-        EXPECT_EQ("IV_USSTEP7_SUBMIT", AsciiUpper(Continue()));
+        EXPECT_EQ("IV_USSTEP7_STATUS", AsciiUpper(Continue()));
     }
 }
 

@@ -73,6 +73,8 @@ TEST_F(PrintListTreeTest, SubmittedReturnsListFederalFirstWhateverTheRecordsOrde
     const auto item = [&](const char* name, int returnType) {
         return std::make_unique<Quorin::QuorinTransactionModule>(&real.host, name, returnType, 0, 0u, "", 0);
     };
+    // New York's return is part of the return, with its forms.
+    real.host.FindModule("NY")->SetActive(1);
     record.AddModule(item("NY", 1));
     record.AddModule(item("NOSUCH", 1));
     record.AddModule(item("FED", 0));
@@ -81,7 +83,8 @@ TEST_F(PrintListTreeTest, SubmittedReturnsListFederalFirstWhateverTheRecordsOrde
     real.host.SetTransactionManager(nullptr);
     ASSERT_EQ(tree.Groups().size(), 2u) << "an unknown module lists nothing";
     EXPECT_EQ(tree.Groups()[0].first, "Federal Return");
-    EXPECT_EQ(tree.Groups()[0].second.size(), 3u) << "the federal items of the federal submission's group";
+    EXPECT_EQ(Values(tree, 0), (Texts{"|FEDERAL|1|Form 1040|USF1040", "|FEDERAL|3|Forms W-2|PrintW2s"}))
+        << "the federal items of the federal submission's group the return has";
     EXPECT_EQ(tree.Groups()[1].first, "New York Return");
     EXPECT_EQ(Values(tree, 1), (Texts{"|NY|1|Form IT-201|NYIT201", "|NY|3|New York e-file forms|PrintEFileForms"}))
         << "New York's items of its submission's group";

@@ -503,7 +503,9 @@ TEST_F(Federal1040Module, PreparerWorksheetsTakeMasterDefaults)
     ICalcForm* master = LoadedReturn::AddCopy(fed, "USWPREPMASTERCBF");
     LoadedReturn::SetAmount(master, "FeeReturn", Dollars(250));
     LoadedReturn::SetAmount(master, "Discount", Dollars(25));
-    ICalcForm* billing = LoadedReturn::AddCopy(fed, "USWPREPBYFORM");
+    // A preparer's return always holds its billing worksheet.
+    ICalcForm* billing = LoadedReturn::Copy(fed, "USWPREPBYFORM", 1);
+    ASSERT_NE(billing, nullptr);
     EXPECT_EQ(LoadedReturn::Amount(billing, "FeeReturn"), Dollars(250));
     EXPECT_EQ(LoadedReturn::Amount(billing, "TotalFee"), Dollars(225));
     EXPECT_TRUE(LoadedReturn::HasFlag(billing, "FeeReturn", CalcModule::FieldFlag::DefaultCalc));
