@@ -205,6 +205,7 @@ TEST_F(BusinessCopyLists, EveryListOfTheBusinessInterviewsAddsACopy)
         const char* review;
         const char* caption;
         const char* add;
+        const char* typed = nullptr;  // a label typed into on a review that is the copy's page
     };
     const Case cases[] = {
         {CTaxApp::k1120S, "USSCHK1", {}, "Step2", "OwnerEntry", "OwnerReview", "Add another shareholder", "OwnerEntry"},
@@ -218,7 +219,8 @@ TEST_F(BusinessCopyLists, EveryListOfTheBusinessInterviewsAddsACopy)
         {CTaxApp::k990, "USF4562", {"HasAssets"}, "Assets", "AssetEntry", "AssetReview", "Add another Form 4562", "AssetEntry"},
         {CTaxApp::k1041, "USSCHK1", {}, "Step2", "BeneficiaryEntry", "BeneficiaryReview", "Add another beneficiary",
          "BeneficiaryEntry"},
-        {CTaxApp::k1041, "USD1099INT", {}, "Step3", nullptr, "InterestPayer", "Add another 1099-INT", "InterestEntry"},
+        {CTaxApp::k1041, "USD1099INT", {}, "Step3", nullptr, "InterestPayer", "Add another 1099-INT", "InterestEntry",
+         "Payer's name"},
     };
     Frame()->show();
     for (const Case& c : cases) {
@@ -232,6 +234,9 @@ TEST_F(BusinessCopyLists, EveryListOfTheBusinessInterviewsAddsACopy)
             ASSERT_TRUE(ContinueTo("IV_USINTERVIEW_" + AsciiUpper(c.entry))) << Shown();
         }
         ASSERT_TRUE(ContinueTo("IV_USINTERVIEW_" + AsciiUpper(c.review))) << Shown();
+        // A review that is also the first copy's page gets that copy typed
+        // in: a copy left empty is not kept.
+        if (c.entry == nullptr) TypeInto(c.typed, "First Bank");
         ASSERT_EQ(Copies(c.form), 1);
         ASSERT_TRUE(Shows([&] { ClickOn(ByText(c.caption)); })) << PageText();
         EXPECT_EQ(Shown(), "IV_USINTERVIEW_" + AsciiUpper(c.add));
