@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "efile/attachments/MefAttachments.h"
 #include "efile/manager/QuorinTransactionManager.h"
@@ -13,6 +14,7 @@
 #include "modules/interface/IFormManager.h"
 #include "platform/core/FileOps.h"
 #include "tests/efile/submit/SubmitFixture.h"
+#include "tests/modules/e2e/RealModuleHost.h"
 
 namespace {
 
@@ -69,6 +71,27 @@ TEST(StateTests, EveryStateWithAnIndividualReturnFilesElectronically)
     EXPECT_TRUE(Misc::SupportsMef(host, "tn", nullptr));
     EXPECT_FALSE(Misc::SupportsMef(host, "GS", nullptr));
     EXPECT_FALSE(Misc::SupportsMef(host, "", nullptr));
+}
+
+// A business return asks the state module itself: California's S
+// corporation return says it takes the e-file; the 1040's state list does
+// not apply.
+TEST(StateTests, ABusinessStateSaysItselfWhetherTheEfileTakesIt)
+{
+    std::vector<std::string> files = EndToEnd::Files1120S();
+    files.insert(files.end(), {"1120S_CARULE.so", "1120S_CA.DAT"});
+    EndToEnd::RealModuleHost ret{2, files};
+    if (!ret.Loaded())
+        GTEST_SKIP() << "the stand-in 1120S modules are not built";
+    CTaxModuleManager* host = &ret.host;
+    CTaxModule* california = host->FindModule("CA");
+    ASSERT_NE(california, nullptr);
+    california->SetActive(1);
+    EXPECT_TRUE(Misc::SupportsMef(host, "CA", california));
+    EXPECT_TRUE(Misc::SupportsMef(host, "FEDERAL", nullptr));
+    EXPECT_FALSE(Misc::SupportsMef(host, "NY", nullptr)) << "no module to ask";
+    EXPECT_EQ(Misc::CountMefStateModules(host), 1);
+    EXPECT_EQ(Misc::CountNonMefStateModules(host), 0);
 }
 
 TEST(StateTests, StampsOfTheSubmittedItems)
