@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QApplication>
 #include <QMenuBar>
@@ -421,6 +422,14 @@ TEST_F(ClientBatchInProgram, CtrlAltShiftPRebuildsAnEmptiedListFromTheFolder)
         auto* dialog = qobject_cast<ClientMgr::CRebuildClientMgrDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr) << "the rebuild's question";
         asked = true;
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        const QString shown = texts.join('\n');
+        EXPECT_TRUE(shown.contains("Quorin will scan the directory shown above. Each client found will be added"))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains("should check in all returns that are currently checked-out before rebuilding."))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains("Proceed with this process and rebuild the Client Manager?")) << shown.toStdString();
         dialog->findChild<QPushButton*>(QStringLiteral("RebuildYes"))->click();
     });
     manager->List()->setFocus();
