@@ -431,6 +431,49 @@ TEST_F(ClientManagerInProgram, TheContextMenuChecksOutTheSelectedReturns)
 }
 
 
+// Each page's buttons say what they do when the pointer rests on them: the
+// page is reached by its tab, as the user reaches it.
+TEST_F(ClientManagerInProgram, EveryPageButtonTellsWhatItDoes)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    struct Tip {
+        const char* tab;
+        const char* control;  // a button of the view or of its page, or an action of the document bar
+        const char* text;
+    };
+    const Tip tips[] = {
+        {"ClientListTab", "AddClientButton", "Add a client"},
+        {"ClientListTab", "PrintButton", "Open Client Manager Print Center"},
+        {"ReportsTab", "ProReportsButton", "Refresh Professional Reports"},
+        {"ReportsTab", "PrintButton", "Print Professional Reports"},
+        {"AppointmentsTab", "AddAppointment", "Add Appointment"},
+        {"AppointmentsTab", "PrintCalendar", "Print Appointment Calendar"},
+        {"AppointmentsTab", "AppointmentPreferences", "View preferences"},
+        {"DocumentsTab", "Add", "Add attachment to selected client"},
+        {"DocumentsTab", "Delete", "Delete selected attachment"},
+        {"DocumentsTab", "Save As", "Save attachment as.."},
+        {"DocumentsTab", "Zoom In", "Zoom in"},
+        {"DocumentsTab", "Zoom Out", "Zoom out"},
+        {"DocumentsTab", "PrintButton", "Print Open Attachment"},
+    };
+    for (const Tip& tip : tips) {
+        SCOPED_TRACE(std::string(tip.tab) + " " + tip.control);
+        auto* tab = manager->findChild<QPushButton*>(QString::fromLatin1(tip.tab));
+        ASSERT_NE(tab, nullptr);
+        QTest::mouseClick(tab, Qt::LeftButton);
+        Pump();
+        QString shown;
+        if (auto* button = manager->findChild<QPushButton*>(QString::fromLatin1(tip.control)))
+            shown = button->toolTip();
+        else if (auto* action = manager->findChild<QAction*>(QString::fromLatin1(tip.control)))
+            shown = action->toolTip();
+        else
+            ADD_FAILURE() << "no such control";
+        EXPECT_EQ(shown.toStdString(), tip.text);
+    }
+}
+
 // A preparer's first start on this computer: no practice data yet, the
 // storage chosen on this computer. The first saved return is still the
 // client manager's first row, also after a restart, and what the save made
