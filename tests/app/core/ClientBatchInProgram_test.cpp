@@ -64,6 +64,7 @@
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/master/MasterDataMan.h"
+#include "prepdata/prefs/LocalDataFactory.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
@@ -524,6 +525,28 @@ TEST_F(ClientBatchInProgram, TheCheckoutManagerReleasesAnotherPreparersCheckOut)
     EXPECT_EQ(record.getCheckOutStatus(), 0);
     ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(adams, record));
     EXPECT_EQ(record.getCheckOutStatus(), 0);
+}
+
+// The practice writes names last name first: the Checkout Manager lists its
+// clients as the client list shows them.
+TEST_F(ClientBatchInProgram, TheCheckoutManagerWritesNamesInThePracticesOrder)
+{
+    ASSERT_NE(Manager(), nullptr);
+    {
+        std::unique_ptr<Tax::LocalDataMan> prefs = Tax::CreateLocalDataMan(2, "ClientBatchInProgram", false);
+        ASSERT_NE(prefs, nullptr);
+        Tax::ClientMgrPrefsRec record;
+        ASSERT_TRUE(prefs->GetClientMgrPrefs(record));
+        record.ClientMgrFirstNameFirst = 0;
+        ASSERT_TRUE(prefs->SaveClientMgrPrefs(record));
+    }
+    TestSupport::DialogScript dialogs;
+    std::vector<std::string> listed;
+    dialogs.ExpectType<ClientMgr::PrepCheckoutManagerBrowserDlg>(
+        platform::IDCANCEL, [&](ClientMgr::PrepCheckoutManagerBrowserDlg& dialog) { listed = dialog.Data().ClientNames(); });
+    Trigger(ProgramCommand::CheckoutManager, "Tools > Checkout Manager...");
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Jones, Kim (1040)"}));
 }
 
 }  // namespace
