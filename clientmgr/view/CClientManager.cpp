@@ -80,7 +80,7 @@ constexpr WPARAM kAppointmentPrefsTab = 1;
 constexpr int kRightOpenReturn = 2;
 constexpr int kRightDeleteReturn = 3;
 // File > Delete Client Return.
-constexpr platform::ui::CommandId kDeleteClientReturn = 3317;
+constexpr platform::ui::CommandId kDeleteClientReturn = ClientMgrCommand::DeleteClientReturn;
 // The selected client's e-file status page; the Professional Reports page's
 // refresh; the keys of the client-data logging switch and of the practice's
 // move online.

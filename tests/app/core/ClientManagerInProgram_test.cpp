@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -430,6 +431,68 @@ TEST_F(ClientManagerInProgram, TheContextMenuChecksOutTheSelectedReturns)
     EXPECT_FALSE(checkOut) << "nothing selected";
 }
 
+
+// File > Delete Client Return removes the client chosen in the list. The
+// menu offers it only on the client list, over a chosen client whose return
+// is not the open one.
+TEST_F(ClientManagerInProgram, FileDeleteClientReturnRemovesTheChosenClient)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Rows(*manager, 4).size(), 4u);
+    // The File menu as the user opens it: its items' states are fresh.
+    const auto deleteItem = [&]() -> QAction* {
+        QMenu* file = Frame()->menuBar()->actions().front()->menu();
+        if (file == nullptr) return nullptr;
+        emit file->aboutToShow();
+        for (QAction* action : file->actions())
+            if (platform::ui::MenuResources::CommandIdOf(*action) == platform::ui::CommandId(ClientMgrCommand::DeleteClientReturn)) return action;
+        return nullptr;
+    };
+    QAction* item = deleteItem();
+    ASSERT_NE(item, nullptr) << "File > Delete Client Return";
+    EXPECT_EQ(item->text().toStdString(), "Delete Client &Return...");
+    EXPECT_FALSE(item->isEnabled()) << "nothing chosen";
+
+    QTableView* list = manager->List();
+    list->selectionModel()->select(manager->Model()->index(1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const std::vector<std::string> chosen = manager->GetSelectedClientKeys();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_TRUE(deleteItem()->isEnabled());
+    QTest::mouseClick(manager->findChild<QPushButton*>("ReportsTab"), Qt::LeftButton);
+    Pump();
+    EXPECT_FALSE(deleteItem()->isEnabled()) << "only on the client list";
+    QTest::mouseClick(manager->findChild<QPushButton*>("ClientListTab"), Qt::LeftButton);
+    Pump();
+    list->selectionModel()->select(manager->Model()->index(1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(deleteItem()->isEnabled());
+
+    // Cancel keeps everything; No removes the client and keeps its file.
+    const std::string question = "The selected client will be removed from the Client Manager.\n\nWould you also like "
+                                 "to delete the associated return file " + chosen.front() + "?";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(question, platform::IDCANCEL);
+        deleteItem()->trigger();
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    Tax::ClientRec record;
+    ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(chosen.front(), record));
+    EXPECT_FALSE(record.getDeleteFlag()) << "Cancel removes nothing";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(question, platform::IDNO);
+        deleteItem()->trigger();
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(chosen.front(), record));
+    EXPECT_TRUE(record.getDeleteFlag()) << "the client is removed from the list";
+    EXPECT_EQ(Rows(*manager, 3).size(), 3u);
+}
 
 // Each page's buttons say what they do when the pointer rests on them: the
 // page is reached by its tab, as the user reaches it.
