@@ -64,7 +64,6 @@
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/master/MasterDataMan.h"
-#include "prepdata/prefs/LocalDataFactory.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/app/core/OnlinePracticeProgram.h"
@@ -532,14 +531,7 @@ TEST_F(ClientBatchInProgram, TheCheckoutManagerReleasesAnotherPreparersCheckOut)
 TEST_F(ClientBatchInProgram, TheCheckoutManagerWritesNamesInThePracticesOrder)
 {
     ASSERT_NE(Manager(), nullptr);
-    {
-        std::unique_ptr<Tax::LocalDataMan> prefs = Tax::CreateLocalDataMan(2, "ClientBatchInProgram", false);
-        ASSERT_NE(prefs, nullptr);
-        Tax::ClientMgrPrefsRec record;
-        ASSERT_TRUE(prefs->GetClientMgrPrefs(record));
-        record.ClientMgrFirstNameFirst = 0;
-        ASSERT_TRUE(prefs->SaveClientMgrPrefs(record));
-    }
+    ASSERT_TRUE(SeededPracticeTest::WriteNamesLastNameFirst());
     TestSupport::DialogScript dialogs;
     std::vector<std::string> listed;
     dialogs.ExpectType<ClientMgr::PrepCheckoutManagerBrowserDlg>(

@@ -143,14 +143,7 @@ TEST_F(ClientExportInProgram, TheExportsClientListWritesNamesInThePracticesOrder
 {
     SaveClient("Bo", "Baker");
     SaveClient("Amy", "Adams");
-    {
-        std::unique_ptr<Tax::LocalDataMan> prefs = Tax::CreateLocalDataMan(2, "ClientExportInProgram", false);
-        ASSERT_NE(prefs, nullptr);
-        Tax::ClientMgrPrefsRec record;
-        ASSERT_TRUE(prefs->GetClientMgrPrefs(record));
-        record.ClientMgrFirstNameFirst = 0;
-        ASSERT_TRUE(prefs->SaveClientMgrPrefs(record));
-    }
+    ASSERT_TRUE(SeededPracticeTest::WriteNamesLastNameFirst());
     QAction* command = ManagerCommand(ProgramCommand::ExportClients);
     ASSERT_NE(command, nullptr) << "File > Export Client(s) > Customized Export";
     Texts clients;
