@@ -33,6 +33,7 @@
 #include "clientmgr/view/ClientPanel.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/MiscDesktop.h"
+#include "modules/features/FeatureSwitchTables.h"
 #include "platform/core/FileOps.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/clients/ClientKeys.h"
@@ -492,6 +493,29 @@ TEST_F(ClientManagerInProgram, FileDeleteClientReturnRemovesTheChosenClient)
     ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(chosen.front(), record));
     EXPECT_TRUE(record.getDeleteFlag()) << "the client is removed from the list";
     EXPECT_EQ(Rows(*manager, 3).size(), 3u);
+}
+
+// Professional Reports switched off for the return type: the page's Refresh
+// shows the feature notice (whose Check Updates looks for the update that
+// brings them), not a plain message.
+TEST_F(ClientManagerInProgram, SwitchedOffProfessionalReportsShowTheFeatureNotice)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    QTest::mouseClick(manager->findChild<QPushButton*>("ReportsTab"), Qt::LeftButton);
+    Pump();
+    auto* refresh = manager->findChild<QPushButton*>("ProReportsButton");
+    ASSERT_NE(refresh, nullptr);
+    FeatureSwitchTable& table = ProgramFeatureSwitchTables()[0];
+    table.features["PROFESSIONALREPORTS"].stopFeature = true;
+    TestSupport::PromptScript noMessage;
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CPlanningDlg", platform::IDCANCEL);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    Pump();
+    table.features.erase("PROFESSIONALREPORTS");
+    EXPECT_EQ(dialogs.Pending(), 0u) << "the feature notice";
+    EXPECT_TRUE(noMessage.Prompts().empty());
 }
 
 // Each page's buttons say what they do when the pointer rests on them: the
