@@ -298,7 +298,8 @@ void CFormWnd::DrawDataField(QPainter& p, PaintState& s, const Record& r, std::s
     ICalcField* field = FieldOfRecord(index);
     if (!field)
         return;
-    const FormValueText::Value value = FormValueText::DataFieldText(*field, r.formatFlags, maskDigits_);
+    const FormValueText::Value value = s.printing ? FormValueText::PrintedDataFieldText(*field, r.formatFlags, maskDigits_)
+                                                  : FormValueText::DataFieldText(*field, r.formatFlags, maskDigits_);
     s.SetTextColor(p, FormValueText::FieldColor(*field));
     const bool current = r.item == currentItem_ && entry_ && entry_->OverlayShowsItem(*this, r.item);
     if (!value.text.empty() && !current)
