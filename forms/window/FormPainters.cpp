@@ -281,7 +281,13 @@ void CFormWnd::DrawArrowGlyph(QPainter& p, const Record& r, const QRectF& box)
 
 void CFormWnd::DrawDataField(QPainter& p, PaintState& s, const Record& r, std::size_t index)
 {
-    if (r.IsExit() || Skip(s, r))
+    if (r.IsExit()) {
+        // Its place is the back button's, on the screen only.
+        if (!s.printing && entry_)
+            entry_->OnExitPainted(*this);
+        return;
+    }
+    if (Skip(s, r))
         return;
     const QRectF box(r.left - s.sx, r.top - s.sy, r.width, r.height);
     s.SetBackground(r.background);
