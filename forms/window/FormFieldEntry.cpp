@@ -273,11 +273,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
                 break;
             taken = true;
             SetCurrentField(field);
-            edit_->hide();
-            editItem_ = 0;
-            detailsButtons_->hide();
-            combo_->hide();
-            comboItem_ = 0;
+            HideItemOverlays();
             window_.viewport()->update(box.adjusted(-2, -2, 2, 2));
             if (!Compact() && record->type != RecordType::HotSpot && TakesFocus())
                 window_.setFocus();
@@ -1020,6 +1016,17 @@ void FormFieldEntry::PaintOverlayShadow(CFormWnd&, QPainter& painter)
     painter.restore();
 }
 
+// An item the overlays do not stand over: the edit, its details buttons
+// and the choice list give way.
+void FormFieldEntry::HideItemOverlays()
+{
+    edit_->hide();
+    editItem_ = 0;
+    detailsButtons_->hide();
+    combo_->hide();
+    comboItem_ = 0;
+}
+
 // The back button's place is an item while the button shows: the overlays
 // give way and the button takes the keyboard.
 bool FormFieldEntry::TakeBackButton(QRect& box)
@@ -1027,11 +1034,7 @@ bool FormFieldEntry::TakeBackButton(QRect& box)
     if (back_ == nullptr || back_->isHidden())
         return false;
     SetCurrentField(nullptr);
-    edit_->hide();
-    editItem_ = 0;
-    detailsButtons_->hide();
-    combo_->hide();
-    comboItem_ = 0;
+    HideItemOverlays();
     box = back_->geometry();
     if (TakesFocus())
         back_->setFocus();

@@ -144,6 +144,7 @@ private:
     // is a dialog or shows no overlays; hidden without such a place.
     void PlaceBackButton();
     bool TakeBackButton(QRect& box);
+    void HideItemOverlays();
     void OnBackButton();
     bool Compact() const;
     bool TakesFocus() const;
