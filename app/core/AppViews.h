@@ -89,6 +89,11 @@ private:
     // Preparer > Document Manager: the client manager on its documents tab,
     // which holds the Document Manager window.
     void OnDocumentManager();
+    // The 1099 import's next questions, which no menu item names: the
+    // cost-basis import (business returns need its feature; the preparer
+    // the right to import) and the next investment question.
+    void OnImportCostBasisCommand();
+    void OnImportInvestmentNextCommand();
     void SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& makeView, bool toClientManager,
                       bool toReport);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/core/CTaxApp.h"
+#include "app/core/ProgramImports.h"
 #include "app/core/StartupObjects.h"
 #include "attachments/manager/DocumentManager.h"
 #include "clientmgr/roles/StoreReturnRecords.h"
@@ -12,6 +13,7 @@
 #include "foundation/misc/Misc.h"
 #include "foundation/misc/MiscDesktop.h"
 #include "foundation/services/AppServices.h"
+#include "imports/prioryear/PriorYearReturnImport.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/host/CTaxModule.h"
@@ -142,7 +144,8 @@ bool BatchReturns::NewReturn(int returnType)
 
 bool BatchReturns::ImportPriorYear(const std::string& source)
 {
-    return app_.Import().ImportPriorYearReturn(source, false) == 1;
+    ProgramImportContext context(app_, nullptr, {});
+    return PriorReturn::ImportFile(context, source, false) == 1;
 }
 
 std::string BatchReturns::PreparerNameInReturn()

@@ -9,7 +9,6 @@
 #include "app/core/ProgramAttachments.h"
 #include "app/core/ProgramBatchReturns.h"
 #include "app/core/ProgramDocumentServices.h"
-#include "app/core/ProgramK1Import.h"
 #include "app/core/ProgramMasterData.h"
 #include "app/core/ProgramDocManager.h"
 #include "app/core/ProgramClientLists.h"
@@ -36,6 +35,7 @@
 #include "efile/manager/QuorinTransactionManager.h"
 #include "forms/edit/EntryServices.h"
 #include "html/browser/CTaxIVBrowserDlg.h"
+#include "imports/k1ui/K1Import.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
 #include "interview/scripts/K1ImportQuery.h"
@@ -95,6 +95,7 @@ public:
     MasterPrefs::IReviewMasterFormsServices* ReviewMasterForms() override { return &reviewServices; }
     bool HasImportCommand(int command) override { return ImportList::FindByCommand(command) != nullptr; }
     bool RunImportCommand(int command) override { return imports.RunCommand(command); }
+    bool ImportCommandEnabled(int command) override { return imports.CommandEnabled(command); }
 
     // The page buttons' owners; they outlive the router (in services).
     ProgramPageSteps pageSteps;
@@ -168,7 +169,7 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
     buttons.Register(ButtonRole::Attachments, &program->mefAttachments);
     buttons.Register(ButtonRole::Printing, &program->printButtons);
     buttons.Register(ButtonRole::Imports, &program->imports);
-    Tax::SetK1ImportQuery(&ProgramK1Import::Query());
+    Tax::SetK1ImportQuery(&K1Import::Query());
     buttons.Register(ButtonRole::Assistants, &program->StockAssistant());
     ProgramPageRequests::InstallBrowserServices(app);
     app.Install(std::move(program));

@@ -8,7 +8,7 @@
 #include "app/core/CTaxApp.h"
 #include "app/core/ProgramAvailability.h"
 #include "app/core/ProgramEfile.h"
-#include "app/core/ProgramW2Import.h"
+#include "app/core/ProgramImports.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/pagerequests/PageButtons.h"
@@ -18,6 +18,8 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/log/ILogger.h"
 #include "help/center/HelpCenter.h"
+#include "imports/prioryear/PriorYearReturnImport.h"
+#include "imports/w2/W2Import.h"
 #include "interview/pages/qrml/QRMLInterview.h"
 #include "interview/pages/qrml/QRMLInterviewBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -112,8 +114,16 @@ public:
     bool PrepUserRight(int right) override { return Tax::PreparerData().CheckPrepUserRight(right, true); }
     void ClearOverride() override { view_.FieldCommands().OnFieldCommand(ProgramCommand::ClearOverride); }
     bool IsBusinessReturn() override { return app_.IsBusinessReturn(); }
-    void ImportPriorYearReturn() override { app_.Import().ImportPriorYearReturn(); }
-    bool ImportW2() override { return ProgramW2Import::ImportOverOfx(app_, view_); }
+    void ImportPriorYearReturn() override
+    {
+        ProgramImportContext context(app_, &view_, "IDC_IMPORT");
+        PriorReturn::PriorYearReturnImport().Run(context);
+    }
+    bool ImportW2() override
+    {
+        ProgramImportContext context(app_, &view_, "IDC_IMPORT_W2");
+        return W2Import::ImportOverOfx(context);
+    }
     void ClearEstimate() override
     {
         const ResolvedField target = FocusedField(view_);

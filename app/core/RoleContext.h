@@ -80,7 +80,6 @@ public:
     virtual IStatesRole& States() = 0;
     virtual IPrepRole& Prep() = 0;
     virtual IOnlineRole& Online() = 0;
-    virtual IImportRole& Import() = 0;
     // The installed program's parts; a use before they are installed is a
     // programming error and ends the run.
     virtual IProgram& Program() const = 0;

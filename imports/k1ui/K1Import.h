@@ -1,16 +1,18 @@
-// The K-1 import command of an individual return: the practice's K-1 store
-// (online, or the local file found in the usual folders), the K-1s of the
-// taxpayer and spouse on the import page, and the chosen ones imported.
+// The K-1 import of an individual return: File > Import > K-1 Information
+// leads to the K-1 import question; its buttons IDC_K1IMPORT (every K-1),
+// IDC_K1IMPORTBUS (the business ones) and IDC_K1IMPORT1041 (the estate's)
+// take the practice's K-1 store (online, or the local file found in the
+// usual folders), show the K-1s of the taxpayer and spouse on the import
+// page and import the chosen ones. The feature K1IMPORT is its row's check.
 #pragma once
 
-class CTaxApp;
-class CTaxView;
+#include "imports/run/ImportRun.h"
 
 namespace Tax {
 class IK1ImportQuery;
 }
 
-namespace ProgramK1Import {
+namespace K1Import {
 
 inline constexpr const char* kNoStore = "Could not find K-1 information.";
 inline constexpr const char* kNothingListed =
@@ -23,11 +25,13 @@ inline constexpr const char* kBrowseLocal =
     "searched for the K-1 Import data file.";
 inline constexpr const char* kPickerTitle = "Select K-1 Import Data File";
 
-// IDC_K1IMPORT (k1Type 5), IDC_K1IMPORTBUS (4), IDC_K1IMPORT1041 (3); the
-// feature K1IMPORT is checked by its row of the imports' list first.
-void Run(CTaxApp& app, CTaxView& view, int k1Type);
+class K1DataImport final : public Imports::IImport {
+public:
+    const char* Title() const override { return "The K-1 import"; }
+    void Run(Imports::IImportContext& context) override;
+};
 
 // The interview's K-1 conditions answered from the practice's K-1 store.
 Tax::IK1ImportQuery& Query();
 
-}  // namespace ProgramK1Import
+}  // namespace K1Import

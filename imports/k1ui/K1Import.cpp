@@ -1,4 +1,4 @@
-#include "app/core/ProgramK1Import.h"
+#include "imports/k1ui/K1Import.h"
 
 #include <chrono>
 #include <filesystem>
@@ -7,24 +7,19 @@
 #include <system_error>
 #include <vector>
 
-#include "app/core/CTaxApp.h"
-#include "app/core/StartupObjects.h"
-#include "app/frame/CTaxView.h"
-#include "app/frame/MainViewPageHost.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/misc/Misc.h"
 #include "foundation/services/AppServices.h"
+#include "imports/k1/K1Transfer.h"
 #include "imports/k1ui/K1BrowserDlg.h"
 #include "interview/scripts/K1ImportQuery.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "platform/core/Prompt.h"
-#include "platform/ui/FrameWindow.h"
 #include "prepdata/k1/K1DataLocal.h"
 #include "prepdata/k1/K1ImportPage.h"
 #include "prepdata/k1/K1Stores.h"
-#include "imports/k1/K1Transfer.h"
 
-namespace ProgramK1Import {
+namespace K1Import {
 
 namespace {
 
@@ -38,11 +33,11 @@ std::unique_ptr<Tax::K1DataMan> OpenFile(const std::string& path)
 }
 
 // Null with `cancelled` when the user cancelled the picker.
-std::unique_ptr<Tax::K1DataMan> ChooseStore(bool& cancelled)
+std::unique_ptr<Tax::K1DataMan> ChooseStore(Imports::IImportContext& context, bool& cancelled)
 {
     cancelled = false;
     if (!Tax::AppServices().IsPrepOnline()) return OpenFile(Tax::FindK1ImportFile());
-    if (platform::MessageBox(kBrowseLocal, "Quorin", platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    if (context.Say(kBrowseLocal, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return Tax::CreateK1DataMan(Tax::K1DataLocal::kRead, kCaller);
     platform::FileDialogRequest request;
     request.open = true;
@@ -60,6 +55,13 @@ std::unique_ptr<Tax::K1DataMan> ChooseStore(bool& cancelled)
     return OpenFile(chosen.front());
 }
 
+// The K-1s a button imports: every K-1, the business ones or the estate's.
+int K1Type(const std::string& button)
+{
+    if (button == "IDC_K1IMPORT") return 5;
+    return button == "IDC_K1IMPORTBUS" ? 4 : 3;
+}
+
 class PracticeK1Query final : public Tax::IK1ImportQuery {
 public:
     bool HasK1ForReturn(CTaxModuleManager* host, int k1Type) override { return Tax::HasK1SSN(host, k1Type); }
@@ -73,19 +75,24 @@ Tax::IK1ImportQuery& Query()
     return query;
 }
 
-void Run(CTaxApp& app, CTaxView& view, int k1Type)
+void K1DataImport::Run(Imports::IImportContext& context)
 {
-    bool cancelled = false;
-    std::unique_ptr<Tax::K1DataMan> store = ChooseStore(cancelled);
-    if (cancelled) return;
-    if (store == nullptr) {
-        platform::MessageBox(kNoStore, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
+    if (context.Button().empty()) {
+        context.GoToQuestion("IV_USBusInc", "K1Import");
         return;
     }
+    bool cancelled = false;
+    std::unique_ptr<Tax::K1DataMan> store = ChooseStore(context, cancelled);
+    if (cancelled) return;
+    if (store == nullptr) {
+        context.Say(kNoStore, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    CTaxModuleManager* host = &context.Modules();
     Tax::K1Transfer transfer(std::move(store));
-    if (!transfer.LoadK1List(&theModuleManager, k1Type) || !transfer.GetErrorText().empty() ||
+    if (!transfer.LoadK1List(host, K1Type(context.Button())) || !transfer.GetErrorText().empty() ||
         transfer.GetK1Keys().empty()) {
-        platform::MessageBox(kNothingListed, "Quorin", platform::MB_OK | platform::MB_ICONWARNING);
+        context.Say(kNothingListed, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     const auto tick = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -93,18 +100,18 @@ void Run(CTaxApp& app, CTaxView& view, int k1Type)
                           .count();
     K1BrowserDlg dialog(Tax::BuildK1ImportPage(transfer.GetK1Keys(), transfer.GetCompanyNames(),
                                                static_cast<std::uint64_t>(tick)),
-                        app.GetMainWnd());
+                        context.Parent());
     if (dialog.DoModal() != K1BrowserDlg::kImportResult) return;
-    const bool imported = transfer.ImportSelected(&theModuleManager, dialog.GetBrowser()->Checks());
-    app.SetModified(true);
-    view.PageHost().RefreshValues();
+    const bool imported = transfer.ImportSelected(host, dialog.GetBrowser()->Checks());
+    context.Modified();
+    context.ShowValues();
     if (imported && transfer.GetErrorText().empty()) {
-        platform::MessageBox(kSucceeded, "Quorin", platform::MB_OK);
+        context.Say(kSucceeded, platform::MB_OK);
         return;
     }
     Tax::Log(2, ("CTaxApp::loadK1Import: " + transfer.GetErrorText()).c_str());
-    platform::MessageBox(transfer.GetErrorText().empty() ? "The K-1 import did not finish." : transfer.GetErrorText(),
-                         "Quorin", platform::MB_OK);
+    context.Say(transfer.GetErrorText().empty() ? "The K-1 import did not finish." : transfer.GetErrorText(),
+                platform::MB_OK);
 }
 
-}  // namespace ProgramK1Import
+}  // namespace K1Import
