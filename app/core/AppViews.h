@@ -101,7 +101,8 @@ private:
     Tax::IAppServices& services_;
     AppSettings& settings_;
     TaxApp::IAppReturn& return_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IHistoryRole, TaxApp::IOnlineRole, TaxApp::IProgram> roles_;
     // The client manager while another view shows.
     QPointer<platform::ui::View> cachedClientManager_;
     std::unique_ptr<CCalendarWnd> calendar_;

@@ -730,7 +730,7 @@ bool CTaxApp::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, p
     for (platform::ui::CmdTarget* role : roles->Routed())
         if (role->OnCmdMsg(id, code, ui)) return true;
     // The commands of the program's own lists, which no handler table names:
-    // its imports (app/core/ImportList.h) and its reports' catalogue
+    // its imports (app/program/ImportList.h) and its reports' catalogue
     // (reports/core/ReportCatalogue.h).
     if (!program) return false;
     const auto command = static_cast<int>(id);

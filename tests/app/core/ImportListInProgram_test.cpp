@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ImportList.h"
-#include "app/core/ProgramImports.h"
+#include "app/program/ImportList.h"
+#include "app/program/ProgramImports.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"

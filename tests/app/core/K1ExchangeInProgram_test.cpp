@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ProgramK1Export.h"
+#include "app/program/ProgramK1Export.h"
 #include "imports/k1ui/K1Import.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/ReturnTypeTexts.h"
