@@ -1,6 +1,6 @@
-// One data import as the program's imports' list holds it (app's
-// ImportList.cpp: a row is this contract, its menu command, its page
-// buttons and what it needs), and what its run reaches of the running
+// One data import as the program's imports' list holds it
+// (app/program/ImportList.cpp: a row is this contract, its menu command, its
+// page buttons and what it needs), and what its run reaches of the running
 // program. A new import is its own folder under imports/ with a class of
 // this contract, plus one row in the list.
 //
