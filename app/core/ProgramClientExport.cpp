@@ -71,7 +71,8 @@ std::vector<Tax::ClientRec> ReadClients(const char* caller)
 // keeps its own client.
 ClientMgr::ClientChooserList ChooserList(const char* caller, bool onlyIndividual)
 {
-    return ClientMgr::ClientChooserList(PrepHelpers::filterClientList(ReadClients(caller)), nullptr, onlyIndividual);
+    return ClientMgr::ClientChooserList(PrepHelpers::filterClientList(ReadClients(caller)), nullptr, onlyIndividual,
+                                        Tax::ClientNamesFirstNameFirst(caller));
 }
 
 std::vector<std::string> CatalogueTitles()

@@ -7,6 +7,7 @@
 #include "app/core/ProgramClientExport.h"
 #include "app/core/ProgramClientEdit.h"
 #include "app/core/ProgramAppServices.h"
+#include "app/core/ProgramAvailability.h"
 #include "app/core/ProgramReports.h"
 #include "app/core/StartupObjects.h"
 #include "clientmgr/commands/OtherCommands.h"
@@ -370,11 +371,9 @@ void Host::AddActivityLogEntry(const std::string& entry)
 
 bool Host::ShowProReports(QWidget* pane)
 {
-    if (!theModuleManager.GetDisabledFeatures()->isFeatureEnabled("PROFESSIONALREPORTS")) {
-        platform::MessageBox(ClientMgr::kProReportsMissingText, app_.GetAppName(),
-                             platform::MB_OK | platform::MB_ICONINFORMATION);
-        return true;
-    }
+    // Switched off, the feature notice shows; its Check Updates runs the
+    // update check.
+    if (!ProgramAvailability::FeatureOn(app_, "PROFESSIONALREPORTS")) return true;
     if (app_.Prep().IsPrepOfflineMode()) {
         platform::MessageBox(ClientMgr::kProReportsOfflineText, app_.GetAppName(), platform::MB_OK);
         return true;

@@ -65,7 +65,7 @@ public:
     void DeleteQuestionCopy() override
     {
         if (stQuestion* question = theInterviewManager.GetCurrentQuestion(); question && question->m_formRec.formId)
-            view_.PageHost().DeleteCopies({question->m_formRec});
+            view_.PageHost().DeleteQuestionCopy(question->m_formRec);
     }
     void Command(int id, bool send) override
     {

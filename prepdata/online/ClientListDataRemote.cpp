@@ -286,9 +286,7 @@ bool ClientListDataRemote::updateClientIf(const std::string& key, const ClientJu
 
 bool ClientListDataRemote::firstNameFirst(const char* caller) const
 {
-    ClientMgrPrefsRec prefs;
-    const std::unique_ptr<LocalDataMan> store = CreateLocalDataMan(1, caller, false);
-    return !store || !store->GetClientMgrPrefs(prefs) || prefs.ClientMgrFirstNameFirst != 0;
+    return ClientNamesFirstNameFirst(caller);
 }
 
 bool ClientListDataRemote::summaries(const char* endpoint, const char* caller, const Json::Value& preparer,
