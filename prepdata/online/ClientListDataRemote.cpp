@@ -10,7 +10,7 @@
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
 #include "practice/records/PreferenceRecords.h"
-#include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/online/DesktopLog.h"
 #include "prepdata/prefs/LocalDataFactory.h"
 #include "prepdata/prefs/LocalDataMan.h"
 

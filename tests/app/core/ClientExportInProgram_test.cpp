@@ -29,7 +29,7 @@
 #include "clientmgr/tools/ClientManagerReports.h"
 #include "clientmgr/tools/ui/CClientListDlg.h"
 #include "clientmgr/view/CClientManager.h"
-#include "app/core/ProgramClientExport.h"
+#include "app/program/ProgramClientExport.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "modules/returndata/ReturnDataKeys.h"

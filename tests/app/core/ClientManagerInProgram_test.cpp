@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramClasses.h"
 #include "clientmgr/list/ClientListController.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/IClientManagerHost.h"

@@ -24,9 +24,9 @@
 #include <thread>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramClasses.h"
-#include "app/core/ProgramFrameServices.h"
-#include "app/core/ProgramUpdates.h"
+#include "app/program/ProgramClasses.h"
+#include "app/program/ProgramFrameServices.h"
+#include "app/program/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "foundation/constants/CommandIds.h"
