@@ -22,12 +22,27 @@ const char* const CProReportWnd::kWelcomePage =
     "any device. Just sign in to your secure Quorin Account, then click the Professional Reports tile in Dazazeve "
     "Rorezid.</body></html>";
 
+const char* const CProReportWnd::kLoadingPage =
+    "<html><head><title>Professional Reports</title></head><body oncontextmenu=\"return false;\">"
+    "<basefont face=\"Arial\"><H2>Loading Pro Reports, Please Wait</H2></body></html>";
+
+namespace {
+
+QUrl OwnPage(const char* text)
+{
+    return QUrl(QStringLiteral("data:text/html;charset=utf-8,") +
+                QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(text))));
+}
+
+}  // namespace
+
 CProReportWnd::CProReportWnd(std::string site, QWidget* parent) : QWidget(parent), site_(std::move(site))
 {
     setObjectName(QStringLiteral("Professional Reports"));
-    // The welcome page is the window's own text, the one page not of the site.
-    welcome_ = QUrl(QStringLiteral("data:text/html;charset=utf-8,") +
-                    QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(kWelcomePage))));
+    // The welcome and loading pages are the window's own texts, the only
+    // pages not of the site.
+    welcome_ = OwnPage(kWelcomePage);
+    loading_ = OwnPage(kLoadingPage);
     if (HtmlBrowser::IEngine* engine = HtmlBrowser::Engine()) {
         view_.reset(engine->MakeSiteView(this, this));
         view_->Widget()->setObjectName(QStringLiteral("Professional Reports"));
@@ -44,13 +59,21 @@ bool CProReportWnd::ShowSitePage(const std::string& address, const std::string& 
         Tax::Log(2, ("CProReportWnd refused to show " + address).c_str());
         return false;
     }
-    if (postBody.empty()) {
-        view_->Load({QUrl(QString::fromStdString(address)), {}, {}});
-        return true;
-    }
-    view_->Load({QUrl(QString::fromStdString(address)), postBody,
-                 {{"Content-Type", "application/x-www-form-urlencoded"}}});
+    pending_ = HtmlBrowser::EngineLoad{QUrl(QString::fromStdString(address)), postBody, {}};
+    if (!postBody.empty()) pending_->headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    view_->Load({loading_, {}, {}});
     return true;
+}
+
+void CProReportWnd::EngineLoadFinished(bool)
+{
+    ++loaded_;
+    // The loading page is up: the site's page is asked for now.
+    if (pending_ && view_ && view_->Url() == loading_) {
+        const HtmlBrowser::EngineLoad load = std::move(*pending_);
+        pending_.reset();
+        view_->Load(load);
+    }
 }
 
 void CProReportWnd::PrintPage()
@@ -63,7 +86,9 @@ void CProReportWnd::PrintPage()
 
 bool CProReportWnd::EngineNavigationRequest(const QUrl& url, bool)
 {
-    if (url == welcome_ || IsProReportAddress(url.toString(QUrl::FullyEncoded).toStdString(), site_)) return true;
+    if (url == welcome_ || url == loading_ ||
+        IsProReportAddress(url.toString(QUrl::FullyEncoded).toStdString(), site_))
+        return true;
     ++refused_;
     const std::string refused = url.toString(QUrl::FullyEncoded).left(200).toStdString();
     Tax::Log(2, ("CProReportWnd refused the navigation to " + refused).c_str());

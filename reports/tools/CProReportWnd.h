@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "html/browser/EngineInterface.h"
@@ -21,14 +22,16 @@ public:
     static constexpr int kControlId = 339;
     static constexpr int kBrowserId = 340;
     static const char* const kWelcomePage;
+    // Shown while the site's first page is asked for.
+    static const char* const kLoadingPage;
 
     // `site`: the practice site's address ("host" or "host:port").
     CProReportWnd(std::string site, QWidget* parent = nullptr);
     ~CProReportWnd() override;
 
     // Goes to a page of the practice site, posting `postBody` (form encoded)
-    // when it is not empty; false (and nothing loads) for any other address
-    // or without the engine.
+    // when it is not empty, through the loading page; false (and nothing
+    // loads) for any other address or without the engine.
     bool ShowSitePage(const std::string& address, const std::string& postBody = {});
     // Prints the page shown, with today's date (MM/dd/yyyy) as the footer
     // and no header, to a file the user picks; printFinished follows.
@@ -49,7 +52,7 @@ protected:
 
 private:
     void EngineLoadStarted() override {}
-    void EngineLoadFinished(bool) override { ++loaded_; }
+    void EngineLoadFinished(bool) override;
     bool EngineNavigationRequest(const QUrl& url, bool mainFrame) override;
     bool EngineHandlesNewWindows() const override { return true; }
     void EngineContextMenu(int, const QPoint&) override {}
@@ -59,6 +62,9 @@ private:
 
     std::string site_;
     QUrl welcome_;
+    QUrl loading_;
+    // The site's page asked for, loaded once the loading page is shown.
+    std::optional<HtmlBrowser::EngineLoad> pending_;
     std::unique_ptr<HtmlBrowser::IEngineView> view_;
     int refused_ = 0;
     int loaded_ = 0;

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 #include <QWindow>
 #include <chrono>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -623,6 +625,8 @@ TEST_F(ClientCommandsOnlineInProgram, ProfessionalReportsLoadFromTheConfiguredSi
     TestSupport::FakeReply page =
         TestSupport::FakeReply::Text("<html><head><title>Pro Reports</title></head><body>ok</body></html>");
     page.contentType = "text/html";
+    // A slow site: the loading page stands until its page comes.
+    page.delay = std::chrono::milliseconds(3000);
     reports.SetFallback(page);
     app->WriteProfileString("SERVICEADDRESS", "1", reports.BaseUrl());
     ServerMode::instance().readAgain();
@@ -637,6 +641,16 @@ TEST_F(ClientCommandsOnlineInProgram, ProfessionalReportsLoadFromTheConfiguredSi
     auto* pane = manager->findChild<Reports::CProReportWnd*>();
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(pane->View(), nullptr);
+    std::optional<QString> shownText;
+    ASSERT_TRUE(BrowserTest::WaitFor(
+        [&] {
+            if (pane->View()->Title().toStdString() != "Professional Reports") return false;
+            pane->View()->RunScript("document.body.innerText", [&](const QVariant& text) { shownText = text.toString(); });
+            return BrowserTest::WaitFor([&] { return shownText.has_value(); }, 5000);
+        },
+        30000))
+        << "the loading page: " << pane->View()->Title().toStdString();
+    EXPECT_NE(shownText.value_or(QString()).toStdString().find("Loading Pro Reports, Please Wait"), std::string::npos);
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return pane->View()->Title().toStdString() == "Pro Reports"; }, 30000))
         << pane->View()->Title().toStdString();
     ASSERT_GE(reports.RequestCount(), 1u);

@@ -6,6 +6,8 @@
 // preparer-report link runs the report.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/core/CTaxApp.h"
@@ -171,6 +173,47 @@ TEST_F(PageFormsInProgram, PreparerReportLinksRunTheirReport)
     HelpCenter::HandleHelpLink("prepfeature:report_nothing");
     Pump();
     EXPECT_TRUE(noMessage.Prompts().empty());
+}
+
+// The program help's page of the reports offers each practice report by its
+// "prepfeature:" link under the report's own heading, and the link found
+// there runs that report.
+TEST_F(PageFormsInProgram, TheReportsHelpPageLinksEachPracticeReport)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn());
+    std::ifstream file(std::string(TAX_TEST_SOURCE_DIR) + "/../../../resources/help/program/reports.htm");
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(page.empty());
+    struct Case {
+        const char* anchor;
+        int report;
+    };
+    const Case cases[] = {
+        {"2016-adjusted-gross-income", 8},          {"2016-self-employment", 9},
+        {"2017-federal-estimated-tax-payments", 10}, {"2016-client-contact-list", 11},
+        {"2016-client-mailing-list", 12},           {"2016-unpaid-billing-report", 13},
+        {"2016-average-client-fees-report", 14},    {"2016-practice-summary-report", 15},
+        {"2016-paid-billing-report", 37},           {"2016-billing-report", 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        const std::size_t at = page.find(std::string("<A NAME=\"") + c.anchor + "\">");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t end = page.find("<H2>", at);
+        const std::string section = page.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::size_t link = section.find("HREF=\"prepfeature:");
+        ASSERT_NE(link, std::string::npos) << "no link under the heading";
+        const std::size_t from = link + 6;
+        const std::string address = section.substr(from, section.find('"', from) - from);
+        int shown = 0;
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<Reports::CReportDlg>(platform::IDCANCEL,
+                                                [&](Reports::CReportDlg& dialog) { shown = dialog.ReportId(); });
+        TestSupport::PromptScript noMessage;
+        HelpCenter::HandleHelpLink(address);
+        Pump();
+        EXPECT_EQ(shown, c.report) << address;
+    }
 }
 
 // The page's delete-form button asks its own question about the question's
