@@ -287,7 +287,10 @@ bool XDriver::Type(const std::string& text) const
 
 bool XDriver::Click(const Window& window, int x, int y) const
 {
-    return Xdotool({"mousemove", "--sync", std::to_string(window.x + x), std::to_string(window.y + y), "click", "1"})
+    // No --sync: to where the pointer already is it waits for a motion that
+    // never comes (some 15 s). The server takes the move before the press.
+    return Xdotool({"mousemove", std::to_string(window.x + x), std::to_string(window.y + y), "sleep", "0.05", "click",
+                    "1"})
         .has_value();
 }
 
