@@ -37,6 +37,7 @@
 #include "tests/app/day/XDriver.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "practice/records/ClientRec.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/LocalPriorReturns.h"
 #include "tests/support/LocalServices.h"
 #include "tests/support/TestEnvironment.h"
@@ -57,11 +58,8 @@ struct KnownFailure {
     const char* fault;
 };
 
-const std::vector<KnownFailure> kKnownFailures = {
-    {"4.efile.client-status",
-     "the day's own reading of the practice's client list file fails (Unreadable) from the test's process, so the "
-     "e-file mark is not yet checked (open in the day test itself)"},
-};
+// None today.
+const std::vector<KnownFailure> kKnownFailures = {};
 
 const KnownFailure* KnownFailureOf(const std::string& step)
 {
@@ -1019,6 +1017,10 @@ void Day::EfileCorrect()
 // knows the federal return was e-filed.
 void Day::EfileClientStatus()
 {
+    // The list opens only where the practice's storage is set up, as the
+    // program that wrote it has it.
+    TestSupport::FakeAppServices app;
+    app.SetPrepInitialized(true);
     bool efiled = false;
     std::string seen = "the client list cannot be read";
     DayTest::PollUntil(
