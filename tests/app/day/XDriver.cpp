@@ -182,6 +182,23 @@ XDriver::~XDriver() = default;
 
 bool XDriver::Start(const std::filesystem::path& folder)
 {
+    // A server that ends at once (another took its display number between
+    // its pick and its listening) is started again, a few times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (StartOnce(folder) &&
+            PollUntil([&] { return !server_->Running() || Xdotool({"getdisplaygeometry"}).has_value(); },
+                      std::chrono::seconds(10)) &&
+            server_->Running())
+            return true;
+        server_.reset();
+        display_.clear();
+    }
+    if (error_.empty()) error_ = "Xvfb ended as it started (" + (folder / "xvfb.log").string() + ")";
+    return false;
+}
+
+bool XDriver::StartOnce(const std::filesystem::path& folder)
+{
     folder_ = folder;
     int ready[2];
     if (::pipe(ready) != 0) {
