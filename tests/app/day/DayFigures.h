@@ -77,6 +77,7 @@ struct HeadOfHousehold {
     static constexpr const char* kZip = "62703";
     static constexpr const char* kChildFirst = "Sam";
     static constexpr const char* kChildSsn = "400-00-2002";
+    static constexpr const char* kChildDob = "05/20/2005";  // 11 at the year's end
     static constexpr const char* kEmployer = "Capitol Electric";
     static constexpr const char* kEin = "36-2223333";
     static constexpr const char* kWages = "41000";

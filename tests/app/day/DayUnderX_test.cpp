@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include "tests/app/day/XDriver.h"
 #include "prepdata/clients/ClientListDataLocal.h"
 #include "practice/records/ClientRec.h"
+#include "tests/support/FakeAppServices.h"
 #include "tests/support/LocalPriorReturns.h"
 #include "tests/support/LocalServices.h"
 #include "tests/support/TestEnvironment.h"
@@ -56,21 +58,8 @@ struct KnownFailure {
     const char* fault;
 };
 
-constexpr KnownFailure kKnownFailures[] = {
-    {"2a.couple.second-w2", "the W-2 review page's copy list has no add row (interview copy lists, issue 81)"},
-    {"2b.hoh.dividends", "the 1040 interview has no pages for a 1099-DIV (issue 85)"},
-    {"3c.single.preparer", "the printed 1040 has no paid preparer's block (issue 82)"},
-    {"3c.single.ero", "Form 8879 prints no ERO EFIN or PIN (issue 82)"},
-    {"3c.single.invoice", "the invoice has no number and not the Charge By Form fee (issue 82)"},
-    {"4.efile.client-status", "the client list keeps no e-file status of the accepted return (issue 82)"},
-    // The roads as the merged work of this round changed them; the day's
-    // own steps follow them next.
-    {"2a.couple", "the merged interview's W-2 question page (the day's steps follow it next)"},
-    {"2b.hoh", "the merged interview's pages (the day's steps follow them next)"},
-    {"2c.single", "the merged interview's pages (the day's steps follow them next)"},
-    {"3a.couple.spouses", "the couple's return of step 2a (the day's steps follow it next)"},
-    {"7.next-start", "File > Exit after the merged roads (the day's steps follow it next)"},
-};
+// None today.
+const std::vector<KnownFailure> kKnownFailures = {};
 
 const KnownFailure* KnownFailureOf(const std::string& step)
 {
@@ -146,7 +135,7 @@ protected:
 
     // The program as a new user starts it: its own HOME, the X display, the
     // local services' authority; the web engine's sandbox as the run has it.
-    void StartProgram()
+    void StartProgram(const fs::path& installation = fs::path(QUORIN_PROGRAM).parent_path())
     {
         std::vector<std::string> environment = {
             "PATH=/usr/bin:/bin",
@@ -159,8 +148,38 @@ protected:
         for (const char* name : {"QTWEBENGINE_DISABLE_SANDBOX", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
         program = std::make_unique<DayTest::Process>(
-            std::vector<std::string>{QUORIN_PROGRAM, "--local-services-ca", (scratch / "local-ca.pem").string()},
+            std::vector<std::string>{(installation / fs::path(QUORIN_PROGRAM).filename()).string(),
+                                     "--local-services-ca", (scratch / "local-ca.pem").string()},
             environment, output / ("program-" + std::to_string(++starts) + ".txt"));
+    }
+
+    // The program's folder as a practice's firm-wide installation has it:
+    // the same program and modules, the module information files naming
+    // the firm-wide edition.
+    fs::path FirmwideInstallation()
+    {
+        const fs::path from = fs::path(QUORIN_PROGRAM).parent_path();
+        const fs::path to = scratch / "firmwide";
+        fs::create_directories(to);
+        const std::regex edition("(_EDITION=)PRO\\b");
+        for (const auto& entry : fs::directory_iterator(from)) {
+            const fs::path name = entry.path().filename();
+            std::error_code error;
+            if (name.string().ends_with("PrepModuleInfo16.ini")) {
+                std::ifstream in(entry.path());
+                const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                std::ofstream(to / name) << std::regex_replace(text, edition, "$1PROF");
+            } else if (name == fs::path(QUORIN_PROGRAM).filename()) {
+                // The program itself, not a link: it finds its modules beside
+                // where it runs from.
+                fs::create_hard_link(entry.path(), to / name, error);
+                if (error) fs::copy_file(entry.path(), to / name, error);
+            } else {
+                fs::create_symlink(entry.path(), to / name, error);
+            }
+            Check(!error, "the firm-wide installation: " + name.string() + ": " + error.message());
+        }
+        return to;
     }
 
     // Runs a step unless a step it needs did not pass; false when it did not
@@ -183,6 +202,7 @@ protected:
             }
         const auto start = std::chrono::steady_clock::now();
         currentStep = id;
+        stepStart = start;
         std::string failure;
         try {
             body();
@@ -317,13 +337,20 @@ protected:
     {
         Window main = Main();
         if (!controls.empty() && controls.front() == "[tick]") {
-            const std::string before = x.Snapshot();
+            // The box alone is looked at: its tick changes too few pixels
+            // to tell from a caret's blink on the whole screen.
+            const DayTest::XDriver::Region box{kCheckBoxX - 9, kCheckBoxY - 9, 18, 18};
+            const std::string before = x.Snapshot(box);
             Click(main, kCheckBoxX, kCheckBoxY);
-            Check(x.WaitForChangeFrom(before, 10s), "the question's check box did not take the tick");
+            Check(x.WaitForRegionChangeFrom(box, before, 10s), "the question's check box did not take the tick");
             Continue();
             return;
         }
         Click(main, kTitleX, kTitleY);
+        // A question that can be bookmarked has its Bookmark button in the
+        // title, the first stop after it: passed over.
+        if (!controls.empty() && x.FindColourRun(kBookmarkX, kTitleY - 20, kTitleY + 20, 239, 239, 239, 20))
+            Keys({"Tab"});
         for (const std::string& control : controls) {
             Keys({"Tab"});
             if (control == "[x]")
@@ -341,9 +368,12 @@ protected:
     // controls, one Shift+Tab back from the first).
     void Continue()
     {
+        Mark("continue");
         Window main = Main();
         const std::string before = x.Snapshot(kTitleRegion);
+        Mark("main");
         PressContinue(main);
+        Mark("pressed");
         // The program may ask whether to save automatically as a Continue
         // goes on: answered no; its page then moves on, or Continue again.
         bool asked = false;
@@ -357,6 +387,7 @@ protected:
             Settle();
             if (!x.WaitForRegionChangeFrom(kTitleRegion, before, 5s)) PressContinue(Main());
         }
+        Mark("polled");
         Check(x.WaitForRegionChangeFrom(kTitleRegion, before), "Continue did not move on to another page");
         Trace("continued");
     }
@@ -369,10 +400,12 @@ protected:
     void PressContinue(const Window& main)
     {
         std::optional<int> y = FindContinue();
+        Mark(y ? "found" : "not found");
         if (!y) {
-            // A long page (its form pane below): scrolled to its foot.
+            // A long page (its form pane below): scrolled to its foot by the
+            // mouse wheel over the page.
             Click(main, kTitleX, kTitleY);
-            Keys({"End"});
+            Check(x.Xdotool({"click", "--repeat", "15", "--delay", "20", "5"}).has_value(), "the wheel not turned");
             Ready();
             y = FindContinue();
         }
@@ -392,6 +425,17 @@ protected:
         std::snprintf(name, sizeof name, "trace-%03d-", ++traced);
         x.Screenshot(output / (name + currentStep + "-" + what + ".png"));
     }
+    // With DAY_TRACE set, the time since the step began, for finding where
+    // a step's time goes.
+    void Mark(const char* what)
+    {
+        if (std::getenv("DAY_TRACE") == nullptr) return;
+        std::cout << "[ mark ] " << currentStep << " " << what << " "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stepStart)
+                         .count()
+                  << " ms" << std::endl;
+    }
+    std::chrono::steady_clock::time_point stepStart;
     std::string currentStep;
     int traced = 0;
     // A new client of the return type the Add Client dialog offers first
@@ -553,7 +597,9 @@ protected:
     static constexpr DayTest::XDriver::Region kTitleRegion{130, 165, 900, 40};
     // Where a question page's check box is: under the title and the question.
     static constexpr int kCheckBoxX = 146;
-    static constexpr int kCheckBoxY = 249;
+    // A column through the Bookmark button left of a page's title.
+    static constexpr int kBookmarkX = 146;
+    static constexpr int kCheckBoxY = 252;
 
     // --- the day's steps ---
 
@@ -577,6 +623,9 @@ protected:
     void EfileCorrect();
     void EfileClientStatus();
     void NextStart();
+    void Exit();
+    void FirmwideStart();
+    void AppointmentReminder();
     void Reopened(const fs::path& file, const std::function<void(const DayTest::SavedReturn&)>& holds);
     // The submissions the e-file services took; waits until there are `count`.
     std::vector<TestSupport::LocalEfileService::Submission> Filed(std::size_t count)
@@ -780,7 +829,7 @@ void Day::HeadOfHousehold()
     Page({});                                                        // you
     Page({"", "", "IL", H::kZip, "217-555-0199", ""});               // where you live
     Page({"[tick]"});                                                // a dependent
-    Page({H::kChildFirst, H::kLast, H::kChildSsn, "Son", "12"});     // her son, all year at home
+    Page({H::kChildFirst, H::kLast, H::kChildSsn, "Son", H::kChildDob, "12"});  // her son, all year at home
     Continue();                                                      // the dependents
     Page({"Head"});                                                  // head of household
     Page({"[tick]"});                                                // a W-2
@@ -801,8 +850,10 @@ void Day::HeadOfHousehold()
 void Day::HeadOfHouseholdDividends()
 {
     using H = DayFigures::HeadOfHousehold;
+    Page({});  // no 1099-OID
     Page({"[tick]"});
     Page({H::kPayer, H::kOrdinaryDividends, H::kQualifiedDividends});
+    Continue();  // its review
     DayTest::SavedReturn saved;
     SaveAndRead(hohFile, saved);
     Check(saved.Copies("USD1099DIV") == 1, "the return has no 1099-DIV");
@@ -862,31 +913,38 @@ void Day::SinglePdf()
     Shows(singlePdf, R"(Taxable income.*43\s+1,650\b)", "her taxable income (line 43)");
     Shows(singlePdf, R"(Tax \(see instructions\).*44\s+166\b)", "her tax (line 44)");
     Shows(singlePdf, R"(Earned income credit.*\b218\b)", "her earned income credit (line 66a)");
-    Shows(singlePdf, R"(amount you overpaid.*75\s+352\b)", "her refund (line 75)");
+    Shows(singlePdf, R"(If line 74 is more than line 63.*75\s+352\b)", "her refund (line 75)");
 }
 
 // The paid preparer's block of the 1040: the preparer, her PTIN, the firm
 // and its EIN.
 void Day::PreparerBlock()
 {
-    Shows(singlePdf, std::string(DayFigures::kPreparerFirst) + " " + DayFigures::kPreparerLast, "the preparer's name");
-    Shows(singlePdf, DayFigures::kPreparerPtin, "the preparer's PTIN");
-    Shows(singlePdf, std::string(DayFigures::kFirm) + R"(.*)" + DayFigures::kFirmEin, "the firm and its EIN");
+    // The preparer as the practice lists her ("Last, First").
+    Shows(singlePdf,
+          std::string(R"(Paid Preparer\s+Use Only\s+)") + DayFigures::kPreparerLast + ", " + DayFigures::kPreparerFirst +
+              R"(\b.*\b)" + DayFigures::kPreparerPtin,
+          "the preparer's name and PTIN");
+    Shows(singlePdf, std::string(R"(Firm's name\s+)") + DayFigures::kFirm + R"(.*Firm's EIN\s+)" + DayFigures::kFirmEin,
+          "the firm and its EIN");
+    Shows(singlePdf, std::string(R"(Firm's address\s+)") + DayFigures::kFirmStreet, "the firm's address");
 }
 
 // Form 8879's ERO line: the EFIN and the practitioner's PIN.
 void Day::EroSignature()
 {
-    Shows(singlePdf, std::string(R"(ERO's EFIN/PIN.*)") + DayFigures::kEfin, "the ERO's EFIN");
-    Shows(singlePdf, std::string(R"(ERO's EFIN/PIN.*)") + DayFigures::kEroPin, "the ERO's PIN");
+    // The EFIN's six digits, then the PIN's five.
+    Shows(singlePdf, std::string(R"(ERO's EFIN/PIN[ .]*)") + DayFigures::kEfin + R"(\s*)" + DayFigures::kEroPin + R"(\b)",
+          "the ERO's EFIN and PIN");
 }
 
-// The client's invoice: its number (the practice's first) and the Charge By
-// Form fee of the federal return.
+// The client's invoice: its number (the practice numbers its clients'
+// invoices from 1000 in the order the clients were added: the single filer
+// is the third) and the Charge By Form fee of the federal return.
 void Day::Invoice()
 {
-    Shows(singlePdf, R"(Invoice number.*\b1000\b)", "the invoice's number");
-    Shows(singlePdf, R"(Amount due.*\b250\.00\b)", "the federal return's fee");
+    Shows(singlePdf, R"(Invoice number[ .]*\b1002\b)", "the invoice's number");
+    Shows(singlePdf, R"(Amount due[ .]*\b250\.00\b)", "the federal return's fee");
 }
 
 // The couple's PDF: both spouses on the 1040.
@@ -930,7 +988,7 @@ void Day::EfileSubmit()
 void Day::EfileCorrect()
 {
     Window main = Main();
-    Click(main, 196, 326);  // Fix My Return
+    Click(main, 196, 355);  // Fix My Return
     Window center = Expect("^Quorin 2016$");
     Click(center, 111, 231);  // Continue (step 1 of 3: the rejections)
     Ready();
@@ -943,46 +1001,79 @@ void Day::EfileCorrect()
     Click(center, 151, 147);  // Resubmit now (step 3 of 3)
     Gone("^Quorin 2016$");
     Ready();
-    Continue();  // the corrections are complete
-    Submit();
+    Trace("corrected");
+    Submit();  // the corrections are complete: Submit under the page
     const auto filed = Filed(2);
     Check(filed.size() == 2, "the transfer service took " + std::to_string(filed.size()) + " returns, not 2");
     Check(filed[1].outcome == TestSupport::LocalEfileService::Outcome::Accepted, "the second filing was not accepted");
-}
-
-// The client manager's list knows the federal return was e-filed.
-void Day::EfileClientStatus()
-{
+    // Saved, and back to the client manager.
     Main();
     Keys({"ctrl+s"});
-    Window main = Main();
-    Click(main, 128, 43);  // the client manager
+    Click(Main(), 128, 43);
     Expect("Client Manager$");
+}
+
+// The practice's client list (its file, once the program has let go of it)
+// knows the federal return was e-filed.
+void Day::EfileClientStatus()
+{
+    // The list opens only where the practice's storage is set up, as the
+    // program that wrote it has it.
+    TestSupport::FakeAppServices app;
+    app.SetPrepInitialized(true);
     bool efiled = false;
+    std::string seen = "the client list cannot be read";
     DayTest::PollUntil(
         [&] {
             Tax::ClientListDataLocal list((ClientData() / "pr16client.dat").string());
             std::vector<Tax::ClientRec> clients;
-            if (!list.accessAllClients(clients)) return false;
+            if (!list.accessAllClients(clients)) {
+                seen = "the client list cannot be read (error " + std::to_string(static_cast<int>(list.lastError())) +
+                       ")";
+                return false;
+            }
+            seen = "the client list has no " + std::string(DayFigures::Single::kLast);
             for (const Tax::ClientRec& client : clients)
-                if (client.getLastName() == DayFigures::Single::kLast) efiled = client.getFedEfiled();
+                if (client.getLastName() == DayFigures::Single::kLast) {
+                    efiled = client.getFedEfiled();
+                    seen = "the client list does not mark the single filer's federal return e-filed";
+                }
             return efiled;
         },
         30s);
-    Check(efiled, "the client list does not mark the single filer's federal return e-filed");
+    Check(efiled, seen);
 }
 
 // File > Exit, and the program started again on the same HOME: the client
 // manager, as a returning user finds it.
 void Day::NextStart()
 {
+    StartProgram();
+    Expect("Client Manager$", 120s);
+}
+
+void Day::Exit()
+{
     Main("Quorin 2016");
     Keys({"alt+f", "x"});
+    // After an e-file the program asks once, as it closes, for the user's
+    // feedback: No.
+    DayTest::PollUntil([&] { return !program->Running() || Shown("^Product Feedback$").has_value(); }, 30s);
+    if (std::optional<Window> feedback = Shown("^Product Feedback$")) {
+        Ready();
+        Click(*feedback, 292, 201);  // No
+    }
     const std::optional<int> status = program->WaitFor(60s);
     Check(status.has_value(), "the program did not end after File > Exit");
     Check(WIFEXITED(*status) && WEXITSTATUS(*status) == 0, "the program did not end well after File > Exit");
-    StartProgram();
-    Expect("Client Manager$", 120s);
+}
+
+// The practice's firm-wide installation started on the same HOME.
+void Day::FirmwideStart()
+{
+    Exit();
+    StartProgram(FirmwideInstallation());
+    Expect("Client Manager", 120s);
 }
 
 // A client's return opened again from the client manager, saved, and its
@@ -993,6 +1084,54 @@ void Day::Reopened(const fs::path& file, const std::function<void(const DayTest:
     DayTest::SavedReturn saved;
     SaveAndRead(file, saved);
     holds(saved);
+}
+
+// The appointment's start, as its place in the time list (half hours from
+// 12:00am): the half hour just begun, or the next one when it begins within
+// 14 minutes, so its 15-minute reminder is due at once (a walk-in client).
+int AppointmentSlot()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    int minutes = local.tm_hour * 60 + local.tm_min;
+    int slot = minutes / 30;
+    if ((slot + 1) * 30 - minutes <= 14 && slot < 47) ++slot;
+    return slot;
+}
+
+// The Appointment Manager's Add Appointment: the single filer, a subject,
+// the 15-minute reminder and today's start; the reminder comes while the
+// program runs.
+void Day::AppointmentReminder()
+{
+    Window main = Main("Client Manager");
+    Click(main, 186, 38);  // Appointment Manager
+    main = Main("Appointment Manager");
+    Ready();
+    Click(main, 65, 94);  // Add Appointment
+    Window add = Expect("^Add Appointment$");
+    Focus(add);
+    Click(add, 100, 44);  // the client list; the single filer found by her name and ticked
+    Type(DayFigures::Single::kFirst);
+    Keys({"space"});
+    Trace("client");
+    // The practice's one preparer stands chosen. Subject (her name, as
+    // ticking her put it), Reminder: 15 Minutes, its last; the phones and
+    // e-mail passed over, the date left at today.
+    Keys({"Tab", "Tab", "End", "Tab", "Tab", "Tab", "Tab", "Tab"});
+    // Start time: from the list's first half hour down.
+    Keys({"Home"});
+    Check(x.Xdotool({"key", "--repeat", std::to_string(AppointmentSlot()), "--delay", "20", "Down"}).has_value(),
+          "keys not sent");
+    Ready();
+    Trace("filled");
+    Keys({"Return"});  // OK, the dialog's default
+    Gone("^Add Appointment$");
+    // The reminder timer looks every 20 seconds.
+    Window reminder = Expect("^Quorin Appointment Reminder$", 90s);
+    Focus(reminder);
+    Keys({"Escape"});
 }
 
 TEST_F(Day, APreparersDayThroughTheRealWindows)
@@ -1015,8 +1154,10 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
     Step("3c.single.invoice", {"3c.single.pdf"}, [&] { Invoice(); });
     Step("4.efile.submit", {"2c.single"}, [&] { EfileSubmit(); });
     Step("4.efile.correct", {"4.efile.submit"}, [&] { EfileCorrect(); });
-    Step("4.efile.client-status", {"4.efile.correct"}, [&] { EfileClientStatus(); });
-    Step("7.next-start", {"1.first-start"}, [&] { NextStart(); });
+    Step("7.exit", {"1.first-start"}, [&] { Exit(); });
+    // The client list, read once the program has let go of it.
+    Step("4.efile.client-status", {"4.efile.correct", "7.exit"}, [&] { EfileClientStatus(); });
+    Step("7.next-start", {"7.exit"}, [&] { NextStart(); });
     Step("7.single", {"7.next-start", "2c.single"}, [&] {
         Reopened(singleFile, [&](const DayTest::SavedReturn& saved) {
             HoldsAmount(saved, "USF1040", "EIC", 218);
@@ -1035,6 +1176,8 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
             Holds(saved, "USF1040", "Status2", "X");
         });
     });
+    Step("6.firmwide-start", {"7.next-start"}, [&] { FirmwideStart(); });
+    Step("6.reminder", {"6.firmwide-start", "2c.single"}, [&] { AppointmentReminder(); });
 }
 
 }  // namespace

@@ -182,6 +182,23 @@ XDriver::~XDriver() = default;
 
 bool XDriver::Start(const std::filesystem::path& folder)
 {
+    // A server that ends at once (another took its display number between
+    // its pick and its listening) is started again, a few times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (StartOnce(folder) &&
+            PollUntil([&] { return !server_->Running() || Xdotool({"getdisplaygeometry"}).has_value(); },
+                      std::chrono::seconds(10)) &&
+            server_->Running())
+            return true;
+        server_.reset();
+        display_.clear();
+    }
+    if (error_.empty()) error_ = "Xvfb ended as it started (" + (folder / "xvfb.log").string() + ")";
+    return false;
+}
+
+bool XDriver::StartOnce(const std::filesystem::path& folder)
+{
     folder_ = folder;
     int ready[2];
     if (::pipe(ready) != 0) {
@@ -287,7 +304,10 @@ bool XDriver::Type(const std::string& text) const
 
 bool XDriver::Click(const Window& window, int x, int y) const
 {
-    return Xdotool({"mousemove", "--sync", std::to_string(window.x + x), std::to_string(window.y + y), "click", "1"})
+    // No --sync: to where the pointer already is it waits for a motion that
+    // never comes (some 15 s). The server takes the move before the press.
+    return Xdotool({"mousemove", std::to_string(window.x + x), std::to_string(window.y + y), "sleep", "0.05", "click",
+                    "1"})
         .has_value();
 }
 

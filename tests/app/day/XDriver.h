@@ -115,6 +115,7 @@ public:
                             std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
 private:
+    bool StartOnce(const std::filesystem::path& folder);
     std::optional<Window> Geometry(const std::string& id) const;
     // The screen's pixels as xwd writes them; empty when it cannot be read.
     std::string ScreenBytes() const;
