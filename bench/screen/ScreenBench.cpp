@@ -367,19 +367,30 @@ std::optional<OnScreen::XInput::ShownWindow> AwaitWindow(OnScreen::XInput& input
     return std::nullopt;
 }
 
+// A caret blinks every half second: its two pictures are each held about
+// that long.
+constexpr int kCaretHeldMs = 300;
+
 // When `rect` took the drawing it then kept for kQuietMs, something drawn in
-// it; nothing when it stayed blank.
+// it; nothing when it stayed blank. A page whose first field has the
+// keyboard never stands still: it is drawn when its caret began to blink.
 std::optional<std::int64_t> DrawnAt(Display& display, const Marks::ScreenRect& rect)
 {
     std::int64_t lastChange = OnScreen::MonotonicNs();
+    std::optional<std::int64_t> blinking;
     const std::vector<OnScreen::RegionPoll> polls = display.watch.Watch(
         rect,
         [&](const std::vector<OnScreen::RegionPoll>& soFar) {
-            if (soFar.size() >= 2 && soFar.back().hash != soFar[soFar.size() - 2].hash) lastChange = soFar.back().ns;
-            return !soFar.back().blank && soFar.back().ns - lastChange > std::int64_t{OnScreen::kQuietMs} * 1000000;
+            if (soFar.size() >= 2 && soFar.back().hash != soFar[soFar.size() - 2].hash) {
+                lastChange = soFar.back().ns;
+                blinking = OnScreen::BlinkSettledAt(soFar, kCaretHeldMs);
+            }
+            return !soFar.back().blank &&
+                   (blinking || soFar.back().ns - lastChange > std::int64_t{OnScreen::kQuietMs} * 1000000);
         },
         OnScreen::kPageTimeoutMs);
     if (polls.empty() || polls.back().blank) return std::nullopt;
+    if (blinking) return *blinking;
     const OnScreen::RegionDraws draws = OnScreen::CountRegionDraws(0, polls);
     return draws.finalNs > 0 ? draws.finalNs : polls.front().ns;
 }
