@@ -351,6 +351,19 @@ TEST_F(PreparerMasterDataInProgram, ReviewMasterFormsComesBeforeAClientIsAdded)
                         .toBool();
                 })) << "the notice is shown";
                 EXPECT_EQ(RunScript(page, "document.getElementById('Expand1040').style.display").toString(), "");
+                // The boxes of a row stand level and alike, however their
+                // captions run (the 1041's two-word caption once wrapped
+                // and raised its box): all six shown, as with every type
+                // installed.
+                const QVariant level = RunScript(
+                    page, "(() => { const all = [...document.querySelectorAll('.rmf-box')];"
+                          " const was = all.map(e => e.style.display); all.forEach(e => e.style.display = '');"
+                          " const row = all.filter(e => e.offsetTop === all[0].offsetTop);"
+                          " const ok = row.length > 2 && row.every(e => e.offsetHeight === row[0].offsetHeight &&"
+                          " e.getBoundingClientRect().top === row[0].getBoundingClientRect().top)"
+                          " && row.some(e => e.id === 'Expand1041');"
+                          " all.forEach((e, i) => e.style.display = was[i]); return ok; })()");
+                EXPECT_TRUE(level.toBool());
                 EXPECT_NE(itemClass(page, "1040", "InstructionLetter").find("needsReview"), std::string::npos);
                 EXPECT_EQ(RunScript(page, "document.getElementById('Forms1040').classList.contains('shown')").toBool(),
                           false)
