@@ -11,7 +11,7 @@
 // answers 3 when start-up ended without a paint. A failed start-up answers
 // non-zero either way.
 //
-// --benchmark-marks writes the benchmarks' marks (app/core/BenchmarkMarks.h).
+// --benchmark-marks writes the benchmarks' marks (app/program/BenchmarkMarks.h).
 //
 // --local-services-ca FILE starts the program against the local services
 // (scripts/run --local-services): the certificate authority in FILE, made
@@ -34,10 +34,10 @@
 
 #include "app/core/AppStartupSteps.h"
 #include "app/core/AppViews.h"
-#include "app/core/BenchmarkMarks.h"
+#include "app/program/BenchmarkMarks.h"
 #include "app/core/CTaxApp.h"
 #include "app/core/LocalServicesTrust.h"
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramClasses.h"
 #include "html/browser/BrowserScheme.h"
 #include "platform/core/DiskSync.h"
 #include "html/browser/CTaxBrowser.h"

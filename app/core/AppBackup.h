@@ -64,6 +64,7 @@ private:
     Tax::IAppServices& services_;
     AppSettings& settings_;
     TaxApp::IAppReturn& return_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IPrepRole, TaxApp::IProgram, TaxApp::IViewsRole> roles_;
     bool restoreInProgress_ = false;
 };

@@ -16,6 +16,7 @@
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/online/ClientListDataRemote.h"
+#include "prepdata/prefs/LocalDataFactory.h"
 #include "view/controls/CDoNotShowAgain.h"
 #include "view/controls/WaitCursor.h"
 
@@ -48,7 +49,8 @@ void AppPractice::OnCheckoutManager()
         if (std::unique_ptr<Tax::ClientListData> store =
                 Tax::CreateClientListData("PrepCheckoutManager::PrepCheckoutManager"))
             store->accessAllClients(clients);
-        data = ClientMgr::PrepCheckoutManager::FromLocal(std::move(clients));
+        data = ClientMgr::PrepCheckoutManager::FromLocal(
+            std::move(clients), Tax::ClientNamesFirstNameFirst("PrepCheckoutManager::PrepCheckoutManager"));
     }
     std::vector<std::string> notReleased;
     auto release = [&](const std::map<std::string, std::string>& posted) {

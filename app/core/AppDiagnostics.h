@@ -62,7 +62,8 @@ private:
     AppSettings& settings_;
     TaxApp::IAppReturn& return_;
     TaxApp::IAppRun& run_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IProgram, TaxApp::IViewsRole> roles_;
     // The interview debug flag the script view clears when it closes.
     int interviewDebug_ = 0;
 };

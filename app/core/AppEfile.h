@@ -65,5 +65,6 @@ private:
     platform::ui::Application& app_;
     AppSettings& settings_;
     TaxApp::IAppReturn& return_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IHelpRole, TaxApp::IProgram, TaxApp::IStatesRole, TaxApp::IViewsRole> roles_;
 };

@@ -91,7 +91,8 @@ private:
     Tax::IAppServices& services_;
     AppSettings& settings_;
     TaxApp::IAppReturn& return_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IOnlineRole, TaxApp::IProgram, TaxApp::IViewsRole> roles_;
     HelpContext::HelpMemory helpMemory_;
     std::unique_ptr<CenterHost> centerHost_;
     std::unique_ptr<PageStyleSheets> pageStyleSheets_;

@@ -67,7 +67,8 @@ private:
     platform::ui::Application& app_;
     Tax::IAppServices& services_;
     TaxApp::IAppReturn& return_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IProgram, TaxApp::IViewsRole> roles_;
     std::vector<stQuestion> navigationHistory_;
     // The places outside the interview (until the interview manager keeps
     // them all).

@@ -36,6 +36,7 @@ private:
     platform::ui::Application& app_;
     Tax::IAppServices& services_;
     AppSettings& settings_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IProgram> roles_;
     bool userInitiatedUpdate_ = false;
 };

@@ -64,7 +64,7 @@ constexpr ClientReportCommand kClientReportCommands[] = {
 // is opened by its file, the batch flag is the application's.
 class ProgramClientReturns final : public PrintJobs::IClientReturns {
 public:
-    ProgramClientReturns(TaxApp::IAppRun& run, TaxApp::IRoleDirectory& roles) : run_(run), roles_(roles) {}
+    ProgramClientReturns(TaxApp::IAppRun& run, TaxApp::RoleUses<TaxApp::IPrepRole> roles) : run_(run), roles_(roles) {}
     bool Open(const std::string& clientId) override
     {
         for (const PrintCenter::PracticeClientRecord& client :
@@ -81,7 +81,7 @@ public:
 
 private:
     TaxApp::IAppRun& run_;
-    TaxApp::IRoleDirectory& roles_;
+    TaxApp::RoleUses<TaxApp::IPrepRole> roles_;
 };
 
 }  // namespace

@@ -100,7 +100,8 @@ private:
     platform::ui::Application& app_;
     Tax::IAppServices& services_;
     TaxApp::IAppReturn& return_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IOnlineRole, TaxApp::IPrepRole, TaxApp::IProgram, TaxApp::IViewsRole> roles_;
     std::unique_ptr<PrintCenter::IPracticeLists> practice_;
     PrintCenter::IPracticeLists* previousPractice_ = nullptr;
     std::unique_ptr<PrintJobs::IClientReturns> clients_;

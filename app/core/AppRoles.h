@@ -370,33 +370,4 @@ public:
     virtual bool FeatureAvailable(const char* feature) = 0;
 };
 
-// Importing into the open return (AppImport): the prior year's return.
-class IImportRole {
-public:
-    virtual ~IImportRole() = default;
-    // The prior year's return of the same type imported into the open
-    // return (cleared first when asked); its password is asked when it has
-    // one. 1 imported; 0 refused, with the reason shown.
-    virtual int ImportPriorYearReturn(const std::string& path, bool clearFirst) = 0;
-    // The import question's button: the user picks the prior year's return
-    // or backup of the current type; it is imported into the open return
-    // (cleared first, after asking when it holds entries) and an individual
-    // return goes on to the personal information. Cancel changes nothing.
-    virtual void ImportPriorYearReturn() = 0;
-    // The stock-transaction CSV import (its feature CSVIMPORT and the
-    // preparer's import right are its row's checks, ImportList.cpp): the
-    // user picks a broker's CSV file, whose
-    // rows are matched to columns and ticked on the import page and written
-    // as capital-gain copies. Cancel changes nothing.
-    virtual void ShowCsvImport() = 0;
-    // The accounting-records import of a business return: the user picks a
-    // trial balance, matches its accounts to tax lines on the import page
-    // and imports them; true when the import ran.
-    virtual bool ShowBusinessCsvImport() = 0;
-    // The interview's PDF import button: unless the online switch says the
-    // import was withdrawn, the PDF Import dialog; then the interview's
-    // personal information, whatever happened in the dialog.
-    virtual void StartPdfImport() = 0;
-};
-
 }  // namespace TaxApp

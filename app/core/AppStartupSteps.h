@@ -115,5 +115,6 @@ private:
     platform::ui::Application& app_;
     Tax::IAppServices& services_;
     AppSettings& settings_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IPrepRole, TaxApp::IProgram, TaxApp::IViewsRole> roles_;
 };

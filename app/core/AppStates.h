@@ -64,6 +64,7 @@ private:
     platform::ui::Application& app_;
     Tax::IAppServices& services_;
     TaxApp::IAppReturn& return_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IOnlineRole, TaxApp::IProgram, TaxApp::IViewsRole> roles_;
     IStateDialogHost* stateDialogHost_ = nullptr;
 };

@@ -28,5 +28,6 @@ private:
 
     platform::ui::Application& app_;
     TaxApp::IAppReturn& return_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IViewsRole> roles_;
 };

@@ -34,6 +34,7 @@
 #include "platform/ui/MessageMapBuilder.h"
 #include "platform/ui/ResourceLoader.h"
 #include "platform/ui/StandardIds.h"
+#include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
 #include "view/controls/CCalendarWnd.h"
 
@@ -599,12 +600,26 @@ int AppViews::HexDigitValue(char digit)
     return code < 58 ? code - 48 : code - 55;
 }
 
+void AppViews::OnImportCostBasisCommand()
+{
+    if (return_.IsBusinessReturn() && !roles_.Online().FeatureAvailable("OFX")) return;
+    if (!Tax::PreparerData().CheckPrepUserRight(5, true)) return;
+    GotoMenuQuestion("IV_USInvestment", "Q10b");
+}
+
+void AppViews::OnImportInvestmentNextCommand()
+{
+    GotoMenuQuestion("IV_USInvestment", "Q10c");
+}
+
 const platform::ui::MessageMap& AppViews::GetMessageMap() const
 {
     static const platform::ui::MessageMap map =
         platform::ui::MessageMapBuilder<AppViews>(platform::ui::CmdTarget::GetMessageMap())
             .ON_COMMAND(ProgramCommand::Forms, &AppViews::OnForms)
             .ON_COMMAND(ProgramCommand::DocumentManager, &AppViews::OnDocumentManager)
+            .ON_COMMAND(ProgramCommand::ImportCostBasis, &AppViews::OnImportCostBasisCommand)
+            .ON_COMMAND(ProgramCommand::ImportInvestmentNext, &AppViews::OnImportInvestmentNextCommand)
             .Build();
     return map;
 }

@@ -89,6 +89,11 @@ private:
     // Preparer > Document Manager: the client manager on its documents tab,
     // which holds the Document Manager window.
     void OnDocumentManager();
+    // The 1099 import's next questions, which no menu item names: the
+    // cost-basis import (business returns need its feature; the preparer
+    // the right to import) and the next investment question.
+    void OnImportCostBasisCommand();
+    void OnImportInvestmentNextCommand();
     void SwitchViewTo(const platform::ui::SingleDocTemplate::ViewFactory& makeView, bool toClientManager,
                       bool toReport);
 
@@ -96,7 +101,8 @@ private:
     Tax::IAppServices& services_;
     AppSettings& settings_;
     TaxApp::IAppReturn& return_;
-    TaxApp::IRoleDirectory& roles_;
+    // The roles it uses.
+    TaxApp::RoleUses<TaxApp::IHistoryRole, TaxApp::IOnlineRole, TaxApp::IProgram> roles_;
     // The client manager while another view shows.
     QPointer<platform::ui::View> cachedClientManager_;
     std::unique_ptr<CCalendarWnd> calendar_;

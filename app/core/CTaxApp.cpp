@@ -16,7 +16,6 @@
 #include "app/core/AppEfile.h"
 #include "app/core/AppHelp.h"
 #include "app/core/AppHistory.h"
-#include "app/core/AppImport.h"
 #include "app/core/AppOnline.h"
 #include "app/core/AppPractice.h"
 #include "app/core/AppPrinting.h"
@@ -69,7 +68,7 @@
 struct CTaxApp::Roles {
     explicit Roles(const TaxApp::RoleContext& parts)
         : history(parts), views(parts), efile(parts), printing(parts), help(parts), backup(parts), states(parts),
-          online(parts), import(parts), returnMenu(parts), topics(parts), diagnostics(parts), prep(parts)
+          online(parts), returnMenu(parts), topics(parts), diagnostics(parts), prep(parts)
     {
     }
     AppHistory history;
@@ -80,7 +79,6 @@ struct CTaxApp::Roles {
     AppBackup backup;
     AppStates states;
     AppOnline online;
-    AppImport import;
     AppReturnMenu returnMenu;
     AppTopics topics;
     AppDiagnostics diagnostics;
@@ -88,9 +86,9 @@ struct CTaxApp::Roles {
     AppPractice prep;
 
     // The roles that handle commands, in routing order.
-    std::array<platform::ui::CmdTarget*, 13> Routed()
+    std::array<platform::ui::CmdTarget*, 12> Routed()
     {
-        return {&history, &views, &efile, &printing, &help, &backup, &states, &prep, &online, &import, &returnMenu, &topics,
+        return {&history, &views, &efile, &printing, &help, &backup, &states, &prep, &online, &returnMenu, &topics,
                 &diagnostics};
     }
 };
@@ -732,10 +730,17 @@ bool CTaxApp::OnCmdMsg(platform::ui::CommandId id, platform::ui::CmdCode code, p
     for (platform::ui::CmdTarget* role : roles->Routed())
         if (role->OnCmdMsg(id, code, ui)) return true;
     // The commands of the program's own lists, which no handler table names:
-    // its imports (app/core/ImportList.h) and its reports' catalogue
+    // its imports (app/program/ImportList.h) and its reports' catalogue
     // (reports/core/ReportCatalogue.h).
-    if (!program || code == platform::ui::CmdCode::UpdateUI) return false;
+    if (!program) return false;
     const auto command = static_cast<int>(id);
+    if (code == platform::ui::CmdCode::UpdateUI) {
+        // An import's item stands only where the import can run.
+        if (ui == nullptr || ui->IsSubMenu() || !program->HasImportCommand(command)) return false;
+        if (program->ImportCommandEnabled(command)) return false;
+        ui->Remove();
+        return true;
+    }
     if (program->HasImportCommand(command))
         return code == platform::ui::CmdCode::FindHandler || program->RunImportCommand(command);
     if (!program->ReturnPages().IsReportCommand(command)) return false;
@@ -761,7 +766,6 @@ TaxApp::IBackupRole& CTaxApp::Backup() { return roles->backup; }
 TaxApp::IStatesRole& CTaxApp::States() { return roles->states; }
 TaxApp::IPrepRole& CTaxApp::Prep() { return roles->prep; }
 TaxApp::IOnlineRole& CTaxApp::Online() { return roles->online; }
-TaxApp::IImportRole& CTaxApp::Import() { return roles->import; }
 
 // --- return types ---
 

@@ -254,7 +254,6 @@ public:
     TaxApp::IStatesRole& States() override;
     TaxApp::IPrepRole& Prep() override;
     TaxApp::IOnlineRole& Online() override;
-    TaxApp::IImportRole& Import() override;
 
     // --- command routing ---
 

@@ -20,5 +20,5 @@ public:
 
 private:
     TaxApp::IAppReturn& openReturn;
-    TaxApp::IRoleDirectory& roles;
+    TaxApp::RoleUses<TaxApp::IHistoryRole, TaxApp::IPrepRole, TaxApp::IViewsRole> roles;
 };

@@ -140,7 +140,7 @@ void Run(const TaxApp::RoleContext& parts)
         Tax::ClientMgrPrefsRec record;
         if (prefs->GetClientMgrPrefs(record)) selectedType = record.SelectedType;
     }
-    ClientMgr::CopyMasterData data(std::move(clients));
+    ClientMgr::CopyMasterData data(std::move(clients), Tax::ClientNamesFirstNameFirst("CopyMasterData::CopyMasterData"));
     CopyRun run(parts);
     ClientMgr::CopyMasterDataBrowserDlg dialog(data, run, InstalledTypes(), selectedType, parts.app.GetMainWnd());
     dialog.DoModal();

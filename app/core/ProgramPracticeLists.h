@@ -16,7 +16,7 @@ class ClientRec;
 
 class ProgramPracticeLists final : public PrintCenter::IPracticeLists {
 public:
-    explicit ProgramPracticeLists(TaxApp::IRoleDirectory& roles) : roles_(roles) {}
+    explicit ProgramPracticeLists(TaxApp::RoleUses<TaxApp::IViewsRole> roles) : roles_(roles) {}
 
     std::vector<PrintCenter::PracticeClientRecord> ReadClients(const std::string& caller) override;
     PrintCenter::TextList SelectedClients() override;
@@ -32,5 +32,5 @@ public:
     static std::map<std::string, int> NumberClients(const std::vector<Tax::ClientRec>& clients);
 
 private:
-    TaxApp::IRoleDirectory& roles_;
+    TaxApp::RoleUses<TaxApp::IViewsRole> roles_;
 };

@@ -28,7 +28,7 @@ private:
     platform::ui::Application& app_;
     Tax::IAppServices& services_;
     TaxApp::IAppReturn& return_;
-    TaxApp::IRoleDirectory& roles_;
+    TaxApp::RoleUses<TaxApp::IProgram> roles_;
     TaxApp::IPrepRole& prep_;
     bool storageChosen_ = false;
 };

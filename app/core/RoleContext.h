@@ -7,6 +7,7 @@
 #pragma once
 
 #include <concepts>
+#include <type_traits>
 
 #include "app/core/AppRoles.h"
 #include "app/core/AppSettings.h"
@@ -80,10 +81,76 @@ public:
     virtual IStatesRole& States() = 0;
     virtual IPrepRole& Prep() = 0;
     virtual IOnlineRole& Online() = 0;
-    virtual IImportRole& Import() = 0;
     // The installed program's parts; a use before they are installed is a
     // programming error and ends the run.
     virtual IProgram& Program() const = 0;
+};
+
+// The roles one role uses, named in its type: only those are reachable
+// through it (asking another does not compile), each looked up in the
+// directory when asked, so roles may use each other whatever their order of
+// construction.
+template <class... Used>
+class RoleUses {
+    template <class Role>
+    static constexpr bool Uses = (std::is_same_v<Role, Used> || ...);
+
+public:
+    RoleUses(IRoleDirectory& roles) : roles_(roles) {}  // NOLINT(google-explicit-constructor)
+
+    IHistoryRole& History() const
+        requires Uses<IHistoryRole>
+    {
+        return roles_.History();
+    }
+    IViewsRole& Views() const
+        requires Uses<IViewsRole>
+    {
+        return roles_.Views();
+    }
+    IEfileRole& Efile() const
+        requires Uses<IEfileRole>
+    {
+        return roles_.Efile();
+    }
+    IPrintRole& Printing() const
+        requires Uses<IPrintRole>
+    {
+        return roles_.Printing();
+    }
+    IHelpRole& Help() const
+        requires Uses<IHelpRole>
+    {
+        return roles_.Help();
+    }
+    IBackupRole& Backup() const
+        requires Uses<IBackupRole>
+    {
+        return roles_.Backup();
+    }
+    IStatesRole& States() const
+        requires Uses<IStatesRole>
+    {
+        return roles_.States();
+    }
+    IPrepRole& Prep() const
+        requires Uses<IPrepRole>
+    {
+        return roles_.Prep();
+    }
+    IOnlineRole& Online() const
+        requires Uses<IOnlineRole>
+    {
+        return roles_.Online();
+    }
+    IProgram& Program() const
+        requires Uses<IProgram>
+    {
+        return roles_.Program();
+    }
+
+private:
+    IRoleDirectory& roles_;
 };
 
 // The parts a role is built from.

@@ -188,6 +188,9 @@ public:
     // menu command, and that import started; both false where none has it.
     virtual bool HasImportCommand(int /*command*/) { return false; }
     virtual bool RunImportCommand(int /*command*/) { return false; }
+    // Whether the menu item of that import's command stands on the open
+    // return.
+    virtual bool ImportCommandEnabled(int /*command*/) { return true; }
 };
 
 }  // namespace TaxApp

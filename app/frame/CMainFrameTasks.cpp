@@ -113,6 +113,9 @@ bool CMainFrame::DoPrepStartup()
                 return false;
             }
             practice.ImportPriorYearPreferences(choice);
+            // A new practice (nothing imported) gets its statuses now, not at
+            // the next start: today's accepted returns are marked with them.
+            practice.CreateDefaultStatuses();
         } else {
             practice.CreateDefaultStatuses();
             practice.ImportPriorYearMasterForms(1, 0);

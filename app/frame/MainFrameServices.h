@@ -2,7 +2,7 @@
 // of the calculation modules, of the open return and the preparer's client
 // returns, what the per-state menu items do, the windows of other subsystems
 // it opens and the preparer start-up. The frame holds no defaults: the
-// program's implementation is app/core/ProgramFrameServices, tests have a
+// program's implementation is app/program/ProgramFrameServices, tests have a
 // null one of their own.
 #pragma once
 

@@ -305,12 +305,22 @@ void MainViewPageHost::ShowDetails(const DetailsRequest& request)
 
 void MainViewPageHost::DeleteCopies(const std::vector<FormRec>& copies)
 {
+    DeleteCopiesAsking(copies, {});
+}
+
+void MainViewPageHost::DeleteQuestionCopy(const FormRec& copy)
+{
+    DeleteCopiesAsking({copy}, "Are you sure you want to delete this copy?");
+}
+
+void MainViewPageHost::DeleteCopiesAsking(const std::vector<FormRec>& copies, const std::string& plainQuestion)
+{
     // The deletion asks the user: after the page's call has returned.
-    QTimer::singleShot(0, &view_, [this, copies] {
+    QTimer::singleShot(0, &view_, [this, copies, plainQuestion] {
         if (view_.Host() == nullptr || view_.Manager() == nullptr) return;
         Forms::FormRecList list;
         for (const FormRec& copy : copies) list.Add(copy);
-        if (!Forms::DeleteFormsWithDependents(*view_.Host(), list)) return;
+        if (!Forms::DeleteFormsWithDependents(*view_.Host(), list, false, plainQuestion)) return;
         // The question shows again; when its own copy went, over the form's
         // first copy left (or none).
         if (stQuestion* question = view_.Manager()->GetCurrentQuestion(); question != nullptr) {

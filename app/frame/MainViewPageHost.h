@@ -79,8 +79,12 @@ public:
     void ShowDetails(const DetailsRequest& request) override;
     void OpenDonationAssistant() override;
     void DeleteCopies(const std::vector<FormRec>& copies) override;
+    // The page's delete-form button: the question's own copy, with the
+    // button's question.
+    void DeleteQuestionCopy(const FormRec& copy);
 
 private:
+    void DeleteCopiesAsking(const std::vector<FormRec>& copies, const std::string& plainQuestion);
     CTaxView& view_;
     IFieldDetails& details_;
     bool EnsureBrowser();

@@ -2,7 +2,7 @@
 // program (buttons, navigations, links) and the view's commands that reach
 // the application, the help pane beside the page, the partner offer's
 // consent check and the line-item details of a page's field. The view holds
-// no defaults: the program's implementation is app/core/ProgramViewServices,
+// no defaults: the program's implementation is app/program/ProgramViewServices,
 // tests have null ones of their own (tests/app/frame/FrameTestDoubles.h).
 #pragma once
 

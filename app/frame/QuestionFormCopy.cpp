@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/frame/CTaxView.h"
+#include "forms/window/CFormWnd.h"
 #include "foundation/log/ILogger.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -380,6 +381,14 @@ bool QuestionFormCopy::DropUntouchedPageCopy()
     if (record_.moduleIndex == made.moduleIndex && record_.formId == made.formId &&
         record_.copyNumber == made.copyNumber)
         record_ = FormRec{};
+    // The form under the page lets the copy go first: it would draw a copy
+    // that is gone.
+    if (CFormWnd* shown = view_.FormPane().FormWindow(); shown != nullptr && shown->GetFormCopy() == copy) {
+        const bool owns = shown->Settings().ownsCopy;
+        shown->Settings().ownsCopy = false;
+        shown->CloseCopy(true);
+        shown->Settings().ownsCopy = owns;
+    }
     return module->DeleteFormCopy(copy, 0) != 0;
 }
 

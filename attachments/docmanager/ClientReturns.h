@@ -1,7 +1,7 @@
 // What the Document Manager asks of the practice: the client list with its
 // texts, a client's return (found, checked out and in, its password), the
 // client's stored attachment list and the preparer's rights. The program's
-// answers are app/core/ProgramDocManager; tests install a fake practice.
+// answers are app/program/ProgramDocManager; tests install a fake practice.
 #pragma once
 
 #include <memory>

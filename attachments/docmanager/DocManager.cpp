@@ -11,14 +11,23 @@ QToolBar* MakeDocManagerToolbar(CDocManagerWnd& manager, QWidget* parent)
     auto* bar = new QToolBar(parent);
     bar->setObjectName(QStringLiteral("DocumentManagerToolbar"));
     CDocManagerWnd* target = &manager;
-    const std::pair<const char*, void (CDocManagerWnd::*)()> commands[] = {
-        {"Add", &CDocManagerWnd::AddAttachmentToClient},   {"Delete", &CDocManagerWnd::DeleteSelectedAttachment},
-        {"Save As", &CDocManagerWnd::SaveSelectedAttachmentAs}, {"Print", &CDocManagerWnd::PrintAttachment},
-        {"Zoom In", &CDocManagerWnd::ZoomIn},              {"Zoom Out", &CDocManagerWnd::ZoomOut},
+    struct Command {
+        const char* text;
+        const char* tip;
+        void (CDocManagerWnd::*run)();
     };
-    for (const auto& [text, command] : commands) {
-        QAction* action = bar->addAction(QString::fromLatin1(text), target, command);
-        action->setObjectName(QString::fromLatin1(text));
+    const Command commands[] = {
+        {"Add", "Add attachment to selected client", &CDocManagerWnd::AddAttachmentToClient},
+        {"Delete", "Delete selected attachment", &CDocManagerWnd::DeleteSelectedAttachment},
+        {"Save As", "Save attachment as..", &CDocManagerWnd::SaveSelectedAttachmentAs},
+        {"Print", "Print Open Attachment", &CDocManagerWnd::PrintAttachment},
+        {"Zoom In", "Zoom in", &CDocManagerWnd::ZoomIn},
+        {"Zoom Out", "Zoom out", &CDocManagerWnd::ZoomOut},
+    };
+    for (const Command& command : commands) {
+        QAction* action = bar->addAction(QString::fromLatin1(command.text), target, command.run);
+        action->setObjectName(QString::fromLatin1(command.text));
+        action->setToolTip(QString::fromLatin1(command.tip));
     }
     const auto named = [bar](const char* text) { return bar->findChild<QAction*>(QString::fromLatin1(text)); };
     const auto update = [target, add = named("Add"), remove = named("Delete"), saveAs = named("Save As"),

@@ -20,18 +20,22 @@ std::vector<Tax::ClientRec> ReadAll(Tax::ClientListData& store)
 
 }  // namespace
 
-ClientImportSelect::ClientImportSelect(Tax::ClientListData& store) : ClientImportSelect(ReadAll(store)) {}
-
-ClientImportSelect::ClientImportSelect(std::vector<Tax::ClientRec> clients) : clients_(std::move(clients))
+ClientImportSelect::ClientImportSelect(Tax::ClientListData& store, bool firstNameFirst)
+    : ClientImportSelect(ReadAll(store), firstNameFirst)
 {
-    SortClientsByName(clients_);
+}
+
+ClientImportSelect::ClientImportSelect(std::vector<Tax::ClientRec> clients, bool firstNameFirst)
+    : firstNameFirst_(firstNameFirst), clients_(std::move(clients))
+{
+    SortClientsByName(clients_, firstNameFirst_);
 }
 
 Html::DataFrameFields ClientImportSelect::writeData() const
 {
     std::vector<std::string> names, ids, types, statuses;
     for (const Tax::ClientRec& client : clients_) {
-        names.push_back(client.getClientDisplayName(true));
+        names.push_back(client.getClientDisplayName(firstNameFirst_));
         ids.push_back(client.getFileName());
         const char* type = Tax::ReturnTypeName(client.getReturnType());
         types.push_back(type != nullptr ? type : "");

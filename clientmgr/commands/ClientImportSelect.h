@@ -25,9 +25,10 @@ public:
     static constexpr std::size_t kMaxPosted = 100000;
 
     // Reads every client of the store (a failed read leaves what it gave)
-    // and sorts them by display name, case ignored.
-    explicit ClientImportSelect(Tax::ClientListData& store);
-    explicit ClientImportSelect(std::vector<Tax::ClientRec> clients);
+    // and sorts them by display name, case ignored; the names follow the
+    // practice's name order.
+    explicit ClientImportSelect(Tax::ClientListData& store, bool firstNameFirst = true);
+    explicit ClientImportSelect(std::vector<Tax::ClientRec> clients, bool firstNameFirst = true);
 
     const std::vector<Tax::ClientRec>& Clients() const { return clients_; }
 
@@ -48,6 +49,7 @@ public:
     static std::vector<std::string> readStringList(const std::string& json);
 
 private:
+    bool firstNameFirst_ = true;
     std::vector<Tax::ClientRec> clients_;
     std::vector<std::string> selectedIds_;
 };

@@ -20,14 +20,16 @@ constexpr const char* kYear = "2016";
 
 }  // namespace
 
-ClientImportSelectBrowserDlg::ClientImportSelectBrowserDlg(Tax::ClientListData& store, QWidget* parent)
-    : ClientFormDlg(kImportSelectPage, parent), data_(store)
+ClientImportSelectBrowserDlg::ClientImportSelectBrowserDlg(Tax::ClientListData& store, bool firstNameFirst,
+                                                           QWidget* parent)
+    : ClientFormDlg(kImportSelectPage, parent), data_(store, firstNameFirst)
 {
     SetUp();
 }
 
-ClientImportSelectBrowserDlg::ClientImportSelectBrowserDlg(std::vector<Tax::ClientRec> clients, QWidget* parent)
-    : ClientFormDlg(kImportSelectPage, parent), data_(std::move(clients))
+ClientImportSelectBrowserDlg::ClientImportSelectBrowserDlg(std::vector<Tax::ClientRec> clients, bool firstNameFirst,
+                                                           QWidget* parent)
+    : ClientFormDlg(kImportSelectPage, parent), data_(std::move(clients), firstNameFirst)
 {
     SetUp();
 }

@@ -19,9 +19,11 @@ class ClientImportSelectBrowserDlg : public ClientEdit::ClientFormDlg {
     Q_OBJECT
 
 public:
-    // The store is read once, here; it is not kept.
-    explicit ClientImportSelectBrowserDlg(Tax::ClientListData& store, QWidget* parent = nullptr);
-    explicit ClientImportSelectBrowserDlg(std::vector<Tax::ClientRec> clients, QWidget* parent = nullptr);
+    // The store is read once, here; it is not kept. The names follow the
+    // practice's name order.
+    explicit ClientImportSelectBrowserDlg(Tax::ClientListData& store, bool firstNameFirst, QWidget* parent = nullptr);
+    explicit ClientImportSelectBrowserDlg(std::vector<Tax::ClientRec> clients, bool firstNameFirst,
+                                          QWidget* parent = nullptr);
     ~ClientImportSelectBrowserDlg() override;
 
     ClientImportSelect& Data() { return data_; }

@@ -1,5 +1,6 @@
 // The order the client manager's HTML dialogs list clients in: by display
-// name (first name first), letter case ignored, equal names as they came.
+// name in the practice's name order, letter case ignored, equal names as
+// they came.
 #pragma once
 
 #include <algorithm>
@@ -10,10 +11,10 @@
 
 namespace ClientMgr {
 
-inline void SortClientsByName(std::vector<Tax::ClientRec>& clients)
+inline void SortClientsByName(std::vector<Tax::ClientRec>& clients, bool firstNameFirst)
 {
-    std::stable_sort(clients.begin(), clients.end(), [](const Tax::ClientRec& a, const Tax::ClientRec& b) {
-        return AsciiLower(a.getClientDisplayName(true)) < AsciiLower(b.getClientDisplayName(true));
+    std::stable_sort(clients.begin(), clients.end(), [&](const Tax::ClientRec& a, const Tax::ClientRec& b) {
+        return AsciiLower(a.getClientDisplayName(firstNameFirst)) < AsciiLower(b.getClientDisplayName(firstNameFirst));
     });
 }
 

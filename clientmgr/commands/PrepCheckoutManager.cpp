@@ -19,14 +19,14 @@ std::string Listed(const std::string& name, int returnType)
 
 }  // namespace
 
-PrepCheckoutManager PrepCheckoutManager::FromLocal(std::vector<Tax::ClientRec> clients)
+PrepCheckoutManager PrepCheckoutManager::FromLocal(std::vector<Tax::ClientRec> clients, bool firstNameFirst)
 {
-    SortClientsByName(clients);
+    SortClientsByName(clients, firstNameFirst);
     PrepCheckoutManager manager;
     for (const Tax::ClientRec& client : clients) {
         if (client.getCheckOutStatus() == 0 || client.getDeleteFlag()) continue;
         manager.fileNames_.push_back(client.getFileName());
-        manager.clientNames_.push_back(Listed(client.getClientDisplayName(true), client.getReturnType()));
+        manager.clientNames_.push_back(Listed(client.getClientDisplayName(firstNameFirst), client.getReturnType()));
     }
     return manager;
 }

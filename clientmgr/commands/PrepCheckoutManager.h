@@ -26,8 +26,9 @@ public:
     static constexpr const char* kNotReleasedText = "The check-out of these clients could not be undone:";
 
     // A practice kept on this computer: the clients sorted by name (case
-    // ignored, equal names in list order), those checked out or opened.
-    static PrepCheckoutManager FromLocal(std::vector<Tax::ClientRec> clients);
+    // ignored, equal names in list order), those checked out or opened. The
+    // names follow the practice's name order.
+    static PrepCheckoutManager FromLocal(std::vector<Tax::ClientRec> clients, bool firstNameFirst = true);
     // An online practice: the service's checked-out returns in its order.
     static PrepCheckoutManager FromOnline(const std::vector<Tax::ClientSummary>& summaries);
 

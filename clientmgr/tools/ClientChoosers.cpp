@@ -8,7 +8,8 @@
 namespace ClientMgr {
 
 ClientChooserList::ClientChooserList(const std::vector<Tax::ClientRec>& clients,
-                                     const std::function<bool(const Tax::ClientRec&)>& keep, bool onlyIndividual)
+                                     const std::function<bool(const Tax::ClientRec&)>& keep, bool onlyIndividual,
+                                     bool firstNameFirst)
 {
     std::vector<std::size_t> kept;
     for (std::size_t i = 0; i < clients.size(); ++i) {
@@ -19,10 +20,10 @@ ClientChooserList::ClientChooserList(const std::vector<Tax::ClientRec>& clients,
     // Sorted by the shown text; each entry keeps its own client, so two
     // clients of one name are never folded into the first of them.
     std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
-        return clients[a].getClientDisplayName(true) < clients[b].getClientDisplayName(true);
+        return clients[a].getClientDisplayName(firstNameFirst) < clients[b].getClientDisplayName(firstNameFirst);
     });
     for (std::size_t i : kept) {
-        texts_.push_back(clients[i].getClientDisplayName(true));
+        texts_.push_back(clients[i].getClientDisplayName(firstNameFirst));
         clients_.push_back(clients[i]);
     }
 }

@@ -25,9 +25,11 @@ inline constexpr std::size_t kChooserSlowExportCount = 10;
 class ClientChooserList {
 public:
     // The clients `keep` lets through (the client manager's filters), sorted
-    // by display name; with onlyIndividual only 1040 clients.
+    // by display name in the practice's name order; with onlyIndividual only
+    // 1040 clients.
     ClientChooserList(const std::vector<Tax::ClientRec>& clients,
-                      const std::function<bool(const Tax::ClientRec&)>& keep, bool onlyIndividual);
+                      const std::function<bool(const Tax::ClientRec&)>& keep, bool onlyIndividual,
+                      bool firstNameFirst = true);
 
     std::size_t size() const { return clients_.size(); }
     // Entry i's text and client.

@@ -10,18 +10,22 @@ namespace ClientMgr {
 
 namespace {
 
-std::string DisplayName(const Tax::ClientRec& client) { return client.getClientDisplayName(true); }
-
 // The K-1 letter belongs to the returns that issue K-1s: 1120S, 1065, 1041.
 bool IssuesK1s(int returnType) { return returnType == 2 || returnType == 4 || returnType == 5; }
 
 }  // namespace
 
-CopyMasterData::CopyMasterData(std::vector<Tax::ClientRec> clients) : clients_(std::move(clients))
+CopyMasterData::CopyMasterData(std::vector<Tax::ClientRec> clients, bool firstNameFirst)
+    : firstNameFirst_(firstNameFirst), clients_(std::move(clients))
 {
-    std::stable_sort(clients_.begin(), clients_.end(), [](const Tax::ClientRec& a, const Tax::ClientRec& b) {
+    std::stable_sort(clients_.begin(), clients_.end(), [this](const Tax::ClientRec& a, const Tax::ClientRec& b) {
         return StrLessNoCase(DisplayName(a), DisplayName(b));
     });
+}
+
+std::string CopyMasterData::DisplayName(const Tax::ClientRec& client) const
+{
+    return client.getClientDisplayName(firstNameFirst_);
 }
 
 Html::DataFrameFields CopyMasterData::PageData(const std::vector<std::string>& installedTypes,

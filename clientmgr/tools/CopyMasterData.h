@@ -58,9 +58,10 @@ public:
 
 class CopyMasterData {
 public:
-    // Every client of the list, sorted by display name without regard to
-    // case; the client manager's filters do not apply.
-    explicit CopyMasterData(std::vector<Tax::ClientRec> clients);
+    // Every client of the list, sorted by display name (in the practice's
+    // name order) without regard to case; the client manager's filters do
+    // not apply.
+    explicit CopyMasterData(std::vector<Tax::ClientRec> clients, bool firstNameFirst = true);
 
     const std::vector<Tax::ClientRec>& Clients() const { return clients_; }
     // The page's data: clientNames, fileNames and clientReturnTypes as lists
@@ -100,6 +101,9 @@ public:
     std::string OutcomeText() const;
 
 private:
+    std::string DisplayName(const Tax::ClientRec& client) const;
+
+    bool firstNameFirst_ = true;
     std::vector<Tax::ClientRec> clients_;
     std::vector<Tax::ClientRec> selected_;
     bool chargeBy_ = false;

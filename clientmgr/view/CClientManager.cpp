@@ -80,7 +80,7 @@ constexpr WPARAM kAppointmentPrefsTab = 1;
 constexpr int kRightOpenReturn = 2;
 constexpr int kRightDeleteReturn = 3;
 // File > Delete Client Return.
-constexpr platform::ui::CommandId kDeleteClientReturn = 3317;
+constexpr platform::ui::CommandId kDeleteClientReturn = ClientMgrCommand::DeleteClientReturn;
 // The selected client's e-file status page; the Professional Reports page's
 // refresh; the keys of the client-data logging switch and of the practice's
 // move online.
@@ -172,7 +172,7 @@ CClientManager::CClientManager(QWidget* parent)
     tabs->addWidget(newsButton_);
     efStatusButton_ = MakeButton(this, "E-file Status", "EfileStatusButton",
                                  "View the currently-selected client's e-file status online");
-    proReportsButton_ = MakeButton(this, "Refresh", "ProReportsButton", "Show your Professional Reports");
+    proReportsButton_ = MakeButton(this, "Refresh", "ProReportsButton", "Refresh Professional Reports");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {addButton_, openButton_, editButton_, deleteButton_, searchButton_, efStatusButton_,
                                 proReportsButton_, printButton_, prefsButton_})
@@ -343,10 +343,13 @@ void CClientManager::MakeAppointmentsPage()
     struct Entry {
         const char* text;
         const char* name;
+        const char* tip;
     };
-    for (const Entry& entry : {Entry{"Add Appointment", "AddAppointment"}, Entry{"Print", "PrintCalendar"},
-                               Entry{"Day", "DayView"}, Entry{"Week", "WeekView"}, Entry{"Month", "MonthView"}}) {
-        QPushButton* button = MakeButton(appointmentsPage_, entry.text, entry.name, nullptr);
+    for (const Entry& entry : {Entry{"Add Appointment", "AddAppointment", "Add Appointment"},
+                               Entry{"Print", "PrintCalendar", "Print Appointment Calendar"},
+                               Entry{"Day", "DayView", nullptr}, Entry{"Week", "WeekView", nullptr},
+                               Entry{"Month", "MonthView", nullptr}}) {
+        QPushButton* button = MakeButton(appointmentsPage_, entry.text, entry.name, entry.tip);
         appointmentButtons_.push_back(button);
         buttons->addWidget(button);
     }

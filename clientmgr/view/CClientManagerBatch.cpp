@@ -30,6 +30,7 @@
 #include "prepdata/online/ClientListDataRemote.h"
 #include "prepdata/online/MasterFormsRemote.h"
 #include "prepdata/online/PrepReturnData.h"
+#include "prepdata/prefs/LocalDataFactory.h"
 
 using namespace platform::ui;
 
@@ -105,7 +106,8 @@ void CClientManager::ImportOnlineReturns(PrepApiClient& session)
     std::vector<Tax::ClientRec> chosen;
     {
         Tax::ClientListDataRemote list(session, "2015", "CClientManager::SelectOnlineReturnsForBatchImport");
-        ClientMgr::ClientImportSelectBrowserDlg dialog(list, this);
+        ClientMgr::ClientImportSelectBrowserDlg dialog(
+            list, Tax::ClientNamesFirstNameFirst("CClientManager::SelectOnlineReturnsForBatchImport"), this);
         if (dialog.Data().Clients().empty()) {
             Tell(kNoOnlineClientsText);
             return;

@@ -28,6 +28,17 @@ CRebuildClientMgrDlg::CRebuildClientMgrDlg(const std::string& folder, QWidget* p
     // A folder name is shown as it is, never as rich text.
     folderLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(folderLabel);
+    // What the rebuild does, and that returns out on other computers should
+    // come back first: the rebuilt list knows only the files in the folder.
+    for (const char* text :
+         {"If you proceed with this process, Quorin will scan the directory shown above. Each client found will be "
+          "added to the Client Manager.",
+          "If you're using the Firmwide Edition, Quorin users should check in all returns that are currently "
+          "checked-out before rebuilding.\n\nProceed with this process and rebuild the Client Manager?"}) {
+        auto* note = new QLabel(QString::fromUtf8(text), this);
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     layout->addWidget(invoice_);
     layout->addWidget(masterForms_);
     layout->addWidget(duplicates_);

@@ -74,6 +74,8 @@ void CSearchClientListDlg::Searched(bool forward, const std::string& text, const
     platform::ui::Application* app = platform::ui::Application::Instance();
     platform::MessageBox(message, app != nullptr ? app->GetAppName() : std::string(),
                          platform::MB_OK | platform::MB_ICONINFORMATION);
+    // Back to the text, ready for another try.
+    edit_->setFocus();
 }
 
 }  // namespace ClientMgr

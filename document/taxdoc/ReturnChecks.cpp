@@ -1,7 +1,7 @@
 #include "document/taxdoc/ReturnChecks.h"
 
+#include "efile/returnhelpers/ReturnHelpers.h"
 #include "foundation/services/AppServices.h"
-#include "modules/access/FormLocator.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeatures.h"
 #include "modules/features/FeatureNames.h"
@@ -46,12 +46,7 @@ void MarkQnaRestarted(CTaxModuleManager* host)
 
 void RestartQnaAfterOpen(CTaxModuleManager* host)
 {
-    CTaxModule* federal = RestartableFederal(host);
-    if (!federal || federal->GetNamedInt("HasRestartedQNA") != 0) return;
-    FormLocator topics(host, "USTopicList", 1, true);
-    topics.SetCheck("GuideMe", 0, true);
-    topics.SetCheck("ShowTopics", 0, false);
-    ModuleAccess::SetFieldValue(federal, "HasRestartedQNA", 1, 1);
+    Misc::RestartInterviewOnce(host);
 }
 
 }  // namespace ReturnChecks

@@ -1,6 +1,9 @@
 #include "document/taxdoc/ReturnFiles.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
@@ -34,6 +37,20 @@ Tax::DesktopDataManager*& OpenReturnStore()
 {
     static Tax::DesktopDataManager* store = nullptr;
     return store;
+}
+
+// A file that is there but cannot be opened for reading and writing (no
+// rights, a read-only drive, a folder of that name): its bytes were never
+// seen, so it is not called damaged.
+bool RefusesUpdate(const std::string& path, int& error)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    error = errno;
+    return error == EACCES || error == EPERM || error == EROFS || error == EISDIR || error == ETXTBSY;
 }
 
 std::string FileNameOf(const std::string& path)
@@ -183,6 +200,15 @@ bool ReturnFiles::PrepareOpen(const std::string& path)
     SettleKeptCopy(path);
     if (!CheckReturnFile(path)) return false;
     MiscDesktop::ClearReadOnly(path);
+    if (int error = 0; RefusesUpdate(path, error)) {
+        Tax::Log(2, ("ReturnFiles::PrepareOpen cannot open " + path + " for update: " + std::strerror(error)).c_str());
+        if (!Tax::AppServices().IsNoPromptMode())
+            platform::MessageBox("Quorin could not successfully open " + path +
+                                     ", please verify that you have sufficient rights to access it, or that it is "
+                                     "located on a writeable drive.",
+                                 kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+        return false;
+    }
 
     // A damaged header or a body that cannot be read whole both offer the
     // automatic backup; a file the open cannot judge goes on to the open,

@@ -6,6 +6,7 @@
 
 #include "foundation/misc/MiscTextMoney.h"
 #include "foundation/strings/HtmlEscape.h"
+#include "modules/access/FormLocator.h"
 #include "modules/access/ModuleAccess.h"
 #include "modules/access/ModuleFieldSetters.h"
 #include "modules/features/DisabledFeatures.h"
@@ -101,15 +102,10 @@ int RestartInterviewOnce(CTaxModuleManager* host)
     const int done = federal->GetNamedInt("HasRestartedQNA");
     if (done != 0)
         return done;
-    IFormManager* forms = federal->GetFormManager();
-    const std::uint16_t formId = forms != nullptr ? forms->GetFormId("USTopicList") : 0;
-    if (ICalcForm* copy = formId != 0 ? forms->GetFormCopy(formId, 1) : nullptr) {
-        if (ICalcField* guide = copy->GetField(forms->GetFieldId(formId, "GuideMe", 0)))
-            guide->SetCheck(1);
-        if (ICalcField* topics = copy->GetField(forms->GetFieldId(formId, "ShowTopics", 0)))
-            topics->SetCheck(0);
-    }
-    return ModuleAccess::SetModuleFieldValue(federal, "HasRestartedQNA", 1, 0, false);
+    FormLocator topics(host, "USTopicList", 1, true);
+    topics.SetCheck("GuideMe", 0, true);
+    topics.SetCheck("ShowTopics", 0, false);
+    return ModuleAccess::SetFieldValue(federal, "HasRestartedQNA", 1, 1);
 }
 
 void BuildStatePlannerSummary(CTaxModuleManager* host, std::string& out)

@@ -15,7 +15,7 @@
 #include "modules/host/CTaxModuleManager.h"
 #include "modules/interface/IFormManager.h"
 
-#include "forms/details/DonationValueCheck.h"
+#include "forms/donationcheck/DonationValueCheck.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "foundation/constants/CommandIds.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "forms/details/DonationValueCheck.h"
+#include "forms/donationcheck/DonationValueCheck.h"
 #include "forms/edit/EntryServices.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/overrides/OverrideRules.h"

@@ -129,7 +129,8 @@ bool IsShownFormUnderDeleted(CTaxModuleManager& host, const FormRecList& list)
     return false;
 }
 
-bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list, bool confirmed)
+bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list, bool confirmed,
+                               const std::string& plainQuestion)
 {
     if (list.IsEmpty())
         return false;
@@ -168,7 +169,8 @@ bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list,
                             formTitle + ".  Please review the forms in the list below before deleting.";
         confirmed = dialog.DoModal() == platform::IDOK;
     } else if (!confirmed) {
-        confirmed = platform::MessageBox(FormatOne("Do you wish to delete %s?", title), "Quorin",
+        confirmed = platform::MessageBox(plainQuestion.empty() ? FormatOne("Do you wish to delete %s?", title) : plainQuestion,
+                                         "Quorin",
                                          platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) ==
                     platform::IDYES;
     }

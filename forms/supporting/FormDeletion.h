@@ -42,7 +42,9 @@ private:
 // True when the user confirmed and the copies were deleted. A caller that
 // has asked the user already (one question for several forms) passes
 // confirmed: the required-form refusal still holds, the question is not asked.
-bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list, bool confirmed = false);
+// A caller with its own words for the plain question passes them.
+bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list, bool confirmed = false,
+                               const std::string& plainQuestion = {});
 
 // True when a parent (at any depth, not the copy itself) of the copy the
 // forms view shows is listed.

@@ -195,6 +195,8 @@ void CFormWnd::LoadLayoutBlob(std::vector<unsigned char> blob, const std::string
     }
     SetPageExtent(layout_.pageHeight, layout_.pageWidth);
     InitLayoutFields();
+    if (entry_)
+        entry_->OnLayoutLoaded(*this);
     viewport()->update();
 }
 

@@ -5,7 +5,10 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
+#include <QToolButton>
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -64,6 +67,55 @@ constexpr std::int32_t kEditFormChange = 2;
 
 bool Reachable(ICalcField* field) { return field != nullptr && field->HasFlag(FieldFlag::Hidden) == 0; }
 
+// Command 138: the button the layout's "Exit" place holds. Tab and Shift+Tab
+// move on in the form's tab order; Enter presses it as Space does.
+class FormBackButton final : public QToolButton {
+public:
+    FormBackButton(Forms::IEditOwner& owner, QWidget* parent) : QToolButton(parent), owner_(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Tab: owner_.MoveItem((event->modifiers() & Qt::ShiftModifier) ? 1 : 0); return;
+        case Qt::Key_Backtab: owner_.MoveItem(1); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: click(); return;
+        default: QToolButton::keyPressEvent(event); return;
+        }
+    }
+    // Tab reaches keyPressEvent instead of the widgets' focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    Forms::IEditOwner& owner_;
+};
+
+// The edit and the details buttons moved, resized, shown or hidden: their
+// shadow is repainted where it was and where it falls now.
+class OverlayShadowWatch final : public QObject {
+public:
+    OverlayShadowWatch(FormFieldEntry& entry, QObject* parent) : QObject(parent), entry_(entry) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide: entry_.InvalidateOverlayShadow(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    FormFieldEntry& entry_;
+};
+
+// The shadow lies this many layout units right of and below the overlays.
+constexpr int kShadowUnits = 5;
+
 }  // namespace
 
 FormFieldEntry::FormFieldEntry(CFormWnd& window)
@@ -81,9 +133,25 @@ FormFieldEntry::FormFieldEntry(CFormWnd& window)
     hint_->Create(QRect(10, 10, 90, 90), viewport, kHintWindowId);
     detailsButtons_ = new CDetailsWnd(*this, viewport);
     detailsButtons_->hide();
+    back_ = new FormBackButton(*this, viewport);
+    back_->setObjectName(QStringLiteral("FormBackButton"));
+    back_->setText(QStringLiteral("Back"));
+    back_->setToolTip(QStringLiteral("Click to go back"));
+    // The form's own tab order reaches it (TabToItem), not the widgets' chain.
+    back_->setFocusPolicy(Qt::ClickFocus);
+    back_->hide();
+    QObject::connect(back_, &QToolButton::clicked, back_, [this] { OnBackButton(); });
+    shadowWatch_ = new OverlayShadowWatch(*this, viewport);
+    edit_->installEventFilter(shadowWatch_);
+    detailsButtons_->installEventFilter(shadowWatch_);
 }
 
-FormFieldEntry::~FormFieldEntry() = default;
+FormFieldEntry::~FormFieldEntry()
+{
+    // Both call back into this entry: they go before it does.
+    delete shadowWatch_.data();
+    delete back_.data();
+}
 
 CDetailsWnd& FormFieldEntry::DetailsButtons() const { return *detailsButtons_; }
 
@@ -106,6 +174,7 @@ void FormFieldEntry::PlaceDetailsButtons(const QRect& editBox, ICalcField* field
 }
 
 CMaskedEdit& FormFieldEntry::Edit() const { return *edit_; }
+QToolButton& FormFieldEntry::BackButton() const { return *back_; }
 CFormCombo& FormFieldEntry::Combo() const { return *combo_; }
 
 bool FormFieldEntry::Compact() const { return (window_.Settings().hostFlags & 2) != 0; }
@@ -164,8 +233,11 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
         box = window_.DeviceBox(*record);
         switch (record->type) {
         case RecordType::DataField: {
-            // No back button here: the "Exit" item is never taken.
-            if (record->IsExit() || !Reachable(field))
+            if (record->IsExit()) {
+                taken = TakeBackButton(box);
+                break;
+            }
+            if (!Reachable(field))
                 break;
             taken = true;
             SetCurrentField(field);
@@ -201,11 +273,7 @@ bool FormFieldEntry::TabToItem(int item, bool scroll, bool commit)
                 break;
             taken = true;
             SetCurrentField(field);
-            edit_->hide();
-            editItem_ = 0;
-            detailsButtons_->hide();
-            combo_->hide();
-            comboItem_ = 0;
+            HideItemOverlays();
             window_.viewport()->update(box.adjusted(-2, -2, 2, 2));
             if (!Compact() && record->type != RecordType::HotSpot && TakesFocus())
                 window_.setFocus();
@@ -415,6 +483,8 @@ bool FormFieldEntry::LeaveItem(CFormWnd&, int item, bool commit)
     std::string message;
     switch (record->type) {
     case RecordType::DataField:
+        if (record->IsExit() && back_ != nullptr && back_->hasFocus())
+            window_.setFocus();
         if (editItem_ == item) {
             accepted = LeaveDataField(field, commit, message);
             if (accepted && commit)
@@ -903,12 +973,106 @@ void FormFieldEntry::OnCurrentItemPainted(CFormWnd&, const Record& record, const
 
 void FormFieldEntry::OnScrolled(CFormWnd&)
 {
+    PlaceBackButton();
     const Record* record = window_.FindItem(window_.GetCurrentItem());
     if (record != nullptr && window_.GetFormCopy() != nullptr)
         OnCurrentItemPainted(window_, *record, window_.DeviceBox(*record));
 }
 
-void FormFieldEntry::PaintOverlayShadow(CFormWnd&, QPainter&) {}
+QRect FormFieldEntry::OverlayShadow() const
+{
+    if (edit_ == nullptr || edit_->isHidden() || editItem_ == 0 || editItem_ != window_.GetCurrentItem())
+        return {};
+    QRect box = edit_->geometry();
+    if (detailsButtons_ != nullptr && !detailsButtons_->isHidden())
+        box = box.united(detailsButtons_->geometry());
+    const int shift = (kShadowUnits * window_.ViewportExtent() + 48) / 96;
+    return box.translated(shift, shift);
+}
+
+void FormFieldEntry::InvalidateOverlayShadow()
+{
+    QWidget* viewport = window_.viewport();
+    if (!shadow_.isEmpty())
+        viewport->update(shadow_);
+    shadow_ = OverlayShadow();
+    if (!shadow_.isEmpty())
+        viewport->update(shadow_);
+}
+
+void FormFieldEntry::PaintOverlayShadow(CFormWnd&, QPainter& painter)
+{
+    shadow_ = OverlayShadow();
+    if (shadow_.isEmpty())
+        return;
+    // Only what the overlays leave uncovered is black.
+    QRegion uncovered(shadow_);
+    uncovered -= QRegion(edit_->geometry());
+    if (!detailsButtons_->isHidden())
+        uncovered -= QRegion(detailsButtons_->geometry());
+    painter.save();
+    painter.setClipRegion(uncovered, Qt::IntersectClip);
+    painter.fillRect(shadow_, Qt::black);
+    painter.restore();
+}
+
+// An item the overlays do not stand over: the edit, its details buttons
+// and the choice list give way.
+void FormFieldEntry::HideItemOverlays()
+{
+    edit_->hide();
+    editItem_ = 0;
+    detailsButtons_->hide();
+    combo_->hide();
+    comboItem_ = 0;
+}
+
+// The back button's place is an item while the button shows: the overlays
+// give way and the button takes the keyboard.
+bool FormFieldEntry::TakeBackButton(QRect& box)
+{
+    if (back_ == nullptr || back_->isHidden())
+        return false;
+    SetCurrentField(nullptr);
+    HideItemOverlays();
+    box = back_->geometry();
+    if (TakesFocus())
+        back_->setFocus();
+    return true;
+}
+
+void FormFieldEntry::OnLayoutLoaded(CFormWnd&) { PlaceBackButton(); }
+
+void FormFieldEntry::OnExitPainted(CFormWnd&) { PlaceBackButton(); }
+
+void FormFieldEntry::PlaceBackButton()
+{
+    if (back_ == nullptr)
+        return;
+    const Record* exit = nullptr;
+    if (window_.GetFormCopy() != nullptr)
+        for (const Record& record : window_.GetLayout().records)
+            if (record.type == RecordType::DataField && record.IsExit()) {
+                exit = &record;
+                break;
+            }
+    const CFormWnd::HostSettings& settings = window_.Settings();
+    if (exit == nullptr || !settings.showOverlays || (settings.hostFlags & 8) != 0) {
+        if (!back_->isHidden())
+            back_->hide();
+        return;
+    }
+    QRect box = window_.DeviceBox(*exit);
+    box.setSize(box.size().expandedTo(back_->minimumSizeHint()));
+    if (back_->geometry() != box)
+        back_->setGeometry(box);
+    if (back_->isHidden())
+        back_->show();
+}
+
+// What was typed is stored first; refused, the user stays on the item with
+// its message.
+void FormFieldEntry::OnBackButton() { window_.SendMessage(WindowMessage::CommitAndGoBack, 0, 0); }
 
 bool FormFieldEntry::OverlayShowsItem(const CFormWnd&, int item) const
 {
@@ -951,6 +1115,7 @@ void FormFieldEntry::OnCloseCopy(CFormWnd&)
         CPrepEinInfo::SaveEinInfoFromForm(window_.GetFormCopy());
     HideEntryHint();
     detailsButtons_->hide();
+    back_->hide();
     edit_->hide();
     edit_->SetField(nullptr, 0, "", 0);
     editItem_ = 0;

@@ -15,6 +15,8 @@ class CFormCombo;
 class CMaskedEdit;
 class ICalcField;
 class CTipWnd;
+class QObject;
+class QToolButton;
 
 namespace Forms {
 class ProgramEntryServices;
@@ -62,6 +64,8 @@ public:
     bool OverlayShowsItem(const CFormWnd& window, int item) const override;
     void OnCloseCopy(CFormWnd& window) override;
     void OnScrolled(CFormWnd& window) override;
+    void OnLayoutLoaded(CFormWnd& window) override;
+    void OnExitPainted(CFormWnd& window) override;
 
     // --- IEditOwner ---
     void MoveItem(int how) override;
@@ -97,6 +101,14 @@ public:
     QString HintText() const;
     // The hint window under the edit (a child of the window's page area).
     CTipWnd& HintWindow() const;
+    // The back button on the place a form's layout keeps for it (command
+    // 138): the entry is stored first, then the program goes back.
+    QToolButton& BackButton() const;
+    // Where the black shadow under the edit overlay falls (device units);
+    // empty while the edit shows no current item.
+    QRect OverlayShadow() const;
+    // Repaints where the shadow was and where it falls now.
+    void InvalidateOverlayShadow();
     static constexpr int kHintWindowId = 1002;
 
 private:
@@ -128,6 +140,12 @@ private:
     static constexpr int kChoiceListHeight = 200;
     // The item box the choice overlay was last placed over.
     QRect choicesBox_;
+    // The back button at the layout's "Exit" place, shown unless the host
+    // is a dialog or shows no overlays; hidden without such a place.
+    void PlaceBackButton();
+    bool TakeBackButton(QRect& box);
+    void HideItemOverlays();
+    void OnBackButton();
     bool Compact() const;
     bool TakesFocus() const;
     bool WindowHasKeyboard() const;
@@ -138,6 +156,11 @@ private:
     QPointer<CFormCombo> combo_;
     QPointer<CTipWnd> hint_;
     QPointer<CDetailsWnd> detailsButtons_;
+    QPointer<QToolButton> back_;
+    // Follows the edit and the details buttons so that their shadow is
+    // repainted where they leave it.
+    QPointer<QObject> shadowWatch_;
+    QRect shadow_;
     std::unique_ptr<CCalendarWnd> calendar_;
     // Item whose overlay is placed (0: none).
     int editItem_ = 0;

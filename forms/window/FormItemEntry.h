@@ -52,4 +52,8 @@ public:
     virtual void OnCloseCopy(CFormWnd& window) = 0;
     // The form scrolled: the overlays go with their item, painted or not.
     virtual void OnScrolled(CFormWnd& window) { (void)window; }
+    // A layout was loaded, and the painters met its back button's place (a
+    // data field named "Exit"): the back button goes there.
+    virtual void OnLayoutLoaded(CFormWnd& window) { (void)window; }
+    virtual void OnExitPainted(CFormWnd& window) { (void)window; }
 };

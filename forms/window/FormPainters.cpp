@@ -281,7 +281,13 @@ void CFormWnd::DrawArrowGlyph(QPainter& p, const Record& r, const QRectF& box)
 
 void CFormWnd::DrawDataField(QPainter& p, PaintState& s, const Record& r, std::size_t index)
 {
-    if (r.IsExit() || Skip(s, r))
+    if (r.IsExit()) {
+        // Its place is the back button's, on the screen only.
+        if (!s.printing && entry_)
+            entry_->OnExitPainted(*this);
+        return;
+    }
+    if (Skip(s, r))
         return;
     const QRectF box(r.left - s.sx, r.top - s.sy, r.width, r.height);
     s.SetBackground(r.background);
@@ -298,7 +304,8 @@ void CFormWnd::DrawDataField(QPainter& p, PaintState& s, const Record& r, std::s
     ICalcField* field = FieldOfRecord(index);
     if (!field)
         return;
-    const FormValueText::Value value = FormValueText::DataFieldText(*field, r.formatFlags, maskDigits_);
+    const FormValueText::Value value = s.printing ? FormValueText::PrintedDataFieldText(*field, r.formatFlags, maskDigits_)
+                                                  : FormValueText::DataFieldText(*field, r.formatFlags, maskDigits_);
     s.SetTextColor(p, FormValueText::FieldColor(*field));
     const bool current = r.item == currentItem_ && entry_ && entry_->OverlayShowsItem(*this, r.item);
     if (!value.text.empty() && !current)

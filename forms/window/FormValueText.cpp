@@ -124,4 +124,12 @@ Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigit
     return value;
 }
 
+Value PrintedDataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigits)
+{
+    Value value = DataFieldText(field, recordFlags, maskDigits);
+    if (field.GetKind() == FieldKind::Amount && !value.text.empty() && value.text.find('.') == std::string::npos)
+        value.text += '.';
+    return value;
+}
+
 }  // namespace FormValueText

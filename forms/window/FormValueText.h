@@ -30,5 +30,8 @@ struct Value {
 // taxpayer numbers (CalcModule::IsTaxpayerNumber).
 Value DataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigits);
 
+// The same on paper: a whole-dollar amount ends in a point ("1,234.") where
+// the paper form's cents would stand; an empty amount stays empty.
+Value PrintedDataFieldText(ICalcField& field, std::uint32_t recordFlags, bool maskDigits);
 
 }  // namespace FormValueText

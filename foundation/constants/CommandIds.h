@@ -440,5 +440,8 @@ inline constexpr std::uint16_t PrepNews = 33227;
 // Edit Client Information of the main menu: the view's Edit Client(s)
 // Information, enabled only over a selection in the client manager.
 inline constexpr std::uint16_t EditClientInformation = 3428;
+// File > Delete Client Return of the client manager's menus: the view's
+// delete of the chosen client, offered only on the client list.
+inline constexpr std::uint16_t DeleteClientReturn = 3317;
 
 }  // namespace ClientMgrCommand

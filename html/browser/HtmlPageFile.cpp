@@ -224,30 +224,30 @@ std::size_t HtmlPageFile::SkipTag(std::string_view text, std::size_t pos)
     return Html::SkipTag(text, pos);
 }
 
-std::string MarkOfTheWebComment()
+std::string WithMarkOfTheWeb(std::string_view html, std::string_view address)
 {
-    const std::string address = kMarkOfTheWebAddress;
-    char length[8];
+    char length[16];
     std::snprintf(length, sizeof length, "%04zu", address.size());
-    return std::string("<!-- saved from url=(") + length + ")" + address + " -->\r\n";
+    const std::string comment = "<!-- saved from url=(" + std::string(length) + ")" + std::string(address) + " -->\r\n";
+    std::string out;
+    out.reserve(html.size() + comment.size() + 2);
+    const std::size_t declaration = html.find("<!DOCTYPE ");
+    const std::size_t close = declaration == std::string_view::npos ? declaration : html.find('>', declaration);
+    if (close != std::string_view::npos) {
+        out.append(html.substr(0, close + 1));
+        out += "\r\n";
+        out += comment;
+        out.append(html.substr(close + 1));
+        return out;
+    }
+    out = comment;
+    out.append(html);
+    return out;
 }
 
 std::string HtmlPageFile::ServedText() const
 {
-    std::string content;
-    std::size_t rest = 0;
-    if (Environment().useMarkOfTheWeb) {
-        const std::size_t doctype = text_.find("<!DOCTYPE ");
-        if (doctype != std::string::npos) {
-            const std::size_t close = text_.find('>', doctype);
-            rest = close == std::string::npos ? text_.size() : close + 1;
-            content.append(text_, 0, rest);
-            content += "\r\n";
-        }
-        content += MarkOfTheWebComment();
-    }
-    content.append(text_, rest, std::string::npos);
-    return content;
+    return Environment().useMarkOfTheWeb ? WithMarkOfTheWeb(text_) : text_;
 }
 
 bool HtmlPageFile::WriteToTempFile(const std::string& name)

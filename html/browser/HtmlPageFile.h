@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "html/browser/PageEnvironment.h"
 #include "html/browser/PageFile.h"
 #include "html/browser/PageResources.h"
 
@@ -88,7 +89,12 @@ private:
     PageFile file_;
 };
 
-// What the mark of the web adds to a page: the comment naming the maker's address.
-std::string MarkOfTheWebComment();
+// A page with the mark of the web: the text up to and with the '>' that
+// closes its first "<!DOCTYPE " declaration (exact case) and "\r\n", then
+// the comment "<!-- saved from url=(NNNN)ADDRESS -->\r\n" (NNNN the length of
+// the address, four digits), then the rest. A text without a closed
+// declaration starts with the comment. Every page file the program writes
+// goes through this one rule.
+std::string WithMarkOfTheWeb(std::string_view html, std::string_view address = kMarkOfTheWebAddress);
 
 }  // namespace Html

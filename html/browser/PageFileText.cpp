@@ -1,34 +1,14 @@
 #include "html/browser/PageFileText.h"
 
-#include <cstdio>
-
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/JsString.h"
+#include "html/browser/HtmlPageFile.h"
 
 namespace HtmlBrowser {
 
 std::string WithMarkOfTheWeb(std::string_view html, std::string_view host)
 {
-    char length[16];
-    std::snprintf(length, sizeof length, "%04zu", host.size());
-    const std::string comment = "<!-- saved from url=(" + std::string(length) + ")" + std::string(host) + " -->\r\n";
-
-    std::string out;
-    out.reserve(html.size() + comment.size() + 2);
-    const std::size_t declaration = html.find("<!DOCTYPE ");
-    if (declaration != std::string_view::npos) {
-        const std::size_t close = html.find('>', declaration);
-        if (close != std::string_view::npos) {
-            out.append(html.substr(0, close + 1));
-            out += "\r\n";
-            out += comment;
-            out.append(html.substr(close + 1));
-            return out;
-        }
-    }
-    out = comment;
-    out.append(html);
-    return out;
+    return Html::WithMarkOfTheWeb(html, host);
 }
 
 bool UseMarkOfTheWeb()

@@ -167,7 +167,7 @@ void ClearK1Copy(ICalcForm* copy, const ParseHtpK1& block)
         const bool defcalc = field->HasFlag(CalcModule::FieldFlag::DefaultCalc) != 0;
         if (calculated && !overridden && !defcalc) continue;
         if (calculated && overridden)
-            field->SetFlags(CalcModule::FieldFlag::Overridden, 0);
+            CalcModule::ClearOverride(*field);
         else if (!defcalc)
             field->SetText("");
         CalcModule::ClearImportMark(*field);

@@ -10,6 +10,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "efile/correction/CorrectionPages.h"
 #include "efile/status/EfileStatusService.h"
+#include "efile/submit/StateTests.h"
 #include "interview/qrml/PageBuild.h"
 #include "interview/qrml/ParseQuorinMacros.h"
 #include "interview/qrml/PrepaidCardEnrollment.h"
@@ -503,12 +504,12 @@ bool ParseQuorinConditions::handleIfShowQRDTag()
 
 bool ParseQuorinConditions::handleIfHaveMultipleEfStatesTag()
 {
-    return CountEfileStates(moduleManager, true) > 1;
+    return Misc::HasMultipleMefStates(moduleManager);
 }
 
 bool ParseQuorinConditions::handleIfHasNonEfStateTag()
 {
-    return CountEfileStates(moduleManager, false) > 0;
+    return Misc::CountNonMefStateModules(moduleManager) > 0;
 }
 
 // Never true: asked for its effect, the employer check of the page's W-2,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "efile/record/EfileStatusText.h"
 #include "efile/returnhelpers/ReturnHelpers.h"
 #include "foundation/crypto/CipherKeys.h"
 #include "foundation/crypto/TextCipher.h"
@@ -83,16 +84,6 @@ bool InsideInputTag(const char* start, const char* at)
         }
     }
     return depth > 0;
-}
-
-std::string EfileStatusDescription(int status)
-{
-    if (status <= 0)
-        return {};
-    if (status > 41)
-        return "Unknown - Check Website";
-    const std::string word = EfileStatusWord(status);
-    return word.empty() ? "Submitted" : word;
 }
 
 // Enciphered for a query: the same cipher as the return's enciphered
@@ -645,7 +636,7 @@ std::string ParseDesktopMacros::StatusLineText(const std::string& label, const c
                             Enciphered(federal->GetNamedTextString("ClientZipCode").c_str()) +
                             "&lastname=" + Enciphered(federal->GetNamedTextString("TaxpayerLName").c_str());
     return "<LI>" + Tax::HtmlEscape(label) + " - <A HREF=\"" + Tax::HtmlEscape(url) + "\">" +
-           Tax::HtmlEscape(EfileStatusDescription(status)) + "</a></LI><br>";
+           Tax::HtmlEscape(Misc::GetEFStatusSummaryText(status)) + "</a></LI><br>";
 }
 
 std::string ParseDesktopMacros::Summary(const char* trigger, const char* heading, const StatusLine* lines,

@@ -18,14 +18,6 @@ namespace Quorin {
 
 namespace {
 
-// States whose individual returns the program files electronically: every
-// state with a return of its own (New Hampshire and Tennessee tax interest
-// and dividends).
-constexpr std::string_view kEfileStates1040[] = {
-    "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
-    "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ",
-    "NM", "NY", "OH", "OK", "OR", "PA", "RI", "SC", "TN", "UT", "VA", "VT", "WI", "WV"};
-
 constexpr int kFederalKind = 1;
 constexpr int kStateKind = 2;
 
@@ -60,43 +52,6 @@ void SelectedReturns(ISubmissionRecord* record, bool& federal, bool& state, bool
 }
 
 }  // namespace
-
-bool ModuleSupportsEfile(CTaxModuleManager* host, CTaxModule* module)
-{
-    if (module == nullptr)
-        return false;
-    const std::string name = AsciiUpper(module->GetName().c_str());
-    if (name == "FEDERAL")
-        return true;
-    const Tax::QuorinProductInfo* product = host != nullptr ? host->GetProductInfo() : nullptr;
-    if (product != nullptr && product->is1040())
-        return FilesState1040Electronically(name);
-    return module->GetNamedTextString("SupportMef") == "1";
-}
-
-bool FilesState1040Electronically(std::string_view code)
-{
-    const std::string upper = AsciiUpper(code);
-    for (std::string_view state : kEfileStates1040) {
-        if (upper == state)
-            return true;
-    }
-    return false;
-}
-
-int CountEfileStates(CTaxModuleManager* host, bool efile)
-{
-    if (host == nullptr)
-        return 0;
-    int count = 0;
-    for (int i = 1; i <= host->GetModuleCount(); ++i) {
-        CTaxModule* module = host->GetModuleAt(i);
-        if (module != nullptr && module->IsActive() && module->IsStateModule() &&
-            ModuleSupportsEfile(host, module) == efile)
-            ++count;
-    }
-    return count;
-}
 
 bool ChosenForEfile(CTaxModuleManager* host, CTaxModule* module)
 {

@@ -12,17 +12,6 @@ class CTaxModuleManager;
 
 namespace Quorin {
 
-// Whether the module counts as an e-file return of the open return's type:
-// the federal module always; a state of an individual return when the
-// program files that state; a business state when its named value
-// "SupportMef" is "1".
-bool ModuleSupportsEfile(CTaxModuleManager* host, CTaxModule* module);
-// Whether the program files the individual return of the state (its code,
-// any case) electronically.
-bool FilesState1040Electronically(std::string_view code);
-// The active state modules that do (efile set) or do not support e-filing.
-int CountEfileStates(CTaxModuleManager* host, bool efile);
-
 // Whether the user chose the module's return for e-filing on the federal
 // form "USWEFOPTIONS" (its first copy): the federal return by "Fed",
 // "FedEF" or "FedStateEF"; a state by its code, by code + "X" or code + "P"

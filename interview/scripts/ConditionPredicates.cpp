@@ -6,6 +6,7 @@
 #include "foundation/misc/MiscTextEmail.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "efile/queries/PreFilingQueries.h"
+#include "efile/submit/StateTests.h"
 #include "foundation/strings/StrHelpers.h"
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/qrml/W2ImportCheck.h"
@@ -183,12 +184,12 @@ int HaveStates(Call& call)
 
 int HasEfileState(Call& call)
 {
-    return Quorin::CountEfileStates(call.host, true) > 0 ? 1 : 0;
+    return Misc::HasMefState(call.host) ? 1 : 0;
 }
 
 int HaveSeveralEfileStates(Call& call)
 {
-    return Quorin::CountEfileStates(call.host, true) > 1 ? 1 : 0;
+    return Misc::HasMultipleMefStates(call.host) ? 1 : 0;
 }
 
 int HaveFiled(Call& call)
@@ -197,8 +198,8 @@ int HaveFiled(Call& call)
     Tax::DesktopDataManager* store = call.host->GetDataManager();
     if (store == nullptr || code.size() < 2)
         return 0;
-    const std::string module = ModuleNameOf(code);
-    return store->KeyExists("MODEFILE_" + module) || store->KeyExists("MODPRINT_" + module) ? 1 : 0;
+    // A stamp stored empty is no stamp.
+    return Misc::HasFiledStamp(store, ModuleNameOf(code)) ? 1 : 0;
 }
 
 int SelectedAndHaveModule(Call& call)

@@ -5,6 +5,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/interface/ImportedValue.h"
 #include "modules/interface/ModuleConstants.h"
 
 FormLocator::FormLocator(CTaxModuleManager* host, const Tax::xstring& formName, std::uint16_t number, bool byIndex)
@@ -69,8 +70,8 @@ void FormLocator::SetCheck(const Tax::xstring& fieldName, std::uint16_t row, boo
     // The group follows the value: selecting with 1 while unchecking would
     // tick the box again.
     form->SelectInGroup(field->GetFieldId(), value);
-    form->SetFlags(CalcModule::CopyFlag::Changed, 1);
-    field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+    CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::Marked(),
+                                   {.copy = form, .markCopy = true, .commit = false});
     moduleHost->NoteFiguresChanged();
     field->Commit();
 }
@@ -81,11 +82,10 @@ void FormLocator::SetText(const Tax::xstring& fieldName, std::uint16_t row, cons
     ICalcField* field = GetField(fieldName, row);
     if (field == nullptr)
         return;
-    field->SetText(text.c_str());
-    form->SetFlags(CalcModule::CopyFlag::Changed, 1);
-    field->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+    CalcModule::WriteImportedValue(*field, CalcModule::ImportedValue::Text(text.c_str()),
+                                   {.copy = form, .markCopy = true, .commit = false});
     if (overrideCalculation && field->HasFlag(CalcModule::FieldFlag::Calculated))
-        field->SetFlags(CalcModule::FieldFlag::Overridden, 1);
+        CalcModule::SetImportMark(*field, CalcModule::ImportMark::Overriding);
     moduleHost->NoteFiguresChanged();
     field->Commit();
 }

@@ -26,6 +26,9 @@ enum class ImportMark {
     // Taken from a converted return but blank: entered only; the typed,
     // converted-PDF and transferred marks cleared.
     ConvertedBlank,
+    // Typed over the module's calculation (FieldFlag::Overridden), on top
+    // of the entry marks already set.
+    Overriding,
     // Not marked: the value alone.
     None,
 };
@@ -90,6 +93,7 @@ inline void SetImportMark(ICalcField& field, ImportMark mark)
         field.SetFlags(FieldFlag::Transferred, 0);
         if (mark == ImportMark::Converted) field.SetFlags(FieldFlag::Transferred, 1);
         break;
+    case ImportMark::Overriding: field.SetFlags(FieldFlag::Overridden, 1); break;
     case ImportMark::None: break;
     }
 }
@@ -97,6 +101,9 @@ inline void SetImportMark(ICalcField& field, ImportMark mark)
 // An imported entry taken back: the user-entry marks cleared, the value left
 // to the caller (a commit then gives a calculated field back to the module).
 inline void ClearImportMark(ICalcField& field) { field.SetFlags(FieldFlag::UserEntry, 0); }
+// A value typed over the module's calculation taken back: the module
+// calculates the field again.
+inline void ClearOverride(ICalcField& field) { field.SetFlags(FieldFlag::Overridden, 0); }
 
 // Writes the value, marks the field (and the copy where asked) and commits.
 // Answers the setter's result (1 for Marked).

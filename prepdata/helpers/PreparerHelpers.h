@@ -12,6 +12,7 @@
 
 #include "practice/records/ClientRec.h"
 #include "practice/records/PreparerRecords.h"
+#include "prepdata/online/DesktopLog.h"
 
 class CTaxModuleManager;
 
@@ -87,10 +88,5 @@ int ShowRefundChangedWarning();
 // PrepForeignCountry: a choice's label becomes its value; a value, an empty
 // text or a text the list does not know stays.
 std::string ConvertPrepForeignCountry(CTaxModuleManager& host, const std::string& country);
-
-// One entry of the online practice's log; false at once without an online
-// session, else whether the practice took it.
-bool AddDesktopLog(const std::string& entry, const std::string& source,
-                   const std::map<std::string, std::string>& additionalInfo);
 
 }  // namespace PrepHelpers

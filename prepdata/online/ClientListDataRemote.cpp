@@ -10,7 +10,7 @@
 #include "practice/clients/ClientKeys.h"
 #include "practice/records/ClientRec.h"
 #include "practice/records/PreferenceRecords.h"
-#include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/online/DesktopLog.h"
 #include "prepdata/prefs/LocalDataFactory.h"
 #include "prepdata/prefs/LocalDataMan.h"
 
@@ -286,9 +286,7 @@ bool ClientListDataRemote::updateClientIf(const std::string& key, const ClientJu
 
 bool ClientListDataRemote::firstNameFirst(const char* caller) const
 {
-    ClientMgrPrefsRec prefs;
-    const std::unique_ptr<LocalDataMan> store = CreateLocalDataMan(1, caller, false);
-    return !store || !store->GetClientMgrPrefs(prefs) || prefs.ClientMgrFirstNameFirst != 0;
+    return ClientNamesFirstNameFirst(caller);
 }
 
 bool ClientListDataRemote::summaries(const char* endpoint, const char* caller, const Json::Value& preparer,

@@ -18,7 +18,7 @@
 #include "practice/services/ReturnRecords.h"
 #include "prepdata/clients/ClientListData.h"
 #include "prepdata/clients/ClientRecordForms.h"
-#include "prepdata/helpers/PreparerHelpers.h"
+#include "prepdata/online/DesktopLog.h"
 #include "prepdata/master/MasterDataFactory.h"
 #include "prepdata/master/MasterDataMan.h"
 #include "prepdata/offline/PrepOfflineDataMan.h"

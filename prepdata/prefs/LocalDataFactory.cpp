@@ -61,4 +61,11 @@ bool SaveLocalDataCacheToStore(const std::string& callerName)
     return SaveLocalDataCache(*store);
 }
 
+bool ClientNamesFirstNameFirst(const std::string& callerName)
+{
+    ClientMgrPrefsRec prefs;
+    const std::unique_ptr<LocalDataMan> store = CreateLocalDataMan(1, callerName, false);
+    return !store || !store->GetClientMgrPrefs(prefs) || prefs.ClientMgrFirstNameFirst != 0;
+}
+
 }  // namespace Tax

@@ -10,6 +10,9 @@ namespace Tax {
 
 // The run's preference cache; what every reader of the preferences asks for.
 std::unique_ptr<LocalDataMan> CreateLocalDataMan(int accessMode, const std::string& callerName, bool doNotWait);
+// The client-manager preference on how clients' names are written: first
+// name first (also when no preferences can be read), else last name first.
+bool ClientNamesFirstNameFirst(const std::string& callerName);
 // The persistent store the cache is loaded from and saved to: the online
 // practice's when the practice is online at the moment of the call, else the
 // user's preference file.

@@ -115,8 +115,8 @@ void QueueAuthorization(CTaxModuleManager& host, const char* command, const char
     }
 }
 
-int PrintAuthorization(DirectPrint& context, bool allowPreview, bool watermarkChoice, const char* command,
-                       const char* formName, const std::string& title)
+int PrintAuthorization(DirectPrint& context, bool allowPreview, bool watermarkChoice,
+                       void (*queue)(CTaxModuleManager&, int, bool), const std::string& title)
 {
     CTaxPrinterDlg dialog(context.environment.parent);
     dialog.options().noPreview = !allowPreview;
@@ -126,7 +126,7 @@ int PrintAuthorization(DirectPrint& context, bool allowPreview, bool watermarkCh
     PrintCenter::PrintJobOptions options;
     if (!AskOptions(context, dialog, options))
         return 0;
-    QueueAuthorization(context.host, command, formName, options.copies, options.lineItemDetails);
+    queue(context.host, options.copies, options.lineItemDetails);
     Output(context, options, title, kNoFormsText);
     return 1;
 }
@@ -315,14 +315,13 @@ void PrintNamedCommand(DirectPrint& context, CTaxModule* module, const std::stri
 
 int PrintSignatureAuthorization(DirectPrint& context, bool allowPreview)
 {
-    return PrintAuthorization(context, allowPreview, true, "PrintSigAuth",
-                              SignatureAuthorizationForm(ReturnTypeOf(context.host)),
+    return PrintAuthorization(context, allowPreview, true, QueueSignatureAuthorization,
                               "Print Signature Authorization");
 }
 
 int Print4868SignatureAuthorization(DirectPrint& context, bool allowPreview)
 {
-    return PrintAuthorization(context, allowPreview, false, "PrintPrep4868SigAuth", "USF8878",
+    return PrintAuthorization(context, allowPreview, false, Queue4868SignatureAuthorization,
                               "Print Extension Signature Authorization");
 }
 

@@ -1,6 +1,6 @@
 // What the report windows ask of the program above them: the return's
 // module host, the links that are not a report's own, printing, the
-// navigation history. The program's answer is app/core/ProgramReports; tests
+// navigation history. The program's answer is app/program/ProgramReports; tests
 // bring their own.
 #pragma once
 

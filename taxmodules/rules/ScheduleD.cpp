@@ -316,8 +316,11 @@ void ScheduleD::CarryoverTo2017(Module& module, const Lines& lines, std::int64_t
     const std::int64_t total = AmountMath::Add(out.shortTerm, out.longTerm);
     if (FormCopy* schedule = module.Copy("USSCHD"))
         RuleSupport::DollarLine(*schedule, "CarryoverTo2017", total);
-    if (FormCopy* report = module.Copy("USWPrepCarry"))
+    if (FormCopy* report = module.Copy("USWPrepCarry")) {
         report->SetCalcAmount("CapLossCarry", total);
+        // The preparer's carryover report prints only for a return that has one.
+        report->SetCalcInt("HasCarryover", total > 0 ? 1 : 0);
+    }
 }
 
 }  // namespace TaxModules

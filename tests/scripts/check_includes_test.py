@@ -294,5 +294,72 @@ class FolderOrder(unittest.TestCase):
         self.assertIn("cannot read the folder order", output)
 
 
+class SecondLevelOrder(unittest.TestCase):
+    """One tree per case under one top-level folder "m" with its second-level
+    order (lowest first): files, the exit code and the lines expected. The
+    targets link both ways, so only the second-level order can fail."""
+
+    TARGETS = [target("x", "m/x", ["m/x/X.cpp"], link=["y"]), target("y", "m/y", ["m/y/Y.cpp"], link=["x"])]
+    UP = ' of folder m/y, which is higher in the second-level order (m/x < m/y)'
+    CASES = {
+        "a higher second-level folder including a lower one": (
+            {"m/y/Y.cpp": '#include "m/x/X.h"\n', "m/x/X.h": "", "m/x/X.cpp": ""}, ["m/x", "m/y"], 0, []),
+        "a lower one including a higher one": (
+            {"m/x/X.cpp": '\n#include "m/y/Y.h"\n', "m/y/Y.h": "", "m/y/Y.cpp": ""}, ["m/x", "m/y"], 1,
+            ['m/x/X.cpp:2: folder m/x includes "m/y/Y.h"' + UP]),
+        "a two-way pair: the lower side is named": (
+            {"m/x/X.cpp": '#include "m/y/Y.h"\n', "m/x/X.h": "", "m/y/Y.h": "",
+             "m/y/Y.cpp": '#include "m/x/X.h"\n'}, ["m/x", "m/y"], 1,
+            ['m/x/X.cpp:1: folder m/x includes "m/y/Y.h"' + UP]),
+        "a third level belongs to its second-level folder": (
+            {"m/x/deep/D.cpp": '#include "m/y/Y.h"\n', "m/y/Y.h": "", "m/y/Y.cpp": "", "m/x/X.cpp": ""},
+            ["m/x", "m/y"], 1, ['m/x/deep/D.cpp:1: folder m/x includes "m/y/Y.h"' + UP]),
+        "a file right in the top-level folder has no rank": (
+            {"m/Main.cpp": '#include "m/y/Y.h"\n', "m/y/Y.h": "", "m/y/Y.cpp": '#include "m/Main.h"\n',
+             "m/Main.h": "", "m/x/X.cpp": ""}, ["m/x", "m/y"], 0, []),
+        "a second-level folder missing from the order": (
+            {"m/x/X.cpp": "", "m/y/Y.cpp": ""}, ["m/x"], 1,
+            ["m/y/: holds sources but has no place in the second-level order"]),
+        "a line without sources": (
+            {"m/x/X.cpp": "", "m/y/Y.cpp": ""}, ["m/x", "m/y", "m/gone"], 1,
+            ["m/gone/: in the second-level order but holds no sources"]),
+    }
+
+    def test_cases(self):
+        for name, (files, order, code, lines) in self.CASES.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                targets = list(self.TARGETS)
+                if "m/x/deep/D.cpp" in files:
+                    targets.append(target("deep", "m/x/deep", ["m/x/deep/D.cpp"], link=["y"]))
+                if "m/Main.cpp" in files:
+                    targets[1] = target("y", "m/y", ["m/y/Y.cpp"], link=["x", "main"])
+                    targets.append(target("main", "m", ["m/Main.cpp"], link=["y"]))
+                manifest = write_tree(root, files, targets)
+                order_file = os.path.join(root, "folder-order.txt")
+                with open(order_file, "w", encoding="utf-8") as f:
+                    f.write("m  the one folder\n")
+                sub_file = os.path.join(root, "subfolder-order.txt")
+                with open(sub_file, "w", encoding="utf-8") as f:
+                    f.write("# lowest first\n" + "".join(f"{folder}\n" for folder in order))
+                actual_code, output = run_in_process("--order", order_file, "--sub-order", sub_file, manifest)
+                self.assertEqual((code, lines), (actual_code, reported(output)), output)
+
+    def test_unusable_second_level_orders(self):
+        cases = {"a folder listed twice": ("m/x\nm/y\nm/x\n", "subfolder-order.txt:3: folder m/x is listed twice"),
+                 "a top-level folder": ("m\n", "subfolder-order.txt:1: m is not a second-level folder")}
+        for name, (text, message) in cases.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                manifest = write_tree(root, {"m/x/X.cpp": ""}, [target("x", "m/x", ["m/x/X.cpp"])])
+                order_file = os.path.join(root, "folder-order.txt")
+                with open(order_file, "w", encoding="utf-8") as f:
+                    f.write("m  the one folder\n")
+                sub_file = os.path.join(root, "subfolder-order.txt")
+                with open(sub_file, "w", encoding="utf-8") as f:
+                    f.write(text)
+                code, output = run_in_process("--order", order_file, "--sub-order", sub_file, manifest)
+                self.assertEqual(2, code, output)
+                self.assertIn(message, output)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "forms/details/DonationValueCheck.h"
+#include "forms/donationcheck/DonationValueCheck.h"
 #include "forms/validation/FieldEntry.h"
 #include "forms/validation/FieldValidation.h"
 #include "efile/fraud/FraudRecord.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramClasses.h"
 #include "app/frame/CMainFrame.h"
 #include "document/taxdoc/CTaxDoc.h"
 #include "foundation/misc/Misc.h"

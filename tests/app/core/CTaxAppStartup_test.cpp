@@ -60,8 +60,8 @@
 
 #include <QMenuBar>
 
-#include "app/core/ProgramClasses.h"
-#include "app/core/ProgramFrameServices.h"
+#include "app/program/ProgramClasses.h"
+#include "app/program/ProgramFrameServices.h"
 #include "app/frame/CMainFrame.h"
 #include "document/backupui/CBackupReturnDlg.h"
 #include "document/passwords/CAddPassword.h"

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QApplication>
 #include <QMenuBar>
@@ -421,6 +422,14 @@ TEST_F(ClientBatchInProgram, CtrlAltShiftPRebuildsAnEmptiedListFromTheFolder)
         auto* dialog = qobject_cast<ClientMgr::CRebuildClientMgrDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr) << "the rebuild's question";
         asked = true;
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        const QString shown = texts.join('\n');
+        EXPECT_TRUE(shown.contains("Quorin will scan the directory shown above. Each client found will be added"))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains("should check in all returns that are currently checked-out before rebuilding."))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains("Proceed with this process and rebuild the Client Manager?")) << shown.toStdString();
         dialog->findChild<QPushButton*>(QStringLiteral("RebuildYes"))->click();
     });
     manager->List()->setFocus();
@@ -515,6 +524,21 @@ TEST_F(ClientBatchInProgram, TheCheckoutManagerReleasesAnotherPreparersCheckOut)
     EXPECT_EQ(record.getCheckOutStatus(), 0);
     ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(adams, record));
     EXPECT_EQ(record.getCheckOutStatus(), 0);
+}
+
+// The practice writes names last name first: the Checkout Manager lists its
+// clients as the client list shows them.
+TEST_F(ClientBatchInProgram, TheCheckoutManagerWritesNamesInThePracticesOrder)
+{
+    ASSERT_NE(Manager(), nullptr);
+    ASSERT_TRUE(SeededPracticeTest::WriteNamesLastNameFirst());
+    TestSupport::DialogScript dialogs;
+    std::vector<std::string> listed;
+    dialogs.ExpectType<ClientMgr::PrepCheckoutManagerBrowserDlg>(
+        platform::IDCANCEL, [&](ClientMgr::PrepCheckoutManagerBrowserDlg& dialog) { listed = dialog.Data().ClientNames(); });
+    Trigger(ProgramCommand::CheckoutManager, "Tools > Checkout Manager...");
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Jones, Kim (1040)"}));
 }
 
 }  // namespace

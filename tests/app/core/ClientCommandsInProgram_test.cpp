@@ -22,7 +22,7 @@
 
 #include <unistd.h>
 
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramClasses.h"
 #include "clientmgr/edit/CAddClientDlg.h"
 #include "clientmgr/edit/ClientPages.h"
 #include "clientmgr/list/ClientListController.h"

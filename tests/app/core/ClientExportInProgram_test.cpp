@@ -29,7 +29,7 @@
 #include "clientmgr/tools/ClientManagerReports.h"
 #include "clientmgr/tools/ui/CClientListDlg.h"
 #include "clientmgr/view/CClientManager.h"
-#include "app/core/ProgramClientExport.h"
+#include "app/program/ProgramClientExport.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "modules/returndata/ReturnDataKeys.h"
@@ -136,6 +136,26 @@ protected:
 };
 
 // The practice outlives each test: every test names clients of its own.
+
+// A practice that writes names last name first finds its clients so in the
+// export's client list, in that order.
+TEST_F(ClientExportInProgram, TheExportsClientListWritesNamesInThePracticesOrder)
+{
+    SaveClient("Bo", "Baker");
+    SaveClient("Amy", "Adams");
+    ASSERT_TRUE(SeededPracticeTest::WriteNamesLastNameFirst());
+    QAction* command = ManagerCommand(ProgramCommand::ExportClients);
+    ASSERT_NE(command, nullptr) << "File > Export Client(s) > Customized Export";
+    Texts clients;
+    auto answer = TestSupport::AnswerModal<ClientMgr::CClientListDlg>([&](ClientMgr::CClientListDlg& dialog) {
+        clients = Entries(dialog.ClientList());
+        dialog.reject();
+    });
+    command->trigger();
+    Pump();
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(clients, (Texts{"Adams, Amy", "Baker, Bo"}));
+}
 
 // Two of three clients and three columns, tab-delimited with the column
 // names: their lines, in the list's order, each naming its own file; the

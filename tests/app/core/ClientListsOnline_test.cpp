@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ProgramClientLists.h"
+#include "app/program/ProgramClientLists.h"
 #include "clientmgr/list/ClientListController.h"
 #include "online/prep/PrepApiClient.h"
 #include "practice/records/ClientRec.h"

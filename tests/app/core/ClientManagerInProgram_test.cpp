@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -23,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramClasses.h"
 #include "clientmgr/list/ClientListController.h"
 #include "clientmgr/view/CClientManager.h"
 #include "clientmgr/view/IClientManagerHost.h"
@@ -32,6 +33,7 @@
 #include "clientmgr/view/ClientPanel.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/misc/MiscDesktop.h"
+#include "modules/features/FeatureSwitchTables.h"
 #include "platform/core/FileOps.h"
 #include "platform/ui/MenuResources.h"
 #include "practice/clients/ClientKeys.h"
@@ -430,6 +432,134 @@ TEST_F(ClientManagerInProgram, TheContextMenuChecksOutTheSelectedReturns)
     EXPECT_FALSE(checkOut) << "nothing selected";
 }
 
+
+// File > Delete Client Return removes the client chosen in the list. The
+// menu offers it only on the client list, over a chosen client whose return
+// is not the open one.
+TEST_F(ClientManagerInProgram, FileDeleteClientReturnRemovesTheChosenClient)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(Rows(*manager, 4).size(), 4u);
+    // The File menu as the user opens it: its items' states are fresh.
+    const auto deleteItem = [&]() -> QAction* {
+        QMenu* file = Frame()->menuBar()->actions().front()->menu();
+        if (file == nullptr) return nullptr;
+        emit file->aboutToShow();
+        for (QAction* action : file->actions())
+            if (platform::ui::MenuResources::CommandIdOf(*action) == platform::ui::CommandId(ClientMgrCommand::DeleteClientReturn)) return action;
+        return nullptr;
+    };
+    QAction* item = deleteItem();
+    ASSERT_NE(item, nullptr) << "File > Delete Client Return";
+    EXPECT_EQ(item->text().toStdString(), "Delete Client &Return...");
+    EXPECT_FALSE(item->isEnabled()) << "nothing chosen";
+
+    QTableView* list = manager->List();
+    list->selectionModel()->select(manager->Model()->index(1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const std::vector<std::string> chosen = manager->GetSelectedClientKeys();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_TRUE(deleteItem()->isEnabled());
+    QTest::mouseClick(manager->findChild<QPushButton*>("ReportsTab"), Qt::LeftButton);
+    Pump();
+    EXPECT_FALSE(deleteItem()->isEnabled()) << "only on the client list";
+    QTest::mouseClick(manager->findChild<QPushButton*>("ClientListTab"), Qt::LeftButton);
+    Pump();
+    list->selectionModel()->select(manager->Model()->index(1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(deleteItem()->isEnabled());
+
+    // Cancel keeps everything; No removes the client and keeps its file.
+    const std::string question = "The selected client will be removed from the Client Manager.\n\nWould you also like "
+                                 "to delete the associated return file " + chosen.front() + "?";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(question, platform::IDCANCEL);
+        deleteItem()->trigger();
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    Tax::ClientRec record;
+    ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(chosen.front(), record));
+    EXPECT_FALSE(record.getDeleteFlag()) << "Cancel removes nothing";
+    {
+        TestSupport::PromptScript prompts;
+        prompts.Expect(question, platform::IDNO);
+        deleteItem()->trigger();
+        Pump();
+        EXPECT_EQ(prompts.Pending(), 0u);
+    }
+    ASSERT_TRUE(Tax::ClientListDataLocal().accessSingleClient(chosen.front(), record));
+    EXPECT_TRUE(record.getDeleteFlag()) << "the client is removed from the list";
+    EXPECT_EQ(Rows(*manager, 3).size(), 3u);
+}
+
+// Professional Reports switched off for the return type: the page's Refresh
+// shows the feature notice (whose Check Updates looks for the update that
+// brings them), not a plain message.
+TEST_F(ClientManagerInProgram, SwitchedOffProfessionalReportsShowTheFeatureNotice)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    QTest::mouseClick(manager->findChild<QPushButton*>("ReportsTab"), Qt::LeftButton);
+    Pump();
+    auto* refresh = manager->findChild<QPushButton*>("ProReportsButton");
+    ASSERT_NE(refresh, nullptr);
+    FeatureSwitchTable& table = ProgramFeatureSwitchTables()[0];
+    table.features["PROFESSIONALREPORTS"].stopFeature = true;
+    TestSupport::PromptScript noMessage;
+    TestSupport::DialogScript dialogs;
+    dialogs.Expect("CPlanningDlg", platform::IDCANCEL);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    Pump();
+    table.features.erase("PROFESSIONALREPORTS");
+    EXPECT_EQ(dialogs.Pending(), 0u) << "the feature notice";
+    EXPECT_TRUE(noMessage.Prompts().empty());
+}
+
+// Each page's buttons say what they do when the pointer rests on them: the
+// page is reached by its tab, as the user reaches it.
+TEST_F(ClientManagerInProgram, EveryPageButtonTellsWhatItDoes)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    struct Tip {
+        const char* tab;
+        const char* control;  // a button of the view or of its page, or an action of the document bar
+        const char* text;
+    };
+    const Tip tips[] = {
+        {"ClientListTab", "AddClientButton", "Add a client"},
+        {"ClientListTab", "PrintButton", "Open Client Manager Print Center"},
+        {"ReportsTab", "ProReportsButton", "Refresh Professional Reports"},
+        {"ReportsTab", "PrintButton", "Print Professional Reports"},
+        {"AppointmentsTab", "AddAppointment", "Add Appointment"},
+        {"AppointmentsTab", "PrintCalendar", "Print Appointment Calendar"},
+        {"AppointmentsTab", "AppointmentPreferences", "View preferences"},
+        {"DocumentsTab", "Add", "Add attachment to selected client"},
+        {"DocumentsTab", "Delete", "Delete selected attachment"},
+        {"DocumentsTab", "Save As", "Save attachment as.."},
+        {"DocumentsTab", "Zoom In", "Zoom in"},
+        {"DocumentsTab", "Zoom Out", "Zoom out"},
+        {"DocumentsTab", "PrintButton", "Print Open Attachment"},
+    };
+    for (const Tip& tip : tips) {
+        SCOPED_TRACE(std::string(tip.tab) + " " + tip.control);
+        auto* tab = manager->findChild<QPushButton*>(QString::fromLatin1(tip.tab));
+        ASSERT_NE(tab, nullptr);
+        QTest::mouseClick(tab, Qt::LeftButton);
+        Pump();
+        QString shown;
+        if (auto* button = manager->findChild<QPushButton*>(QString::fromLatin1(tip.control)))
+            shown = button->toolTip();
+        else if (auto* action = manager->findChild<QAction*>(QString::fromLatin1(tip.control)))
+            shown = action->toolTip();
+        else
+            ADD_FAILURE() << "no such control";
+        EXPECT_EQ(shown.toStdString(), tip.text);
+    }
+}
 
 // A preparer's first start on this computer: no practice data yet, the
 // storage chosen on this computer. The first saved return is still the

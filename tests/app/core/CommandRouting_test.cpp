@@ -12,7 +12,6 @@
 #include "app/core/AppEfile.h"
 #include "app/core/AppHelp.h"
 #include "app/core/AppHistory.h"
-#include "app/core/AppImport.h"
 #include "app/core/AppOnline.h"
 #include "app/core/AppPrinting.h"
 #include "app/core/AppReturnMenu.h"
@@ -89,7 +88,7 @@ TEST(CommandRouting, EachMenuGoesToItsRole)
         {ProgramCommand::Backup, "AppBackup", Is<AppBackup>},
         {ProgramCommand::SelectState, "AppStates", Is<AppStates>},
         {ProgramCommand::CheckForUpdates, "AppOnline", Is<AppOnline>},
-        {ProgramCommand::ImportPriorYear, "AppImport", Is<AppImport>},
+        {ProgramCommand::ImportCostBasis, "AppViews", Is<AppViews>},
         {ProgramCommand::BasicInformation, "AppReturnMenu", Is<AppReturnMenu>},
         {ProgramCommand::TopicList, "AppTopics", Is<AppTopics>},
         {ProgramCommand::ViewToolbar, "AppDiagnostics", Is<AppDiagnostics>},

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ProgramCorrection.h"
-#include "app/core/ProgramLearnMore.h"
+#include "app/program/ProgramCorrection.h"
+#include "app/program/ProgramLearnMore.h"
 #include "app/core/StartupObjects.h"
 #include "document/taxdoc/InterfaceStats.h"
 #include "efile/correction/CorrectionPages.h"

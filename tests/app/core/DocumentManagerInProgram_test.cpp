@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ProgramDocManager.h"
+#include "app/program/ProgramDocManager.h"
 #include "clientmgr/view/CClientManager.h"
 #include "foundation/constants/CommandIds.h"
 #include "platform/ui/MenuResources.h"

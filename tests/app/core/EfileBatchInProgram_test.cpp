@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramEfile.h"
+#include "app/program/ProgramEfile.h"
 #include "clientmgr/view/CClientManager.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxBar.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramAppServices.h"
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramAppServices.h"
+#include "app/program/ProgramClasses.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "prepdata/einbook/EINDataLocal.h"

@@ -103,6 +103,31 @@ TEST_F(FormWindowOverlays, TheEditGoesWithItsItemWhenTheFormScrolls)
     EXPECT_EQ(Amount("USDW2", "Wages"), 510000);
 }
 
+// The W-2's back button, clicked while the wages are being typed, stores
+// them and goes back to the form shown before it.
+TEST_F(FormWindowOverlays, TheBackButtonStoresTheTypingAndGoesBack)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    // Both forms opened as the explorer opens them: each a place of the history.
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USF1040", 1, true}));
+    Pump();
+    ASSERT_EQ(Window()->GetLayoutName(), "USF1040");
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, true}));
+    Pump();
+    ASSERT_EQ(Window()->GetLayoutName(), "USDW2");
+    QToolButton& back = Entry()->BackButton();
+    ASSERT_TRUE(back.isVisible());
+    ASSERT_TRUE(TabTo("Wages"));
+    QTest::keyClicks(&Entry()->Edit(), "5100");
+    QTest::mouseClick(&back, Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(Amount("USDW2", "Wages"), 510000);
+    EXPECT_EQ(Window()->GetLayoutName(), "USF1040");
+    EXPECT_FALSE(back.isVisible()) << "the 1040 keeps no place for it";
+}
+
 // A date's open calendar goes with its edit when the form scrolls and when
 // the forms view is laid out anew (the explorer shown beside it).
 TEST_F(FormWindowOverlays, AnOpenCalendarFollowsItsDate)

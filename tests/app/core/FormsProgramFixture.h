@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramAppServices.h"
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramAppServices.h"
+#include "app/program/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CFormsView.h"

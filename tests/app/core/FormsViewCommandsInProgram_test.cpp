@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/ProgramFrameServices.h"
+#include "app/program/ProgramFrameServices.h"
 #include "attachments/manager/AttachmentHost.h"
 #include "attachments/manager/DocumentManager.h"
 #include "attachments/ui/CAttachments.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramLearnMore.h"
+#include "app/program/ProgramLearnMore.h"
 #include "app/frame/CFormsSplitterView.h"
 #include "app/frame/CTaxView.h"
 #include "forms/details/CDetailsDlg.h"

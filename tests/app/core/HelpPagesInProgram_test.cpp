@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/core/ProgramFrameServices.h"
+#include "app/program/ProgramFrameServices.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "help/center/CHelpBrowserWnd.h"

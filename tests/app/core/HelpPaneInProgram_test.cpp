@@ -43,7 +43,7 @@
 #include "tests/support/FakeServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PromptScript.h"
-#include "app/core/ProgramLearnMore.h"
+#include "app/program/ProgramLearnMore.h"
 #include "help/learnmore/CLearnMoreWnd.h"
 #include "html/browser/CHelpCenterDlg.h"
 #include "html/browser/CTaxBrowser.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ProgramImports.h"
+#include "imports/brokerage/BrokerageImport.h"
 #include "foundation/constants/CommandIds.h"
 #include "html/browser/EngineInterface.h"
 #include "platform/core/FileOps.h"
@@ -128,7 +128,7 @@ TEST_F(ImportsInProgram, TheImportButtonOpensTheHostedPageWhoseDocumentsComeIn)
         dialog.hide();
     });
     TestSupport::PromptScript prompts;
-    prompts.Expect(ProgramImports::kImportSuccessful, platform::IDOK);
+    prompts.Expect(Brokerage::BrokerageImport::kImportSuccessful, platform::IDOK);
     const std::int64_t gainBefore = CapitalGain();
     ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_IMPORTOFX"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 60000));
@@ -167,7 +167,7 @@ TEST_F(ImportsInProgram, ABrokersSalesAreDownloadedReviewedAndImported)
         dialog.hide();
     });
     TestSupport::PromptScript prompts;
-    prompts.Expect(ProgramImports::kImportSuccessful, platform::IDOK);
+    prompts.Expect(Brokerage::BrokerageImport::kImportSuccessful, platform::IDOK);
     ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_IMPORTOFX"));
     ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 60000));
 

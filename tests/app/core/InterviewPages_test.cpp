@@ -27,7 +27,7 @@
 
 #include "app/core/CTaxApp.h"
 #include "app/core/NavigationHistory.h"
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"

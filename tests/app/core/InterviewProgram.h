@@ -15,8 +15,8 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramAppServices.h"
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramAppServices.h"
+#include "app/program/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"

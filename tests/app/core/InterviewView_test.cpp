@@ -17,9 +17,9 @@
 
 #include "app/core/CTaxApp.h"
 #include "foundation/constants/CommandIds.h"
-#include "app/core/ProgramEfile.h"
-#include "app/core/ProgramEfileStatus.h"
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramEfile.h"
+#include "app/program/ProgramEfileStatus.h"
+#include "app/program/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxView.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ProgramK1Export.h"
-#include "app/core/ProgramK1Import.h"
+#include "app/program/ProgramK1Export.h"
+#include "imports/k1ui/K1Import.h"
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/misc/Misc.h"
@@ -127,8 +127,8 @@ protected:
     std::string ImportOnPage(const std::string& button, const std::vector<int>& ticks)
     {
         TestSupport::PromptScript prompts;
-        if (online) prompts.Expect(ProgramK1Import::kBrowseLocal, platform::IDNO);
-        prompts.Expect(ProgramK1Import::kSucceeded, platform::IDOK);
+        if (online) prompts.Expect(K1Import::kBrowseLocal, platform::IDNO);
+        prompts.Expect(K1Import::kSucceeded, platform::IDOK);
         TestSupport::DialogScript dialogs;
         std::string rows;
         dialogs.ExpectType<K1BrowserDlg>(K1BrowserDlg::kImportResult, [&](K1BrowserDlg& dialog) {

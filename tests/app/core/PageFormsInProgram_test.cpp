@@ -173,4 +173,35 @@ TEST_F(PageFormsInProgram, PreparerReportLinksRunTheirReport)
     EXPECT_TRUE(noMessage.Prompts().empty());
 }
 
+// The page's delete-form button asks its own question about the question's
+// copy (it used to ask the forms explorer's): No keeps the copy, Yes deletes
+// it and the question shows again.
+TEST_F(PageFormsInProgram, DeleteFormButtonAsksAboutThisCopyAndDeletesItOnYes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReturn());
+    ASSERT_TRUE(app->Views().GotoInterviewQuestion("IV_USInterview", "W2Entry"));
+    Pump();
+    ASSERT_NE(Interview(), nullptr);
+    const FormRec page = Interview()->ViewFormRec();
+    ASSERT_EQ(page.formId, Federal()->GetFormId("USDW2")) << "the W-2 page works on a W-2 copy";
+    ASSERT_NE(Federal()->GetFormCopy(page.formId, page.copyNumber), nullptr);
+    struct Case {
+        int answer;
+        bool deleted;
+    };
+    for (const Case c : {Case{platform::IDNO, false}, Case{platform::IDYES, true}}) {
+        SCOPED_TRACE(c.deleted ? "Yes" : "No");
+        TestSupport::PromptScript prompts;
+        prompts.Expect("Are you sure you want to delete this copy?", c.answer);
+        Interview()->OnHtmlButton("idc_deleteform", "");
+        Pump();
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts().front().text, "Are you sure you want to delete this copy?");
+        const unsigned int asked = platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2;
+        EXPECT_EQ(prompts.Prompts().front().style & asked, asked) << "Yes or No, No the default";
+        EXPECT_EQ(Federal()->GetFormCopy(page.formId, page.copyNumber) == nullptr, c.deleted);
+        ASSERT_NE(Interview(), nullptr) << "the interview stays";
+    }
+}
+
 }  // namespace

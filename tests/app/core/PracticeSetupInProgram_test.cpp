@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -205,6 +206,17 @@ TEST_F(PracticeSetupInProgram, FirstStartChoosesAFolderAndSetsThePracticeUp)
     ASSERT_TRUE(store.GetPreparerList(preparers));
     ASSERT_EQ(preparers.size(), 1u);
     EXPECT_EQ(preparers[0].LastName, "Ames");
+    // The new practice has its return and payment statuses from this first
+    // start on: an e-filed return accepted today is marked "Filed
+    // Electronically" (the statuses came only with the next start).
+    std::vector<Tax::ReturnStatusRec> statuses;
+    ASSERT_TRUE(store.GetReturnStatusList(statuses));
+    std::vector<std::string> names;
+    for (const Tax::ReturnStatusRec& status : statuses) names.push_back(status.Name);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Filed Electronically"), names.end()) << names.size();
+    std::vector<Tax::PayStatusRec> pays;
+    ASSERT_TRUE(store.GetPayStatusList(pays));
+    EXPECT_FALSE(pays.empty());
 
     ASSERT_NE(Frame(), nullptr);
     auto* manager = dynamic_cast<CClientManager*>(Frame()->GetActiveView());

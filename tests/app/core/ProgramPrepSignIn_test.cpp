@@ -2,7 +2,7 @@
 // sign-in runs on the Qt user-interface thread while the main window
 // stands, and the demand for an update reaches the main window only after
 // start-up.
-#include "app/core/ProgramPrepSignIn.h"
+#include "app/program/ProgramPrepSignIn.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramClasses.h"
+#include "app/program/ProgramClasses.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "foundation/constants/CommandIds.h"

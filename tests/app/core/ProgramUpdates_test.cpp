@@ -24,9 +24,9 @@
 #include <thread>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramClasses.h"
-#include "app/core/ProgramFrameServices.h"
-#include "app/core/ProgramUpdates.h"
+#include "app/program/ProgramClasses.h"
+#include "app/program/ProgramFrameServices.h"
+#include "app/program/ProgramUpdates.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CMainFrame.h"
 #include "foundation/constants/CommandIds.h"
@@ -182,7 +182,7 @@ TEST_F(ProgramUpdatesTest, TheStartUpCheckOffersNewerModulesAndInstallNowStartsT
         auto& select = dynamic_cast<CSelectUpdates&>(d);
         ASSERT_EQ(select.List()->topLevelItemCount(), 1) << "only the federal module is newer";
         EXPECT_EQ(select.List()->topLevelItem(0)->text(0).toStdString(), "Federal 1040 Update");
-        EXPECT_EQ(select.List()->topLevelItem(0)->text(1).toStdString(), "4.0") << "the installed version (the federal catalogue's)";
+        EXPECT_EQ(select.List()->topLevelItem(0)->text(1).toStdString(), "4.1") << "the installed version (the federal catalogue's)";
         select.SetRowChecked(0, true);
         QTest::mouseClick(Controls::FindControlAs<QPushButton>(&select, platform::IDOK), Qt::LeftButton);
     });

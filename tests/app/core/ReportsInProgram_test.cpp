@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QTest>
 
-#include "app/core/ProgramReports.h"
+#include "app/program/ProgramReports.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxBar.h"
 #include "forms/explorer/CExpBar.h"

@@ -10,6 +10,7 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
 #include "practice/services/PreparerData.h"
+#include "prepdata/prefs/LocalDataFactory.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/SeedPractice/PracticeSeed.h"
@@ -69,6 +70,18 @@ inline std::string SeedOwnPractice(CTaxApp& app, std::unique_ptr<TestSupport::Di
 inline std::string Named(const char* name)
 {
     return theModuleManager.GetFederalModule()->GetNamedTextString(name).c_str();
+}
+
+// The running program's client-manager preferences with names written last
+// name first (the preparer's choice in Preparer Preferences); true when
+// stored.
+inline bool WriteNamesLastNameFirst()
+{
+    std::unique_ptr<Tax::LocalDataMan> prefs = Tax::CreateLocalDataMan(2, "SeededPracticeTest", false);
+    Tax::ClientMgrPrefsRec record;
+    if (prefs == nullptr || !prefs->GetClientMgrPrefs(record)) return false;
+    record.ClientMgrFirstNameFirst = 0;
+    return prefs->SaveClientMgrPrefs(record);
 }
 
 }  // namespace SeededPracticeTest

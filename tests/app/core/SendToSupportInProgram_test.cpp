@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/core/ProgramEfile.h"
+#include "app/program/ProgramEfile.h"
 #include "efile/manager/QuorinTransactionManager.h"
 #include "foundation/serial/JsonDocument.h"
 #include "modules/interface/ICalcField.h"

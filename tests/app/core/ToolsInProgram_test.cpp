@@ -14,7 +14,7 @@
 #include <map>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramAppServices.h"
+#include "app/program/ProgramAppServices.h"
 #include "app/frame/CMainFrame.h"
 #include "app/frame/CTaxBar.h"
 #include "foundation/constants/CommandIds.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/core/CTaxApp.h"
-#include "app/core/ProgramW2Import.h"
+#include "imports/w2/W2Import.h"
 #include "app/core/StartupObjects.h"
 #include "app/frame/CTaxView.h"
 #include "app/frame/MainViewPageHost.h"
@@ -154,7 +154,7 @@ TEST_F(W2ImportInProgram, ImportBeforeAnyCheckSaysWhatIsMissing)
     ASSERT_NE(Interview(), nullptr);
     const std::string shown = Shown();
     TestSupport::PromptScript prompts;
-    prompts.Expect(ProgramW2Import::kCheckEmployerFirst, platform::IDOK);
+    prompts.Expect(W2Import::kCheckEmployerFirst, platform::IDOK);
     Interview()->OnHtmlButton("IDC_W2IMPORT_DATA", "");
     Pump();
     EXPECT_EQ(prompts.Pending(), 0u);

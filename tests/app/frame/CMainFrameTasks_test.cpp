@@ -107,7 +107,8 @@ TEST_F(MainFrameTasksTest, WizardPathImportsTheChosenPreferencesThenTheRest)
     EXPECT_TRUE(frame->DoPrepStartup());
     EXPECT_EQ(practice_.Calls(),
               (std::vector<std::string>{"RunImportWizard", "RunStartupWizard", "ImportPriorYearPreferences 2",
-                                        "ImportPriorYearPreferences none", "LoadPreferenceCache",
+                                        "CreateDefaultStatuses", "ImportPriorYearPreferences none",
+                                        "LoadPreferenceCache",
                                         "SavePreferenceCache", "GetCurrentPrepKey"}));
     EXPECT_EQ(manager->hints, (std::vector<std::intptr_t>{16, 8}));
     EXPECT_FALSE(ShutDownRequested());

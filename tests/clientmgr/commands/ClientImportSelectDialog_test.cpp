@@ -50,7 +50,7 @@ protected:
     static void SetUpTestSuite() { BrowserTest::EnsureBrowserApplication(); }
     void SetUp() override
     {
-        dialog_ = new ClientMgr::ClientImportSelectBrowserDlg(Practice());
+        dialog_ = new ClientMgr::ClientImportSelectBrowserDlg(Practice(), true);
         ASSERT_TRUE(dialog_->Create());
         ASSERT_TRUE(WaitFor([&] {
             return Run("typeof ClientPage !== 'undefined' ? String(document.querySelectorAll('#clientRows tr').length) : ''") ==

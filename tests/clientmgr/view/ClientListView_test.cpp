@@ -173,10 +173,13 @@ TEST_F(ClientListViewTest, FindStepsThroughEveryRowAndSaysWhenItRunsOut)
     EXPECT_EQ(found.back(), 2) << "backward from the last match";
 
     prompts.Expect("No matches found!", platform::IDOK);
+    dialog.show();
+    dialog.NextButton()->setFocus();
     dialog.Edit()->setText("zz");
     step(dialog.NextButton());
     EXPECT_EQ(prompts.Pending(), 0u);
     EXPECT_EQ(found.size(), 3u);
+    EXPECT_EQ(dialog.focusWidget(), dialog.Edit()) << "after the message the text is ready for another try";
 }
 
 }  // namespace

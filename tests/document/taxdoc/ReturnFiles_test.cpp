@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "document/passwords/ReturnPassword.h"
 #include "document/taxdoc/ReturnFiles.h"
 #include "platform/core/Prompt.h"
@@ -336,6 +338,43 @@ TEST_F(DamagedReturns, ABodyThatCannotBeReadOffersTheBackupAsADamagedHeaderDoes)
         EXPECT_EQ("Kit", FirstName());
         ASSERT_TRUE(ReturnFiles::NewReturn(*doc));
     }
+}
+
+// A return the program may not open for update was called damaged and
+// offered its automatic backup, which would have been copied over it.
+TEST_F(DamagedReturns, AFileThatCannotBeOpenedForUpdateGetsTheRightsMessageAndNoBackupOffer)
+{
+    std::filesystem::create_directories(std::filesystem::path(backup).parent_path());
+    std::ofstream(backup, std::ios::binary) << good;
+    const std::string folderPath = (std::filesystem::path(path).parent_path() / "Jones.qa6").string();
+    std::filesystem::create_directory(folderPath);
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    std::vector<Case> cases = {{"a folder named as a return", folderPath}};
+    // Permissions bind every user but root.
+    if (::geteuid() != 0) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << good;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        cases.push_back({"a return without write permission", path});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = std::filesystem::is_directory(c.path) ? std::string() : Bytes(c.path);
+        PromptScript prompts;
+        prompts.Expect("Quorin could not successfully open " + c.path +
+                           ", please verify that you have sufficient rights to access it, or that it is located on a "
+                           "writeable drive.",
+                       platform::IDOK);
+        EXPECT_FALSE(ReturnFiles::OpenDocumentFile(*doc, c.path));
+        EXPECT_EQ(1u, prompts.Prompts().size()) << "no backup is offered";
+        if (!before.empty()) {
+            EXPECT_EQ(before, Bytes(c.path)) << "the file stays as it was";
+        }
+    }
+    EXPECT_EQ(good, Bytes(backup)) << "the backup is not used up";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
 // The empty store a save-as used to put in place of the file it replaced:

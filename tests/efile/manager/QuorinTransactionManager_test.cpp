@@ -230,6 +230,36 @@ TEST_F(SubmissionManager, TheEfileNameHidesTheTaxpayerNumber)
     EXPECT_EQ(std::string::npos, cipher.find_first_not_of("0123456789ABCDEF")) << cipher;
 }
 
+// A business return's e-file name carries its employer identification
+// number, enciphered like an individual's social security number.
+TEST(SubmissionManagerOfABusiness, TheEfileNameCarriesTheEncipheredEmployerNumber)
+{
+    TestSupport::FakeAppServices app;
+    EndToEnd::RealModuleHost real(2, EndToEnd::Files1120S());
+    ASSERT_TRUE(real.Loaded());
+    QuorinTransactionManager manager(&real.host);
+    const std::string blank = manager.GetEFileName();
+    real.Enter("USWBASICINFO", 1, "EIN", "12-3456789");
+    const std::string name = manager.GetEFileName();
+    ASSERT_EQ(0u, name.find("1120S_")) << name;
+    EXPECT_NE(name, blank) << "the number is part of the name";
+    EXPECT_EQ(std::string::npos, name.find("123456789")) << name;
+    const std::string cipher = name.substr(6, name.find("_6_") - 6);
+    EXPECT_FALSE(cipher.empty()) << name;
+    EXPECT_EQ(std::string::npos, cipher.find_first_not_of("0123456789ABCDEF")) << cipher;
+}
+
+// The health-care consent answer travels with the submission.
+TEST_F(SubmissionManager, TheHealthCareConsentTravelsWithTheSubmission)
+{
+    ASSERT_EQ(1, real.AddFederalCopy("USWBANKPROD"));
+    manager.Initialize();
+    EXPECT_EQ(std::vector<unsigned char>({0, 0, 0, 0}), Stored("EFHEALTHCARECONSENT"));
+    real.Enter("USWBANKPROD", 1, "HealthConsentUseYes", "X");
+    manager.Initialize();
+    EXPECT_EQ(std::vector<unsigned char>({1, 0, 0, 0}), Stored("EFHEALTHCARECONSENT"));
+}
+
 // The preparer the trusted-customer query names: what the return is signed
 // with on its Preparer Information worksheet, else the practice's preparer
 // the program put into the return.

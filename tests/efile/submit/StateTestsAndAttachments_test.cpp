@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "efile/attachments/MefAttachments.h"
 #include "efile/manager/QuorinTransactionManager.h"
@@ -13,6 +14,7 @@
 #include "modules/interface/IFormManager.h"
 #include "platform/core/FileOps.h"
 #include "tests/efile/submit/SubmitFixture.h"
+#include "tests/modules/e2e/RealModuleHost.h"
 
 namespace {
 
@@ -44,6 +46,52 @@ TEST(StateTests, StatesThatFileElectronically)
     EXPECT_EQ(Misc::CountMefStateModules(host), 2);
     EXPECT_EQ(Misc::CountNonMefStateModules(host), 1);
     EXPECT_TRUE(Misc::HasMultipleMefStates(host));
+}
+
+// Every state with an individual return of its own files it electronically
+// (New Hampshire and Tennessee tax interest and dividends); the seven
+// without such a return do not. Codes in any case.
+TEST(StateTests, EveryStateWithAnIndividualReturnFilesElectronically)
+{
+    EfileTest::SavedReturn r;
+    CTaxModuleManager* host = &r.ret->host;
+    const std::string withoutReturn = " AK FL NV SD TX WA WY ";
+    const char* const all[] = {"AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID",
+                               "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO",
+                               "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA",
+                               "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
+    int filed = 0;
+    for (const char* code : all) {
+        const bool expected = withoutReturn.find(std::string(" ") + code + " ") == std::string::npos;
+        EXPECT_EQ(expected, Misc::SupportsMef(host, code, nullptr)) << code;
+        filed += expected ? 1 : 0;
+    }
+    EXPECT_EQ(44, filed);
+    EXPECT_TRUE(Misc::SupportsMef(host, "nh", nullptr));
+    EXPECT_TRUE(Misc::SupportsMef(host, "tn", nullptr));
+    EXPECT_FALSE(Misc::SupportsMef(host, "GS", nullptr));
+    EXPECT_FALSE(Misc::SupportsMef(host, "", nullptr));
+}
+
+// A business return asks the state module itself: California's S
+// corporation return says it takes the e-file; the 1040's state list does
+// not apply.
+TEST(StateTests, ABusinessStateSaysItselfWhetherTheEfileTakesIt)
+{
+    std::vector<std::string> files = EndToEnd::Files1120S();
+    files.insert(files.end(), {"1120S_CARULE.so", "1120S_CA.DAT"});
+    EndToEnd::RealModuleHost ret{2, files};
+    if (!ret.Loaded())
+        GTEST_SKIP() << "the stand-in 1120S modules are not built";
+    CTaxModuleManager* host = &ret.host;
+    CTaxModule* california = host->FindModule("CA");
+    ASSERT_NE(california, nullptr);
+    california->SetActive(1);
+    EXPECT_TRUE(Misc::SupportsMef(host, "CA", california));
+    EXPECT_TRUE(Misc::SupportsMef(host, "FEDERAL", nullptr));
+    EXPECT_FALSE(Misc::SupportsMef(host, "NY", nullptr)) << "no module to ask";
+    EXPECT_EQ(Misc::CountMefStateModules(host), 1);
+    EXPECT_EQ(Misc::CountNonMefStateModules(host), 0);
 }
 
 TEST(StateTests, StampsOfTheSubmittedItems)

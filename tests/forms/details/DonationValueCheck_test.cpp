@@ -1,7 +1,7 @@
 // The question before the donation assistant's value is overwritten, on the
 // built 1040 modules over a real return store: asked only on the worksheet
 // copy of an assistant gift whose value is the field's to the dollar.
-#include "forms/details/DonationValueCheck.h"
+#include "forms/donationcheck/DonationValueCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -109,6 +109,17 @@ TEST_F(FormPagePrinterTest, The1040PrintsItsTypedWagesAndComputedFigures)
     EXPECT_FALSE(text.contains("/16")) << "no date stamp unless asked";
 }
 
+// The 1040's lines hold whole dollars: on paper each ends in the point that
+// stands before the form's cents.
+TEST_F(FormPagePrinterTest, WholeDollarLinesPrintWithTheirPoint)
+{
+    const FormRec w2 = modules.Copy("FEDERAL", "USDW2");
+    modules.Enter(w2, "Wages", "52000");
+    const FormRec f1040 = modules.Copy("FEDERAL", "USF1040");
+    const QString text = PdfText(PrintToPdf(f1040, {}));
+    EXPECT_TRUE(text.contains("52,000.")) << text.toStdString();
+}
+
 TEST_F(FormPagePrinterTest, DateStampAndAbsentCopies)
 {
     const FormRec f1040 = modules.Copy("FEDERAL", "USF1040");

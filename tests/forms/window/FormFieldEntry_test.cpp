@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <cstdlib>
 #include <optional>
@@ -408,6 +411,84 @@ TEST_F(FieldEntryTest, TabOrderFollowsItemNumbersAndStopsAtTheEnds)
     window->SendMessage(WindowMessage::GoToItem, 0, 0);
     window->SendMessage(WindowMessage::GoToField, 0, window->GetFormRec().formId + 1);
     EXPECT_EQ(window->GetCurrentItem(), 2);
+}
+
+// The W-2 keeps a place for the back button: it stands there, tipped "Click
+// to go back", unless the host is a dialog or shows no overlays; a form
+// without such a place has none. Tab from the last field reaches it, Shift+Tab
+// goes back to that field.
+TEST_F(FieldEntryTest, TheBackButtonStandsOnItsPlaceAndTakesItsTurnInTabOrder)
+{
+    const struct {
+        const char* form;
+        int hostFlags;
+        bool overlays;
+        bool shown;
+    } cases[] = {
+        {"USDW2", 1, true, true},
+        {"USDW2", 9, true, false},
+        {"USDW2", 1, false, false},
+        {"USF1040", 1, true, false},
+    };
+    for (const auto& c : cases) {
+        window->SendMessage(WindowMessage::CloseCopy, 0, 0);
+        window->Settings().hostFlags = c.hostFlags;
+        window->Settings().showOverlays = c.overlays;
+        Show(c.form);
+        const std::string what = std::string(c.form) + " flags " + std::to_string(c.hostFlags);
+        EXPECT_EQ(!entry->BackButton().isHidden(), c.shown) << what;
+    }
+    window->SendMessage(WindowMessage::CloseCopy, 0, 0);
+    window->Settings().hostFlags = 1;
+    window->Settings().showOverlays = true;
+    Show("USDW2");
+    QToolButton& back = entry->BackButton();
+    const Record* exit = nullptr;
+    for (const Record& r : window->GetLayout().records)
+        if (r.IsExit())
+            exit = &r;
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(back.geometry().topLeft(), window->DeviceBox(*exit).topLeft());
+    EXPECT_EQ(back.toolTip(), "Click to go back");
+
+    window->SendMessage(WindowMessage::GoToItem, 0, 0);
+    for (int i = 0; i < 200 && window->GetCurrentItem() != exit->item - 1; ++i)
+        window->SendMessage(WindowMessage::GoToItem, 0, 0);
+    ASSERT_EQ(window->GetCurrentItem(), exit->item - 1);
+    Tab();
+    EXPECT_EQ(window->GetCurrentItem(), exit->item);
+    EXPECT_TRUE(back.hasFocus());
+    EXPECT_FALSE(entry->Edit().isVisible()) << "no edit over the button";
+    EXPECT_EQ(window->GetCurrentField(), nullptr);
+    QTest::keyClick(&back, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->GetCurrentItem(), exit->item - 1);
+    EXPECT_TRUE(entry->Edit().hasFocus());
+}
+
+// The edit over the current field casts a black shadow five layout units
+// right and down; it goes with the edit to the next field.
+TEST_F(FieldEntryTest, TheEditCastsAShadowThatGoesWithIt)
+{
+    Show("USDW2", "EmpName");
+    CMaskedEdit& edit = entry->Edit();
+    ASSERT_TRUE(edit.isVisible());
+    QCoreApplication::processEvents();
+    // The share of black in the strip just under a box.
+    const auto blackUnder = [&](const QRect& box) {
+        const QImage shot = window->viewport()->grab().toImage();
+        int black = 0, all = 0;
+        for (int x = box.left() + 8; x < box.right() - 8; ++x)
+            for (int y = box.bottom() + 2; y <= box.bottom() + 4; ++y, ++all)
+                black += QColor(shot.pixel(x, y)) == QColor(Qt::black) ? 1 : 0;
+        return all > 0 ? static_cast<double>(black) / all : 0.0;
+    };
+    const QRect first = edit.geometry();
+    EXPECT_EQ(blackUnder(first), 1.0);
+    Tab();
+    QCoreApplication::processEvents();
+    ASSERT_NE(edit.geometry(), first);
+    EXPECT_LT(blackUnder(first), 0.5) << "no shadow is left where the edit was";
+    EXPECT_EQ(blackUnder(edit.geometry()), 1.0);
 }
 
 TEST_F(FieldEntryTest, ClickingACheckBoxTogglesIt)

@@ -115,6 +115,34 @@ TEST(DataFieldText, AmountsRightAlignedWithOrWithoutCents)
     EXPECT_EQ(FormValueText::DataFieldText(blank, 0, false).text, "");
 }
 
+// On paper a whole-dollar amount ends in a point where the form's cents
+// would stand; amounts with cents, empty amounts and other kinds are as on
+// the screen.
+TEST(DataFieldText, PrintedWholeDollarsEndInAPoint)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t kind;
+        std::uint32_t flags;
+        std::int64_t cents;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"whole dollars", FieldKind::Amount, FieldFlag::WholeDollars, 123400, "1,234."},
+        {"negative whole dollars", FieldKind::Amount, FieldFlag::WholeDollars, -500000, "-5,000."},
+        {"with cents", FieldKind::Amount, 0, 123456, "1,234.56"},
+        {"empty amount", FieldKind::Amount, FieldFlag::WholeDollars, 0, ""},
+        {"a count", FieldKind::Integer, 0, 0, "7"},
+    };
+    for (const Case& c : cases) {
+        Field field(c.kind, c.flags);
+        field.Amount(c.cents);
+        if (c.kind == FieldKind::Integer)
+            field.Int(7);
+        EXPECT_EQ(FormValueText::PrintedDataFieldText(field, 0, false).text, c.printed) << c.name;
+    }
+}
+
 TEST(DataFieldText, DatesShowOnlyWhenSetOrEntered)
 {
     Field blank(FieldKind::Date, 0);

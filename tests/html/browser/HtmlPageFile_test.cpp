@@ -281,6 +281,19 @@ TEST_F(PageFileTest, MarkOfTheWeb)
     }
 }
 
+// A page file and a browser's page follow one rule: a declaration that is
+// never closed leaves the comment first, before the whole text.
+TEST_F(PageFileTest, AnUnclosedDeclarationTakesTheMarkFirst)
+{
+    const std::string comment = "<!-- saved from url=(0027)https://www.quorin.example/ -->\r\n";
+    Environment environment(true);
+    Html::HtmlPageFile page;
+    page.Append("x <!DOCTYPE html");
+    ASSERT_TRUE(page.WriteToTempFile("a.htm"));
+    EXPECT_EQ(ReadFile(page.GetFilePath()), comment + "x <!DOCTYPE html");
+    EXPECT_EQ(Html::WithMarkOfTheWeb("<!DOCTYPE html", "a.b"), "<!-- saved from url=(0003)a.b -->\r\n<!DOCTYPE html");
+}
+
 TEST(HtmlPageFile, LoadsProgramResource)
 {
     Html::HtmlPageFile page;

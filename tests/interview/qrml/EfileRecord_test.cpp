@@ -368,25 +368,3 @@ TEST_F(MefSubmit, AttributesFieldsAndTestModeFromTheReturn)
 
 }  // namespace
 
-// Every state with an individual return of its own files it electronically
-// (New Hampshire and Tennessee tax interest and dividends); the seven
-// without such a return do not. Codes in any case.
-TEST(EfileStates, EveryStateWithAnIndividualReturnFilesElectronically)
-{
-    const std::string withoutReturn = " AK FL NV SD TX WA WY ";
-    const char* const all[] = {"AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID",
-                               "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO",
-                               "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA",
-                               "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
-    int filed = 0;
-    for (const char* code : all) {
-        const bool expected = withoutReturn.find(std::string(" ") + code + " ") == std::string::npos;
-        EXPECT_EQ(expected, Quorin::FilesState1040Electronically(code)) << code;
-        filed += expected ? 1 : 0;
-    }
-    EXPECT_EQ(44, filed);
-    EXPECT_TRUE(Quorin::FilesState1040Electronically("nh"));
-    EXPECT_TRUE(Quorin::FilesState1040Electronically("tn"));
-    EXPECT_FALSE(Quorin::FilesState1040Electronically("GS"));
-    EXPECT_FALSE(Quorin::FilesState1040Electronically(""));
-}

@@ -189,6 +189,20 @@ TEST_F(Macros, EfileSummariesAndStatusLinks)
     EXPECT_EQ(std::string::npos, summary.find("95814")) << summary;
     EXPECT_EQ(std::string::npos, summary.find("Zephyrine")) << summary;
 
+    // The summary's own words for the status: a printed return, a stopped
+    // IRS, an unknown status.
+    const std::pair<const char*, const char*> words[] = {{"9", ">Rejected</a>"},
+                                                         {"21", ">Printed Paper Return</a>"},
+                                                         {"23", ">IRS Processing Stopped</a>"},
+                                                         {"31", ">Unknown - Check Website</a>"},
+                                                         {"44", ">Unknown - Check Website</a>"}};
+    for (const auto& [status, word] : words) {
+        SetNamed("FedEFStatus", status);
+        const std::string line = Page("<!CONSUMEREFSTATUS>");
+        EXPECT_NE(std::string::npos, line.find(word)) << status << ": " << line;
+    }
+    SetNamed("FedEFStatus", "8");
+
     const std::string link = Page("<!FEDERALEFSTATUS>");
     EXPECT_EQ(0u, link.find("<A HREF=\"http")) << link;
     EXPECT_NE(std::string::npos, link.find("tax_redirect.asp?link=2016_EFSTATUSDESC&amp;status=8"))

@@ -184,6 +184,36 @@ TEST_F(ConditionLines, StatePredicatesFillTheTargetsPlaceholder)
     EXPECT_EQ(Evaluate("IF HAVEMULTIEFSTATES() GOTO N").result, 0);
 }
 
+// HAVEFILED asks for the module's e-file or print stamp; a stamp stored
+// without any text is no stamp. "US" names the federal module.
+TEST_F(ConditionLines, FiledMeansAStampWithItsTime)
+{
+    struct Case {
+        const char* key;
+        std::size_t size;
+        const char* line;
+        int result;
+    };
+    const Case cases[] = {
+        {nullptr, 0, "IF HAVEFILED(US) GOTO N", 0},
+        {"MODEFILE_FEDERAL", 0, "IF HAVEFILED(US) GOTO N", 0},
+        {"MODPRINT_FEDERAL", 0, "IF HAVEFILED(US) GOTO N", 0},
+        {"MODEFILE_FEDERAL", 23, "IF HAVEFILED(US) GOTO N", 1},
+        {"MODPRINT_NY", 23, "IF HAVEFILED(NY) GOTO N", 1},
+        {"MODPRINT_NY", 23, "IF HAVEFILED(CA) GOTO N", 0},
+    };
+    const char stamp[] = "04/01/2016 10:00:00 AM";
+    for (const Case& c : cases) {
+        for (const char* key : {"MODEFILE_FEDERAL", "MODPRINT_FEDERAL", "MODPRINT_NY"})
+            real.store.DeleteData(key);
+        if (c.key != nullptr) {
+            ASSERT_EQ(real.store.SetData(c.key, stamp, c.size), 1);
+        }
+        EXPECT_EQ(Evaluate(c.line).result, c.result) << c.line << " with " << (c.key ? c.key : "no stamp") << ", "
+                                                     << c.size << " bytes";
+    }
+}
+
 TEST_F(ConditionLines, TheCopyOfAnAlertLineIsTheInterviewsCopy)
 {
     manager.m_curFormRec = CopyAt("USDW2", 1);

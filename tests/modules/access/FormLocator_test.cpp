@@ -137,13 +137,15 @@ TEST_F(FormLocatorTest, GetTextReadsIntoTwoHundredFiftySixBytes)
     EXPECT_EQ("", locator.GetText("NOSUCH", 0));
 }
 
+// The marks are the import write routine's: the field's entry mark, then
+// the copy's changed mark, all before the commit.
 TEST_F(FormLocatorTest, SetCheckWritesAUserEntryInOrder)
 {
     InSequence order;
     EXPECT_CALL(field, SetCheck(1));
     EXPECT_CALL(copy, SelectInGroup(kWages, 1));
-    EXPECT_CALL(copy, SetFlags(CalcModule::CopyFlag::Changed, 1));
     EXPECT_CALL(field, SetFlags(CalcModule::FieldFlag::UserEntry, 1));
+    EXPECT_CALL(copy, SetFlags(CalcModule::CopyFlag::Changed, 1));
     EXPECT_CALL(field, Commit()).WillOnce(Return(1));
 
     FormLocator(&modules.host, "USW2", 1).SetCheck("WAGES", 0, true);
@@ -156,8 +158,8 @@ TEST_F(FormLocatorTest, UncheckingDoesNotSelectTheBoxAgain)
     InSequence order;
     EXPECT_CALL(field, SetCheck(0));
     EXPECT_CALL(copy, SelectInGroup(kWages, 0));
-    EXPECT_CALL(copy, SetFlags(CalcModule::CopyFlag::Changed, 1));
     EXPECT_CALL(field, SetFlags(CalcModule::FieldFlag::UserEntry, 1));
+    EXPECT_CALL(copy, SetFlags(CalcModule::CopyFlag::Changed, 1));
     EXPECT_CALL(field, Commit());
     EXPECT_CALL(copy, SelectInGroup(kWages, 1)).Times(0);
 
@@ -185,8 +187,8 @@ TEST_F(FormLocatorTest, SetTextMarksAnOverrideOnlyWhenAskedOnACalculatedField)
         {
             InSequence order;
             EXPECT_CALL(field, SetText(StrEq("42000")));
-            EXPECT_CALL(copy, SetFlags(CalcModule::CopyFlag::Changed, 1));
             EXPECT_CALL(field, SetFlags(CalcModule::FieldFlag::UserEntry, 1));
+            EXPECT_CALL(copy, SetFlags(CalcModule::CopyFlag::Changed, 1));
             EXPECT_CALL(field, SetFlags(CalcModule::FieldFlag::Overridden, 1)).Times(c.overrideMark ? 1 : 0);
             EXPECT_CALL(field, Commit());
         }

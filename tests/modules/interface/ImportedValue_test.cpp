@@ -136,6 +136,8 @@ TEST(ImportedValue, TheMarkSetsItsBitsAndClearsTheOnesItExcludes)
         {"converted over an earlier entry", ImportMark::Converted, earlier | FieldFlag::Calculated,
          FieldFlag::Calculated | FieldFlag::TransferEntry},
         {"converted blank over an earlier entry", ImportMark::ConvertedBlank, earlier, FieldFlag::Entered},
+        {"overriding the calculation keeps the entry marks", ImportMark::Overriding,
+         FieldFlag::Calculated | FieldFlag::UserEntry, FieldFlag::Calculated | FieldFlag::UserEntry | FieldFlag::Overridden},
         {"not marked", ImportMark::None, FieldFlag::Overridden, FieldFlag::Overridden},
     };
     for (const MarkCase& c : cases) {
@@ -147,12 +149,15 @@ TEST(ImportedValue, TheMarkSetsItsBitsAndClearsTheOnesItExcludes)
     }
 }
 
-// Taking an imported entry back clears both user-entry bits and nothing else.
+// Taking an imported entry back clears both user-entry bits and nothing
+// else; taking an override back clears only its own bit.
 TEST(ImportedValue, ClearingTheMarkLeavesTheOtherBits)
 {
     Recorder r(FieldFlag::UserEntry | FieldFlag::Overridden | FieldFlag::Transferred, 0);
     CalcModule::ClearImportMark(r.field);
     EXPECT_EQ(r.fieldFlags, FieldFlag::Overridden | FieldFlag::Transferred);
+    CalcModule::ClearOverride(r.field);
+    EXPECT_EQ(r.fieldFlags, FieldFlag::Transferred);
     EXPECT_TRUE(r.log.empty());
 }
 

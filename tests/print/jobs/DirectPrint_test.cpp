@@ -221,8 +221,7 @@ TEST_F(DirectPrintTest, TheCurrentFormPrintsItsCopiesUnderItsTitle)
 }
 
 // The federal invoice queues once per copy; the states' billing forms come
-// with it only when the return asks for them ("PrintStateCBF", which the
-// stand-in modules do not carry).
+// with it only when the return asks for them (the invoice's "PrintStateCBF").
 TEST_F(DirectPrintTest, TheInvoicePrintsPerCopyWithoutStateBillingFormsUnlessAsked)
 {
     real.host.FindModule("CA")->SetActive(1);
@@ -236,6 +235,13 @@ TEST_F(DirectPrintTest, TheInvoicePrintsPerCopyWithoutStateBillingFormsUnlessAsk
     // Asked for, each active state's billing form is made and queued once.
     PrintJobs::QueueStateBillingForms(real.host);
     EXPECT_EQ(Queued(), Texts{"CA:CAWPREPCBF"});
+    real.app.ClearPrintItems();
+
+    // The preparer ticks the invoice's box: every copy brings the states' forms.
+    real.Enter("USWPREPBINV", 1, "PrintStateCBF", "X");
+    ASSERT_EQ(real.host.GetFederalModule()->GetNamedInt("PrintStateCBF"), 1);
+    PrintJobs::QueueFormCopies(real.host, invoice, 2, false);
+    EXPECT_EQ(Queued(), (Texts{"FEDERAL:USWPREPBINV", "CA:CAWPREPCBF", "FEDERAL:USWPREPBINV", "CA:CAWPREPCBF"}));
 }
 
 // Documents and named commands: the copies of a page, landscape when asked;

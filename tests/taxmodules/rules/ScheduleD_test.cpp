@@ -189,6 +189,8 @@ TEST_P(CapitalLossCases, LimitAndCarryover)
     EXPECT_EQ(LoadedReturn::Amount(ScheduleD(), "LossAllowed"), c.line13);
     EXPECT_EQ(LoadedReturn::Amount(ScheduleD(), "CarryoverTo2017"), c.carryover);
     EXPECT_EQ(LoadedReturn::Amount(LoadedReturn::Copy(r.Federal(), "USWPrepCarry"), "CapLossCarry"), c.carryover);
+    // The preparer's carryover report is offered only with a carryover.
+    EXPECT_EQ(r.Federal().GetNamedInt("CarryoverReport"), c.carryover > 0 ? 1 : 0);
 }
 
 const LossCase kLosses[] = {
