@@ -45,6 +45,7 @@
 #include "platform/ui/ApplicationEnd.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/ProgramStyle.h"
+#include "platform/ui/SessionBusAhead.h"
 
 namespace {
 
@@ -159,6 +160,9 @@ int main(int argc, char* argv[])
     QApplication qt(argc, argv);
     // The font database lists the fonts meanwhile, once the application can.
     const AppStartupSteps::FontDatabaseAhead fontDatabaseAhead;
+    // And the desktop's message bus, which the first window's accessibility
+    // bridge waits for.
+    const platform::ui::SessionBusAhead sessionBusAhead;
     // Before the first window: its bars' arrows are drawn, not read.
     platform::ui::InstallProgramStyle();
 

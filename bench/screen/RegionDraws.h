@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace OnScreen {
@@ -30,5 +31,11 @@ struct RegionDraws {
 // `before` is the rectangle's hash before the input; `polls` in time order.
 // A state counts once it is seen in `steadyPolls` polls in a row.
 RegionDraws CountRegionDraws(std::uint64_t before, const std::vector<RegionPoll>& polls, int steadyPolls = 2);
+
+// A drawn page with a blinking caret never stands still: its last states
+// only swap two pictures, each held at least `heldMs`. When the last four
+// steady states (seen in `steadyPolls` polls in a row) are such a swap, the
+// time the swap began (the first of its pictures entered); else nothing.
+std::optional<std::int64_t> BlinkSettledAt(const std::vector<RegionPoll>& polls, int heldMs, int steadyPolls = 2);
 
 }  // namespace OnScreen

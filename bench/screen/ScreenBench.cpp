@@ -32,8 +32,9 @@
 //     paint, against a bare Qt window (startup_minimal_window) in the same
 //     iteration. Counters: ratio, floor_ms, load1; ratio_same_size and
 //     floor_same_size_ms against the same bare window maximised, as the
-//     program's window is when no placement was saved; ratio_median, the
-//     ratio of the two medians, which one slow start does not move.
+//     program's window is when no placement was saved; ratio_median and
+//     ratio_median_same_size, the same ratios of the medians, which one slow
+//     start does not move.
 //   BM_FirstStartToSetupWizardUnderX: a first start (a HOME where the
 //     program never ran): process start to the setup wizard's first page
 //     (the storage choice) drawn on the screen, against the bare web view
@@ -366,19 +367,30 @@ std::optional<OnScreen::XInput::ShownWindow> AwaitWindow(OnScreen::XInput& input
     return std::nullopt;
 }
 
+// A caret blinks every half second: its two pictures are each held about
+// that long.
+constexpr int kCaretHeldMs = 300;
+
 // When `rect` took the drawing it then kept for kQuietMs, something drawn in
-// it; nothing when it stayed blank.
+// it; nothing when it stayed blank. A page whose first field has the
+// keyboard never stands still: it is drawn when its caret began to blink.
 std::optional<std::int64_t> DrawnAt(Display& display, const Marks::ScreenRect& rect)
 {
     std::int64_t lastChange = OnScreen::MonotonicNs();
+    std::optional<std::int64_t> blinking;
     const std::vector<OnScreen::RegionPoll> polls = display.watch.Watch(
         rect,
         [&](const std::vector<OnScreen::RegionPoll>& soFar) {
-            if (soFar.size() >= 2 && soFar.back().hash != soFar[soFar.size() - 2].hash) lastChange = soFar.back().ns;
-            return !soFar.back().blank && soFar.back().ns - lastChange > std::int64_t{OnScreen::kQuietMs} * 1000000;
+            if (soFar.size() >= 2 && soFar.back().hash != soFar[soFar.size() - 2].hash) {
+                lastChange = soFar.back().ns;
+                blinking = OnScreen::BlinkSettledAt(soFar, kCaretHeldMs);
+            }
+            return !soFar.back().blank &&
+                   (blinking || soFar.back().ns - lastChange > std::int64_t{OnScreen::kQuietMs} * 1000000);
         },
         OnScreen::kPageTimeoutMs);
     if (polls.empty() || polls.back().blank) return std::nullopt;
+    if (blinking) return *blinking;
     const OnScreen::RegionDraws draws = OnScreen::CountRegionDraws(0, polls);
     return draws.finalNs > 0 ? draws.finalNs : polls.front().ns;
 }
@@ -524,7 +536,7 @@ void BM_StartToFirstPaintUnderX(benchmark::State& state)
         return;
     }
     double ours = 0, floor = 0, floorSameSize = 0;
-    std::vector<double> oursEach, floorEach;
+    std::vector<double> oursEach, floorEach, floorSameSizeEach;
     int runs = 0;
     for (auto _ : state) {
         const auto program = StartToFirstPaint(display, QUORIN_PROGRAM);
@@ -540,6 +552,7 @@ void BM_StartToFirstPaintUnderX(benchmark::State& state)
         floorSameSize += *bareMaximized;
         oursEach.push_back(*program);
         floorEach.push_back(*bare);
+        floorSameSizeEach.push_back(*bareMaximized);
         ++runs;
     }
     if (runs == 0 || floor <= 0 || floorSameSize <= 0) return;
@@ -557,6 +570,7 @@ void BM_StartToFirstPaintUnderX(benchmark::State& state)
         return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     };
     state.counters["ratio_median"] = median(oursEach) / median(floorEach);
+    state.counters["ratio_median_same_size"] = median(oursEach) / median(floorSameSizeEach);
     state.counters["load1"] = Load1();
 }
 BENCHMARK(BM_StartToFirstPaintUnderX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

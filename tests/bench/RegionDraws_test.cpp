@@ -1,6 +1,6 @@
 // Counting how often a watched rectangle was drawn after an input: a heading
 // drawn once, drawn at another place first, gone and back, and frames caught
-// half written.
+// half written; a page whose caret blinks told apart from one still drawing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,5 +63,39 @@ TEST(RegionDrawCountSteadiness, OnePollIsEnoughWhenAsked)
     const OnScreen::RegionDraws result = OnScreen::CountRegionDraws('o', Polls("ooxNNNN"), 1);
     EXPECT_EQ(result.draws, 2) << "the half-written frame counts as a state of its own";
 }
+
+// A page with a blinking caret: its two pictures swap every `held` polls
+// once drawn; the swap's start is when the page was drawn.
+struct BlinkCase {
+    const char* name;
+    const char* states;
+    int heldMs;
+    // The poll (0-based) at which the swap began; -1: not settled.
+    int settledAt;
+};
+
+class BlinkSettled : public testing::TestWithParam<BlinkCase> {};
+
+TEST_P(BlinkSettled, FindsWhereTheSwapBegan)
+{
+    const BlinkCase& c = GetParam();
+    const auto at = OnScreen::BlinkSettledAt(Polls(c.states), c.heldMs);
+    if (c.settledAt < 0)
+        EXPECT_FALSE(at.has_value());
+    else
+        EXPECT_EQ(at, std::optional<std::int64_t>((c.settledAt + 1) * 1000000LL));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, BlinkSettled,
+    testing::Values(BlinkCase{"CaretBlinksAfterTheDraw", "oo..NNNNCCCCNNNNCCCC", 4, 4},
+                    BlinkCase{"MidWriteFramesDoNotBreakTheSwap", "ooNNNNxCCCCNNNNCCCC", 4, 2},
+                    BlinkCase{"TwoSwapsAreNotYetABlink", "ooNNNNCCCCNNNN", 4, -1},
+                    BlinkCase{"SwapsFasterThanACaretAreStillDrawing", "ooNNCCNNCCNNCC", 4, -1},
+                    BlinkCase{"ThreePicturesAreStillDrawing", "ooNNNNCCCCMMMMNNNNCCCC", 4, -1},
+                    BlinkCase{"SwapAfterAnotherPictureBeginsAfterIt", "ooNNNNCCCCMMMMNNNNCCCCNNNNCCCC", 4, 14},
+                    BlinkCase{"SwapWithBlankIsNoCaret", "oo....NNNN....NNNN", 4, -1},
+                    BlinkCase{"StillPage", "ooNNNNNNNN", 4, -1}),
+    [](const testing::TestParamInfo<BlinkCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
