@@ -23,7 +23,7 @@ using InterviewProgramTest::InterviewPageDriver;
 struct TypeCase {
     int type;
     const char* name;
-    // What each step's tab opens (step 4: the state script without a state).
+    // What each step's tab opens (the state step's tab: the state script without a state).
     std::vector<std::string> steps;
 };
 

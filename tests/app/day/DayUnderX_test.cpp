@@ -675,7 +675,7 @@ void Day::FirstStart()
     wizard = Expect("Setup Wizard$");
     Check(wizard.width == 800, "the set-up wizard's practice page is not shown");
 
-    // Step 1 of 4: the practice.
+    // The wizard's practice page.
     Focus(wizard);
     Click(wizard, 436, 190);
     Fill({DayFigures::kFirm, "", DayFigures::kFirmEin, "", DayFigures::kFirmStreet, "", DayFigures::kFirmCity,
@@ -683,14 +683,14 @@ void Day::FirstStart()
     Keys({"Return"});
     Ready();
 
-    // Step 2 of 4: a preparer, with her e-file identity.
+    // The wizard's preparer page: a preparer, with her e-file identity.
     Click(wizard, 82, 196);
     Window preparer = Expect("^Edit Preparer Information$");
     Focus(preparer);
     Fill({DayFigures::kPreparerFirst, "", DayFigures::kPreparerLast, DayFigures::kPreparerSsn,
           DayFigures::kPreparerPtin});
     Click(preparer, 333, 440);  // Use My Practice Information
-    Click(preparer, 886, 676);  // Continue to Step 2
+    Click(preparer, 886, 676);  // Continue to the e-file page
     Ready();
     Click(preparer, 419, 104);  // EFIN
     Type(DayFigures::kEfin);
@@ -700,7 +700,7 @@ void Day::FirstStart()
     Gone("^Edit Preparer Information$");
     Ready();
 
-    // Step 3 of 4: the master information's filing options.
+    // The wizard's master-information page: the filing options.
     Ready();
     Click(wizard, 101, 274);  // Continue to Master Info
     Ready();
@@ -712,7 +712,7 @@ void Day::FirstStart()
     Click(master, 1158, 631);  // Close
     Gone("^Preparer Master Information$");
 
-    // Step 4 of 4: the 1040's Charge By Form fees.
+    // The wizard's master-forms page: the 1040's Charge By Form fees.
     Focus(wizard);
     Ready();
     Click(wizard, 108, 215);  // Continue to Master Forms
@@ -990,15 +990,15 @@ void Day::EfileCorrect()
     Window main = Main();
     Click(main, 196, 355);  // Fix My Return
     Window center = Expect("^Quorin 2016$");
-    Click(center, 111, 231);  // Continue (step 1 of 3: the rejections)
+    Click(center, 111, 231);  // Continue (from the assistant's welcome, which names the rejections)
     Ready();
     Click(center, 398, 163);  // box 1 of the rejected W-2
     Keys({"ctrl+a"});
     Type(DayFigures::Single::kWages);
     Keys({"Tab"});
-    Click(center, 111, 271);  // Continue (step 2 of 3: the wages)
+    Click(center, 111, 271);  // Continue (from the wages page)
     Ready();
-    Click(center, 151, 147);  // Resubmit now (step 3 of 3)
+    Click(center, 151, 147);  // Resubmit now (on the assistant's last page)
     Gone("^Quorin 2016$");
     Ready();
     Trace("corrected");
