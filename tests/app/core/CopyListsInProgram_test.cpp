@@ -205,7 +205,8 @@ TEST_F(BusinessCopyLists, EveryListOfTheBusinessInterviewsAddsACopy)
         const char* review;
         const char* caption;
         const char* add;
-        const char* typed = nullptr;  // a label typed into on a review that is the copy's page
+        const char* typed = nullptr;       // a label typed into on a review that is the copy's page
+        const char* typedField = nullptr;  // the copy's field behind that label
     };
     const Case cases[] = {
         {CTaxApp::k1120S, "USSCHK1", {}, "Step2", "OwnerEntry", "OwnerReview", "Add another shareholder", "OwnerEntry"},
@@ -220,7 +221,7 @@ TEST_F(BusinessCopyLists, EveryListOfTheBusinessInterviewsAddsACopy)
         {CTaxApp::k1041, "USSCHK1", {}, "Step2", "BeneficiaryEntry", "BeneficiaryReview", "Add another beneficiary",
          "BeneficiaryEntry"},
         {CTaxApp::k1041, "USD1099INT", {}, "Step3", nullptr, "InterestPayer", "Add another 1099-INT", "InterestEntry",
-         "Payer's name"},
+         "Payer's name", "PayerName"},
     };
     Frame()->show();
     for (const Case& c : cases) {
@@ -236,7 +237,12 @@ TEST_F(BusinessCopyLists, EveryListOfTheBusinessInterviewsAddsACopy)
         ASSERT_TRUE(ContinueTo("IV_USINTERVIEW_" + AsciiUpper(c.review))) << Shown();
         // A review that is also the first copy's page gets that copy typed
         // in: a copy left empty is not kept.
-        if (c.entry == nullptr) TypeInto(c.typed, "First Bank");
+        if (c.entry == nullptr) {
+            ASSERT_NO_FATAL_FAILURE(TypeInto(c.typed, "First Bank"));
+            // The add row is clicked once the typed name has reached the copy
+            // (a click during that round trip was lost under load).
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return Text(c.form, 1, c.typedField) == "First Bank"; }));
+        }
         ASSERT_EQ(Copies(c.form), 1);
         ASSERT_TRUE(Shows([&] { ClickOn(ByText(c.caption)); })) << PageText();
         EXPECT_EQ(Shown(), "IV_USINTERVIEW_" + AsciiUpper(c.add));
