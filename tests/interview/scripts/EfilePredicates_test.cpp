@@ -258,6 +258,42 @@ TEST_F(EfilePredicates, ActionsChangeTheReturnAndAnswerFalse)
     }
 }
 
+// The filing pages ask about the state refund's bank product only when a
+// state return goes with a federal return filed with a refund transfer.
+TEST_F(EfilePredicates, StateBankReportAskedWhenTheStateGoesWithTheFederalTransfer)
+{
+    const struct {
+        const char* label;
+        Arrange arrange;
+        int ask;
+    } cases[] = {
+        {"nothing chosen", [](EfilePredicates&) {}, 0},
+        {"federal transfer alone",
+         [](EfilePredicates& t) { t.Choose("Fed"); t.SetNamed("FEDERAL", "BankProdFedRPT", "1"); }, 0},
+        {"state with the federal transfer",
+         [](EfilePredicates& t) {
+             t.Choose("Fed");
+             t.Choose("CA");
+             t.SetNamed("FEDERAL", "BankProdFedRPT", "1");
+         },
+         1},
+        {"federal and state without a transfer", [](EfilePredicates& t) { t.Choose("Fed"); t.Choose("CA"); }, 0},
+        {"state alone with its own transfer",
+         [](EfilePredicates& t) { t.Choose("CA"); t.SetNamed("FEDERAL", "BankProdStateRPT", "1"); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetNamed("FEDERAL", "AskStateRpt", c.ask != 0 ? "0" : "1");
+        c.arrange(*this);
+        EXPECT_FALSE(Predicate("CHECKBANKSTATEQUALIFIES()"));
+        EXPECT_EQ(c.ask, Federal()->GetNamedInt("AskStateRpt"));
+        Enter("USWEFOPTIONS", 1, "Fed", "");
+        Enter("USWEFOPTIONS", 1, "CA", "");
+        SetNamed("FEDERAL", "BankProdFedRPT", "0");
+        SetNamed("FEDERAL", "BankProdStateRPT", "0");
+    }
+}
+
 class PreFilingPredicates : public EfilePredicates {
 public:
     void SetUp() override
