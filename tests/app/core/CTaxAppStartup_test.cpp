@@ -18,6 +18,7 @@
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -294,6 +295,34 @@ TEST_F(CTaxAppStartup, ExitUnloadsTheModulesAndMarksACleanEnd)
     EXPECT_EQ(Tax::GetDesktopLogger(), nullptr) << "the program-wide logger is released";
     EXPECT_TRUE(fs::exists(unrelated));
     app.reset();
+}
+
+// Start-up clears the dated master- and local-data logs that have not been
+// written for a week or more; the client-data logs and the recent ones stay.
+TEST_F(CTaxAppStartup, StartUpPurgesTheOldMasterAndLocalDataLogs)
+{
+    StageType("1040");
+    const fs::path logs = fs::path(app->GetProfileString("MASTERFORM", "PREPDATAPATH", "")) / "Logs";
+    fs::create_directories(logs);
+    const auto now = fs::file_time_type::clock::now();
+    const struct {
+        const char* name;
+        std::chrono::hours age;
+        bool kept;
+    } cases[] = {
+        {"2016-12-01 MasterData.log", std::chrono::hours(9 * 24), false},
+        {"2016-12-02 LocalData.log", std::chrono::hours(8 * 24 + 1), false},
+        {"2016-12-03 MasterData.log", std::chrono::hours(7 * 24 + 23), true},
+        {"2016-12-01 ClientData.log", std::chrono::hours(30 * 24), true},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(logs / c.name) << "line\n";
+        fs::last_write_time(logs / c.name, now - c.age);
+    }
+
+    ASSERT_TRUE(app->InitInstance());
+
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(logs / c.name), c.kept) << c.name;
 }
 
 TEST_F(CTaxAppStartup, SwitchingReloadsEvenTheSameType)
