@@ -17,6 +17,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "app/frame/CMainFrame.h"
 #include "appointments/calendar/CalendarOps.h"
@@ -260,6 +262,64 @@ TEST_F(AppointmentsInProgram, AddSeeMoveDeletePrintAndBeReminded)
                                        [](QWidget& w) { static_cast<QDialog&>(w).reject(); });
         Frame()->ReminderCheck();
         EXPECT_FALSE(again.Answered());
+    }
+}
+
+// However the reminder ends, the calendar shown behind it is drawn again:
+// with the close box (which dismisses the selected row) and with Escape
+// (which dismisses nothing), as after the last row's Dismiss.
+TEST_F(AppointmentsInProgram, EveryEndOfTheReminderRedrawsTheCalendar)
+{
+    int day = 0, month = 0, year = 0;
+    const std::string today = Today(day, month, year);
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    Click(manager->AppointmentsTab());
+    ApptMgrWnd* calendar = manager->GetAppointmentManager();
+    ASSERT_NE(calendar, nullptr);
+    Click(manager->AppointmentButton(4));  // Month
+
+    const struct {
+        const char* end;
+        std::function<void(CApptReminder&)> finish;
+        std::size_t dismissed;
+    } ends[] = {
+        {"close box", [](CApptReminder& dialog) { dialog.close(); }, 1},
+        {"Escape", [](CApptReminder& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }, 0},
+    };
+    std::string identity;
+    Misc::GetUserIdentity(identity);
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.end);
+        Tax::CreateAppointmentDataMan(2, "test", false)->saveAppointments({});
+        for (const char* subject : {"First due", "Second due"}) {
+            Tax::AppointmentRec due = DueSoon(subject, 600);
+            ASSERT_TRUE(Tax::CreateAppointmentDataMan(2, "test", false)->addAppointment(due));
+        }
+        Pump();
+        // Booked while the reminder stands: only a redraw shows it.
+        const std::string booked = std::string("Booked behind the ") + end.end;
+        TestSupport::ModalAnswer answer([](QWidget& w) { return IsDialog(w, "ApptReminder"); }, [&](QWidget& w) {
+            Tax::AppointmentRec other;
+            other.subject = booked;
+            other.type = "General Event";
+            other.startDate = today;
+            other.startTime = "7:00am";
+            other.duration = "30 Minutes";
+            other.reminder = "-1";
+            EXPECT_TRUE(Tax::CreateAppointmentDataMan(2, "test", false)->addAppointment(other));
+            auto& dialog = static_cast<CApptReminder&>(w);
+            end.finish(dialog);
+            if (dialog.isVisible()) dialog.reject();
+        });
+        Frame()->ReminderCheck();
+        ASSERT_TRUE(answer.Answered());
+        EXPECT_EQ(calendar->LastPage().find(booked), std::string::npos) << "not drawn before the reminder ended";
+        Pump();
+        EXPECT_NE(calendar->LastPage().find(booked), std::string::npos);
+        std::size_t dismissed = 0;
+        for (const Tax::AppointmentRec& rec : All()) dismissed += Tax::IsDismissedBy(rec.dismissedBy, identity) ? 1 : 0;
+        EXPECT_EQ(dismissed, end.dismissed);
     }
 }
 
