@@ -23,6 +23,7 @@
 #include "app/frame/CMainFrame.h"
 #include "appointments/calendar/CalendarOps.h"
 #include "appointments/store/AppointmentDataMan.h"
+#include "appointments/windows/AppointmentForm.h"
 #include "appointments/windows/ApptMgrWnd.h"
 #include "appointments/windows/CAddAppointment.h"
 #include "appointments/windows/CApptReminder.h"
@@ -263,6 +264,37 @@ TEST_F(AppointmentsInProgram, AddSeeMoveDeletePrintAndBeReminded)
         Frame()->ReminderCheck();
         EXPECT_FALSE(again.Answered());
     }
+}
+
+// The dialog's e-mail field takes only what the program takes anywhere:
+// an address with two points in a row is refused with the dialog's message
+// and nothing is stored; mended, it is stored.
+TEST_F(AppointmentsInProgram, TheAppointmentDialogRefusesAnAddressTheProgramRefuses)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    Click(manager->AppointmentsTab());
+    TestSupport::ModalAnswer answer([](QWidget& w) { return IsDialog(w, "AddAppointment"); }, [](QWidget& w) {
+        auto& dialog = static_cast<CAddAppointment&>(w);
+        QTest::keyClicks(dialog.SubjectEdit(), "Call back");
+        QTest::keyClicks(dialog.EmailEdit(), "lee..smith@example.com");
+        {
+            TestSupport::PromptScript prompts;
+            prompts.Expect(Tax::AppointmentForm::kBadEmail, platform::IDOK);
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        }
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open with the entries";
+        EXPECT_TRUE(All().empty());
+        dialog.EmailEdit()->selectAll();
+        QTest::keyClicks(dialog.EmailEdit(), "lee.smith@example.com");
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        if (dialog.isVisible()) dialog.reject();
+    });
+    Click(manager->AppointmentButton(0));
+    ASSERT_TRUE(answer.Answered());
+    const std::vector<Tax::AppointmentRec> list = All();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].email, "lee.smith@example.com");
 }
 
 // However the reminder ends, the calendar shown behind it is drawn again:
