@@ -120,6 +120,18 @@ protected:
         return dynamic_cast<CClientManager*>(Frame()->GetActiveView());
     }
 
+    // The appointment pane's calendar, shown in the month view; null when
+    // the client manager has none.
+    ApptMgrWnd* MonthCalendar()
+    {
+        CClientManager* manager = Manager();
+        if (manager == nullptr) return nullptr;
+        Click(manager->AppointmentsTab());
+        ApptMgrWnd* calendar = manager->GetAppointmentManager();
+        if (calendar != nullptr) Click(manager->AppointmentButton(4));  // Month
+        return calendar;
+    }
+
     std::unique_ptr<TestSupport::DialogScript> startTip;
 };
 
@@ -304,12 +316,8 @@ TEST_F(AppointmentsInProgram, EveryEndOfTheReminderRedrawsTheCalendar)
 {
     int day = 0, month = 0, year = 0;
     const std::string today = Today(day, month, year);
-    CClientManager* manager = Manager();
-    ASSERT_NE(manager, nullptr);
-    Click(manager->AppointmentsTab());
-    ApptMgrWnd* calendar = manager->GetAppointmentManager();
+    ApptMgrWnd* calendar = MonthCalendar();
     ASSERT_NE(calendar, nullptr);
-    Click(manager->AppointmentButton(4));  // Month
 
     const struct {
         const char* end;
@@ -429,12 +437,8 @@ TEST_F(AppointmentsInProgram, TheCalendarFollowsThePreferencesAndTheFilter)
 // day numbers of a week touch.
 TEST_F(AppointmentsInProgram, TheSmallCalendarsDaysStandApart)
 {
-    CClientManager* manager = Manager();
-    ASSERT_NE(manager, nullptr);
-    Click(manager->AppointmentsTab());
-    ApptMgrWnd* calendar = manager->GetAppointmentManager();
+    ApptMgrWnd* calendar = MonthCalendar();
     ASSERT_NE(calendar, nullptr);
-    Click(manager->AppointmentButton(4));  // Month
     CTaxBrowser& page = *calendar->Browser();
     const auto run = [&page](const char* script) { return BrowserTest::RunScript(page, script).toString().toStdString(); };
     ASSERT_TRUE(BrowserTest::WaitFor([&] {
