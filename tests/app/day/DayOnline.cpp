@@ -1,7 +1,10 @@
 #include "tests/app/day/DayOnline.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <utility>
 
 #include "foundation/crypto/Base64Coder.h"
@@ -29,6 +32,41 @@ struct PriorClient {
 };
 constexpr PriorClient kPriorClients[] = {{"Pat", "Quill", ""}, {"Ray", "Stone", "CA"}};
 
+// What a command printed.
+std::string Output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// The titles of the shown windows stacked over `window` where they overlap
+// it: what covers a question's buttons. xwininfo lists the screen's windows
+// from the top down (a progress window too, which xdotool's search misses).
+std::vector<std::string> WindowsOver(const XDriver& x, const Window& window)
+{
+    const std::string xwininfo = "xwininfo -display " + x.Display();
+    const std::regex row(R"re(^\s+0x([0-9a-f]+) "([^"]*)":.*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s)re");
+    std::vector<std::string> over;
+    std::istringstream lines(Output(xwininfo + " -root -children"));
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch found;
+        if (!std::regex_search(line, found, row)) continue;
+        if (std::stoul(found[1].str(), nullptr, 16) == std::stoul(window.id)) break;
+        const int width = std::stoi(found[3].str()), height = std::stoi(found[4].str());
+        const int left = std::stoi(found[5].str()), top = std::stoi(found[6].str());
+        if (left < window.x + window.width && window.x < left + width && top < window.y + window.height &&
+            window.y < top + height &&
+            Output(xwininfo + " -id 0x" + found[1].str()).find("Map State: IsViewable") != std::string::npos)
+            over.push_back(found[2].str());
+    }
+    return over;
+}
+
 // The fetches of last year's returns the services took.
 std::size_t PriorYearFetches(LocalServices& services)
 {
@@ -53,6 +91,14 @@ void OnlinePractice::Click(const Window& window, int dx, int dy)
 
 void OnlinePractice::Keys(const std::vector<std::string>& keys) { hands_.check(hands_.x.Keys(keys), "keys not sent"); }
 
+// A question the user must answer stands on top: no other window of the
+// program (the import's progress window) over its buttons.
+void OnlinePractice::NothingOver(const Window& window, const std::string& what)
+{
+    const std::vector<std::string> over = WindowsOver(hands_.x, window);
+    hands_.check(over.empty(), "the window \"" + (over.empty() ? "" : over.front()) + "\" stands over " + what);
+}
+
 void OnlinePractice::Type(const std::string& text) { hands_.check(hands_.x.Type(text), "text not typed"); }
 
 // The sign-in window: the account's name (unless the window names it
@@ -60,6 +106,7 @@ void OnlinePractice::Type(const std::string& text) { hands_.check(hands_.x.Type(
 void OnlinePractice::SignIn(bool typeUser)
 {
     const Window window = hands_.expect(kSignIn, 60s);
+    NothingOver(window, "the sign-in");
     hands_.check(hands_.x.Focus(window), "cannot focus the sign-in");
     if (typeUser) {
         Type(LocalServices::kAccount);
@@ -94,15 +141,18 @@ void OnlinePractice::StateQuestion()
 {
     const Window question = hands_.expect("^Select State", 60s);
     hands_.trace("state");
+    NothingOver(question, "the import's state question");
     Click(question, 78, 363);  // OK
     // Gone, or another return's question in its place.
-    hands_.check(PollUntil(
-                     [&] {
-                         const std::vector<Window> shown = hands_.x.Windows("^Select State");
-                         return shown.empty() || shown.back().id != question.id;
-                     },
-                     20s),
-                 "the import's state question did not take its OK (is a window over it?)");
+    if (PollUntil(
+            [&] {
+                const std::vector<Window> shown = hands_.x.Windows("^Select State");
+                return shown.empty() || shown.back().id != question.id;
+            },
+            20s))
+        return;
+    NothingOver(question, "the import's state question, which did not take its OK");
+    hands_.check(false, "the import's state question did not take its OK");
 }
 
 void OnlinePractice::ImportPriorYear()
@@ -144,15 +194,19 @@ void OnlinePractice::ImportPriorYear()
     Click(select, 28, 251);  // Ray Stone
     hands_.check(hands_.x.WaitForStillScreen(), "the screen never settled");
     hands_.trace("chosen");
-    std::string answer;
-    hands_.check(hands_.services.Command("503 once Client/GetClientReturn", answer), answer);
     const std::size_t fetchesBefore = PriorYearFetches(hands_.services);
     Click(select, 930, 679);  // Import 2 Clients
     hands_.gone("^Select Clients to Import$");
-    // The first return's fetch answered 503: the sign-in again, the
-    // account's name filled in; the import then goes on by itself.
-    SignIn(false);
+    // The second return's fetch answers 503, scripted while the first
+    // return's question waits (the import takes one return at a time).
+    hands_.check(PollUntil([&] { return PriorYearFetches(hands_.services) > fetchesBefore; }, 60s),
+                 "the import never fetched last year's first return");
+    std::string answer;
+    hands_.check(hands_.services.Command("503 once Client/GetClientReturn", answer), answer);
     StateQuestion();  // Pat Quill's: no state
+    // The 503 brings the sign-in again, the account's name filled in; the
+    // import then goes on by itself.
+    SignIn(false);
     StateQuestion();  // Ray Stone's: California, ticked from last year's return
     const Window done = hands_.expect("^Quorin$", 60s);
     hands_.trace("done");

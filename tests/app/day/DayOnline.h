@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/app/day/XDriver.h"
 
@@ -61,6 +62,7 @@ private:
     void Click(const Window& window, int dx, int dy);
     void Keys(const std::vector<std::string>& keys);
     void Type(const std::string& text);
+    void NothingOver(const Window& window, const std::string& what);
     // The state question of one imported return, answered OK.
     void StateQuestion();
 
