@@ -88,7 +88,7 @@ class Day : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"Xvfb", "xdotool", "xwd", "pdftotext"})
+        for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo", "pdftotext"})
             if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
         if (!fs::exists(fs::path(QUORIN_MODULE_DIR) / "1040_FEDRULE.so"))
             GTEST_SKIP() << "the stand-in modules are not built";
