@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 
@@ -22,9 +23,11 @@
 #include "forms/validation/FieldValidation.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
+#include "document/backupui/CAutoSaveDlg.h"
 #include "platform/ui/StandardIds.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ManualTimerClock.h"
 #include "tests/support/PromptScript.h"
 
 namespace {
@@ -347,6 +350,75 @@ TEST_F(FormEntryInProgram, TheWagesWarningOpensTheFirstW2)
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(Window()->GetLayoutName(), "USDW2");
     EXPECT_EQ(Federal()->GetCopyCount(Federal()->GetFormId("USDW2")), 1);
+}
+
+// The auto-save question comes once the keys have paused for a tick. A user
+// typing from paper does not see it come: the keys of its first moment go on
+// into the field (none answers the question or is lost), and after that
+// moment the question takes its answer from the keyboard.
+class AutoSaveQuestionOverTheForms : public FormsProgramTest::FormsProgram {
+protected:
+    // Made before the program: the frame's and the question's timers run on it.
+    TestSupport::ManualTimerClock clock_;
+};
+
+TEST_F(AutoSaveQuestionOverTheForms, KeysTypedAsTheQuestionComesGoOnIntoTheField)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_NE(Entry(), nullptr);
+    ASSERT_TRUE(TabTo("Wages"));
+    Type("31000");
+    ASSERT_TRUE(TabTo("FedWH"));
+    ASSERT_TRUE(Doc()->IsModified());
+
+    bool asked = false;
+    QString inFieldWhileAsked;
+    bool stillAskedAfterTheKeys = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* question = dynamic_cast<CAutoSaveDlg*>(QApplication::activeModalWidget());
+        if (question == nullptr || asked) return;
+        asked = true;
+        // The keys reach the question, the window in front, as the display
+        // delivers them.
+        const auto inQuestion = [question] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus != nullptr && question->isAncestorOf(focus) ? focus : static_cast<QWidget*>(question);
+        };
+        for (const char c : std::string("3600")) QTest::keyClick(inQuestion(), c);
+        QTest::keyClick(inQuestion(), Qt::Key_Space);
+        QTest::keyClick(inQuestion(), Qt::Key_Backspace);
+        inFieldWhileAsked = Entry()->Edit().text();
+        stillAskedAfterTheKeys = QApplication::activeModalWidget() == question;
+        // The moment passes; now the keyboard answers: Escape is No.
+        clock_.Advance(CAutoSaveDlg::kTypingGraceMs);
+        QTest::keyClick(inQuestion(), Qt::Key_Escape);
+    });
+    watch.start();
+    TestSupport::RealModalDialogs real;
+    // The first tick finds the keys just typed; the next, ten seconds on,
+    // finds the pause and asks.
+    clock_.Advance(CMainFrame::kAutoSavePeriodMs);
+    EXPECT_FALSE(asked) << "asked while the user was typing";
+    clock_.Advance(CMainFrame::kAutoSaveRetryMs);
+    Pump();
+    watch.stop();
+    ASSERT_TRUE(asked) << "the auto-save question never came";
+    EXPECT_EQ(inFieldWhileAsked.toStdString(), "3600") << "the keys went to the question";
+    EXPECT_TRUE(stillAskedAfterTheKeys) << "a typed key answered the question";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Escape after the moment did not answer it";
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "AUTOSAVE", 1), 0) << "Escape is No";
+    EXPECT_EQ(app->GetProfileInt("SETTINGS", "AUTOSAVEDLG", 0), 1);
+
+    QTest::keyClick(&Entry()->Edit(), Qt::Key_Tab);
+    Pump();
+    EXPECT_EQ(Amount("USDW2", "FedWH"), 360000);
 }
 
 }  // namespace
