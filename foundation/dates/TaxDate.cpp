@@ -137,8 +137,10 @@ TaxDate::Parts TaxDate::Split(std::int32_t days)
 
     Parts parts;
     parts.year = years;
+    // The year's leap is decided once: every date a report shows is split.
+    const bool leap = IsLeapYear(years);
     for (int month = 1; month <= 12; ++month) {
-        const int length = DaysInMonth(month, years);
+        const int length = month == 2 && leap ? 29 : kMonthLengths[month - 1];
         if (length == rest) {
             parts.day = 1;
             parts.month = month + 1;

@@ -181,6 +181,25 @@ bool CopyFields::HasValue(const char* field, std::uint16_t row) const
     return f != nullptr && f->HasValue() > 0;
 }
 
+TextSpan Texts::Read(ICalcForm* copy, std::uint16_t fieldId, std::size_t buffer)
+{
+    TextSpan span{static_cast<std::uint32_t>(store.size()), 0};
+    ICalcField* field = fieldId != 0 && copy != nullptr ? copy->GetField(fieldId) : nullptr;
+    if (field != nullptr && buffer > 0) {
+        char onStack[kStackText];
+        std::vector<char> onHeap(buffer > kStackText ? buffer : 0);
+        char* text = buffer > kStackText ? onHeap.data() : onStack;
+        // Zeroed first, as a module may fill the buffer without ending it.
+        std::memset(text, 0, buffer);
+        field->GetText(text, static_cast<std::uint32_t>(buffer));
+        text[buffer - 1] = '\0';
+        span.length = static_cast<std::uint32_t>(std::strlen(text));
+        store.append(text, span.length);
+    }
+    store += '\0';
+    return span;
+}
+
 GroupCopy GroupCopy::Of(ICalcForm* copy)
 {
     if (copy == nullptr)
