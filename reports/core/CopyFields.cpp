@@ -122,7 +122,12 @@ std::size_t CopyFields::Read(ICalcField* field, char* text, std::size_t buffer) 
 
 std::string CopyFields::Text(const char* field, std::uint16_t row, std::size_t buffer) const
 {
-    ICalcField* f = Field(field, row);
+    return TextById(FieldId(field, row), buffer);
+}
+
+std::string CopyFields::TextById(std::uint16_t id, std::size_t buffer) const
+{
+    ICalcField* f = id != 0 && copy != nullptr ? copy->GetField(id) : nullptr;
     if (f == nullptr || buffer == 0)
         return {};
     if (buffer <= kStackText) {
@@ -151,6 +156,12 @@ void CopyFields::AppendText(std::string& out, const char* field, const char* emp
 std::int64_t CopyFields::Amount(const char* field, std::uint16_t row) const
 {
     ICalcField* f = Field(field, row);
+    return f != nullptr ? f->GetAmount() : 0;
+}
+
+std::int64_t CopyFields::AmountById(std::uint16_t id) const
+{
+    ICalcField* f = id != 0 && copy != nullptr ? copy->GetField(id) : nullptr;
     return f != nullptr ? f->GetAmount() : 0;
 }
 

@@ -78,6 +78,11 @@ public:
     double Float(const char* field, std::uint16_t row = 0) const;
     bool HasValue(const char* field, std::uint16_t row = 0) const;
 
+    // Reads by a field id found once for many copies of one form (the form
+    // manager's GetFieldId); id 0 reads as missing, as above.
+    std::string TextById(std::uint16_t id, std::size_t buffer = 128) const;
+    std::int64_t AmountById(std::uint16_t id) const;
+
 private:
     std::uint16_t FieldId(const char* field, std::uint16_t row) const;
     ICalcField* Field(const char* field, std::uint16_t row) const;
