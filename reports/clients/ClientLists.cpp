@@ -13,6 +13,8 @@
 
 namespace Reports {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using Tax::ClientRec;
@@ -200,8 +202,19 @@ std::vector<std::uint32_t> StableOrder(std::size_t count, Less less)
 ListedClients SortClients(const std::vector<ClientRec>& clients, int sortKey,
                           const std::function<bool(const ClientRec&)>& listed)
 {
+    std::vector<const ClientRec*> picked;
+    picked.reserve(clients.size());
+    for (const ClientRec& client : clients)
+        if (listed(client)) picked.push_back(&client);
+    return SortClients(picked, sortKey);
+}
+
+ListedClients SortClients(const std::vector<const ClientRec*>& clients, int sortKey)
+{
     ListedClients rows;
     rows.clients.reserve(clients.size());
+    // About 20 bytes a name.
+    rows.names.reserve(clients.size() * 24);
     // The texts the key compares, one after the other: for the name, the
     // names themselves upper-cased once they are all read.
     const bool textKey = sortKey == 1 || sortKey == 2 || sortKey == 5;
@@ -209,8 +222,8 @@ ListedClients SortClients(const std::vector<ClientRec>& clients, int sortKey,
     std::vector<std::uint32_t> textEnds;
     std::vector<std::int64_t> numbers;
     std::vector<float> changes;
-    for (const ClientRec& client : clients) {
-        if (!listed(client)) continue;
+    for (const ClientRec* listed : clients) {
+        const ClientRec& client = *listed;
         const std::size_t at = rows.names.size();
         client.appendClientDisplayName(rows.names, true);
         rows.clients.push_back({&client, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(rows.names.size() - at)});
@@ -287,8 +300,11 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
         out += "<TH>" + (heading.sortKey >= 0 ? SortLink(heading.sortKey, heading.caption) : std::string(heading.caption));
     out += "</TR>\r\n";
 
-    const ListedClients listed =
-        SortClients(clients, sortKey, [reportId](const ClientRec& client) { return Listed(reportId, client); });
+    std::vector<const ClientRec*> picked;
+    picked.reserve(clients.size());
+    for (const ClientRec& client : clients)
+        if (Listed(reportId, client)) picked.push_back(&client);
+    const ListedClients listed = SortClients(picked, sortKey);
     // Each row is a hundred bytes or so.
     out.reserve(out.size() + 512 + listed.size() * 160);
 
@@ -296,20 +312,20 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
     int rows = 0, priorRows = 0;
     std::string scratch;
     const auto text = [&](std::string_view cell) {
-        out += "<TD>";
+        out += "<TD>"sv;
         TextCell(out, cell);
     };
     const auto amount = [&](std::int64_t cents) {
-        out += "<TD ALIGN=RIGHT>";
+        out += "<TD ALIGN=RIGHT>"sv;
         AppendReportAmount(out, cents);
     };
     const auto cents = [&](std::int64_t value) {
-        out += "<TD ALIGN=RIGHT>";
+        out += "<TD ALIGN=RIGHT>"sv;
         AppendCents(out, value);
     };
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const ClientRec& client = listed.client(i);
-        out += "<TR>";
+        out += "<TR>"sv;
         text(listed.name(i));
         switch (reportId) {
         case ReportId::ClientAdjustedGrossIncome:
@@ -329,13 +345,13 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
                 amount(each);
             break;
         case ReportId::ClientContactList:
-            out += "<TD>";
+            out += "<TD>"sv;
             ContactName(out, client, scratch);
             for (const std::string* each : {&client.getPhone1(), &client.getPhone2(), &client.getFax(), &client.getEmail()})
                 text(*each);
             break;
         case ReportId::ClientMailingList:
-            out += "<TD>";
+            out += "<TD>"sv;
             ContactName(out, client, scratch);
             text(client.getAddress1());
             if (!client.getForeignCountry().empty()) {
@@ -353,11 +369,11 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
         case ReportId::UnpaidBilling:
         case ReportId::PaidBilling:
         case ReportId::AllBilling:
-            out += "<TD ALIGN=RIGHT>";
+            out += "<TD ALIGN=RIGHT>"sv;
             AppendNumber(out, client.getInvoiceNumber());
             cents(client.getCurrentYearGrossBilling());
             cents(client.getCurrentYearAmountPaid());
-            out += "<TD ALIGN=CENTER>";
+            out += "<TD ALIGN=CENTER>"sv;
             DateCell(out, client.getDateInvoiceDelivered());
             if (reportId != ReportId::PaidBilling) cents(NetDue(client));
             billed += client.getCurrentYearGrossBilling();
@@ -366,13 +382,13 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
             break;
         case ReportId::AverageClientFees:
             if (client.getPriorYearGrossBilling() == 0)
-                out += "<TD ALIGN=RIGHT>N/A";
+                out += "<TD ALIGN=RIGHT>N/A"sv;
             else
                 cents(client.getPriorYearGrossBilling());
             cents(client.getCurrentYearGrossBilling());
-            out += "<TD ALIGN=RIGHT>";
+            out += "<TD ALIGN=RIGHT>"sv;
             if (client.getPriorYearGrossBilling() <= 0) {
-                out += "N/A";
+                out += "N/A"sv;
             } else {
                 AppendFixed(out, BillingChange(client));
                 out += '%';
