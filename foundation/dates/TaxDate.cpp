@@ -261,6 +261,11 @@ bool TaxDate::Parse(const char* text)
     return false;
 }
 
+TaxDate::Parts TaxDate::GetParts() const
+{
+    return m_days > 0 ? Split(m_days) : Parts{};
+}
+
 int TaxDate::GetDay() const
 {
     return m_days > 0 ? Split(m_days).day : 0;

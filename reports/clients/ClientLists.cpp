@@ -95,7 +95,7 @@ void ContactName(std::string& out, const ClientRec& client, std::string& name)
 
 void DateCell(std::string& out, const TaxDate& date)
 {
-    const int month = date.GetMonth(), day = date.GetDay(), year = date.GetYear();
+    const auto [day, month, year] = date.GetParts();
     if (month == 0 && day == 0 && year == 0) {
         out += kEmptyClientCell;
         return;
