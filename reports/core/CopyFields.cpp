@@ -165,6 +165,12 @@ std::int64_t CopyFields::AmountById(std::uint16_t id) const
     return f != nullptr ? f->GetAmount() : 0;
 }
 
+std::int32_t CopyFields::DateById(std::uint16_t id) const
+{
+    ICalcField* f = id != 0 && copy != nullptr ? copy->GetField(id) : nullptr;
+    return f != nullptr ? f->GetDate() : 0;
+}
+
 std::optional<std::int64_t> CopyFields::AmountIfAny(const char* field, std::uint16_t row) const
 {
     const std::uint16_t id = FieldId(field, row);

@@ -78,10 +78,12 @@ public:
     double Float(const char* field, std::uint16_t row = 0) const;
     bool HasValue(const char* field, std::uint16_t row = 0) const;
 
-    // Reads by a field id found once for many copies of one form (the form
-    // manager's GetFieldId); id 0 reads as missing, as above.
+    // Reads by a field id found once for many copies of one form (Id, or the
+    // form manager's GetFieldId); id 0 reads as missing, as above.
+    std::uint16_t Id(const char* field, std::uint16_t row = 0) const { return FieldId(field, row); }
     std::string TextById(std::uint16_t id, std::size_t buffer = 128) const;
     std::int64_t AmountById(std::uint16_t id) const;
+    std::int32_t DateById(std::uint16_t id) const;
 
 private:
     std::uint16_t FieldId(const char* field, std::uint16_t row) const;
