@@ -88,8 +88,6 @@ public:
 private:
     std::uint16_t FieldId(const char* field, std::uint16_t row) const;
     ICalcField* Field(const char* field, std::uint16_t row) const;
-    // The text into `text` (at least `buffer` characters); its length.
-    std::size_t Read(ICalcField* field, char* text, std::size_t buffer) const;
 
     ICalcForm* copy = nullptr;
     IFormManager* forms = nullptr;
