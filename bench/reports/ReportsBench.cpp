@@ -3,7 +3,11 @@
 // the values its order compares already read into plain rows (the exchange
 // sort for the return's reports, the stable sort for the client reports).
 // Counters: ratio (the builds' time over the floors'), floor_ms, rows,
-// bytes. Aim: every builder within 4 times its floor.
+// bytes. Aim: every builder within 4 times its floor. The client reports
+// also give pick_ms, the one pass over the practice that picks the clients a
+// report lists (timed apart, in the same iteration), and ratio_with_pick,
+// the builds' time over the sort's and the pick's together: a report that
+// lists few of the 1,000 clients still looks at every one.
 //
 // The returns are held by the stand-in federal modules through the module
 // host, their files copied into a private program folder first:
@@ -469,16 +473,26 @@ void AgainstFloor(benchmark::State& state, const char* name, const std::string& 
         state.SkipWithError((std::string("the page lacks ") + lastRow).c_str());
         return;
     }
-    double built = 0, floors = 0;
+    constexpr bool picks = requires { floor.Pick(); };
+    double built = 0, floors = 0, picked = 0;
     for (auto _ : state) {
         const double seconds = Seconds([&] { page = build(); });
         built += seconds;
         floors += Seconds(floor);
+        if constexpr (picks)
+            picked += Seconds([&] { floor.Pick(); });
         state.SetIterationTime(seconds);
         benchmark::DoNotOptimize(page.data());
     }
+    const auto perIteration = [&](double seconds) {
+        return state.iterations() > 0 ? seconds * 1000 / static_cast<double>(state.iterations()) : 0;
+    };
     state.counters["ratio"] = floors > 0 ? built / floors : 0;
-    state.counters["floor_ms"] = state.iterations() > 0 ? floors * 1000 / static_cast<double>(state.iterations()) : 0;
+    state.counters["floor_ms"] = perIteration(floors);
+    if constexpr (picks) {
+        state.counters["pick_ms"] = perIteration(picked);
+        state.counters["ratio_with_pick"] = floors + picked > 0 ? built / (floors + picked) : 0;
+    }
     state.counters["rows"] = static_cast<double>(floor.Rows());
     state.counters["bytes"] = static_cast<double>(page.size());
 }
@@ -736,8 +750,16 @@ const std::vector<Tax::ClientRec>& Practice()
 // compares them.
 struct SortedClients {
     std::vector<std::string> keys;
+    // The pass over the whole practice that picks the listed clients, as
+    // any list must make; timed apart (pick_ms), as a second floor.
+    std::function<void()> pick;
 
     std::size_t Rows() const { return keys.size(); }
+    void Pick() const
+    {
+        if (pick)
+            pick();
+    }
     void operator()() const
     {
         std::vector<std::uint32_t> order(keys.size());
@@ -772,15 +794,28 @@ std::int64_t NetDue(const Tax::ClientRec& client)
     return client.getCurrentYearGrossBilling() - client.getCurrentYearAmountPaid();
 }
 
-void ClientReport(benchmark::State& state, const char* name, int reportId, const std::function<bool(const Tax::ClientRec&)>& listed)
+// `listed` is a lambda, so the pick pass calls it inline as the report's
+// own rule is.
+template <class Listed>
+void ClientReport(benchmark::State& state, const char* name, int reportId, Listed listed)
 {
-    AgainstFloor(state, name, "", ListedClients(listed),
+    SortedClients floor = ListedClients(listed);
+    floor.pick = [listed] {
+        const std::vector<Tax::ClientRec>& practice = Practice();
+        std::vector<const Tax::ClientRec*> picked;
+        picked.reserve(practice.size());
+        for (const Tax::ClientRec& client : practice)
+            if (listed(client))
+                picked.push_back(&client);
+        benchmark::DoNotOptimize(picked.data());
+    };
+    AgainstFloor(state, name, "", floor,
                  [reportId] { return Reports::BuildClientListReport(reportId, 1, Practice()); }, "</TABLE>");
 }
 
 void BM_ClientAgi1000(benchmark::State& state)
 {
-    ClientReport(state, __func__, ReportId::ClientAdjustedGrossIncome, Individual);
+    ClientReport(state, __func__, ReportId::ClientAdjustedGrossIncome, [](const Tax::ClientRec& c) { return Individual(c); });
 }
 REPORT_BENCHMARK(BM_ClientAgi1000);
 
@@ -839,8 +874,17 @@ REPORT_BENCHMARK(BM_AverageClientFees1000);
 
 void BM_PracticeSummary1000(benchmark::State& state)
 {
+    SortedClients floor = ListedClients(Individual);
+    floor.pick = [] {
+        std::vector<const Tax::ClientRec*> picked;
+        picked.reserve(Practice().size());
+        for (const Tax::ClientRec& client : Practice())
+            if (Individual(client))
+                picked.push_back(&client);
+        benchmark::DoNotOptimize(picked.data());
+    };
     AgainstFloor(
-        state, __func__, "", ListedClients(Individual),
+        state, __func__, "", floor,
         [] {
             return Reports::BuildPracticeSummaryReport(1, Practice(),
                                                        [](int id) { return "Preparer " + std::to_string(id); });

@@ -137,8 +137,10 @@ TaxDate::Parts TaxDate::Split(std::int32_t days)
 
     Parts parts;
     parts.year = years;
+    // The year's leap is decided once: every date a report shows is split.
+    const bool leap = IsLeapYear(years);
     for (int month = 1; month <= 12; ++month) {
-        const int length = DaysInMonth(month, years);
+        const int length = month == 2 && leap ? 29 : kMonthLengths[month - 1];
         if (length == rest) {
             parts.day = 1;
             parts.month = month + 1;
@@ -257,6 +259,11 @@ bool TaxDate::Parse(const char* text)
         }
     }
     return false;
+}
+
+TaxDate::Parts TaxDate::GetParts() const
+{
+    return m_days > 0 ? Split(m_days) : Parts{};
 }
 
 int TaxDate::GetDay() const

@@ -47,7 +47,13 @@ public:
     bool IsBlank() const { return m_days == kBlank; }
     bool IsCalendarDate() const { return m_days > 0; }
 
-    // 0 for blank and the special values.
+    struct Parts {
+        int day = 0;
+        int month = 0;
+        int year = 0;
+    };
+    // 0 for blank and the special values; GetParts gives the three at once.
+    Parts GetParts() const;
     int GetDay() const;
     int GetMonth() const;
     int GetYear() const;
@@ -84,11 +90,6 @@ public:
     friend std::strong_ordering operator<=>(const TaxDate& a, const TaxDate& b) { return a.m_days <=> b.m_days; }
 
 private:
-    struct Parts {
-        int day = 0;
-        int month = 0;
-        int year = 0;
-    };
     // Day, month and year of a positive day number.
     static Parts Split(std::int32_t days);
     static std::int32_t DayNumber(int day, int month, int year);

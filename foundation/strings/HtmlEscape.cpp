@@ -2,6 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/strings/HexDigit.h"
 #include "foundation/strings/StrHelpers.h"
@@ -29,34 +34,60 @@ bool NumericReference(std::string_view digits, std::uint32_t& code)
     return code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
 }
 
+// The bytes that need a reference.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {'&', '<', '>', '"', '\''})
+        special[c] = true;
+    return special;
+}();
+
+// The place of the first byte from `from` on that needs a reference, or the
+// text's size. Sixteen bytes are looked at a time where the processor can:
+// most texts have none, and the reports escape every cell.
+std::size_t NextSpecial(std::string_view text, std::size_t from)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
+    const __m128i quot = _mm_set1_epi8('"'), apos = _mm_set1_epi8('\'');
+    for (; i + 16 <= text.size(); i += 16) {
+        __m128i chunk;
+        std::memcpy(&chunk, text.data() + i, sizeof chunk);
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, amp), _mm_cmpeq_epi8(chunk, lt)),
+                         _mm_or_si128(_mm_cmpeq_epi8(chunk, gt),
+                                      _mm_or_si128(_mm_cmpeq_epi8(chunk, quot), _mm_cmpeq_epi8(chunk, apos))));
+        if (const int mask = _mm_movemask_epi8(hit); mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (kSpecial[static_cast<unsigned char>(text[i])])
+            return i;
+    return text.size();
+}
+
 }  // namespace
 
 void AppendHtmlEscaped(std::string& out, std::string_view text)
 {
-    // Which bytes need a reference; the runs between them go whole, and most
-    // texts have none.
-    static constexpr std::array<bool, 256> kSpecial = [] {
-        std::array<bool, 256> special{};
-        for (const unsigned char c : {'&', '<', '>', '"', '\''})
-            special[c] = true;
-        return special;
-    }();
-    out.reserve(out.size() + text.size());
+    // The runs between the bytes that need a reference go whole.
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!kSpecial[static_cast<unsigned char>(text[i])])
-            continue;
-        out.append(text.data() + start, i - start);
-        switch (text[i]) {
+    for (;;) {
+        const std::size_t at = NextSpecial(text, start);
+        out.append(text.data() + start, at - start);
+        if (at == text.size())
+            return;
+        switch (text[at]) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         default: out += "&#39;"; break;
         }
-        start = i + 1;
+        start = at + 1;
     }
-    out.append(text.data() + start, text.size() - start);
 }
 
 std::string HtmlEscape(std::string_view text)

@@ -18,22 +18,31 @@ std::vector<AssetRow> CollectAssets(IFormManager& forms, const std::vector<const
             continue;
         const std::int32_t count = forms.GetCopyCount(formId);
         rows.reserve(rows.size() + static_cast<std::size_t>(count));
+        // The form's name and fields, from its first copy: the same for all.
+        bool known = false;
+        std::string form;
+        std::uint16_t name = 0, date = 0;
         for (std::int32_t position = 1; position <= count; ++position) {
             ICalcForm* copy = forms.GetFormCopyAt(formId, position);
             if (copy == nullptr)
                 continue;
             const CopyFields fields(copy, ids);
-            AssetRow row;
+            if (!known) {
+                known = true;
+                form = fields.FormName();
+                name = fields.Id("ASSETNAME");
+                date = fields.Id("DPIS");
+            }
+            AssetRow& row = rows.emplace_back();
             row.copy = copy;
             row.formId = formId;
             row.number = copy->GetCopyNumber();
-            row.formName = fields.FormName();
+            row.formName = form;
             row.parent = copy->GetParentForm();
             row.grandparent = row.parent != nullptr ? row.parent->GetParentForm() : nullptr;
             row.group = GroupCopy::Of(row.grandparent);
-            row.name = fields.Text("ASSETNAME");
-            row.date = fields.Date("DPIS");
-            rows.push_back(std::move(row));
+            row.name = fields.TextById(name);
+            row.date = fields.DateById(date);
         }
     }
     return rows;

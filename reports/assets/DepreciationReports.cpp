@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -41,20 +42,21 @@ std::string DataTable(const char* cellpadding)
 }
 
 // The openings of the three cells, each closed by kClose.
-constexpr const char* kText = "<td><font face=\"Arial, Helvetica, Verdana, sans-serif\">";
-constexpr const char* kCentred = "<td align=\"center\"><font face=\"Arial, Helvetica, Verdana, sans-serif\">";
-constexpr const char* kAmount = "<td align=\"right\"><font face=\"Arial, Helvetica, Verdana, sans-serif\">";
-constexpr const char* kClose = "</font></td>";
+// (Views, so that writing one costs no strlen.)
+constexpr std::string_view kText = "<td><font face=\"Arial, Helvetica, Verdana, sans-serif\">";
+constexpr std::string_view kCentred = "<td align=\"center\"><font face=\"Arial, Helvetica, Verdana, sans-serif\">";
+constexpr std::string_view kAmount = "<td align=\"right\"><font face=\"Arial, Helvetica, Verdana, sans-serif\">";
+constexpr std::string_view kClose = "</font></td>";
 
 // The cells written at the end of the page.
-void Cell(std::string& out, const char* open, std::string_view text)
+void Cell(std::string& out, std::string_view open, std::string_view text)
 {
     out += open;
     out.append(text);
     out += kClose;
 }
 // A typed text as it stands (these cells were never escaped), or a blank.
-void OrBlankCell(std::string& out, const char* open, const std::string& text)
+void OrBlankCell(std::string& out, std::string_view open, const std::string& text)
 {
     Cell(out, open, text.empty() ? std::string_view(kEmptyCell) : std::string_view(text));
 }
@@ -70,6 +72,16 @@ void NameCell(std::string& out, const AssetRow& row, const CopyFields& named)
     out += kText;
     AppendTaxFormLink(out, row.formName, row.number, LinkSpelling::Mixed);
     named.AppendText(out, "ASSETNAME", kEmptyCell);
+    out += "</a>";
+    out += kClose;
+}
+
+// The same for the row's own copy, whose name the row read already.
+void NameCell(std::string& out, const AssetRow& row)
+{
+    out += kText;
+    AppendTaxFormLink(out, row.formName, row.number, LinkSpelling::Mixed);
+    AppendReportText(out, row.name, kEmptyCell);
     out += "</a>";
     out += kClose;
 }
@@ -317,7 +329,7 @@ void DepreciationTable(CTaxModuleManager& host, const View& view, int sortKey, s
         }
         const bool other =
             strcasecmp(row.formName.c_str(), "USWACRS") == 0 && asset.Has("OTHDEPR") && asset.Amount("OTHDEPR") > 0;
-        const auto text = [&](const char* open, const CopyFields& copy, const char* plain, const char* otherName) {
+        const auto text = [&](std::string_view open, const CopyFields& copy, const char* plain, const char* otherName) {
             OrBlankCell(out, open, copy.Text(other ? otherName : plain));
         };
 
@@ -462,20 +474,41 @@ void AmortizationTable(CTaxModuleManager& host, int view, int sortKey, std::stri
     out += kTableClose;
 }
 
-// A state's fields of the state depreciation worksheet: its code before
-// each name ("CAYES").
-struct StateFields {
-    StateFields() = default;
-    explicit StateFields(const std::string& state)
-        : yes(state + "YES"), life(state + "LIFE"), conv(state + "CONV"), method(state + "METHOD")
+// A state's fields of the state depreciation worksheet (its code before
+// each name: "CAYES"), looked up once.
+struct StateFieldIds {
+    StateFieldIds(IFormManager& forms, std::uint16_t formId, const std::string& state)
     {
+        const auto id = [&](const char* ending) { return forms.GetFieldId(formId, (state + ending).c_str(), 0); };
+        yes = id("YES");
+        life = id("LIFE");
+        conv = id("CONV");
+        method = id("METHOD");
         const char* const endings[] = {"BASIS", "STATEPRIORSEC179", "PRIORSTATEDEPRREP", "STATECYSEC179REP",
                                        "STATEDEPR"};
         for (std::size_t i = 0; i < amounts.size(); ++i)
-            amounts[i] = state + endings[i];
+            amounts[i] = id(endings[i]);
     }
-    std::string yes, life, conv, method;
-    std::array<std::string, 5> amounts;  // basis, prior 179, prior, current 179, current
+    std::uint16_t yes = 0, life = 0, conv = 0, method = 0;
+    std::array<std::uint16_t, 5> amounts{};  // basis, prior 179, prior, current 179, current
+};
+
+// A row's cells that are the same in every state's table, kept in one text
+// the tables copy from: [at, percentAt) the name and date acquired,
+// [percentAt, end) the business use.
+struct SharedCells {
+    void Write(std::string& shared, const AssetRow& row, const CopyFields& sheet)
+    {
+        written = true;
+        at = shared.size();
+        NameCell(shared, row);
+        OrBlankCell(shared, kCentred, sheet.Text("DPIS"));
+        percentAt = shared.size();
+        PercentCell(shared, sheet);
+        end = shared.size();
+    }
+    bool written = false;
+    std::size_t at = 0, percentAt = 0, end = 0;
 };
 
 }  // namespace
@@ -505,18 +538,25 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
     if (host.GetFederalModule() == nullptr || host.GetFederalModule()->GetFormManager() == nullptr)
         return {};
     IFormManager& forms = *host.GetFederalModule()->GetFormManager();
-    // Each state's own field names, spelled once and kept while the build's
-    // ids know them by their address.
-    std::vector<StateFields> fields(states.size());
-    for (std::size_t i = 0; i < states.size(); ++i)
-        fields[i] = StateFields(states[i]);
     FieldIds ids;
     std::vector<AssetRow> rows = CollectAssets(forms, {"USWDEPRSTATE"}, &ids);
     SortAssets(rows, sortKey);
+    // Every row is a copy of the one worksheet: each state's fields are
+    // looked up once.
+    const std::uint16_t sheetForm = forms.GetFormId("USWDEPRSTATE");
+    std::vector<StateFieldIds> fields;
+    fields.reserve(states.size());
+    for (const std::string& state : states)
+        fields.emplace_back(forms, sheetForm, state);
+    // The cells every state's table writes alike (the name and date, and the
+    // business use), written once a row, when a state first lists it.
+    std::string shared;
+    std::vector<SharedCells> sharedCells(rows.size());
     std::string page;
     page.reserve(4096 + states.size() * (2048 + rows.size() * 1024));
-    for (const std::string& state : states) {
-        page += Title(state + " 2016 State Depreciation Summary") + Holder("90%") + DataTable("5") + "<thead><tr>";
+    for (std::size_t s = 0; s < states.size(); ++s) {
+        page += Title(states[s] + " 2016 State Depreciation Summary") + Holder("90%") + DataTable("5") +
+                "<thead><tr>";
         page += Heading(18, {"Asset Name", 1});
         page += Heading(18, {"Date Acquired", 2});
         for (const char* label : {"Life", "Conv"})
@@ -526,35 +566,40 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
             page += std::string("<th scope=\"col\" align=\"center\">") + kBlueFont + "<strong>" + label + "</th>";
         page += "</tr></thead><tbody>";
 
-        const StateFields& names = fields[static_cast<std::size_t>(&state - states.data())];
+        const StateFieldIds& state = fields[s];
         std::vector<std::int64_t> totals(5, 0);
         ICalcForm* currentGroup = nullptr;
-        for (const AssetRow& row : rows) {
-            const CopyFields sheet(row.copy, &ids);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const AssetRow& row = rows[r];
             if (row.parent == nullptr || row.grandparent == nullptr)
                 continue;
+            const CopyFields sheet(row.copy, &ids);
             if (row.grandparent != currentGroup) {
                 currentGroup = row.grandparent;
                 GroupHeading(page, "11", CopyFields(currentGroup, &ids), LinkSpelling::Lower, sheet.Text("BUSNAME"));
             }
-            if (sheet.Text(names.yes.c_str()).rfind('X', 0) != 0)
+            if (sheet.TextById(state.yes).rfind('X', 0) != 0)
                 continue;
+            SharedCells& cells = sharedCells[r];
+            if (!cells.written)
+                cells.Write(shared, row, sheet);
             page += "<tr>";
-            NameCell(page, row, sheet);
-            OrBlankCell(page, kCentred, sheet.Text("DPIS"));
-            OrBlankCell(page, kCentred, sheet.Text(names.life.c_str()));
-            OrBlankCell(page, kText, sheet.Text(names.conv.c_str()));
-            OrBlankCell(page, kText, sheet.Text(names.method.c_str()));
-            PercentCell(page, sheet);
+            page.append(shared, cells.at, cells.percentAt - cells.at);
+            OrBlankCell(page, kCentred, sheet.TextById(state.life));
+            OrBlankCell(page, kText, sheet.TextById(state.conv));
+            OrBlankCell(page, kText, sheet.TextById(state.method));
+            page.append(shared, cells.percentAt, cells.end - cells.percentAt);
             for (std::size_t column = 0; column < 5; ++column) {
-                const char* name = names.amounts[column].c_str();
-                const std::optional<std::int64_t> cents = column == 0 ? sheet.Amount(name) : sheet.AmountIfAny(name);
-                if (!cents) {
+                const std::uint16_t id = state.amounts[column];
+                // A field the worksheet lacks shows 0, and adds nothing, but
+                // in the first column.
+                if (id == 0 && column != 0) {
                     Cell(page, kAmount, "0");
                     continue;
                 }
-                totals[column] += *cents;
-                AmountCell(page, *cents);
+                const std::int64_t cents = sheet.AmountById(id);
+                totals[column] += cents;
+                AmountCell(page, cents);
             }
             page += "</tr>";
         }

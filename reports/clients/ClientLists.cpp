@@ -1,6 +1,7 @@
 #include "reports/clients/ClientLists.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "reports/core/ReportCells.h"
 
 namespace Reports {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -92,7 +95,7 @@ void ContactName(std::string& out, const ClientRec& client, std::string& name)
 
 void DateCell(std::string& out, const TaxDate& date)
 {
-    const int month = date.GetMonth(), day = date.GetDay(), year = date.GetYear();
+    const auto [day, month, year] = date.GetParts();
     if (month == 0 && day == 0 && year == 0) {
         out += kEmptyClientCell;
         return;
@@ -123,10 +126,19 @@ std::string DateKey(const TaxDate& date)
     return text;
 }
 
-std::string Fixed(double value, const char* suffix = "")
+// "%.2f" of the value, as printf writes it (std::to_chars promises the
+// same text), without the locale's and the format's work.
+void AppendFixed(std::string& out, double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f%s", value, suffix);
+    char text[400];  // room for the largest double in full
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    out.append(text, written.ptr);
+}
+
+std::string Fixed(double value)
+{
+    std::string text;
+    AppendFixed(text, value);
     return text;
 }
 
@@ -146,37 +158,43 @@ bool Listed(int reportId, const ClientRec& client)
     }
 }
 
-// What a sort key compares of a client, read once. Texts are kept one after
-// the other in one string (at, length), so a key costs no allocation.
-struct ClientKey {
-    std::uint32_t at = 0;     // keys 1, 2, 5
-    std::uint32_t length = 0;
-    std::int64_t number = 0;  // keys 0, 3, 4, 6, 8, 9
-    float change = 0;         // key 7
-};
-
-ClientKey KeyOf(const ClientRec& client, int sortKey, std::string_view name, std::string& texts)
+// The text a sort key compares, upper-cased where the order ignores case;
+// nothing for a key that compares numbers.
+void AppendKeyText(std::string& texts, const ClientRec& client, int sortKey)
 {
-    ClientKey key;
-    const auto text = [&](std::string_view value, bool upper) {
-        key.at = static_cast<std::uint32_t>(texts.size());
-        key.length = static_cast<std::uint32_t>(value.size());
-        for (const char c : value) texts += upper ? AsciiUpperChar(c) : c;
+    const auto upper = [&](std::string_view value) {
+        const std::size_t at = texts.size();
+        texts.append(value);
+        for (std::size_t i = at; i < texts.size(); ++i)
+            texts[i] = AsciiUpperChar(texts[i]);
     };
+    if (sortKey == 2)
+        upper(client.getEinSsn());
+    else if (sortKey == 5)
+        texts += DateKey(client.getDateInvoiceDelivered());
+}
+
+std::int64_t NumberKey(const ClientRec& client, int sortKey)
+{
     switch (sortKey) {
-    case 0: key.number = client.getInvoiceNumber(); break;
-    case 1: text(name, true); break;
-    case 2: text(client.getEinSsn(), true); break;
-    case 3: key.number = client.getSelfEmployment(); break;
-    case 4: key.number = client.getAgi(); break;
-    case 5: text(DateKey(client.getDateInvoiceDelivered()), false); break;
-    case 6: key.number = NetDue(client); break;
-    case 7: key.change = BillingChange(client); break;
-    case 8: key.number = client.getCurrentYearGrossBilling(); break;
-    case 9: key.number = client.getCurrentYearAmountPaid(); break;
-    default: break;
+    case 0: return client.getInvoiceNumber();
+    case 3: return client.getSelfEmployment();
+    case 4: return client.getAgi();
+    case 6: return NetDue(client);
+    case 8: return client.getCurrentYearGrossBilling();
+    case 9: return client.getCurrentYearAmountPaid();
+    default: return 0;
     }
-    return key;
+}
+
+// The places 0..count-1 in the stable order of `less` over them.
+template <class Less>
+std::vector<std::uint32_t> StableOrder(std::size_t count, Less less)
+{
+    std::vector<std::uint32_t> order(count);
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), less);
+    return order;
 }
 
 }  // namespace
@@ -184,40 +202,68 @@ ClientKey KeyOf(const ClientRec& client, int sortKey, std::string_view name, std
 ListedClients SortClients(const std::vector<ClientRec>& clients, int sortKey,
                           const std::function<bool(const ClientRec&)>& listed)
 {
+    std::vector<const ClientRec*> picked;
+    picked.reserve(clients.size());
+    for (const ClientRec& client : clients)
+        if (listed(client)) picked.push_back(&client);
+    return SortClients(picked, sortKey);
+}
+
+ListedClients SortClients(const std::vector<const ClientRec*>& clients, int sortKey)
+{
     ListedClients rows;
-    std::vector<ClientKey> keys;
-    std::string texts;
     rows.clients.reserve(clients.size());
-    keys.reserve(clients.size());
-    for (const ClientRec& client : clients) {
-        if (!listed(client)) continue;
+    // About 20 bytes a name.
+    rows.names.reserve(clients.size() * 24);
+    // The texts the key compares, one after the other: for the name, the
+    // names themselves upper-cased once they are all read.
+    const bool textKey = sortKey == 1 || sortKey == 2 || sortKey == 5;
+    std::string texts;
+    std::vector<std::uint32_t> textEnds;
+    std::vector<std::int64_t> numbers;
+    std::vector<float> changes;
+    for (const ClientRec* listed : clients) {
+        const ClientRec& client = *listed;
         const std::size_t at = rows.names.size();
         client.appendClientDisplayName(rows.names, true);
-        const std::string_view name = std::string_view(rows.names).substr(at);
-        rows.clients.push_back({&client, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(name.size())});
-        keys.push_back(KeyOf(client, sortKey, name, texts));
-    }
-    const auto text = [&](const ClientKey& key) { return std::string_view(texts).substr(key.at, key.length); };
-    const auto less = [&](const ClientKey& a, const ClientKey& b) {
-        switch (sortKey) {
-        case 1:
-        case 2:
-        case 5: return text(a) < text(b);
-        case 7: return a.change < b.change;
-        case 0:
-        case 3:
-        case 4:
-        case 6:
-        case 8:
-        case 9: return a.number < b.number;
-        default: return false;
+        rows.clients.push_back({&client, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(rows.names.size() - at)});
+        if (sortKey == 2 || sortKey == 5) {
+            AppendKeyText(texts, client, sortKey);
+            textEnds.push_back(static_cast<std::uint32_t>(texts.size()));
+        } else if (sortKey == 7) {
+            changes.push_back(BillingChange(client));
+        } else if (!textKey) {
+            numbers.push_back(NumberKey(client, sortKey));
         }
-    };
+    }
+    std::vector<std::string_view> keys;
+    if (sortKey == 1) {
+        texts = rows.names;
+        for (char& c : texts) c = AsciiUpperChar(c);
+        keys.reserve(rows.clients.size());
+        for (const ListedClients::Listed& row : rows.clients)
+            keys.emplace_back(texts.data() + row.nameAt, row.nameLength);
+    } else if (textKey) {
+        keys.reserve(textEnds.size());
+        std::uint32_t begin = 0;
+        for (const std::uint32_t end : textEnds) {
+            keys.emplace_back(texts.data() + begin, end - begin);
+            begin = end;
+        }
+    }
     // A stable sort by the same order gives the same rows whatever sorts:
     // the places are sorted by their keys, then the rows taken in that order.
-    std::vector<std::uint32_t> order(keys.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return less(keys[a], keys[b]); });
+    // A key outside 0 to 9 keeps the order the clients came in.
+    const std::size_t count = rows.clients.size();
+    std::vector<std::uint32_t> order;
+    if (textKey)
+        order = StableOrder(count, [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    else if (sortKey == 7)
+        order = StableOrder(count, [&](std::uint32_t a, std::uint32_t b) { return changes[a] < changes[b]; });
+    else if (sortKey >= 0 && sortKey <= 9)
+        order = StableOrder(count, [&](std::uint32_t a, std::uint32_t b) { return numbers[a] < numbers[b]; });
+    else
+        return rows;
     std::vector<ListedClients::Listed> sorted;
     sorted.reserve(order.size());
     for (const std::uint32_t at : order) sorted.push_back(rows.clients[at]);
@@ -254,8 +300,11 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
         out += "<TH>" + (heading.sortKey >= 0 ? SortLink(heading.sortKey, heading.caption) : std::string(heading.caption));
     out += "</TR>\r\n";
 
-    const ListedClients listed =
-        SortClients(clients, sortKey, [reportId](const ClientRec& client) { return Listed(reportId, client); });
+    std::vector<const ClientRec*> picked;
+    picked.reserve(clients.size());
+    for (const ClientRec& client : clients)
+        if (Listed(reportId, client)) picked.push_back(&client);
+    const ListedClients listed = SortClients(picked, sortKey);
     // Each row is a hundred bytes or so.
     out.reserve(out.size() + 512 + listed.size() * 160);
 
@@ -263,20 +312,20 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
     int rows = 0, priorRows = 0;
     std::string scratch;
     const auto text = [&](std::string_view cell) {
-        out += "<TD>";
+        out += "<TD>"sv;
         TextCell(out, cell);
     };
     const auto amount = [&](std::int64_t cents) {
-        out += "<TD ALIGN=RIGHT>";
+        out += "<TD ALIGN=RIGHT>"sv;
         AppendReportAmount(out, cents);
     };
     const auto cents = [&](std::int64_t value) {
-        out += "<TD ALIGN=RIGHT>";
+        out += "<TD ALIGN=RIGHT>"sv;
         AppendCents(out, value);
     };
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const ClientRec& client = listed.client(i);
-        out += "<TR>";
+        out += "<TR>"sv;
         text(listed.name(i));
         switch (reportId) {
         case ReportId::ClientAdjustedGrossIncome:
@@ -296,13 +345,13 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
                 amount(each);
             break;
         case ReportId::ClientContactList:
-            out += "<TD>";
+            out += "<TD>"sv;
             ContactName(out, client, scratch);
             for (const std::string* each : {&client.getPhone1(), &client.getPhone2(), &client.getFax(), &client.getEmail()})
                 text(*each);
             break;
         case ReportId::ClientMailingList:
-            out += "<TD>";
+            out += "<TD>"sv;
             ContactName(out, client, scratch);
             text(client.getAddress1());
             if (!client.getForeignCountry().empty()) {
@@ -320,11 +369,11 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
         case ReportId::UnpaidBilling:
         case ReportId::PaidBilling:
         case ReportId::AllBilling:
-            out += "<TD ALIGN=RIGHT>";
+            out += "<TD ALIGN=RIGHT>"sv;
             AppendNumber(out, client.getInvoiceNumber());
             cents(client.getCurrentYearGrossBilling());
             cents(client.getCurrentYearAmountPaid());
-            out += "<TD ALIGN=CENTER>";
+            out += "<TD ALIGN=CENTER>"sv;
             DateCell(out, client.getDateInvoiceDelivered());
             if (reportId != ReportId::PaidBilling) cents(NetDue(client));
             billed += client.getCurrentYearGrossBilling();
@@ -333,12 +382,17 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
             break;
         case ReportId::AverageClientFees:
             if (client.getPriorYearGrossBilling() == 0)
-                out += "<TD ALIGN=RIGHT>N/A";
+                out += "<TD ALIGN=RIGHT>N/A"sv;
             else
                 cents(client.getPriorYearGrossBilling());
             cents(client.getCurrentYearGrossBilling());
-            out += "<TD ALIGN=RIGHT>";
-            out += client.getPriorYearGrossBilling() <= 0 ? std::string("N/A") : Fixed(BillingChange(client), "%");
+            out += "<TD ALIGN=RIGHT>"sv;
+            if (client.getPriorYearGrossBilling() <= 0) {
+                out += "N/A"sv;
+            } else {
+                AppendFixed(out, BillingChange(client));
+                out += '%';
+            }
             prior += client.getPriorYearGrossBilling();
             current += client.getCurrentYearGrossBilling();
             ++rows;

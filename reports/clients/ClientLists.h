@@ -29,8 +29,7 @@ public:
     }
 
 private:
-    friend ListedClients SortClients(const std::vector<Tax::ClientRec>&, int,
-                                     const std::function<bool(const Tax::ClientRec&)>&);
+    friend ListedClients SortClients(const std::vector<const Tax::ClientRec*>&, int);
     struct Listed {
         const Tax::ClientRec* record;
         std::uint32_t nameAt;
@@ -43,6 +42,8 @@ private:
 // the sort key, each key read once.
 ListedClients SortClients(const std::vector<Tax::ClientRec>& clients, int sortKey,
                           const std::function<bool(const Tax::ClientRec&)>& listed);
+// The same over the clients already picked, in the order given.
+ListedClients SortClients(const std::vector<const Tax::ClientRec*>& listed, int sortKey);
 
 // The body of client report 8 to 14, 37 or 38; empty for any other id.
 std::string BuildClientListReport(int reportId, int sortKey, const std::vector<Tax::ClientRec>& clients);

@@ -23,6 +23,16 @@ std::string FormNameOf(IFormManager& forms, std::uint16_t formId)
     return buffer;
 }
 
+// The field's text into `text` (`buffer` characters); its length.
+std::size_t ReadField(ICalcField* field, char* text, std::size_t buffer)
+{
+    // Zeroed first, as a module may fill the buffer without ending it.
+    std::memset(text, 0, buffer);
+    field->GetText(text, static_cast<std::uint32_t>(buffer));
+    text[buffer - 1] = '\0';
+    return std::strlen(text);
+}
+
 }  // namespace
 
 std::size_t FieldIds::Slot(const char* name, std::uint16_t formId, std::uint16_t row, std::size_t mask)
@@ -111,27 +121,23 @@ bool CopyFields::Has(const char* field, std::uint16_t row) const
     return FieldId(field, row) != 0;
 }
 
-std::size_t CopyFields::Read(ICalcField* field, char* text, std::size_t buffer) const
-{
-    // Zeroed first, as a module may fill the buffer without ending it.
-    std::memset(text, 0, buffer);
-    field->GetText(text, static_cast<std::uint32_t>(buffer));
-    text[buffer - 1] = '\0';
-    return std::strlen(text);
-}
-
 std::string CopyFields::Text(const char* field, std::uint16_t row, std::size_t buffer) const
 {
-    ICalcField* f = Field(field, row);
+    return TextById(FieldId(field, row), buffer);
+}
+
+std::string CopyFields::TextById(std::uint16_t id, std::size_t buffer) const
+{
+    ICalcField* f = id != 0 && copy != nullptr ? copy->GetField(id) : nullptr;
     if (f == nullptr || buffer == 0)
         return {};
     if (buffer <= kStackText) {
         char text[kStackText];
-        const std::size_t length = Read(f, text, buffer);
+        const std::size_t length = ReadField(f, text, buffer);
         return std::string(text, length);
     }
     std::vector<char> text(buffer, '\0');
-    const std::size_t length = Read(f, text.data(), buffer);
+    const std::size_t length = ReadField(f, text.data(), buffer);
     return std::string(text.data(), length);
 }
 
@@ -144,7 +150,7 @@ void CopyFields::AppendText(std::string& out, const char* field, const char* emp
         return;
     }
     char text[kStackText];
-    const std::size_t length = Read(f, text, buffer);
+    const std::size_t length = ReadField(f, text, buffer);
     AppendReportText(out, std::string_view(text, length), empty);
 }
 
@@ -152,6 +158,18 @@ std::int64_t CopyFields::Amount(const char* field, std::uint16_t row) const
 {
     ICalcField* f = Field(field, row);
     return f != nullptr ? f->GetAmount() : 0;
+}
+
+std::int64_t CopyFields::AmountById(std::uint16_t id) const
+{
+    ICalcField* f = id != 0 && copy != nullptr ? copy->GetField(id) : nullptr;
+    return f != nullptr ? f->GetAmount() : 0;
+}
+
+std::int32_t CopyFields::DateById(std::uint16_t id) const
+{
+    ICalcField* f = id != 0 && copy != nullptr ? copy->GetField(id) : nullptr;
+    return f != nullptr ? f->GetDate() : 0;
 }
 
 std::optional<std::int64_t> CopyFields::AmountIfAny(const char* field, std::uint16_t row) const
@@ -179,6 +197,21 @@ bool CopyFields::HasValue(const char* field, std::uint16_t row) const
 {
     ICalcField* f = Field(field, row);
     return f != nullptr && f->HasValue() > 0;
+}
+
+TextSpan Texts::Read(ICalcForm* copy, std::uint16_t fieldId, std::size_t buffer)
+{
+    TextSpan span{static_cast<std::uint32_t>(store.size()), 0};
+    ICalcField* field = fieldId != 0 && copy != nullptr ? copy->GetField(fieldId) : nullptr;
+    if (field != nullptr && buffer > 0) {
+        char onStack[kStackText];
+        std::vector<char> onHeap(buffer > kStackText ? buffer : 0);
+        char* text = buffer > kStackText ? onHeap.data() : onStack;
+        span.length = static_cast<std::uint32_t>(ReadField(field, text, buffer));
+        store.append(text, span.length);
+    }
+    store += '\0';
+    return span;
 }
 
 GroupCopy GroupCopy::Of(ICalcForm* copy)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ICalcField;
@@ -77,16 +78,44 @@ public:
     double Float(const char* field, std::uint16_t row = 0) const;
     bool HasValue(const char* field, std::uint16_t row = 0) const;
 
+    // Reads by a field id found once for many copies of one form (Id, or the
+    // form manager's GetFieldId); id 0 reads as missing, as above.
+    std::uint16_t Id(const char* field, std::uint16_t row = 0) const { return FieldId(field, row); }
+    std::string TextById(std::uint16_t id, std::size_t buffer = 128) const;
+    std::int64_t AmountById(std::uint16_t id) const;
+    std::int32_t DateById(std::uint16_t id) const;
+
 private:
     std::uint16_t FieldId(const char* field, std::uint16_t row) const;
     ICalcField* Field(const char* field, std::uint16_t row) const;
-    // The text into `text` (at least `buffer` characters); its length.
-    std::size_t Read(ICalcField* field, char* text, std::size_t buffer) const;
 
     ICalcForm* copy = nullptr;
     IFormManager* forms = nullptr;
     std::uint16_t formId = 0;
     FieldIds* ids = nullptr;
+};
+
+// Texts read from copies for rows that are sorted before they are written:
+// kept one after the other in one string, each ended by a '\0', so a row
+// holds two numbers for a text and costs no allocation.
+struct TextSpan {
+    std::uint32_t at = 0;
+    std::uint32_t length = 0;
+};
+
+class Texts {
+public:
+    // The field's text as CopyFields::Text reads it (at most buffer - 1
+    // characters); a missing field (id 0) reads as empty.
+    TextSpan Read(ICalcForm* copy, std::uint16_t fieldId, std::size_t buffer = 128);
+    std::string_view View(TextSpan span) const { return {store.data() + span.at, span.length}; }
+    // Valid until the next Read.
+    const char* CString(TextSpan span) const { return store.data() + span.at; }
+    // Room for `bytes` more.
+    void Reserve(std::size_t bytes) { store.reserve(store.size() + bytes); }
+
+private:
+    std::string store;
 };
 
 // The copy a row is grouped under, read once: whether there is one, its form

@@ -1,10 +1,12 @@
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "reports/core/CopyFields.h"
@@ -18,20 +20,33 @@ namespace {
 constexpr const char* kFont = "<font face=\"Arial, Helvetica, Verdana, sans-serif\">";
 
 // One disposal, read once: the copy D, its parent P, the group form G above
-// P and the heading target H above G.
+// P. Its texts stand in the build's one text store (Texts), so a disposal
+// costs no allocation of its own.
 struct Disposal {
-    ICalcForm* copy = nullptr;
-    std::string form;
+    const std::string* form = nullptr;  // the form's name, held by the build
     std::uint16_t formId = 0;
     std::uint16_t number = 0;
     ICalcForm* parent = nullptr;
     ICalcForm* group = nullptr;
-    std::string business;  // BUSNAME of the parent
-    std::string property;
-    std::string acquired;
-    std::string sold;
+    TextSpan property, acquired, sold;
     std::int32_t soldDate = 0;
     std::int64_t amounts[4] = {};  // basis, depreciation, sales price, gain
+};
+
+// The fields a disposal form's copies are read by, looked up once a form.
+struct DisposalFieldIds {
+    explicit DisposalFieldIds(IFormManager& forms, std::uint16_t formId)
+    {
+        const auto id = [&](const char* name) { return forms.GetFieldId(formId, name, 0); };
+        property = id("PROPERTY");
+        acquired = id("ACQUIRED");
+        sold = id("SOLD");
+        const char* names[] = {"BASIS", "DEPR", "SALES", "GAIN"};
+        for (int i = 0; i < 4; ++i)
+            amounts[i] = id(names[i]);
+    }
+    std::uint16_t property = 0, acquired = 0, sold = 0;
+    std::uint16_t amounts[4] = {};
 };
 
 // What the orders compare of a disposal, for the keyed walk: whether it has
@@ -68,7 +83,7 @@ struct Entry {
 };
 
 // 3 by entry, 2 by date sold, any other by description, within the groups.
-void SortDisposals(std::vector<Disposal>& list, int sortKey)
+void SortDisposals(std::vector<Disposal>& list, int sortKey, const Texts& texts)
 {
     if (sortKey == 3) {
         ExchangeSortBy(
@@ -91,7 +106,7 @@ void SortDisposals(std::vector<Disposal>& list, int sortKey)
                            });
                        });
     } else {
-        ExchangeSortBy(list, KeyBy<const char*>([](const Disposal& d) { return d.property.c_str(); }),
+        ExchangeSortBy(list, KeyBy<const char*>([&texts](const Disposal& d) { return texts.CString(d.property); }),
                        [](const OrderKey<const char*>& a, const OrderKey<const char*>& b) {
                            return CompareDisposals(a, b, [](const auto& x, const auto& y) {
                                return strcasecmp(x.value, y.value);
@@ -100,20 +115,26 @@ void SortDisposals(std::vector<Disposal>& list, int sortKey)
     }
 }
 
+constexpr std::string_view kFontView = kFont;
+constexpr std::string_view kCellEnd = "</font></td>";
+
 void MoneyCell(std::string& out, std::int64_t cents)
 {
     out += "<td align=\"right\">";
-    out += kFont;
+    out += kFontView;
     AppendReportAmount(out, cents);
-    out += "</font></td>";
+    out += kCellEnd;
 }
 // A typed date as it stands (never escaped), or a blank.
-void TextCell(std::string& out, const std::string& text)
+void TextCell(std::string& out, std::string_view text)
 {
     out += "<td>";
-    out += kFont;
-    out += text.empty() ? kEmptyCell : text.c_str();
-    out += "</font></td>";
+    out += kFontView;
+    if (text.empty())
+        out += kEmptyCell;
+    else
+        out += text;
+    out += kCellEnd;
 }
 
 // The row is left open, as the sums rows always were.
@@ -128,15 +149,15 @@ void SumsRow(std::string& out, const char* label, const std::int64_t (&sums)[4])
 }
 
 // The row is left open, as the report's rows always were.
-void Row(std::string& out, const Disposal& d, bool blankName)
+void Row(std::string& out, const Disposal& d, const Texts& texts, bool blankName)
 {
     out += "<tr><td>";
-    out += kFont;
-    AppendTaxFormLink(out, d.form, d.number, LinkSpelling::Mixed);
-    AppendReportText(out, d.property, blankName ? kEmptyCell : "");
+    out += kFontView;
+    AppendTaxFormLink(out, *d.form, d.number, LinkSpelling::Mixed);
+    AppendReportText(out, texts.View(d.property), blankName ? kEmptyCell : "");
     out += "</a></font></td>";
-    TextCell(out, d.acquired);
-    TextCell(out, d.sold);
+    TextCell(out, texts.View(d.acquired));
+    TextCell(out, texts.View(d.sold));
     for (std::int64_t cents : d.amounts)
         MoneyCell(out, cents);
 }
@@ -151,37 +172,46 @@ std::string BuildDisposalSummary(CTaxModuleManager& host, int /*reportId*/, int 
     IFormManager& forms = *federal->GetFormManager();
 
     std::vector<Disposal> list;
+    Texts texts;
     FieldIds ids;
     bool depreciationSales = false;
-    for (const char* formName : {"USDBUSASSDEPR", "USDBUSASS"}) {
+    const char* const disposalForms[] = {"USDBUSASSDEPR", "USDBUSASS"};
+    std::string formNames[2];  // the rows point at their form's
+    for (std::size_t f = 0; f < 2; ++f) {
+        const char* formName = disposalForms[f];
         const std::uint16_t formId = forms.GetFormId(formName);
         const std::int32_t count = formId != 0 ? forms.GetCopyCount(formId) : 0;
-        if (count >= 1 && std::string(formName) == "USDBUSASSDEPR")
+        if (count >= 1 && f == 0)
             depreciationSales = true;
+        if (count < 1)
+            continue;
+        const DisposalFieldIds fields(forms, formId);
+        std::string& form = formNames[f];
+        form = ids.FormName(forms, formId);
         list.reserve(list.size() + static_cast<std::size_t>(count));
+        texts.Reserve(static_cast<std::size_t>(count) * 48);
         for (std::int32_t position = 1; position <= count; ++position) {
-            const CopyFields copy(forms.GetFormCopyAt(formId, position), &ids);
-            if (copy.Copy() == nullptr)
+            ICalcForm* copy = forms.GetFormCopyAt(formId, position);
+            if (copy == nullptr)
                 continue;
-            Disposal d;
-            d.copy = copy.Copy();
-            d.form = copy.FormName();
+            Disposal& d = list.emplace_back();
+            d.form = &form;
             d.formId = formId;
-            d.number = copy.Number();
-            d.parent = d.copy->GetParentForm();
+            d.number = copy->GetCopyNumber();
+            d.parent = copy->GetParentForm();
             d.group = d.parent != nullptr ? d.parent->GetParentForm() : nullptr;
-            d.business = CopyFields(d.parent, &ids).Text("BUSNAME");
-            d.property = copy.Text("PROPERTY");
-            d.acquired = copy.Text("ACQUIRED");
-            d.sold = copy.Text("SOLD");
-            d.soldDate = copy.Date("SOLD");
-            const char* fields[] = {"BASIS", "DEPR", "SALES", "GAIN"};
-            for (int i = 0; i < 4; ++i)
-                d.amounts[i] = copy.Amount(fields[i]);
-            list.push_back(std::move(d));
+            d.property = texts.Read(copy, fields.property);
+            d.acquired = texts.Read(copy, fields.acquired);
+            d.sold = texts.Read(copy, fields.sold);
+            ICalcField* sold = fields.sold != 0 ? copy->GetField(fields.sold) : nullptr;
+            d.soldDate = sold != nullptr ? sold->GetDate() : 0;
+            for (int i = 0; i < 4; ++i) {
+                ICalcField* amount = fields.amounts[i] != 0 ? copy->GetField(fields.amounts[i]) : nullptr;
+                d.amounts[i] = amount != nullptr ? amount->GetAmount() : 0;
+            }
         }
     }
-    SortDisposals(list, sortKey);
+    SortDisposals(list, sortKey, texts);
 
     std::string out =
         "<table cellpadding=\"5\" cellspacing=\"0\" border=\"0\" width=\"100%\"><tr><td>"
@@ -237,18 +267,20 @@ std::string BuildDisposalSummary(CTaxModuleManager& host, int /*reportId*/, int 
             out += "<tr><td colspan=\"7\" align=\"center\">";
             out += kFont;
             out += "<strong>";
-            // A group form without a form above it names its business without a link.
+            // The business as the first row's parent names it; a group form
+            // without a form above it names its business without a link.
+            const CopyFields parent(d.parent, &ids);
             if (ICalcForm* target = d.group->GetParentForm()) {
                 const CopyFields heading(target, &ids);
                 AppendTaxFormLink(out, heading.FormName(), heading.Number(), LinkSpelling::Mixed);
-                AppendReportText(out, d.business, "");
+                parent.AppendText(out, "BUSNAME", "");
                 out += "</a>";
             } else {
-                AppendReportText(out, d.business, "");
+                parent.AppendText(out, "BUSNAME", "");
             }
             out += "</strong></font></td></tr>";
         }
-        Row(out, d, true);
+        Row(out, d, texts, true);
         add(d);
     }
     if (depreciationSales) {
@@ -267,7 +299,7 @@ std::string BuildDisposalSummary(CTaxModuleManager& host, int /*reportId*/, int 
             out += "<strong>Assets Not Entered in Depreciation Forms</strong></font></td>";
             headed = true;
         }
-        Row(out, d, false);
+        Row(out, d, texts, false);
         add(d);
     }
     if (headed) {

@@ -16,27 +16,33 @@ namespace {
 
 constexpr std::int64_t kAmountLimit = 90000000000000000LL;
 
+// How many bytes of `text` fit in `maxBytes` without splitting a character.
+std::size_t CutUtf8Length(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text.size();
+    std::size_t end = maxBytes;
+    // Step back over continuation bytes so no character is split.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end;
+}
+
 }  // namespace
 
 std::int32_t CopyOut(std::string_view text, char* buffer, std::uint32_t size)
 {
     if (buffer == nullptr || size == 0)
         return 0;
-    const std::string cut = CutUtf8(text, size - 1);
-    cut.copy(buffer, cut.size());
-    buffer[cut.size()] = '\0';
-    return static_cast<std::int32_t>(cut.size());
+    const std::size_t length = CutUtf8Length(text, size - 1);
+    text.copy(buffer, length);
+    buffer[length] = '\0';
+    return static_cast<std::int32_t>(length);
 }
 
 std::string CutUtf8(std::string_view text, std::size_t maxBytes)
 {
-    if (text.size() <= maxBytes)
-        return std::string(text);
-    std::size_t end = maxBytes;
-    // Step back over continuation bytes so no character is split.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end));
+    return std::string(text.substr(0, CutUtf8Length(text, maxBytes)));
 }
 
 std::int64_t RoundToDollars(std::int64_t cents)

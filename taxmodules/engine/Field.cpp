@@ -209,7 +209,8 @@ std::string Field::AsText() const
 std::int32_t Field::GetText(char* buffer, std::uint32_t size)
 {
     Current();
-    return Text::CopyOut(AsText(), buffer, size);
+    // A text goes out as it stands; the other kinds are written out first.
+    return IsTextKind() ? Text::CopyOut(text, buffer, size) : Text::CopyOut(AsText(), buffer, size);
 }
 
 std::int32_t Field::GetTextLength()

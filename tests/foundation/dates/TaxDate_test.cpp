@@ -209,7 +209,9 @@ TEST(TaxDateTest, DayNumbersRoundTripOverTheWholeCalendar)
     int year = 1;
     for (std::int32_t n = 1; n <= TaxDate::kLastDay; ++n) {
         const TaxDate date(n);
-        if (date.GetDay() != day || date.GetMonth() != month || date.GetYear() != year) {
+        const TaxDate::Parts parts = date.GetParts();
+        if (date.GetDay() != day || date.GetMonth() != month || date.GetYear() != year || parts.day != day ||
+            parts.month != month || parts.year != year) {
             FAIL() << "day number " << n << " gives " << date.GetText() << ", expected " << month << "/" << day
                    << "/" << year;
         }
@@ -255,6 +257,10 @@ TEST(TaxDateTest, CalendarParts)
     EXPECT_EQ(0, TaxDate(TaxDate::kBankrupt).GetDay());
     EXPECT_EQ(0, TaxDate().GetMonth());
     EXPECT_EQ(0, TaxDate(TaxDate::kInherited).GetYear());
+    for (const TaxDate& none : {TaxDate(), TaxDate(TaxDate::kBankrupt), TaxDate(TaxDate::kVarious)}) {
+        const TaxDate::Parts parts = none.GetParts();
+        EXPECT_EQ(0, parts.day + parts.month + parts.year) << none.GetDays();
+    }
 }
 
 TEST(TaxDateTest, LeapYearsAndValidity)

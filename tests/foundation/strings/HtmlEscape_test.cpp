@@ -19,6 +19,11 @@ const EscapeCase kCases[] = {
     {"SingleQuoteEndsNoAttribute", "O'Neil", "O&#39;Neil"},
     {"Utf8KeptAsIs", "Jos\xC3\xA9 & Mar\xC3\xAD" "a", "Jos\xC3\xA9 &amp; Mar\xC3\xAD" "a"},
     {"NulKept", std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
+    // Long texts are looked at sixteen bytes a time: a byte to escape at
+    // either side of each sixteen-byte step and as the last byte.
+    {"LongTextAtEveryStep", "0123456789abcde&fghijklmnopqrst<>uvwxyz012345678'",
+     "0123456789abcde&amp;fghijklmnopqrst&lt;&gt;uvwxyz012345678&#39;"},
+    {"LongTextPlain", "Springfield Associates of Illinois", "Springfield Associates of Illinois"},
 };
 
 class HtmlEscapeTest : public testing::TestWithParam<EscapeCase> {};
