@@ -147,8 +147,10 @@ TEST_F(ImportsInProgram, TheImportButtonOpensTheHostedPageWhoseDocumentsComeIn)
 TEST_F(ImportsInProgram, ABrokersSalesAreDownloadedReviewedAndImported)
 {
     using Sale = TestSupport::OfxSale;
-    const Sale a = {{"SECNAME", "Acme <Class A>"}, {"COSTBASIS", "1000.00"}, {"SALESPR", "12345.50"}};
-    const Sale b = {{"SECNAME", "Beta"}, {"COSTBASIS", "500.49"}, {"SALESPR", "200.00"}};
+    const Sale a = {{"SECNAME", "Acme <Class A>"}, {"COSTBASIS", "1000.00"}, {"SALESPR", "12345.50"},
+                    {"SALECODE", "B"}, {"ADJUSTMENTAMT", "250.00"}};
+    const Sale b = {{"SECNAME", "Beta"}, {"COSTBASIS", "500.49"}, {"SALESPR", "200.00"},
+                    {"WASHSALE", "Y"}, {"WASHSALELOSSDISALLOWED", "100.00"}};
     const Sale c = {{"SECNAME", "Gamma"}, {"COSTBASIS", "10.00"}, {"SALESPR", "20.00"}};
     const Sale d = {{"SECNAME", "Delta"}, {"COSTBASIS", "0.50"}, {"SALESPR", "-0.50"}};
     brokers.OfxAnswers(FakeOfxServer::SalesReply(std::vector<TestSupport::OfxStatement>{{a, b}, {c, d}}));
@@ -185,8 +187,20 @@ TEST_F(ImportsInProgram, ABrokersSalesAreDownloadedReviewedAndImported)
     EXPECT_EQ(FormLocator(&theModuleManager, "USDCapGain", 1, true).GetText("PROPERTY", 0), "Acme <Class A>");
     EXPECT_EQ(FormLocator(&theModuleManager, "USDCapGain", 1, true).GetText("SALES", 0), "12346.00");
     EXPECT_EQ(FormLocator(&theModuleManager, "USDCapGain", 4, true).GetText("OFXImport", 0), "X");
-    // (12,346 - 1,000) + (200 - 500) + (20 - 10) + (-1 - 1).
-    EXPECT_EQ(CapitalGain() - gainBefore, 1105400);
+    // The broker's code and adjustment, and a wash sale's disallowed loss in
+    // place of an adjustment, are kept and fill Form 8949's columns (f) and (g).
+    FormLocator first(&theModuleManager, "USDCapGain", 1, true);
+    FormLocator second(&theModuleManager, "USDCapGain", 2, true);
+    EXPECT_EQ(first.GetText("OFXSaleCode", 0), "B");
+    EXPECT_EQ(first.GetText("OFXAdjustmentAmt", 0), "250.00");
+    EXPECT_EQ(second.GetText("OFXAdjustmentAmt", 0), "100.00");
+    FormLocator form8949(&theModuleManager, "USF8949", 1, true);
+    EXPECT_EQ(form8949.GetText("AdjCode", 0), "B");
+    EXPECT_EQ(form8949.GetText("Adjustment", 0), "250.00");
+    EXPECT_EQ(form8949.GetText("AdjCode", 1), "W");
+    EXPECT_EQ(form8949.GetText("Adjustment", 1), "100.00");
+    // (12,346 - 1,000 + 250) + (200 - 500 + 100) + (20 - 10) + (-1 - 1).
+    EXPECT_EQ(CapitalGain() - gainBefore, 1140400);
     const auto& history = theModuleManager.GetRefundSnapshot()->GetHistory();
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history.back().description, "OFX Stock Import");
