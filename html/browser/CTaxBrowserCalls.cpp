@@ -179,8 +179,9 @@ void CTaxBrowser::CTB_SubmitOfxResponse(const std::string& response)
         if (dialog) dialog->EndDialog(platform::IDCANCEL);
         return;
     }
-    HtmlBrowser::BrowserServices().ImportOfxResponse(response);
-    if (dialog) dialog->EndDialog(platform::IDOK);
+    // Documents refused whole end the dialog as a cancel: nothing came in.
+    const bool imported = HtmlBrowser::BrowserServices().ImportOfxResponse(response);
+    if (dialog) dialog->EndDialog(imported ? platform::IDOK : platform::IDCANCEL);
 }
 
 void CTaxBrowser::CTB_OnButtonClicked(const std::string& text, const std::string&)

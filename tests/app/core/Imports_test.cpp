@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program/ProgramImports.h"
 #include "imports/brokerage/BrokerageImport.h"
 #include "foundation/constants/CommandIds.h"
 #include "html/browser/EngineInterface.h"
@@ -142,6 +143,42 @@ TEST_F(ImportsInProgram, TheImportButtonOpensTheHostedPageWhoseDocumentsComeIn)
     EXPECT_EQ(Copies("USWBankAcct"), 1);
     EXPECT_EQ(FormLocator(&theModuleManager, "USDCapGain", 2, true).GetText("OFXImport", 0), "X");
     EXPECT_EQ(CapitalGain() - gainBefore, 20000) << "the sales reach the 1040";
+}
+
+// Documents the program cannot take (unreadable, not one object; the size
+// bound is the import's own test) are refused whole: the user is told why,
+// the dialog ends as a cancel and no "Successful" follows; the return is as
+// it was.
+TEST_F(ImportsInProgram, RefusedDocumentsAreNamedToTheUserAndImportNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
+    const struct {
+        const char* name;
+        const char* script;  // the text handed back
+        const char* why;
+    } cases[] = {
+        {"unreadable", "'{\"Tax1099BDocuments\": [{\"Proceeds\": 15'", "could not be read"},
+        {"a list, not an object", "'[{\"Tax1099BDocuments\": []}]'", "are not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::DialogScript dialogs;
+        int ended = -1;
+        dialogs.ExpectType<OfxBrowserDlg>(platform::IDCANCEL, [&](OfxBrowserDlg& dialog) {
+            ASSERT_NO_FATAL_FAILURE(ShowHostedPage(dialog));
+            Script(*dialog.GetBrowser(), std::string("window.external.CTB_SubmitOfxResponse(") + c.script + "); ''");
+            ended = dialog.Result();
+            dialog.hide();
+        });
+        TestSupport::PromptScript prompts;
+        prompts.Expect(ProgramImports::kDocumentsRefused + std::string("the documents ") + c.why, platform::IDOK);
+        ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_IMPORTOFX"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 60000));
+        EXPECT_EQ(ended, platform::IDCANCEL);
+        EXPECT_EQ(Copies("USDCapGain"), 0);
+        EXPECT_EQ(theModuleManager.GetFederalModule()->GetFormManager()->GetNamedInt("F1099DLIndicator"), 0)
+            << "the return is not marked as holding downloaded data";
+    }
 }
 
 TEST_F(ImportsInProgram, ABrokersSalesAreDownloadedReviewedAndImported)
