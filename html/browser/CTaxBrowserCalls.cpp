@@ -36,7 +36,10 @@ bool CTaxBrowser::IsEditFocused()
 }
 void CTaxBrowser::OnFieldValue(const std::string&) {}
 void CTaxBrowser::OnPageScrolled() {}
-void CTaxBrowser::CTB_SetModified() {}
+void CTaxBrowser::CTB_SetModified()
+{
+    m_pageModified = true;
+}
 std::string CTaxBrowser::CTB_OnFocus(const std::string&)
 {
     return {};
