@@ -19,6 +19,7 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
@@ -132,7 +133,11 @@ bool CFormsView::LoadRequested()
     rec.formId = formId;
     rec.copyNumber = copy->GetCopyNumber();
     formWindow_->SetFormRec(rec);
-    return formWindow_->LoadFormLayout();
+    const bool loaded = formWindow_->LoadFormLayout();
+    // A state's form seen marks the state as begun, as its interview does.
+    if (module->IsStateModule() != 0 && forms->GetNamedInt("STATEQNAY") != 1)
+        ModuleAccess::SetFieldValue(module, "STATEQNAY", 1, 0);
+    return loaded;
 }
 
 bool CFormsView::CloseShownCopy(bool force)
