@@ -417,6 +417,9 @@ platform::ui::LRESULT CFormsView::WindowProc(unsigned int message, platform::ui:
     case WindowMessage::CurrentFormRec: return formWindow_->SendMessage(WindowMessage::CurrentFormRec, wParam, lParam);
     case WindowMessage::GoToField: return formWindow_->SendMessage(message, wParam, lParam);
     case WindowMessage::CurrentModule: return reinterpret_cast<platform::ui::LRESULT>(formWindow_->GetModule());
+    case WindowMessage::RebuildFormsTree:
+        if (platform::ui::Window* splitter = FormsSplitter()) return splitter->SendMessage(message, wParam, lParam);
+        return 0;
     // The copy's title changed: the explorer's entry follows.
     case WindowMessage::CopyTitleChanged:
         if (platform::ui::Window* splitter = FormsSplitter())

@@ -835,6 +835,22 @@ void FormFieldEntry::RecordBankAccountVerified(ICalcField* field)
         Misc::RecordFirstBankAccountInput(window_.GetModuleHost(), copy, "RTN", "AcctNum", std::time(nullptr));
 }
 
+// The residency worksheet's Form 1040NR box just toggled: the return files
+// other forms, which the forms explorer lists anew.
+void FormFieldEntry::RebuildTreeForFilingForm(ICalcField* field)
+{
+    ICalcForm* copy = window_.GetFormCopy();
+    IFormManager* manager = copy != nullptr ? copy->GetFormManager() : nullptr;
+    platform::ui::Window* host = window_.GetHostWindow();
+    if (manager == nullptr || host == nullptr || !StrEqualNoCase(window_.GetLayoutName(), "USWRESIDENCY"))
+        return;
+    char name[64] = {};
+    manager->GetFieldName(name, sizeof name, copy->GetFormId(), field->GetFieldId());
+    name[sizeof name - 1] = '\0';
+    if (StrEqualNoCase(name, "F1040NR"))
+        host->SendMessage(WindowMessage::RebuildFormsTree);
+}
+
 void FormFieldEntry::OnFormClick(const QPoint& point)
 {
     services_->SetHost(window_.GetModuleHost());
@@ -881,6 +897,7 @@ void FormFieldEntry::OnFormClick(const QPoint& point)
             }
             ToggleChoice(record, field);
             RecordBankAccountVerified(field);
+            RebuildTreeForFilingForm(field);
             return;
         }
         case RecordType::ComboField:

@@ -124,6 +124,7 @@ private:
     bool StoreChoice(ICalcField* field);
     void ToggleChoice(const FormLayout::Record& record, ICalcField* field);
     void RecordBankAccountVerified(ICalcField* field);
+    void RebuildTreeForFilingForm(ICalcField* field);
     void Stored();
     void RecordEditChange();
     // The details dialog for the current field; the field shows the saved total.
