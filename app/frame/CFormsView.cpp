@@ -23,6 +23,7 @@
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -72,6 +73,12 @@ void CFormsView::OnInitialUpdate()
         ShowMainForm();
 }
 
+namespace {
+// The document's update hints the form pane answers.
+constexpr std::intptr_t kHintFieldChanged = 2;
+constexpr std::intptr_t kHintValuesChanged = 16;
+}  // namespace
+
 void CFormsView::OnUpdate(platform::ui::View* sender, std::intptr_t hint)
 {
     View::OnUpdate(sender, hint);
@@ -79,6 +86,14 @@ void CFormsView::OnUpdate(platform::ui::View* sender, std::intptr_t hint)
     if (request_.formName.empty() || !formWindow_->CheckCopy()) {
         request_ = FormRequest{};
         ShowMainForm();
+    }
+    // Values changed outside the form (a preparer's data transferred): they
+    // are figured, the entry box shows its stored value unless the user is
+    // typing in it, and with 16 the form's values are painted again.
+    if (hint == kHintFieldChanged || hint == kHintValuesChanged) {
+        if (ICalcField* field = formWindow_->GetCurrentField()) field->Commit();
+        if (auto* entry = dynamic_cast<FormFieldEntry*>(formWindow_->GetEntry())) entry->ShowStoredValue();
+        if (hint == kHintValuesChanged) formWindow_->PostMessage(WindowMessage::RefreshValues);
     }
 }
 

@@ -812,6 +812,15 @@ void FormFieldEntry::ShowChange(const ChangeRecord* change)
     }
 }
 
+void FormFieldEntry::ShowStoredValue()
+{
+    ICalcField* field = edit_->GetField();
+    if (!edit_->isVisible() || edit_->isModified() || field == nullptr)
+        return;
+    edit_->setText(QString::fromStdString(Forms::EditSetupFor(*field, false).initialText));
+    edit_->setModified(false);
+}
+
 void FormFieldEntry::ToggleChoice(const Record& record, ICalcField* field)
 {
     Forms::StoreChoiceEntry(*field, window_.GetFormCopy(), !record.groupLink.empty(), *services_);

@@ -188,6 +188,38 @@ TEST_F(FormEntryInProgram, TheForm1040NRBoxRebuildsTheFormsExplorer)
     EXPECT_EQ(FormsView()->GetTreeRefreshCount(), before + 2) << "unticked too";
 }
 
+// Values changed outside the form (a preparer's data transferred, hint 16)
+// show in the entry box at once, unless the user is typing in it: what is
+// typed is kept and stored on Tab.
+TEST_F(FormEntryInProgram, AValueChangedOutsideShowsInTheEntryBoxUnlessTyping)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("Wages"));
+    ASSERT_EQ(Entry()->Edit().text().toStdString(), "");
+    const auto changeOutside = [&](const char* wages) {
+        FormLocator(&theModuleManager, "USDW2", Window()->GetFormRec().copyNumber, true).SetText("Wages", 0, wages);
+        app->GetActiveDocument()->UpdateAllViews(nullptr, 16);
+        Pump();
+    };
+    changeOutside("5000");
+    EXPECT_NE(Entry()->Edit().text().toStdString().find("5"), std::string::npos)
+        << "the stored value: " << Entry()->Edit().text().toStdString();
+    EXPECT_FALSE(Entry()->Edit().isModified());
+
+    QTest::keyClicks(&Entry()->Edit(), "777");
+    Pump();
+    const QString typed = Entry()->Edit().text();
+    changeOutside("6000");
+    EXPECT_EQ(Entry()->Edit().text(), typed) << "the typing is kept";
+    ASSERT_TRUE(TabTo("FedWH"));
+    EXPECT_NE(Amount("USDW2", "Wages"), 600000) << "and stored on Tab";
+}
+
 TEST_F(FormEntryInProgram, SaveAsKeepsTheFieldBeingTyped)
 {
     app->Views().SwitchView(ViewKind::Forms);
