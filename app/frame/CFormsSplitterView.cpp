@@ -193,6 +193,7 @@ platform::ui::LRESULT CFormsSplitterView::WindowProc(unsigned int message, platf
     case WindowMessage::ShowFormsTree: OnShowTree(static_cast<int>(wParam)); return 0;
     case WindowMessage::ShowFormInTree: return tree_->SendMessage(message, wParam, lParam);
     case WindowMessage::DropVanishedCopies: tree_->DropVanishedCopies(); return 1;
+    case WindowMessage::RebuildFormsTree: RefreshTree(); return 1;
     case WindowMessage::CopyTitleChanged:
         if (wParam != 0)
             tree_->OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam));

@@ -19,9 +19,11 @@
 #include "foundation/constants/CommandIds.h"
 #include "foundation/constants/WindowMessages.h"
 #include "foundation/services/AppServices.h"
+#include "modules/access/ModuleFieldSetters.h"
 #include "modules/copypolicy/FormCopyPolicy.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "modules/interface/ModuleConstants.h"
@@ -71,6 +73,12 @@ void CFormsView::OnInitialUpdate()
         ShowMainForm();
 }
 
+namespace {
+// The document's update hints the form pane answers.
+constexpr std::intptr_t kHintFieldChanged = 2;
+constexpr std::intptr_t kHintValuesChanged = 16;
+}  // namespace
+
 void CFormsView::OnUpdate(platform::ui::View* sender, std::intptr_t hint)
 {
     View::OnUpdate(sender, hint);
@@ -78,6 +86,14 @@ void CFormsView::OnUpdate(platform::ui::View* sender, std::intptr_t hint)
     if (request_.formName.empty() || !formWindow_->CheckCopy()) {
         request_ = FormRequest{};
         ShowMainForm();
+    }
+    // Values changed outside the form (a preparer's data transferred): they
+    // are figured, the entry box shows its stored value unless the user is
+    // typing in it, and with 16 the form's values are painted again.
+    if (hint == kHintFieldChanged || hint == kHintValuesChanged) {
+        if (ICalcField* field = formWindow_->GetCurrentField()) field->Commit();
+        if (auto* entry = dynamic_cast<FormFieldEntry*>(formWindow_->GetEntry())) entry->ShowStoredValue();
+        if (hint == kHintValuesChanged) formWindow_->PostMessage(WindowMessage::RefreshValues);
     }
 }
 
@@ -132,7 +148,11 @@ bool CFormsView::LoadRequested()
     rec.formId = formId;
     rec.copyNumber = copy->GetCopyNumber();
     formWindow_->SetFormRec(rec);
-    return formWindow_->LoadFormLayout();
+    const bool loaded = formWindow_->LoadFormLayout();
+    // A state's form seen marks the state as begun, as its interview does.
+    if (module->IsStateModule() != 0 && forms->GetNamedInt("STATEQNAY") != 1)
+        ModuleAccess::SetFieldValue(module, "STATEQNAY", 1, 0);
+    return loaded;
 }
 
 bool CFormsView::CloseShownCopy(bool force)
@@ -412,6 +432,9 @@ platform::ui::LRESULT CFormsView::WindowProc(unsigned int message, platform::ui:
     case WindowMessage::CurrentFormRec: return formWindow_->SendMessage(WindowMessage::CurrentFormRec, wParam, lParam);
     case WindowMessage::GoToField: return formWindow_->SendMessage(message, wParam, lParam);
     case WindowMessage::CurrentModule: return reinterpret_cast<platform::ui::LRESULT>(formWindow_->GetModule());
+    case WindowMessage::RebuildFormsTree:
+        if (platform::ui::Window* splitter = FormsSplitter()) return splitter->SendMessage(message, wParam, lParam);
+        return 0;
     // The copy's title changed: the explorer's entry follows.
     case WindowMessage::CopyTitleChanged:
         if (platform::ui::Window* splitter = FormsSplitter())

@@ -158,8 +158,12 @@ int ProgramImports::ShowDonationImport(CTaxApp& app)
     return DonationImport::ShowDialog(context) ? platform::IDOK : platform::IDCANCEL;
 }
 
-void ProgramImports::ImportOfxResponse(const std::string& response)
+bool ProgramImports::ImportOfxResponse(const std::string& response)
 {
     const Tax::ImportDocumentsResult result = Tax::ImportDocuments(&theModuleManager, response);
-    if (result.refused) Tax::Log(2, ("ProgramImports::ImportOfxResponse: " + result.error).c_str());
+    if (!result.refused) return true;
+    Tax::Log(2, ("ProgramImports::ImportOfxResponse: " + result.error).c_str());
+    platform::MessageBox(std::string(kDocumentsRefused) + result.error + ".", "Quorin",
+                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
 }

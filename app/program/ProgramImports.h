@@ -79,7 +79,10 @@ public:
 
     // The hosted page's documents into the open return. Only the brokerage
     // dialog's page can hand them over (its browser alone trusts the page).
-    static void ImportOfxResponse(const std::string& response);
+    // Documents refused whole (unreadable, too large) are named to the user
+    // and false comes back.
+    static bool ImportOfxResponse(const std::string& response);
+    static constexpr const char* kDocumentsRefused = "The 1099 documents from the import page were refused: ";
 
     // What an import without an open return says: the return it needs.
     static std::string NoReturnText(const char* title);

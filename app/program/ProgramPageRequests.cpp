@@ -299,7 +299,7 @@ namespace {
 class BrowserServices : public HtmlBrowser::IBrowserServices {
 public:
     explicit BrowserServices(CTaxApp& app) : app_(app) {}
-    void ImportOfxResponse(const std::string& response) override { ProgramImports::ImportOfxResponse(response); }
+    bool ImportOfxResponse(const std::string& response) override { return ProgramImports::ImportOfxResponse(response); }
     void SetCustomBool(const std::string& module, const std::string& field, bool value) override
     {
         if (CTaxModule* target = theModuleManager.FindModule(module.c_str()))

@@ -812,6 +812,15 @@ void FormFieldEntry::ShowChange(const ChangeRecord* change)
     }
 }
 
+void FormFieldEntry::ShowStoredValue()
+{
+    ICalcField* field = edit_->GetField();
+    if (!edit_->isVisible() || edit_->isModified() || field == nullptr)
+        return;
+    edit_->setText(QString::fromStdString(Forms::EditSetupFor(*field, false).initialText));
+    edit_->setModified(false);
+}
+
 void FormFieldEntry::ToggleChoice(const Record& record, ICalcField* field)
 {
     Forms::StoreChoiceEntry(*field, window_.GetFormCopy(), !record.groupLink.empty(), *services_);
@@ -833,6 +842,22 @@ void FormFieldEntry::RecordBankAccountVerified(ICalcField* field)
     name[sizeof name - 1] = '\0';
     if (StrEqualNoCase(name, "Verified"))
         Misc::RecordFirstBankAccountInput(window_.GetModuleHost(), copy, "RTN", "AcctNum", std::time(nullptr));
+}
+
+// The residency worksheet's Form 1040NR box just toggled: the return files
+// other forms, which the forms explorer lists anew.
+void FormFieldEntry::RebuildTreeForFilingForm(ICalcField* field)
+{
+    ICalcForm* copy = window_.GetFormCopy();
+    IFormManager* manager = copy != nullptr ? copy->GetFormManager() : nullptr;
+    platform::ui::Window* host = window_.GetHostWindow();
+    if (manager == nullptr || host == nullptr || !StrEqualNoCase(window_.GetLayoutName(), "USWRESIDENCY"))
+        return;
+    char name[64] = {};
+    manager->GetFieldName(name, sizeof name, copy->GetFormId(), field->GetFieldId());
+    name[sizeof name - 1] = '\0';
+    if (StrEqualNoCase(name, "F1040NR"))
+        host->SendMessage(WindowMessage::RebuildFormsTree);
 }
 
 void FormFieldEntry::OnFormClick(const QPoint& point)
@@ -881,6 +906,7 @@ void FormFieldEntry::OnFormClick(const QPoint& point)
             }
             ToggleChoice(record, field);
             RecordBankAccountVerified(field);
+            RebuildTreeForFilingForm(field);
             return;
         }
         case RecordType::ComboField:

@@ -90,6 +90,9 @@ public:
     void GoToField(std::uint16_t fieldId, std::uint16_t formId);
     // Message 0x811.
     void ShowChange(const ChangeRecord* change);
+    // The entry box shows its field's stored value again (a value changed
+    // outside the window), unless the user is typing in it.
+    void ShowStoredValue();
 
     CMaskedEdit& Edit() const;
     CFormCombo& Combo() const;
@@ -124,6 +127,7 @@ private:
     bool StoreChoice(ICalcField* field);
     void ToggleChoice(const FormLayout::Record& record, ICalcField* field);
     void RecordBankAccountVerified(ICalcField* field);
+    void RebuildTreeForFilingForm(ICalcField* field);
     void Stored();
     void RecordEditChange();
     // The details dialog for the current field; the field shows the saved total.

@@ -142,6 +142,9 @@ inline constexpr unsigned int DropVanishedCopies = 0x83B;
 inline constexpr unsigned int CopyTitleChanged = 0x83C;
 // The attachments root is read again.
 inline constexpr unsigned int RefreshAttachments = 0x83D;
+// A form window's entry to its host: a box that decides which forms the
+// return files changed, so the forms explorer is built again (0, 0).
+inline constexpr unsigned int RebuildFormsTree = 0x83F;
 
 // ---- pages and browsers
 

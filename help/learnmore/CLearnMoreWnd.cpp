@@ -10,6 +10,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "help/learnmore/HelpLinkSeam.h"
 #include "html/renderer/CHTMLWnd.h"
+#include "view/controls/WaitCursor.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ void CLearnMoreWnd::SetFormContext(const FormRec& copy)
 
 void CLearnMoreWnd::ShowTopic(const std::string& link, int direction)
 {
+    // Reading and laying out a help book's page can take a moment.
+    const Controls::WaitCursor waiting;
     HelpLinks::Handler().ShowInView(link, *view_);
     FitToContent();
     // The page was scrolled to its anchor at the size it had before the fit.

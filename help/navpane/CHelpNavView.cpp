@@ -223,6 +223,7 @@ bool CHelpNavView::OnCommand(platform::ui::WPARAM wParam, platform::ui::LPARAM l
     for (const auto& [command, pageCommand] : kPageCommands) {
         if ((wParam & 0xFFFF) != command) continue;
         browser_->ExecWB(pageCommand, kDontPrompt);
+        if (command != platform::ui::ID_EDIT_COPY) browser_->CTB_SetModified();
         return true;
     }
     return Window::OnCommand(wParam, lParam);

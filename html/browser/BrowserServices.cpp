@@ -33,9 +33,10 @@ void IBrowserServices::SetCustomText(const std::string& module, const std::strin
     LogUnavailable("setting field " + module + "/" + field);
 }
 
-void IBrowserServices::ImportOfxResponse(const std::string&)
+bool IBrowserServices::ImportOfxResponse(const std::string&)
 {
     LogUnavailable("OFX import");
+    return false;
 }
 
 void IBrowserServices::SetFederalProcessingStatus(int)

@@ -21,8 +21,9 @@ public:
     virtual void SetCustomText(const std::string& module, const std::string& field, const std::string& value);
     // Imports the hosted import page's documents (one JSON text) into the
     // open return; only a browser that trusts that page's origin takes them
-    // from a web page (CTaxBrowser::TrustOrigin).
-    virtual void ImportOfxResponse(const std::string& response);
+    // from a web page (CTaxBrowser::TrustOrigin). False when nothing could be
+    // taken (the user has been told why).
+    virtual bool ImportOfxResponse(const std::string& response);
     // Gives the current federal e-file submission the processing status.
     virtual void SetFederalProcessingStatus(int status);
     // The interview view is the main window's current view.

@@ -146,6 +146,9 @@ public:
     const std::string& ButtonName() const { return m_buttonName; }
     const std::string& ButtonScript() const { return m_buttonScript; }
     int EditKeysUsed() const { return m_editKeysUsed; }
+    // Set by CTB_SetModified (a page's own call, a cut or paste of the
+    // host's edit commands); false until then.
+    bool IsPageModified() const { return m_pageModified; }
 
     // The engine's view and page, for tests that link the engine library.
     // Null when the browser has no page.
@@ -347,6 +350,7 @@ private:
     Html::PageFile m_pageFile;
     FormRec m_fieldRef;
     int m_editKeysUsed = 0;
+    bool m_pageModified = false;
     std::string m_buttonName;
     std::string m_buttonScript;
     bool m_acceptDrops = false;

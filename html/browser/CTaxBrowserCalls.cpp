@@ -36,7 +36,10 @@ bool CTaxBrowser::IsEditFocused()
 }
 void CTaxBrowser::OnFieldValue(const std::string&) {}
 void CTaxBrowser::OnPageScrolled() {}
-void CTaxBrowser::CTB_SetModified() {}
+void CTaxBrowser::CTB_SetModified()
+{
+    m_pageModified = true;
+}
 std::string CTaxBrowser::CTB_OnFocus(const std::string&)
 {
     return {};
@@ -179,8 +182,9 @@ void CTaxBrowser::CTB_SubmitOfxResponse(const std::string& response)
         if (dialog) dialog->EndDialog(platform::IDCANCEL);
         return;
     }
-    HtmlBrowser::BrowserServices().ImportOfxResponse(response);
-    if (dialog) dialog->EndDialog(platform::IDOK);
+    // Documents refused whole end the dialog as a cancel: nothing came in.
+    const bool imported = HtmlBrowser::BrowserServices().ImportOfxResponse(response);
+    if (dialog) dialog->EndDialog(imported ? platform::IDOK : platform::IDCANCEL);
 }
 
 void CTaxBrowser::CTB_OnButtonClicked(const std::string& text, const std::string&)

@@ -13,8 +13,7 @@ void AccountingRecordsImport::Run(Imports::IImportContext& context)
         return;
     }
     const std::string path =
-        Imports::ChooseFile("Select Business CSV data file",
-                            "Comma Delimited (*.txt,*.csv,*.xls)|*.txt;*.csv;*.xls;|All Files (*.*)|*.*;||", "csv");
+        Imports::ChooseFile("Select Business CSV data file", Imports::kCommaDelimitedFilter, "csv");
     if (path.empty() || !RunBusinessCsvImport(context.Modules(), path, context.Parent())) return;
     context.Modified();
     context.Continue();

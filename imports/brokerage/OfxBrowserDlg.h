@@ -20,7 +20,8 @@ class Ofx;
 // the page's LoadStep2 as a script string (an unknown brokerage: an empty
 // one). "submitOFX": the reviewed sales are written into the return and the
 // dialog ends with 1. Any other post is ignored. The documents' hand-back
-// is CTaxBrowser's own (the program imports them; "Cancel" ends with 2).
+// is CTaxBrowser's own (the program imports them; "Cancel", and documents
+// the program refuses whole, end with 2).
 class OfxBrowser : public CTaxBrowser {
     Q_OBJECT
 

@@ -32,7 +32,7 @@ int SaleCopyNumber(CTaxModuleManager& host, int position)
 void ImportFile(Imports::IImportContext& context)
 {
     const std::string path =
-        Imports::ChooseFile("Select CSV data file", "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||", "csv");
+        Imports::ChooseFile("Select CSV data file", Imports::kCommaDelimitedFilter, "csv");
     if (path.empty()) return;
     CTaxModuleManager& host = context.Modules();
     StockCsvImport import(host, context.ReturnStore());

@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kTaxYear = "2016";
 constexpr const char* kConnectionError = "Connection Error";
+constexpr const char* kNoConnection = "GetHttpConnection Failed";
+constexpr const char* kNoRequest = "OpenRequest Failed";
 constexpr const char* kNoSaleDetails = "No sale details were found in the broker's reply.";
 // The directory answers with three short elements.
 constexpr std::uint64_t kMaxDirectoryReplyBytes = 64u * 1024u;
@@ -280,7 +282,11 @@ void Ofx::RequestTax1099(std::string userId, std::string password, const std::st
                 std::to_string(result.status) + " error " + std::to_string(result.errorCode) + " " +
                 result.message.substr(0, 512))
                    .c_str());
-        SetError(kConnectionError);
+        // The client refusing the server or the path before anything was
+        // sent is told apart from a failed exchange.
+        SetError(result.stage == OnlineHttp::ExchangeStage::NoConnection ? kNoConnection
+                 : result.stage == OnlineHttp::ExchangeStage::NoRequest  ? kNoRequest
+                                                                          : kConnectionError);
         return;
     }
     ParseTax1099Reply(result.body, owner, forms);

@@ -85,6 +85,11 @@ public:
     virtual void Run(IImportContext& context) = 0;
 };
 
+// The filter of the pickers of spreadsheet exports (stock sales, accounting
+// records): text, CSV and spreadsheet files, or all files.
+inline constexpr const char* kCommaDelimitedFilter =
+    "Comma Delimited (*.txt,*.csv,*.xls)|*.txt;*.csv;*.xls;|All Files (*.*)|*.*;||";
+
 // The picker of an import's file from `folder` (the user's home folder when
 // empty); empty when cancelled.
 std::string ChooseFile(const char* title, const char* filter, const char* extension, const std::string& folder = {});

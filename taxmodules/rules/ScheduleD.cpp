@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/dates/TaxDate.h"
@@ -69,6 +70,17 @@ std::string FirstOf(std::initializer_list<std::string> texts)
     return {};
 }
 
+// The adjustment codes of column (f) in a text a broker sent: its letters,
+// upper-cased.
+std::string LettersOf(std::string_view text)
+{
+    std::string letters;
+    for (const char c : text)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            letters += static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+    return letters;
+}
+
 // What the sale's own fields, a broker's import, a CSV file or the stock
 // assistant say; the typed field stands where it holds a value.
 Sale ReadSale(FormCopy& copy)
@@ -81,11 +93,16 @@ Sale ReadSale(FormCopy& copy)
     sale.basis = amountOf("BASIS", "CSVBasis");
     const bool wash = copy.Checked("WashSale") || RuleSupport::Code(copy.Text("CSVWash")) == "W";
     const std::int64_t disallowed = copy.Amount("OFXWashSaleLossDisallowed");
-    sale.adjustment = RuleSupport::HasValue(copy, "ADJUSTMENT") ? copy.Amount("ADJUSTMENT")
+    // The broker's adjustment; the review import puts a wash sale's
+    // disallowed loss there when the broker sent no adjustment of its own.
+    const std::int64_t brokerAdjustment = copy.Amount("OFXAdjustmentAmt");
+    sale.adjustment = RuleSupport::HasValue(copy, "ADJUSTMENT")  ? copy.Amount("ADJUSTMENT")
                       : RuleSupport::HasValue(copy, "CSVAdjAmt") ? copy.Amount("CSVAdjAmt")
-                                                                  : (wash ? disallowed : 0);
+                      : brokerAdjustment != 0                    ? brokerAdjustment
+                                                                 : (wash ? disallowed : 0);
     sale.code = FirstOf({copy.Text("CODE"), copy.Text("AdjustCode"), copy.Text("CSVAdjCode"),
-                         wash && disallowed != 0 ? std::string("W") : std::string()});
+                         LettersOf(copy.Text("OFXSaleCode")),
+                         wash && (disallowed != 0 || brokerAdjustment != 0) ? std::string("W") : std::string()});
     sale.gain = AmountMath::Sum({sale.proceeds, -sale.basis, sale.adjustment});
     // A loss the broker reports as not allowed (box 7) is added back.
     if (copy.Checked("OFXLossNotAllowed") && sale.gain < 0) {
@@ -142,8 +159,8 @@ void MarkSale(FormCopy& copy, const Sale& sale)
     copy.SetCalcAmount("LONGLTGAIN", sale.longTerm && !sale.collectible ? sale.gain : 0);
     // The stock assistant's row shows whether a sale has more than its columns.
     const bool more = !copy.Text("AdjustCode").empty() || copy.Amount("ADJUSTMENT") != 0 ||
-                      copy.Amount("OFXWashSaleLossDisallowed") != 0 || copy.Amount("AccMktDisc") != 0 ||
-                      copy.Checked("Ordinary") || copy.Checked("COLLECTIBLE");
+                      copy.Amount("OFXWashSaleLossDisallowed") != 0 || copy.Amount("OFXAdjustmentAmt") != 0 ||
+                      copy.Amount("AccMktDisc") != 0 || copy.Checked("Ordinary") || copy.Checked("COLLECTIBLE");
     copy.SetCalcInt("Check2", more ? 1 : 0);
 }
 

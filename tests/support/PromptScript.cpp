@@ -125,28 +125,30 @@ bool PromptScript::Take(const RecordedPrompt& prompt, Expectation& taken)
 int PromptScript::MessageBox(const std::string& text, const std::string& caption, unsigned int style)
 {
     Expectation taken;
-    if (!Take({RecordedPrompt::Kind::Message, text, caption, style, {}}, taken)) return platform::DefaultButton(style);
+    if (!Take({RecordedPrompt::Kind::Message, text, caption, style, {}, {}}, taken)) return platform::DefaultButton(style);
     return taken.answer;
 }
 
 std::vector<std::string> PromptScript::ChooseFiles(const platform::FileDialogRequest& request)
 {
     Expectation taken;
-    if (!Take({RecordedPrompt::Kind::Files, request.title, request.initialFolder, 0, request.fileName}, taken)) return {};
+    if (!Take({RecordedPrompt::Kind::Files, request.title, request.initialFolder, 0, request.fileName, request.filter},
+              taken))
+        return {};
     return taken.paths;
 }
 
 std::string PromptScript::ChooseFolder(const std::string& initialFolder, const std::string& title)
 {
     Expectation taken;
-    if (!Take({RecordedPrompt::Kind::Folder, title, initialFolder, 0, {}}, taken)) return {};
+    if (!Take({RecordedPrompt::Kind::Folder, title, initialFolder, 0, {}, {}}, taken)) return {};
     return taken.paths.empty() ? std::string() : taken.paths.front();
 }
 
 bool PromptScript::ShellOpen(const std::string& target, const std::string& parameters)
 {
     Expectation taken;
-    if (!Take({RecordedPrompt::Kind::Open, target, parameters, 0, {}}, taken)) return false;
+    if (!Take({RecordedPrompt::Kind::Open, target, parameters, 0, {}, {}}, taken)) return false;
     return taken.answer != 0;
 }
 

@@ -19,6 +19,7 @@ struct RecordedPrompt {
     std::string caption;  // message caption; picker initial folder; parameters to open
     unsigned int style = 0;
     std::string proposed;  // picker: the file name it proposes
+    std::string filter;    // picker: its filter ("Text|*.txt||")
 };
 
 // Installs itself as the prompt handler for its lifetime and restores the

@@ -18,12 +18,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "document/backupui/CAutoSaveDlg.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/validation/FieldValidation.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
-#include "document/backupui/CAutoSaveDlg.h"
+#include "modules/access/FormLocator.h"
 #include "platform/ui/StandardIds.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/support/DialogScript.h"
@@ -146,6 +147,80 @@ TEST_F(FormEntryInProgram, VerifyingTheBankAccountOnTheFormKeepsTheFirstBankInpu
     EXPECT_FALSE(named("FirstInputTimeStamp").empty());
     EXPECT_EQ(named("FirstInputRTN"), "011000015");
     EXPECT_EQ(named("FirstInputAcctNum"), "55501234");
+}
+
+// The residency worksheet's Form 1040NR box, clicked, has the forms
+// explorer built again (the return files other forms); its other boxes
+// leave the explorer as it is.
+TEST_F(FormEntryInProgram, TheForm1040NRBoxRebuildsTheFormsExplorer)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USWRESIDENCY", 0, false}));
+    Pump();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_NE(FormsView(), nullptr);
+    const auto click = [&](const char* name) {
+        const FormLayout::Record* found = nullptr;
+        for (const FormLayout::Record& record : Window()->GetLayout().records)
+            if (record.type == FormLayout::RecordType::CheckBoxField && record.fieldName == name) found = &record;
+        ASSERT_NE(found, nullptr) << "the worksheet shows its box " << name;
+        // Scrolled until the box is on screen, as the user scrolls to it.
+        for (QScrollBar* bar : {Window()->verticalScrollBar(), Window()->horizontalScrollBar()}) {
+            const QRect at = Window()->DeviceBox(*found);
+            const int offset = bar == Window()->verticalScrollBar() ? at.top() : at.left();
+            bar->setValue(std::clamp(bar->value() + offset - 20, bar->minimum(), bar->maximum()));
+            Pump();
+        }
+        const QRect box = Window()->DeviceBox(*found);
+        ASSERT_TRUE(Window()->viewport()->rect().contains(box.center()))
+            << box.x() << "," << box.y() << " in " << Window()->viewport()->width() << "x"
+            << Window()->viewport()->height();
+        QTest::mouseClick(Window()->viewport(), Qt::LeftButton, {}, box.center());
+        Pump();
+    };
+    const int before = FormsView()->GetTreeRefreshCount();
+    ASSERT_NO_FATAL_FAILURE(click("F1040NREZ"));
+    EXPECT_EQ(FormsView()->GetTreeRefreshCount(), before) << "another box";
+    ASSERT_NO_FATAL_FAILURE(click("F1040NR"));
+    EXPECT_EQ(FormLocator(&theModuleManager, "USWRESIDENCY", 1, true).GetText("F1040NR", 0), "X");
+    EXPECT_EQ(FormsView()->GetTreeRefreshCount(), before + 1);
+    ASSERT_NO_FATAL_FAILURE(click("F1040NR"));
+    EXPECT_EQ(FormsView()->GetTreeRefreshCount(), before + 2) << "unticked too";
+}
+
+// Values changed outside the form (a preparer's data transferred, hint 16)
+// show in the entry box at once, unless the user is typing in it: what is
+// typed is kept and stored on Tab.
+TEST_F(FormEntryInProgram, AValueChangedOutsideShowsInTheEntryBoxUnlessTyping)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    app->GetMainWnd()->show();
+    app->GetMainWnd()->activateWindow();
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USDW2", 0, false}));
+    Pump();
+    ASSERT_TRUE(TabTo("Wages"));
+    ASSERT_EQ(Entry()->Edit().text().toStdString(), "");
+    const auto changeOutside = [&](const char* wages) {
+        FormLocator(&theModuleManager, "USDW2", Window()->GetFormRec().copyNumber, true).SetText("Wages", 0, wages);
+        app->GetActiveDocument()->UpdateAllViews(nullptr, 16);
+        Pump();
+    };
+    changeOutside("5000");
+    EXPECT_NE(Entry()->Edit().text().toStdString().find("5"), std::string::npos)
+        << "the stored value: " << Entry()->Edit().text().toStdString();
+    EXPECT_FALSE(Entry()->Edit().isModified());
+
+    QTest::keyClicks(&Entry()->Edit(), "777");
+    Pump();
+    const QString typed = Entry()->Edit().text();
+    changeOutside("6000");
+    EXPECT_EQ(Entry()->Edit().text(), typed) << "the typing is kept";
+    ASSERT_TRUE(TabTo("FedWH"));
+    EXPECT_NE(Amount("USDW2", "Wages"), 600000) << "and stored on Tab";
 }
 
 TEST_F(FormEntryInProgram, SaveAsKeepsTheFieldBeingTyped)

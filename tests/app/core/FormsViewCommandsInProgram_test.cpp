@@ -123,6 +123,24 @@ protected:
     }
 };
 
+// A state's form shown in the forms view marks the state as begun (its
+// STATEQNAY), as the state's interview does; a federal form leaves it.
+TEST_F(FormsViewCommands, AStatesFormShownMarksTheStateAsBegun)
+{
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_NE(california, nullptr) << "the stand-in CA module is staged with the 1040";
+    california->SetActive(1);
+    IFormManager* state = california->GetFormManager();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->GetNamedInt("STATEQNAY"), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenNewForm("USDW2"));
+    EXPECT_EQ(state->GetNamedInt("STATEQNAY"), 0) << "a federal form";
+    ASSERT_TRUE(app->Views().OpenForm({"CA", "CA540", 1, false}));
+    Pump();
+    ASSERT_EQ(Window()->GetLayoutName(), "CA540");
+    EXPECT_EQ(state->GetNamedInt("STATEQNAY"), 1);
+}
+
 // Print on the form toolbar prints the copy shown, with the value still
 // being typed, through the print dialog titled for the form.
 TEST_F(FormsViewCommands, PrintOnTheToolbarWritesTheShownCopyWithTheValueBeingTyped)

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -224,6 +226,36 @@ TEST_F(HelpCenterInProgram, F1OpensTheProgramHelpAndTheContentsAndBackWalkThePag
     center->HelpWindow()->SendMessage(WindowMessage::BeforeNavigate, reinterpret_cast<platform::ui::WPARAM>(&close), 0);
     Pump();
     EXPECT_EQ(HelpCenter::Dialog(), nullptr);
+}
+
+// Text selected in the help window is copied with Ctrl+C, as the user
+// presses it on the page: the browser's own copy serves the window's Copy.
+TEST_F(HelpCenterInProgram, CtrlCCopiesTheTextSelectedInTheHelpWindow)
+{
+    PressKey(Qt::Key_F1);
+    CHelpDialog* center = HelpCenter::Dialog();
+    ASSERT_NE(center, nullptr);
+    ASSERT_TRUE(Shows(*center, "Basic Information"));
+    CTaxBrowser& browser = *center->HelpWindow()->Browser();
+    QGuiApplication::clipboard()->setText("before");
+    const std::string selected =
+        BrowserTest::RunScript(browser, "var range = document.createRange(); var all = document.body;"
+                                        " range.selectNodeContents(all); var s = window.getSelection();"
+                                        " s.removeAllRanges(); s.addRange(range); s.toString().trim()")
+            .toString()
+            .toStdString();
+    ASSERT_NE(selected.find("Basic Information"), std::string::npos) << selected;
+    center->activateWindow();
+    browser.setFocus();
+    Pump();
+    QWidget* engine = QApplication::focusWidget();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(engine == &browser || browser.isAncestorOf(engine)) << "the page has the keyboard";
+    QTest::keyClick(engine, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(BrowserTest::WaitFor([&] {
+        Pump();
+        return QGuiApplication::clipboard()->text().contains("Basic Information");
+    }, 10000)) << QGuiApplication::clipboard()->text().toStdString();
 }
 
 // F1 on a report opens the report's own topic in the program help, from

@@ -9,6 +9,8 @@
 // its pop-up beside it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
@@ -45,6 +47,7 @@
 #include "tests/support/PromptScript.h"
 #include "app/program/ProgramLearnMore.h"
 #include "help/learnmore/CLearnMoreWnd.h"
+#include "help/learnmore/HelpLinkSeam.h"
 #include "html/browser/CHelpCenterDlg.h"
 #include "html/browser/CTaxBrowser.h"
 #include "html/renderer/CHTMLWnd.h"
@@ -225,6 +228,30 @@ TEST_F(HelpPaneInTheProgram, ThePagesOverrideCommandAsksBeforeOverridingACalcula
     }
 }
 
+// The program's help-link handler, watched: whether the wait cursor was on
+// while each link rendered into a view.
+class CursorWatch : public HelpLinks::IHelpLinkHandler {
+public:
+    CursorWatch() : inner_(&HelpLinks::Handler()), previous_(HelpLinks::SetHandler(this)) {}
+    ~CursorWatch() override { HelpLinks::SetHandler(previous_); }
+    CursorWatch(const CursorWatch&) = delete;
+    CursorWatch& operator=(const CursorWatch&) = delete;
+
+    void ShowInView(const std::string& link, Render::CHTMLWnd& view) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waiting.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        inner_->ShowInView(link, view);
+    }
+    void Open(const std::string& link) override { inner_->Open(link); }
+
+    std::vector<bool> waiting;
+
+private:
+    HelpLinks::IHelpLinkHandler* inner_;
+    HelpLinks::IHelpLinkHandler* previous_;
+};
+
 // The return's interface statistics: a counter, -1 when unread.
 int Counted(std::size_t counter)
 {
@@ -238,6 +265,7 @@ TEST_F(HelpPaneInTheProgram, APagesLearnMoreLinkOpensItsPopUpBesideTheLink)
     ASSERT_NE(Interview(), nullptr);
     ASSERT_TRUE(WaitForPage(1));
     const int followed = Counted(InterfaceStats::LearnMoreLinks);
+    CursorWatch watch;
     PageScript("var a = document.createElement('a'); a.id = 'learnWages'; a.href = 'topic:LEARN MORE/Wages';"
                "a.textContent = 'Learn More'; document.body.appendChild(a); a.focus(); a.click(); ''");
     ASSERT_TRUE(BrowserTest::WaitFor([&] {
@@ -251,6 +279,8 @@ TEST_F(HelpPaneInTheProgram, APagesLearnMoreLinkOpensItsPopUpBesideTheLink)
     // The topic's page of the Learn More book, through the help links' dispatcher.
     EXPECT_NE(std::string::npos, text.find("Wages are in box 1 of")) << text;
     EXPECT_EQ((std::vector<std::string>{"learn more/wages"}), popup->History().Entries());
+    EXPECT_EQ((std::vector<bool>{true}), watch.waiting) << "the topic renders under the wait cursor";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and the cursor is back once it shows";
     QTest::keyClick(popup->View(), Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program/ProgramImports.h"
 #include "imports/brokerage/BrokerageImport.h"
 #include "foundation/constants/CommandIds.h"
 #include "html/browser/EngineInterface.h"
@@ -144,11 +145,49 @@ TEST_F(ImportsInProgram, TheImportButtonOpensTheHostedPageWhoseDocumentsComeIn)
     EXPECT_EQ(CapitalGain() - gainBefore, 20000) << "the sales reach the 1040";
 }
 
+// Documents the program cannot take (unreadable, not one object; the size
+// bound is the import's own test) are refused whole: the user is told why,
+// the dialog ends as a cancel and no "Successful" follows; the return is as
+// it was.
+TEST_F(ImportsInProgram, RefusedDocumentsAreNamedToTheUserAndImportNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
+    const struct {
+        const char* name;
+        const char* script;  // the text handed back
+        const char* why;
+    } cases[] = {
+        {"unreadable", "'{\"Tax1099BDocuments\": [{\"Proceeds\": 15'", "could not be read"},
+        {"a list, not an object", "'[{\"Tax1099BDocuments\": []}]'", "are not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::DialogScript dialogs;
+        int ended = -1;
+        dialogs.ExpectType<OfxBrowserDlg>(platform::IDCANCEL, [&](OfxBrowserDlg& dialog) {
+            ASSERT_NO_FATAL_FAILURE(ShowHostedPage(dialog));
+            Script(*dialog.GetBrowser(), std::string("window.external.CTB_SubmitOfxResponse(") + c.script + "); ''");
+            ended = dialog.Result();
+            dialog.hide();
+        });
+        TestSupport::PromptScript prompts;
+        prompts.Expect(ProgramImports::kDocumentsRefused + std::string("the documents ") + c.why, platform::IDOK);
+        ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_IMPORTOFX"));
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 60000));
+        EXPECT_EQ(ended, platform::IDCANCEL);
+        EXPECT_EQ(Copies("USDCapGain"), 0);
+        EXPECT_EQ(theModuleManager.GetFederalModule()->GetFormManager()->GetNamedInt("F1099DLIndicator"), 0)
+            << "the return is not marked as holding downloaded data";
+    }
+}
+
 TEST_F(ImportsInProgram, ABrokersSalesAreDownloadedReviewedAndImported)
 {
     using Sale = TestSupport::OfxSale;
-    const Sale a = {{"SECNAME", "Acme <Class A>"}, {"COSTBASIS", "1000.00"}, {"SALESPR", "12345.50"}};
-    const Sale b = {{"SECNAME", "Beta"}, {"COSTBASIS", "500.49"}, {"SALESPR", "200.00"}};
+    const Sale a = {{"SECNAME", "Acme <Class A>"}, {"COSTBASIS", "1000.00"}, {"SALESPR", "12345.50"},
+                    {"SALECODE", "B"}, {"ADJUSTMENTAMT", "250.00"}};
+    const Sale b = {{"SECNAME", "Beta"}, {"COSTBASIS", "500.49"}, {"SALESPR", "200.00"},
+                    {"WASHSALE", "Y"}, {"WASHSALELOSSDISALLOWED", "100.00"}};
     const Sale c = {{"SECNAME", "Gamma"}, {"COSTBASIS", "10.00"}, {"SALESPR", "20.00"}};
     const Sale d = {{"SECNAME", "Delta"}, {"COSTBASIS", "0.50"}, {"SALESPR", "-0.50"}};
     brokers.OfxAnswers(FakeOfxServer::SalesReply(std::vector<TestSupport::OfxStatement>{{a, b}, {c, d}}));
@@ -185,8 +224,20 @@ TEST_F(ImportsInProgram, ABrokersSalesAreDownloadedReviewedAndImported)
     EXPECT_EQ(FormLocator(&theModuleManager, "USDCapGain", 1, true).GetText("PROPERTY", 0), "Acme <Class A>");
     EXPECT_EQ(FormLocator(&theModuleManager, "USDCapGain", 1, true).GetText("SALES", 0), "12346.00");
     EXPECT_EQ(FormLocator(&theModuleManager, "USDCapGain", 4, true).GetText("OFXImport", 0), "X");
-    // (12,346 - 1,000) + (200 - 500) + (20 - 10) + (-1 - 1).
-    EXPECT_EQ(CapitalGain() - gainBefore, 1105400);
+    // The broker's code and adjustment, and a wash sale's disallowed loss in
+    // place of an adjustment, are kept and fill Form 8949's columns (f) and (g).
+    FormLocator first(&theModuleManager, "USDCapGain", 1, true);
+    FormLocator second(&theModuleManager, "USDCapGain", 2, true);
+    EXPECT_EQ(first.GetText("OFXSaleCode", 0), "B");
+    EXPECT_EQ(first.GetText("OFXAdjustmentAmt", 0), "250.00");
+    EXPECT_EQ(second.GetText("OFXAdjustmentAmt", 0), "100.00");
+    FormLocator form8949(&theModuleManager, "USF8949", 1, true);
+    EXPECT_EQ(form8949.GetText("AdjCode", 0), "B");
+    EXPECT_EQ(form8949.GetText("Adjustment", 0), "250.00");
+    EXPECT_EQ(form8949.GetText("AdjCode", 1), "W");
+    EXPECT_EQ(form8949.GetText("Adjustment", 1), "100.00");
+    // (12,346 - 1,000 + 250) + (200 - 500 + 100) + (20 - 10) + (-1 - 1).
+    EXPECT_EQ(CapitalGain() - gainBefore, 1140400);
     const auto& history = theModuleManager.GetRefundSnapshot()->GetHistory();
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history.back().description, "OFX Stock Import");

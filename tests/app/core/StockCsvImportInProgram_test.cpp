@@ -17,6 +17,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "platform/qt/QtPromptHandler.h"
 #include "store/refund/RefundSnapshot.h"
 #include "tests/app/core/ImportQuestionProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
@@ -120,6 +121,24 @@ TEST_F(StockCsvImportInProgram, ABrokersFileIsMatchedTickedAndImported)
     const std::uint16_t saleForm = federal->GetFormId("USDCapGain");
     EXPECT_EQ(forms->ShownForm().formId, saleForm);
     EXPECT_EQ(forms->ShownForm().copyNumber, federal->GetFormCopyAt(saleForm, 1)->GetCopyNumber());
+}
+
+// The picker offers the kinds of file brokers export (text, CSV and
+// spreadsheet files) and all files; cancelling it changes nothing.
+TEST_F(StockCsvImportInProgram, ThePickerOffersTextCsvAndSpreadsheetFiles)
+{
+    ASSERT_NO_FATAL_FAILURE(AtTheImportQuestion());
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select CSV data file", {});
+    TestSupport::DialogScript dialogs;  // any dialog would fail the test
+    ASSERT_NO_FATAL_FAILURE(PressPageButton("IDC_CSVIMPORT"));
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return prompts.Pending() == 0; }, 30000));
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    const QStringList shown = platform::QtPromptHandler::NameFilters(prompts.Prompts().front().filter);
+    ASSERT_EQ(shown.size(), 2) << shown.join(" | ").toStdString();
+    EXPECT_EQ(shown[0].toStdString(), "Comma Delimited (*.txt *.TXT *.csv *.CSV *.xls *.XLS)");
+    EXPECT_EQ(shown[1].toStdString(), "All Files (*)");
+    EXPECT_EQ(Copies("USDCapGain"), 0);
 }
 
 // A file without a line of three fields never reaches the dialog: the user

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -29,6 +30,8 @@ public:
 
     void ShowInView(const std::string& link, Render::CHTMLWnd& view) override
     {
+        const QCursor* cursor = QApplication::overrideCursor();
+        renderedWaiting.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
         std::string page = "<html><head><title>" + link + "</title></head><body>";
         for (int i = 0; i < lines; ++i) {
             if (!anchor.empty() && i == lines / 2) page += "<a name=\"" + anchor + "\"></a>";
@@ -43,6 +46,8 @@ public:
     // Scrolled to when not empty, as a link "page.htm#anchor" is.
     std::string anchor;
     std::vector<std::string> opened;
+    // For each link shown: whether the wait cursor was on while it rendered.
+    std::vector<bool> renderedWaiting;
 
 private:
     HelpLinks::IHelpLinkHandler* previous_;
@@ -101,6 +106,17 @@ TEST_F(LearnMorePopup, BackAndForwardWalkTheLinksItShowed)
     EXPECT_FALSE(popup->ForwardButton()->isVisible());
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(handler.opened.empty());
+}
+
+// Each link renders under the wait cursor, a new one, a clicked one and one
+// the back button shows again; the cursor is back afterwards.
+TEST_F(LearnMorePopup, EachLinkRendersUnderTheWaitCursor)
+{
+    Show("learn more/one");
+    Click("learn more/two");
+    QTest::mouseClick(popup->BackButton(), Qt::LeftButton);
+    EXPECT_EQ((std::vector<bool>{true, true, true}), handler.renderedWaiting);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(LearnMorePopup, ALinkToAnotherBookClosesThePopUpAndOpensAsReceived)

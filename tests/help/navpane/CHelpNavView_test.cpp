@@ -384,19 +384,55 @@ TEST_F(HelpNavPane, ARightClickOnTheSearchBoxOffersTheEditMenuAndItsItemsActOnTh
     menu()->close();
     ASSERT_TRUE(WaitFor([&] { return menu() == nullptr || !menu()->isVisible(); }));
 
-    // Copy and Paste through the pane's commands, as the menu sends them.
+    // Copy and Paste through the pane's commands, as the menu sends them;
+    // only a paste (or a cut) marks the page modified.
     QGuiApplication::clipboard()->setText("before");
     RunScript(*pane_->Browser(), "var b = document.getElementById('txtSearchInput'); b.value = 'wages';"
                                  " b.focus(); b.select(); 1");
     pane_->SendMessage(platform::ui::WM_COMMAND, 57634, 0);
     EXPECT_TRUE(WaitFor([&] { return QGuiApplication::clipboard()->text() == "wages"; }, 5000))
         << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_FALSE(pane_->Browser()->IsPageModified()) << "a copy changes nothing";
     QGuiApplication::clipboard()->setText("tips");
     RunScript(*pane_->Browser(), "document.getElementById('txtSearchInput').select(); 1");
     pane_->SendMessage(platform::ui::WM_COMMAND, 57637, 0);
     EXPECT_TRUE(WaitFor([&] {
         return RunScript(*pane_->Browser(), "document.getElementById('txtSearchInput').value").toString() == "tips";
     }, 5000));
+    EXPECT_TRUE(pane_->Browser()->IsPageModified()) << "a paste changes the page";
+}
+
+// Cut from the search box's menu takes the text out and marks the page
+// modified, as a paste does.
+TEST_F(HelpNavPane, CutFromTheSearchBoxsMenuMarksThePageModified)
+{
+    ASSERT_TRUE(Build());
+    RunScript(*pane_->Browser(), "var li = document.createElement('li'); li.innerHTML = '<input type=\"search\""
+                                 " id=\"txtSearchInput\" class=\"form-control\">';"
+                                 " document.getElementById('help_content').prepend(li);"
+                                 " var b = document.getElementById('txtSearchInput'); b.value = 'refund';"
+                                 " b.focus(); b.select(); 1");
+    QWidget* engine = pane_->Browser()->View()->focusProxy();
+    ASSERT_NE(engine, nullptr);
+    const QStringList at = RunScript(*pane_->Browser(), "var r = document.getElementById('txtSearchInput')"
+                                                        ".getBoundingClientRect(); (r.left + r.width / 2) + ',' +"
+                                                        " (r.top + r.height / 2)")
+                               .toString()
+                               .split(',');
+    ASSERT_FALSE(pane_->Browser()->IsPageModified());
+    QTest::mouseClick(engine, Qt::RightButton, Qt::NoModifier,
+                      QPoint(int(at.value(0).toDouble()), int(at.value(1).toDouble())));
+    const auto menu = [&] { return pane_->Browser()->findChild<QMenu*>("EditMenu"); };
+    ASSERT_TRUE(WaitFor([&] { return menu() != nullptr; }));
+    ASSERT_EQ(menu()->actions().size(), 3);
+    ASSERT_TRUE(WaitFor([&] { return menu()->actions()[0]->isEnabled(); }, 5000)) << "Cut with the text selected";
+    menu()->actions()[0]->trigger();
+    EXPECT_TRUE(WaitFor([&] { return QGuiApplication::clipboard()->text() == "refund"; }, 5000))
+        << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(WaitFor([&] {
+        return RunScript(*pane_->Browser(), "document.getElementById('txtSearchInput').value").toString() == "";
+    }, 5000));
+    EXPECT_TRUE(pane_->Browser()->IsPageModified());
 }
 
 // The page asks for the title of the interview page on screen; the pane's

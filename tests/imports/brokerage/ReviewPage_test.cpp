@@ -201,9 +201,10 @@ TEST_F(ReviewImportTest, PostedSalesAreWrittenOntoNewMarkedCopies)
         {"basis0", "1,000"}, {"sales0", "12,346"}, {"fedTaxWH0", "15"}, {"longShort0", "SHORT"},
         {"form8949Code0", "A"}, {"various0", "y"}, {"washSale0", "1"}, {"lossNotAllowed0", "TRUE"},
         {"nonCoveredSecruity0", "Y"}, {"basisNotShown0", "n"}, {"stateCode0", "CA"},
-        {"stateIDNum0", "99-1"}, {"stateTaxWithheld0", "7"},
+        {"stateIDNum0", "99-1"}, {"stateTaxWithheld0", "7"}, {"saleCode0", "B"}, {"adjAmt0", "250"},
+        {"washSaleLossDisallowed0", "90"},
         {"name1", "Beta"}, {"dateAquired1", "02/30/2016"}, {"basis1", "500"}, {"sales1", "200"},
-        {"various1", "yes"}, {"washSale1", "0"},
+        {"various1", "yes"}, {"washSale1", "1"}, {"adjAmt1", "0"}, {"washSaleLossDisallowed1", "1,200"},
         // Inputs of no sale are passed over.
         {"name2", "not counted"}, {"sales2", "999"}, {"unknownInput0", "x"},
     };
@@ -225,7 +226,8 @@ TEST_F(ReviewImportTest, PostedSalesAreWrittenOntoNewMarkedCopies)
         {"WH", "15.00"},           {"OFXLongShort", "SHORT"},      {"OFXForm8949Code", "A"},
         {"OFXDTVar", "Y"},         {"WashSale", "X"},              {"OFXLossNotAllowed", ""},
         {"OFXNonCoveredSecurity", "X"}, {"OFXBasisNotShown", ""},  {"St", "CA"},
-        {"StID", "99-1"},          {"STWh", "7.00"},
+        {"StID", "99-1"},          {"STWh", "7.00"},               {"OFXSaleCode", "B"},
+        {"OFXAdjustmentAmt", "250.00"},
     };
     for (const auto& f : fields)
         EXPECT_EQ(first.GetText(f.field, 0), f.text) << f.field;
@@ -235,8 +237,9 @@ TEST_F(ReviewImportTest, PostedSalesAreWrittenOntoNewMarkedCopies)
     EXPECT_EQ(second.GetText("OFXDTAqd", 0), "") << "a date that is no calendar date is blank";
     EXPECT_EQ(second.GetText("OFXDTVar", 0), "N") << "only \"Y\" is yes";
     EXPECT_EQ(second.GetText("OFXImport", 0), "X");
-    // 12,346 - 1,000 + 200 - 500.
-    EXPECT_EQ(FormLocator(&host, "USF1040", 1, true).GetField("CapitalGain", 0)->GetAmount(), 1104600);
+    EXPECT_EQ(second.GetText("OFXAdjustmentAmt", 0), "1200.00") << "the disallowed loss where no adjustment came";
+    // (12,346 - 1,000 + 250) + (200 - 500 + 1,200).
+    EXPECT_EQ(FormLocator(&host, "USF1040", 1, true).GetField("CapitalGain", 0)->GetAmount(), 1249600);
 }
 
 // Whatever the post lacks or adds, nothing is written that was not asked

@@ -6,9 +6,12 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imports/ofx/Ofx.h"
+#include "platform/net/InternetException.h"
+#include "platform/net/InternetSession.h"
 #include "tests/support/FakeAppServices.h"
 #include "tests/support/FakeOfxServer.h"
 #include "tests/support/LogCapture.h"
@@ -240,6 +243,78 @@ TEST_F(OfxDownloadTest, BrokerFailuresAreConnectionErrorsOrTheStatusMessage)
         EXPECT_TRUE(td.Records().empty()) << c.name;
     }
     EXPECT_EQ(brokers.Ofx().RequestCount(), cases.size());
+}
+
+// The transport underneath, except that the client refuses every
+// connection to one port (as it refuses a server it cannot use).
+class RefusedPort : public platform::IInternetProvider {
+public:
+    explicit RefusedPort(int port) : port_(port), previous_(platform::SetInternetProvider(this)) {}
+    ~RefusedPort() override { platform::SetInternetProvider(previous_); }
+    RefusedPort(const RefusedPort&) = delete;
+    RefusedPort& operator=(const RefusedPort&) = delete;
+
+    std::unique_ptr<platform::InternetSession> OpenSession(const std::string& agent) override
+    {
+        // The built-in transport is reached with no provider installed: step
+        // aside for the one call (the tests open sessions from one thread).
+        platform::SetInternetProvider(previous_);
+        std::unique_ptr<platform::InternetSession> inner;
+        try {
+            inner = platform::OpenInternetSession(agent);
+        } catch (...) {
+            platform::SetInternetProvider(this);
+            throw;
+        }
+        platform::SetInternetProvider(this);
+        return std::make_unique<Session>(port_, std::move(inner));
+    }
+
+private:
+    class Session : public platform::InternetSession {
+    public:
+        Session(int port, std::unique_ptr<platform::InternetSession> inner) : port_(port), inner_(std::move(inner)) {}
+        platform::SessionOptions& Options() override { return inner_->Options(); }
+        std::unique_ptr<platform::HttpConnection> GetHttpConnection(const std::string& host,
+                                                                    std::uint16_t port) override
+        {
+            if (port != port_)
+                return inner_->GetHttpConnection(host, port);
+            platform::SetLastError(static_cast<unsigned long>(platform::InternetError::CannotConnect));
+            return nullptr;
+        }
+        void Close() override { inner_->Close(); }
+
+    private:
+        int port_;
+        std::unique_ptr<platform::InternetSession> inner_;
+    };
+
+    int port_;
+    platform::IInternetProvider* previous_;
+};
+
+// The client refusing the broker's server, or the path the directory named,
+// is told apart from a failed exchange; nothing reaches the broker.
+TEST_F(OfxDownloadTest, ARefusedServerOrPathIsToldApartFromAConnectionError)
+{
+    brokers.OfxAnswers(FourSales());
+    {
+        const RefusedPort refused(brokers.Ofx().Port());
+        Tax::OfxTD td;
+        td.RequestTax1099("user", "pw", "", nullptr);
+        EXPECT_EQ(td.ErrorText(), "GetHttpConnection Failed");
+        EXPECT_EQ(brokers.Directory().RequestCount(), 1u) << "the directory is asked on another port";
+    }
+    for (const char* path : {"/ofx/tax 1099.ofx", "/ofx\r\nX-Injected: 1"}) {
+        brokers.DirectoryReply(FakeReply::Text(FakeOfxServer::DirectoryText(FakeServer::kHost, path, "")));
+        Tax::OfxTD td;
+        td.RequestTax1099("user", "pw", "", nullptr);
+        EXPECT_TRUE(td.HasError()) << path;
+        EXPECT_EQ(td.ErrorText(), "OpenRequest Failed") << path;
+        EXPECT_EQ(td.GetResultText(), "OpenRequest Failed") << path;
+    }
+    EXPECT_EQ(brokers.Ofx().RequestCount(), 0u);
 }
 
 TEST_F(OfxDownloadTest, TheInjectedTimeOutsReachBothExchanges)

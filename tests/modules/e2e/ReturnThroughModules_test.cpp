@@ -121,7 +121,7 @@ TEST(ReturnThroughModules, ValuesSurviveSaveAndReopenOfTheReturnFile)
     EXPECT_EQ("2016 PREPARER FINAL 1040 ", appData);
     Tax::xstring version;
     r.store.GetString("MODVER_CA", version);
-    EXPECT_EQ("1.4", version) << "the state module's version";
+    EXPECT_EQ("1.5", version) << "the state module's version";
     EXPECT_EQ("Example|Ann||400-00-1234|prep@example.com", r.store.GetMap().GetDescription());
     EXPECT_FALSE(r.store.KeyExists("MODDATA_FEDERAL"));
     EXPECT_FALSE(r.store.KeyExists("FORMDATA_FEDERAL_USDW2_1"));

@@ -244,6 +244,8 @@ TEST_F(QtPromptHandlerTest, FiltersBecomeQtNameFilters)
          {"Executable Files (*.exe *.EXE)", "All Files (*)"}},
         {"several patterns without parentheses", "Returns|*.qa6;*.ba6||", {"Returns (*.qa6 *.QA6 *.ba6 *.BA6)"}},
         {"missing closing bars", "CSV Files (*.csv)|*.csv", {"CSV Files (*.csv *.CSV)"}},
+        {"patterns ending with a semicolon", "Comma Delimited (*.txt,*.csv,*.xls)|*.txt;*.csv;*.xls;|All Files (*.*)|*.*;||",
+         {"Comma Delimited (*.txt *.TXT *.csv *.CSV *.xls *.XLS)", "All Files (*)"}},
         {"empty", "", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(QtPromptHandler::NameFilters(c.filter), c.expected) << c.label;

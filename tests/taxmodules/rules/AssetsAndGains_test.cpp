@@ -509,4 +509,65 @@ TEST(CapitalGainTax, SalesReachLine13WithTheLossLimited)
     EXPECT_EQ(LoadedReturn::Amount(LoadedReturn::Copy(fed, "USWPrepCarry"), "CapLossCarry"), Dollars(6000));
 }
 
+// A broker's sale with the code(s) and adjustment it sent: they fill Form
+// 8949's columns (f) and (g) and change the gain, unless typed ones stand.
+struct BrokerAdjustmentCase {
+    const char* name;
+    const char* saleCode;
+    std::int64_t brokerAdjustment;  // whole dollars; 0 leaves the field at 0
+    bool washSale;
+    std::int64_t disallowed;        // the 1099-B's box 1g, whole dollars
+    std::int64_t typedAdjustment;   // 0 leaves ADJUSTMENT blank
+    const char* code;               // column (f)
+    std::int64_t adjustment;        // column (g)
+};
+
+void PrintTo(const BrokerAdjustmentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BrokerAdjustment : public ::testing::TestWithParam<BrokerAdjustmentCase> {};
+
+TEST_P(BrokerAdjustment, TheBrokersCodeAndAmountReachForm8949AndTheGain)
+{
+    const BrokerAdjustmentCase& c = GetParam();
+    LoadedReturn r("1040");
+    ASSERT_TRUE(r.Loaded()) << r.Error();
+    IFormManager& fed = r.Federal();
+    ICalcForm* form = LoadedReturn::Copy(fed, "USF1040");
+    const std::int64_t gainBefore = LoadedReturn::Amount(form, "CapitalGain");
+    ICalcForm* sale = LoadedReturn::AddCopy(fed, "USDCapGain");
+    LoadedReturn::SetText(sale, "PROPERTY", "100 sh. Acme");
+    LoadedReturn::SetText(sale, "OFXDTAqd", "03/01/2016");
+    LoadedReturn::SetText(sale, "OFXDTSale", "09/01/2016");
+    LoadedReturn::SetAmount(sale, "SALES", Dollars(1000));
+    LoadedReturn::SetAmount(sale, "BASIS", Dollars(3000));
+    LoadedReturn::SetText(sale, "OFXSaleCode", c.saleCode);
+    LoadedReturn::SetAmount(sale, "OFXAdjustmentAmt", Dollars(c.brokerAdjustment));
+    LoadedReturn::SetCheck(sale, "WashSale", c.washSale);
+    if (c.disallowed != 0) LoadedReturn::SetAmount(sale, "OFXWashSaleLossDisallowed", Dollars(c.disallowed));
+    if (c.typedAdjustment != 0) LoadedReturn::SetAmount(sale, "ADJUSTMENT", Dollars(c.typedAdjustment));
+
+    const std::int64_t gain = Dollars(1000 - 3000 + c.adjustment);
+    EXPECT_EQ(LoadedReturn::Amount(sale, "HTMLGAIN"), gain);
+    EXPECT_EQ(LoadedReturn::Amount(sale, "STGAIN"), gain);
+    ICalcForm* form8949 = LoadedReturn::Copy(fed, "USF8949");
+    EXPECT_EQ(LoadedReturn::Text(form8949, "AdjCode"), c.code);
+    EXPECT_EQ(LoadedReturn::Amount(form8949, "Adjustment"), Dollars(c.adjustment));
+    EXPECT_EQ(LoadedReturn::Amount(form8949, "Gain"), gain);
+    EXPECT_EQ(LoadedReturn::Amount(form, "CapitalGain") - gainBefore, gain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sales, BrokerAdjustment,
+    ::testing::Values(BrokerAdjustmentCase{"CodeAndAmount", "B", 500, false, 0, 0, "B", 500},
+                      BrokerAdjustmentCase{"CodeLettersOnlyUpperCased", " w,e ", 1200, true, 0, 0, "WE", 1200},
+                      BrokerAdjustmentCase{"WashSaleWithoutACode", "", 1200, true, 0, 0, "W", 1200},
+                      BrokerAdjustmentCase{"NoAmountTheDisallowedLoss", "", 0, true, 700, 0, "W", 700},
+                      BrokerAdjustmentCase{"TypedAmountStands", "B", 500, false, 0, 250, "B", 250},
+                      BrokerAdjustmentCase{"NegativeAdjustment", "E", -40, false, 0, 0, "E", -40},
+                      BrokerAdjustmentCase{"Nothing", "", 0, false, 0, 0, "", 0}),
+    [](const ::testing::TestParamInfo<BrokerAdjustmentCase>& row) { return std::string(row.param.name); });
+
 }  // namespace

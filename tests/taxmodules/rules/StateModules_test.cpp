@@ -165,7 +165,7 @@ TEST_F(StateModules, StatesTogetherAndDetached)
     EXPECT_NE(ca->IsStateModule(), 0);
     char id[64] = {};
     ca->GetModuleId(id, sizeof id);
-    EXPECT_STREQ(id, "12/22/2016 1.4");
+    EXPECT_STREQ(id, "12/25/2016 1.5");
 }
 
 TEST(StateModules1120S, CaliforniaFranchiseTax)
