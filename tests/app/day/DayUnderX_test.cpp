@@ -32,6 +32,7 @@
 #include <regex>
 #include <vector>
 
+#include "tests/app/day/DayBusiness.h"
 #include "tests/app/day/DayFigures.h"
 #include "tests/app/day/SavedReturn.h"
 #include "tests/app/day/XDriver.h"
@@ -83,8 +84,10 @@ bool OnPath(const char* tool)
     return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-class Day : public testing::Test {
+// The day's hands are also the business returns' (DayBusiness.h).
+class Day : public testing::Test, public DayTest::InterviewHands {
 protected:
+    [[noreturn]] void Fail(const std::string& what) override { throw StepFailed{what}; }
     void SetUp() override
     {
         for (const char* tool : {"Xvfb", "xdotool", "xwd", "pdftotext"})
@@ -1147,11 +1150,21 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
     Step("2b.hoh.figures", {"2b.hoh.finish", "2b.hoh.dividends"}, [&] { HeadOfHouseholdFigures(); });
     Step("2c.single", {"1.first-start"}, [&] { SingleWithCredit(); });
     Step("2c.single.figures", {"2c.single"}, [&] { SingleFigures(); });
+    DayTest::BusinessReturns business(*this);
+    Step("2d.s-corporation", {"1.first-start"}, [&] { business.SCorporation(); });
+    Step("2d.s-corporation.figures", {"2d.s-corporation"}, [&] { business.SCorporationFigures(); });
+    Step("2e.partnership", {"1.first-start"}, [&] { business.Partnership(); });
+    Step("2e.partner-1", {"2e.partnership"}, [&] { business.Partner(0); });
+    Step("2e.partner-2", {"2e.partnership"}, [&] { business.Partner(1); });
     Step("3a.couple.spouses", {"2a.couple.finish"}, [&] { CoupleSpousesPdf(); });
     Step("3c.single.pdf", {"2c.single"}, [&] { SinglePdf(); });
     Step("3c.single.preparer", {"3c.single.pdf"}, [&] { PreparerBlock(); });
     Step("3c.single.ero", {"3c.single.pdf"}, [&] { EroSignature(); });
     Step("3c.single.invoice", {"3c.single.pdf"}, [&] { Invoice(); });
+    Step("3d.s-corporation.pdf", {"2d.s-corporation"}, [&] { business.SCorporationPdf(); });
+    Step("3e.partnership.pdf", {"2e.partnership"}, [&] { business.PartnershipPdf(); });
+    Step("3e.partner-1.pdf", {"2e.partner-1"}, [&] { business.PartnerPdf(0); });
+    Step("3e.partner-2.pdf", {"2e.partner-2"}, [&] { business.PartnerPdf(1); });
     Step("4.efile.submit", {"2c.single"}, [&] { EfileSubmit(); });
     Step("4.efile.correct", {"4.efile.submit"}, [&] { EfileCorrect(); });
     Step("7.exit", {"1.first-start"}, [&] { Exit(); });
@@ -1176,6 +1189,10 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
             Holds(saved, "USF1040", "Status2", "X");
         });
     });
+    Step("7.s-corporation", {"7.next-start", "2d.s-corporation"}, [&] { business.SCorporationReopened(); });
+    Step("7.partnership", {"7.next-start", "2e.partnership"}, [&] { business.PartnershipReopened(); });
+    Step("7.partner-1", {"7.next-start", "2e.partner-1"}, [&] { business.PartnerReopened(0); });
+    Step("7.partner-2", {"7.next-start", "2e.partner-2"}, [&] { business.PartnerReopened(1); });
     Step("6.firmwide-start", {"7.next-start"}, [&] { FirmwideStart(); });
     Step("6.reminder", {"6.firmwide-start", "2c.single"}, [&] { AppointmentReminder(); });
 }
