@@ -518,7 +518,8 @@ protected:
     }
 
     // A client's return opened through File > Open: the Add Client dialog's
-    // open option, the file named in the file box.
+    // open option, the file named in the file box (which opens in the
+    // practice's Client Data folder: its name alone, typed in a third of the time).
     void OpenReturn(const fs::path& file)
     {
         Main("Quorin 2016");
@@ -528,7 +529,7 @@ protected:
         Keys({"Return"});  // Open Existing 2016 Client
         Window open = Expect("^Open$");
         Focus(open);
-        Type(file.string());
+        Type(file.parent_path() == ClientData() ? file.filename().string() : file.string());
         Keys({"Return"});
         Gone("^Open$");
         Main(file.stem().string());
