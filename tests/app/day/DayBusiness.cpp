@@ -186,6 +186,18 @@ void BusinessReturns::Amount(const SavedReturn& saved, const std::string& form, 
                     Dollars(expected));
 }
 
+// The return in the main window: as it is when it is the one open (its
+// PDF right after it was typed), else opened.
+void BusinessReturns::Show(const fs::path& file)
+{
+    std::string title;
+    for (const char c : file.filename().string()) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) title += '\\';
+        title += c;
+    }
+    if (!hands_.Shown(title + " - Quorin 2016 Preparer")) hands_.OpenReturn(file);
+}
+
 void BusinessReturns::StepTab(int x)
 {
     hands_.Click(hands_.Main(), x, kStepTabY);
@@ -287,7 +299,7 @@ void BusinessReturns::Partner(int which)
 void BusinessReturns::SCorporationPdf()
 {
     using S = DayFigures::SCorporation;
-    hands_.OpenReturn(sCorporationFile_);
+    Show(sCorporationFile_);
     const std::string text = hands_.SaveAsPdf();
     hands_.Shows(text, std::string(S::kName) + R"(\s+)" + S::kEin, "the corporation and its EIN");
     hands_.Shows(text, R"(21 Ordinary business income \(loss\))" + Printed("120,000"),
@@ -303,7 +315,7 @@ void BusinessReturns::SCorporationPdf()
 // K-1 box 1 and box 14 code A.
 void BusinessReturns::PartnershipPdf()
 {
-    hands_.OpenReturn(partnershipFile_);
+    Show(partnershipFile_);
     const std::string text = hands_.SaveAsPdf();
     hands_.Shows(text, R"(22 Ordinary business income \(loss\))" + Printed("100,000"),
                  "the ordinary business income (Form 1065 line 22)");
@@ -323,7 +335,7 @@ void BusinessReturns::PartnershipPdf()
 void BusinessReturns::PartnerPdf(int which)
 {
     const DayFigures::Partner& partner = DayFigures::kPartners[which];
-    hands_.OpenReturn(partnerFiles_[which]);
+    Show(partnerFiles_[which]);
     const std::string text = hands_.SaveAsPdf();
     const auto line = [&](const std::string& number, const std::string& words, const std::string& amount,
                           const std::string& what) {

@@ -80,6 +80,7 @@ private:
                                     const std::string& fileNamePart, const std::optional<std::string>& state);
     void Amount(const SavedReturn& saved, const std::string& form, const std::string& field, double expected,
                 int copy = 1);
+    void Show(const std::filesystem::path& file);
     void StepTab(int x);
 
     InterviewHands& hands_;

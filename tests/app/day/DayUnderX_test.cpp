@@ -1154,18 +1154,19 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
     DayTest::BusinessReturns business(*this);
     Step("2d.s-corporation", {"1.first-start"}, [&] { business.SCorporation(); });
     Step("2d.s-corporation.figures", {"2d.s-corporation"}, [&] { business.SCorporationFigures(); });
+    // Each business return's PDF while it is open.
+    Step("3d.s-corporation.pdf", {"2d.s-corporation"}, [&] { business.SCorporationPdf(); });
     Step("2e.partnership", {"1.first-start"}, [&] { business.Partnership(); });
+    Step("3e.partnership.pdf", {"2e.partnership"}, [&] { business.PartnershipPdf(); });
     Step("2e.partner-1", {"2e.partnership"}, [&] { business.Partner(0); });
+    Step("3e.partner-1.pdf", {"2e.partner-1"}, [&] { business.PartnerPdf(0); });
     Step("2e.partner-2", {"2e.partnership"}, [&] { business.Partner(1); });
+    Step("3e.partner-2.pdf", {"2e.partner-2"}, [&] { business.PartnerPdf(1); });
     Step("3a.couple.spouses", {"2a.couple.finish"}, [&] { CoupleSpousesPdf(); });
     Step("3c.single.pdf", {"2c.single"}, [&] { SinglePdf(); });
     Step("3c.single.preparer", {"3c.single.pdf"}, [&] { PreparerBlock(); });
     Step("3c.single.ero", {"3c.single.pdf"}, [&] { EroSignature(); });
     Step("3c.single.invoice", {"3c.single.pdf"}, [&] { Invoice(); });
-    Step("3d.s-corporation.pdf", {"2d.s-corporation"}, [&] { business.SCorporationPdf(); });
-    Step("3e.partnership.pdf", {"2e.partnership"}, [&] { business.PartnershipPdf(); });
-    Step("3e.partner-1.pdf", {"2e.partner-1"}, [&] { business.PartnerPdf(0); });
-    Step("3e.partner-2.pdf", {"2e.partner-2"}, [&] { business.PartnerPdf(1); });
     Step("4.efile.submit", {"2c.single"}, [&] { EfileSubmit(); });
     Step("4.efile.correct", {"4.efile.submit"}, [&] { EfileCorrect(); });
     Step("7.exit", {"1.first-start"}, [&] { Exit(); });
