@@ -32,6 +32,7 @@
 #include <regex>
 #include <vector>
 
+#include "tests/app/day/DayBusiness.h"
 #include "tests/app/day/DayFigures.h"
 #include "tests/app/day/DayOnline.h"
 #include "tests/app/day/SavedReturn.h"
@@ -84,8 +85,10 @@ bool OnPath(const char* tool)
     return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-class Day : public testing::Test {
+// The day's hands are also the business returns' (DayBusiness.h).
+class Day : public testing::Test, public DayTest::InterviewHands {
 protected:
+    [[noreturn]] void Fail(const std::string& what) override { throw StepFailed{what}; }
     void SetUp() override
     {
         for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo", "pdftotext"})
@@ -516,7 +519,8 @@ protected:
     }
 
     // A client's return opened through File > Open: the Add Client dialog's
-    // open option, the file named in the file box.
+    // open option, the file named in the file box (which opens in the
+    // practice's Client Data folder: its name alone, typed in a third of the time).
     void OpenReturn(const fs::path& file)
     {
         Main("Quorin 2016");
@@ -526,7 +530,7 @@ protected:
         Keys({"Return"});  // Open Existing 2016 Client
         Window open = Expect("^Open$");
         Focus(open);
-        Type(file.string());
+        Type(file.parent_path() == ClientData() ? file.filename().string() : file.string());
         Keys({"Return"});
         Gone("^Open$");
         Main(file.stem().string());
@@ -1148,6 +1152,17 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
     Step("2b.hoh.figures", {"2b.hoh.finish", "2b.hoh.dividends"}, [&] { HeadOfHouseholdFigures(); });
     Step("2c.single", {"1.first-start"}, [&] { SingleWithCredit(); });
     Step("2c.single.figures", {"2c.single"}, [&] { SingleFigures(); });
+    DayTest::BusinessReturns business(*this);
+    Step("2d.s-corporation", {"1.first-start"}, [&] { business.SCorporation(); });
+    Step("2d.s-corporation.figures", {"2d.s-corporation"}, [&] { business.SCorporationFigures(); });
+    // Each business return's PDF while it is open.
+    Step("3d.s-corporation.pdf", {"2d.s-corporation"}, [&] { business.SCorporationPdf(); });
+    Step("2e.partnership", {"1.first-start"}, [&] { business.Partnership(); });
+    Step("3e.partnership.pdf", {"2e.partnership"}, [&] { business.PartnershipPdf(); });
+    Step("2e.partner-1", {"2e.partnership"}, [&] { business.Partner(0); });
+    Step("3e.partner-1.pdf", {"2e.partner-1"}, [&] { business.PartnerPdf(0); });
+    Step("2e.partner-2", {"2e.partnership"}, [&] { business.Partner(1); });
+    Step("3e.partner-2.pdf", {"2e.partner-2"}, [&] { business.PartnerPdf(1); });
     Step("3a.couple.spouses", {"2a.couple.finish"}, [&] { CoupleSpousesPdf(); });
     Step("3c.single.pdf", {"2c.single"}, [&] { SinglePdf(); });
     Step("3c.single.preparer", {"3c.single.pdf"}, [&] { PreparerBlock(); });
@@ -1177,6 +1192,10 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
             Holds(saved, "USF1040", "Status2", "X");
         });
     });
+    Step("7.s-corporation", {"7.next-start", "2d.s-corporation"}, [&] { business.SCorporationReopened(); });
+    Step("7.partnership", {"7.next-start", "2e.partnership"}, [&] { business.PartnershipReopened(); });
+    Step("7.partner-1", {"7.next-start", "2e.partner-1"}, [&] { business.PartnerReopened(0); });
+    Step("7.partner-2", {"7.next-start", "2e.partner-2"}, [&] { business.PartnerReopened(1); });
     Step("6.firmwide-start", {"7.next-start"}, [&] { FirmwideStart(); });
     Step("6.reminder", {"6.firmwide-start", "2c.single"}, [&] { AppointmentReminder(); });
     // The online practice: a practice of its own, on a fresh HOME.
