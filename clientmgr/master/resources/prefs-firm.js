@@ -38,7 +38,9 @@ var MasterPrefsFirm = (function () {
         box.checked = ticked;
         box.value = '1';
     }
-    var tab = { onData: onData, validateCurrentTab: function () { return true; }, saveMasterPrefs: saveMasterPrefs };
+        // Every field by its data type; the first refused gets the cursor.
+    function validateCurrentTab() { return PageFields.validate(el('frameOrganization')); }
+    var tab = { onData: onData, validateCurrentTab: validateCurrentTab, saveMasterPrefs: saveMasterPrefs };
     MasterPrefs.register(0, tab);
     return tab;
 })();

@@ -1,10 +1,10 @@
-// The master information's Preparers, Client Status, Security, General and
-// Directories tabs in the running program of the preparer edition, over a
+// The master information's Practice, Preparers, Client Status, Security,
+// General and Directories tabs in the running program of the preparer edition, over a
 // practice kept on this computer: each opened from the Preparer menu on the
 // real main window and driven through its page, offscreen; a user with
 // limited rights signed in after a restart, a move of the client data to a
-// folder holding another practice, and the preparer editor's fields typed
-// key by key, filtered and checked by their kind.
+// folder holding another practice, and the Practice tab's and the preparer
+// editor's fields typed key by key, filtered and checked by their kind.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -363,6 +363,51 @@ TEST_F(MasterInformationInProgram, PreparerEditorFiltersKeysAndRefusesTheFirstSh
     EXPECT_EQ(added->PTIN, "P01234567");
     EXPECT_EQ(added->EIN, "12-3456789");
     EXPECT_EQ(added->Zip, "12345");
+}
+
+// The Practice tab's fields take only the keys of their kind; a field typed
+// short is refused with its message as the tab is left, the first such
+// field gets the cursor and the tab stays; put right, the practice is stored
+// with the phone number in its written form.
+TEST_F(MasterInformationInProgram, PracticeFieldsAreFilteredAndCheckedBeforeTheTabIsLeft)
+{
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Please enter a EIN as ##-#######.", platform::IDOK);
+    prompts.Expect("Please enter a zip code as ##### or #####-####.", platform::IDOK);
+    OpenMasterInformation("Practice", [&](CTaxBrowser& page) {
+        EXPECT_EQ(Script(page, "MasterPrefs.current()"), "frameOrganization");
+        ASSERT_TRUE(WaitFor([&] { return Script(page, "document.getElementById('firmSection').className") == ""; }))
+            << "the permissions did not reach the page";
+        // Letters and blanks go nowhere in the numbers; the name takes them.
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_Name", "Ames & Co. 2", "Ames & Co. 2"));
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_EIN", "1x2", "12"));
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_Zip", "12a34", "1234"));
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_Phone1", "555 123 4567", "5551234567"));
+        // The first field in the page's order that is refused: the EIN.
+        ASSERT_NO_FATAL_FAILURE(ClickOn(page, "#show_framePreparers a"));
+        ASSERT_TRUE(WaitFor([&] { return prompts.Prompts().size() == 1; })) << "the EIN was not refused";
+        EXPECT_EQ(Script(page, "MasterPrefs.current()"), "frameOrganization") << "the tab stays";
+        EXPECT_EQ(Focused(page), "PrepLocation_EIN");
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_EIN", "12-3456789", "12-3456789"));
+        ASSERT_NO_FATAL_FAILURE(ClickOn(page, "#show_framePreparers a"));
+        ASSERT_TRUE(WaitFor([&] { return prompts.Prompts().size() == 2; })) << "the ZIP code was not refused";
+        EXPECT_EQ(Script(page, "MasterPrefs.current()"), "frameOrganization");
+        EXPECT_EQ(Focused(page), "PrepLocation_Zip");
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_Zip", "12345-6789", "12345-6789"));
+        ASSERT_NO_FATAL_FAILURE(ClickOn(page, "#show_framePreparers a"));
+        EXPECT_TRUE(WaitFor([&] { return Script(page, "MasterPrefs.current()") == "framePreparers"; }))
+            << "the put-right tab was not left";
+        EXPECT_EQ(Script(page, "document.getElementById('PrepLocation_Phone1').value"), "(555)123-4567");
+    });
+    EXPECT_EQ(Said(prompts), (std::vector<std::string>{"Please enter a EIN as ##-#######.",
+                                                      "Please enter a zip code as ##### or #####-####."}));
+    std::vector<Tax::FirmLocationRec> locations;
+    ASSERT_TRUE(Tax::MasterDataLocal(1, "MasterInformationInProgram", false).GetFirmLocationList(locations));
+    ASSERT_EQ(locations.size(), 1u);
+    EXPECT_EQ(locations[0].FirmName, "Ames & Co. 2");
+    EXPECT_EQ(locations[0].EIN, "12-3456789");
+    EXPECT_EQ(locations[0].Zip, "12345-6789");
+    EXPECT_EQ(locations[0].Phone1, "(555)123-4567");
 }
 
 // A return status typed in is stored at once; "New Return" cannot be
