@@ -163,6 +163,18 @@ protected:
     {
         Script(page, "document.getElementById('" + id + "').value = '" + text + "'; ''");
     }
+    // The preparer editor a page opened, shown as the program shows it; true
+    // once its page has started.
+    static bool ShowEditor(MasterPrefs::PrepInfoBrowserDlg& editor)
+    {
+        editor.setWindowModality(Qt::ApplicationModal);
+        editor.show();
+        return WaitFor([&] {
+            return Script(*editor.GetBrowser(), "typeof PrepInfo !== 'undefined' && document.readyState === 'complete' "
+                                                "&& document.getElementById('state').options.length > 0 ? 'y' : ''") ==
+                   "y";
+        });
+    }
     // The user's own keys and clicks on a page: the engine's widget that
     // takes them, a click where the element shows, and keys typed over what
     // a field holds.
@@ -254,13 +266,8 @@ TEST_F(MasterInformationInProgram, PreparersAddsTheDefaultPreparerAndANewReturnC
         },
         [&](TestSupport::DialogScript& dialogs) {
             dialogs.ExpectType<MasterPrefs::PrepInfoBrowserDlg>(0, [&](MasterPrefs::PrepInfoBrowserDlg& editor) {
-                editor.setWindowModality(Qt::ApplicationModal);
-                editor.show();
+                ASSERT_TRUE(ShowEditor(editor)) << "the editor's page did not start";
                 CTaxBrowser& page = *editor.GetBrowser();
-                ASSERT_TRUE(WaitFor([&] {
-                    return Script(page, "typeof PrepInfo !== 'undefined' && document.readyState === 'complete' && "
-                                        "document.getElementById('state').options.length > 0 ? 'y' : ''") == "y";
-                })) << "the editor's page did not start";
                 Type(page, "fName", "Test");
                 Type(page, "lName", "Preparer");
                 Type(page, "ptin", "P09876543");
@@ -316,13 +323,8 @@ TEST_F(MasterInformationInProgram, PreparerEditorFiltersKeysAndRefusesTheFirstSh
         },
         [&](TestSupport::DialogScript& dialogs) {
             dialogs.ExpectType<MasterPrefs::PrepInfoBrowserDlg>(0, [&](MasterPrefs::PrepInfoBrowserDlg& editor) {
-                editor.setWindowModality(Qt::ApplicationModal);
-                editor.show();
+                ASSERT_TRUE(ShowEditor(editor)) << "the editor's page did not start";
                 CTaxBrowser& page = *editor.GetBrowser();
-                ASSERT_TRUE(WaitFor([&] {
-                    return Script(page, "typeof PrepInfo !== 'undefined' && document.readyState === 'complete' && "
-                                        "document.getElementById('state').options.length > 0 ? 'y' : ''") == "y";
-                })) << "the editor's page did not start";
                 ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "fName", "Ann3", "Ann"));
                 ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "lName", "Ames", "Ames"));
                 ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "ssn", "12ab", "12"));
