@@ -18,9 +18,12 @@
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
 
 #include "app/filetypes/ReturnFileTypes.h"
+#include "app/core/PageResourceIds.h"
 #include "app/core/StartupObjects.h"
 #include "attachments/docmanager/ViewerFolders.h"
 #include "document/passwords/CCheckPasswordDlg.h"
@@ -32,6 +35,7 @@
 #include "foundation/strings/StrHelpers.h"
 #include "html/browser/ModuleResources.h"
 #include "html/browser/PageFile.h"
+#include "html/browser/PageResources.h"
 #include "html/browser/PageEnvironment.h"
 #include "modules/access/ModuleDesktop.h"
 #include "modules/host/CTaxModule.h"
@@ -64,23 +68,22 @@ constexpr int kShowMaximize = platform::ui::SW_SHOWMAXIMIZED;
 
 constexpr int kAttachmentFileSlots = 50;
 
-// The FAQ link table ships as "FAQDefaultLinks.txt" beside the program.
-std::string ReadFaqLinksFile()
+// The FAQ link text: "FAQDefaultLinks.txt" when one lies beside the program
+// (an installation's newer links), else the program's own HTML resource.
+std::string ReadFaqLinks()
 {
     std::string folder;
     Misc::GetProgramDirectory(folder);
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    std::ifstream in(folder + "FAQDefaultLinks.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool FaqLinksFileExists()
-{
-    std::string folder;
-    Misc::GetProgramDirectory(folder);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
+    const std::string file = folder + "FAQDefaultLinks.txt";
     std::error_code error;
-    return std::filesystem::is_regular_file(folder + "FAQDefaultLinks.txt", error);
+    if (std::filesystem::is_regular_file(file, error)) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::optional<std::string_view> carried =
+        Html::FindProgramResource("#23", "#" + std::to_string(AppCore::PageIds::kFaqLinks));
+    return carried ? std::string(*carried) : std::string();
 }
 
 }  // namespace
@@ -182,11 +185,9 @@ void AppStartupSteps::LoadStartupFeatures()
     roles_.Program().StartupServices().LoadProductFeatures();
     // The FAQ table is filled once per start; a start-up run again (tests)
     // does not add the links twice.
-    if (FaqLinksFileExists()) {
-        FAQLinks::ClearLinks();
-        FAQLinks::SetResourceReader(&ReadFaqLinksFile);
-        FAQLinks::loadFAQDefaultLinks();
-    }
+    FAQLinks::ClearLinks();
+    FAQLinks::SetResourceReader(&ReadFaqLinks);
+    FAQLinks::loadFAQDefaultLinks();
 }
 
 void AppStartupSteps::ChooseShowCommand()

@@ -62,6 +62,7 @@
 #include "practice/services/OnlineSession.h"
 #include "practice/services/PreparerData.h"
 #include "store/desktopdata/DesktopDataManager.h"
+#include "store/sessions/DataAccessLog.h"
 #include "view/controls/CTaxFileDialog.h"
 
 // The role objects, each built from the parts of the application it uses.
@@ -340,8 +341,10 @@ bool CTaxApp::RunStartup()
     // The object is built before the QApplication; hook its event loop now.
     AttachToEventLoop();
 
-    // The Logs folder and the five named logs.
+    // The Logs folder and the five named logs; the dated master- and
+    // local-data logs of more than a week ago go.
     Tax::StartProgramLogs();
+    Tax::DataAccessLog::PurgeOldLogs();
     // A crash report of the last run is asked about first, before any
     // window or start-up dialog (the tip of the day) could stand over it.
     ProgramCrashReport::OfferWaitingReports(platform::CrashReportFolder(), AppTitle);

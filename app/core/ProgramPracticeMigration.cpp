@@ -150,7 +150,10 @@ Tax::PrepMigrationHost MigrationHost(const TaxApp::RoleContext& parts)
     host.localToOnline = [parts](PrepApiClient& session, const std::string& folder) {
         MoveMasterFormHost forms(parts.openReturn);
         return ClientMgr::CopyWithProgress([&](const Tax::PrepImport::ProgressStep& step) {
-            return Tax::PrepImport::doLocalToOnline(session, folder, step, &forms);
+            // The practice is still kept on this computer: its duplicate rule holds.
+            const bool duplicates = !parts.services.IsPrepOnline() &&
+                                    parts.services.GetProfileInt("SETTINGS", "ALLOWDUPLICATEPREPS", 0) != 0;
+            return Tax::PrepImport::doLocalToOnline(session, folder, step, &forms, duplicates);
         });
     };
     host.onlineToLocal = [parts](PrepApiClient& session, const std::string& folder) {

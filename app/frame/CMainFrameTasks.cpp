@@ -191,10 +191,12 @@ int CMainFrame::ReminderCheck()
     if (!due.empty()) {
         // A menu that is open would sit above the dialog.
         if (QMenu* menu = GetOpenMenu()) menu->close();
-        if (windows_.RunReminderDialog(due.subjects, due.times) == platform::IDOK)
-            if (auto* manager = dynamic_cast<CClientManager*>(GetActiveView());
-                manager && manager->GetSubView() == CClientManager::kAppointments)
-                manager->PostMessage(WindowMessage::RefreshAppointments, 0, 0);
+        // However the dialog ends (the last row gone, the close box, which
+        // dismisses the selected row, or Escape) the calendar is redrawn.
+        windows_.RunReminderDialog(due.subjects, due.times);
+        if (auto* manager = dynamic_cast<CClientManager*>(GetActiveView());
+            manager && manager->GetSubView() == CClientManager::kAppointments)
+            manager->PostMessage(WindowMessage::RefreshAppointments, 0, 0);
     }
     m_bReminderBusy = 0;
     return 0;

@@ -112,11 +112,6 @@ const std::vector<std::string>& Durations()
 int SlotIndex(const std::string& clock) { return IndexNoCase(TimeSlots(), clock); }
 int DurationIndex(const std::string& duration) { return IndexNoCase(Durations(), duration); }
 
-std::string MakeEditId(const std::string& a, const std::string& b, const std::string& c, const std::string& d)
-{
-    return "EDIT:|" + a + "|" + b + "|" + c + "|" + d + "|";
-}
-
 WeekTitle GetWeekTitle(int day, int month, int year)
 {
     WeekTitle week;

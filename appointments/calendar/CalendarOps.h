@@ -37,9 +37,6 @@ const std::vector<std::string>& Durations();
 int SlotIndex(const std::string& clock);
 int DurationIndex(const std::string& duration);
 
-// "EDIT:|a|b|c|d|".
-std::string MakeEditId(const std::string& a, const std::string& b, const std::string& c, const std::string& d);
-
 // The Monday-to-Sunday week holding a date; a Sunday ends its week.
 struct WeekTitle {
     std::string title;  // "December 26-January 1" (no year)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "appointments/calendar/CalendarOps.h"
+#include "foundation/misc/MiscTextEmail.h"
 #include "foundation/strings/StrHelpers.h"
 
 namespace Tax::AppointmentForm {
@@ -21,19 +22,6 @@ bool IsWithinOneDay(const std::string& startTime, const std::string& duration)
 bool IsValidPhone(const std::string& phone)
 {
     return phone.empty() || (phone.size() == 13 && phone.find(' ') == std::string::npos);
-}
-
-bool IsValidEmail(const std::string& email)
-{
-    if (email.empty()) return true;
-    const std::size_t at = email.find('@');
-    if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos) return false;
-    const std::size_t dot = email.find('.', at);
-    if (dot == std::string::npos || dot == at + 1 || dot + 1 >= email.size()) return false;
-    for (const char c : email)
-        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '<' || c == '>' || c == ',' || c == ';')
-            return false;
-    return true;
 }
 
 bool IsValidDate(const std::string& date)
@@ -58,7 +46,8 @@ Check Validate(const Fields& f)
     if (!IsWithinOneDay(f.startTime, f.duration)) return {kSpansDays, Field::Time};
     if (!IsValidPhone(f.phone1)) return {kBadPhone1, Field::Phone1};
     if (!IsValidPhone(f.phone2)) return {kBadPhone2, Field::Phone2};
-    if (!IsValidEmail(f.email)) return {kBadEmail, Field::Email};
+    // The program's one e-mail rule (an empty address passes).
+    if (!Misc::IsValidEmailAddress(f.email.c_str())) return {kBadEmail, Field::Email};
     if (!f.preparerChosen) return {kNoPreparer, Field::Preparer};
     if (f.notes.find_first_of(":\"<>|") != std::string::npos) return {kBadNotes, Field::Notes};
     return {};

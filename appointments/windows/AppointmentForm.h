@@ -53,7 +53,6 @@ Check Validate(const Fields& fields);
 bool IsWithinOneDay(const std::string& startTime, const std::string& duration);
 // Empty, or the whole mask filled: 13 characters, no blank.
 bool IsValidPhone(const std::string& phone);
-bool IsValidEmail(const std::string& email);
 // A date the calendar can show: month/day/four-digit year, a real day.
 bool IsValidDate(const std::string& date);
 

@@ -1,12 +1,12 @@
 #include "clientmgr/master/PrepInfo.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string_view>
 
 #include "clientmgr/master/MasterPrefsPageController.h"
 #include "clientmgr/master/MasterPrefsServices.h"
+#include "foundation/constants/RejectedEfin.h"
 #include "foundation/strings/StrHelpers.h"
 #include "online/prep/PrepApiClient.h"
 #include "platform/core/Prompt.h"
@@ -27,17 +27,6 @@ namespace {
 constexpr const char* kYear = "2016";
 // Blanks, tabs and line ends around a typed name.
 constexpr std::string_view kNameBlanks = " \t\r\n";
-
-// The EFINs the IRS publishes for tests and examples, never a preparer's.
-constexpr std::array<std::string_view, 70> kInvalidEfins = {
-    "100001", "100157", "100161", "100162", "100163", "210022", "210023", "210024", "210025", "210029",
-    "210414", "210415", "210416", "210474", "210001", "210156", "210160", "210161", "210162", "210034",
-    "210035", "210036", "210040", "210074", "210417", "210418", "210419", "210420", "210421", "210476",
-    "320001", "320157", "320162", "320163", "320164", "210091", "210092", "210093", "210094", "210095",
-    "210424", "210425", "210426", "210422", "210478", "210479", "530001", "530157", "530161", "530162",
-    "530163", "210101", "210102", "210103", "210423", "210475", "210477", "440001", "440167", "440171",
-    "440172", "440173", "210096", "210097", "210098", "210099", "210100", "210104", "210427", "210428",
-};
 
 // The online rights the editor shows and stores, by their page fields.
 struct RightField {
@@ -106,11 +95,6 @@ std::string FormatSsn(const std::string& ssn)
 }
 
 }  // namespace
-
-bool IsInvalidEfin(const std::string& efin)
-{
-    return std::find(kInvalidEfins.begin(), kInvalidEfins.end(), efin) != kInvalidEfins.end();
-}
 
 bool IsValidRbin(const std::string& rbin)
 {
@@ -221,7 +205,7 @@ bool PrepInfo::Validate(const HtmlBrowser::PostedFields& posted, std::string& fo
     };
     const std::string rbin = PostedText(posted, "rbin");
     if (!rbin.empty() && !IsValidRbin(rbin)) return refuse(kInvalidRbinText, platform::MB_OK | platform::MB_ICONWARNING, "rbin");
-    if (IsInvalidEfin(PostedText(posted, "efin")))
+    if (Tax::IsRejectedEfin(PostedText(posted, "efin")))
         return refuse(kInvalidEfinText, platform::MB_OK | platform::MB_ICONWARNING, "efin");
     const std::string first = PostedText(posted, "fName");
     const std::string last = PostedText(posted, "lName");

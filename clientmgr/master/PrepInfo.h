@@ -24,8 +24,6 @@ inline constexpr const char* kNameMissingText = "You must enter a name.";
 inline constexpr const char* kNameInUseText = "Error: Preparer name is already in use. Preparer names must be unique.";
 inline constexpr const char* kUpdateFailedText = "An error occurred while updating the preparer info.";
 
-// The EFINs the IRS publishes as not to be used.
-bool IsInvalidEfin(const std::string& efin);
 // Eight characters, each a letter, digit, blank, '-', '.' or ';'.
 bool IsValidRbin(const std::string& rbin);
 // A list for the page's choice boxes: a JSON array with an empty first entry.

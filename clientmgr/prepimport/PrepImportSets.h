@@ -16,12 +16,10 @@
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
-#include "prepdata/einbook/EinInfo.h"
 #include "prepdata/masterforms/MasterFormsMan.h"
+#include "prepdata/migration/MasterDataTransfer.h"
 #include "prepdata/migration/MasterFormsTransfer.h"
 #include "prepdata/migration/StorageConversion.h"
-
-class EINDataMan;
 
 namespace Tax {
 class MasterDataMan;
@@ -44,30 +42,10 @@ using Tax::PrepImport::kImportingMasterForms;
 // "1040" … "990"; empty for another number.
 std::string ReturnTypeName(int returnType);
 
-struct ImportedMasterData {
-    bool ok = false;
-    Tax::MasterPrefsRec prefs;
-    Tax::FirmRec firm;
-    std::vector<Tax::ReturnStatusRec> returnStatuses;
-    std::vector<Tax::PayStatusRec> payStatuses;
-    std::vector<Tax::FirmLocationRec> locations;
-    std::vector<Tax::PreparerRec> preparers;
-
-    void read(Tax::MasterDataMan& store, ErrorList& errors);
-    // `allowDuplicates`: preparers match by name only (the practice allows
-    // two preparers of one name and is kept on this computer).
-    void merge(const ImportedMasterData& source, bool allowDuplicates);
-    void write(Tax::MasterDataMan& store, ErrorList& errors);
-};
-
-struct ImportedEinData {
-    bool ok = false;
-    std::vector<EinInfo> entries;
-
-    void read(EINDataMan& store);
-    void merge(const ImportedEinData& source);
-    void write(EINDataMan& store);
-};
+// The master data and the EIN book travel the same way when a practice
+// moves between local files and the online practice.
+using Tax::PrepImport::ImportedEinData;
+using Tax::PrepImport::ImportedMasterData;
 
 struct ImportedPreferences {
     bool ok = false;

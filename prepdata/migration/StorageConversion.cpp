@@ -19,6 +19,7 @@
 #include "prepdata/einbook/EINDataRemote.h"
 #include "prepdata/master/MasterDataLocal.h"
 #include "prepdata/masterforms/MasterFormsLocal.h"
+#include "prepdata/migration/MasterDataTransfer.h"
 #include "prepdata/migration/MasterFormsTransfer.h"
 #include "prepdata/online/ClientListDataRemote.h"
 #include "prepdata/online/MasterDataRemote.h"
@@ -31,147 +32,17 @@ namespace {
 
 constexpr const char* kYear = "2016";
 
-// The practice's master data as one set: read from a store, merged into
-// another's, written.
-struct MasterDataSet {
-    bool ok = false;
-    MasterPrefsRec prefs;
-    FirmRec firm;
-    std::vector<ReturnStatusRec> returnStatuses;
-    std::vector<PayStatusRec> payStatuses;
-    std::vector<PreparerRec> preparers;
-    std::vector<FirmLocationRec> locations;
-
-    void read(MasterDataMan& store, ErrorList& errors)
-    {
-        ok = true;
-        if (!store.GetMasterPrefs(prefs)) {
-            errors.push_back("Could not read Master Preferences");
-            ok = false;
-        }
-        if (!store.GetFirm(firm)) {
-            errors.push_back("Could not read Practice Information");
-            ok = false;
-        }
-        store.GetReturnStatusList(returnStatuses);
-        store.GetPayStatusList(payStatuses);
-        if (!store.GetPreparerList(preparers)) {
-            errors.push_back("Could not read Preparer Information");
-            ok = false;
-        }
-        if (!store.GetFirmLocationList(locations)) {
-            errors.push_back("Could not read Practice Location");
-            ok = false;
-        }
-    }
-
-    template <typename Rec>
-    static void MergeStatuses(const std::vector<Rec>& source, std::vector<Rec>& target, int Rec::*id)
-    {
-        for (const Rec& status : source) {
-            Rec copy = status;
-            bool found = false;
-            for (Rec& existing : target)
-                if (existing.Name == status.Name) {
-                    copy.*id = existing.*id;
-                    existing = copy;
-                    found = true;
-                    break;
-                }
-            if (!found) {
-                copy.*id = -1;
-                target.push_back(copy);
-            }
-        }
-    }
-
-    // Target records keep their ids where they match; the duplicate rule is
-    // off (one of the two stores is the online one).
-    void merge(const MasterDataSet& source)
-    {
-        prefs = source.prefs;
-        firm.PracticeID = source.firm.PracticeID;
-        MergeStatuses(source.returnStatuses, returnStatuses, &ReturnStatusRec::ReturnStatusID);
-        MergeStatuses(source.payStatuses, payStatuses, &PayStatusRec::PayStatusID);
-        if (!source.locations.empty()) {
-            FirmLocationRec copy = source.locations.front();
-            if (locations.empty()) {
-                copy.LocationID = -1;
-                locations.push_back(copy);
-            } else {
-                copy.LocationID = locations.front().LocationID;
-                locations.front() = copy;
-            }
-        }
-        for (const PreparerRec& preparer : source.preparers) {
-            PreparerRec copy = preparer;
-            copy.LocationID = -1;
-            if (!locations.empty()) {
-                const FirmLocationRec& first = locations.front();
-                if (copy.Addr1 == first.Addr1 && copy.Addr2 == first.Addr2 && copy.City == first.City &&
-                    copy.State == first.State && copy.Zip == first.Zip)
-                    copy.LocationID = first.LocationID;
-            }
-            PreparerRec* match = nullptr;
-            for (PreparerRec& existing : preparers) {
-                const bool byName = existing.PTIN.empty() && existing.SSN.empty();
-                if (byName ? existing.FirstName == copy.FirstName && existing.LastName == copy.LastName
-                           : existing.PTIN == copy.PTIN && existing.SSN == copy.SSN) {
-                    match = &existing;
-                    break;
-                }
-            }
-            if (match) {
-                copy.PreparerID = match->PreparerID;
-                copy.HasWaypostID = match->HasWaypostID;
-                copy.LoginEmailSent = match->LoginEmailSent;
-                *match = copy;
-            } else {
-                copy.PreparerID = -1;
-                copy.HasWaypostID = false;
-                copy.LoginEmailSent = false;
-                preparers.push_back(copy);
-            }
-        }
-    }
-
-    void write(MasterDataMan& store, ErrorList& errors)
-    {
-        if (!store.SaveMasterPrefs(prefs))
-            errors.push_back("Could not save Master Preferences");
-        store.SaveFirm(firm);
-        for (ReturnStatusRec& status : returnStatuses)
-            store.SaveReturnStatus(status);
-        for (PayStatusRec& status : payStatuses)
-            store.SavePayStatus(status);
-        for (FirmLocationRec& location : locations) {
-            if (location.LocationID == -1) {
-                if (!store.AddFirmLocation(location))
-                    errors.push_back("Could not create Practice Location: " + location.FirmName);
-            } else if (!store.UpdateFirmLocation(location.LocationID, location)) {
-                errors.push_back("Could not update Practice Location: " + location.FirmName);
-            }
-        }
-        for (PreparerRec& preparer : preparers) {
-            if (preparer.PreparerID == -1) {
-                if (!store.AddPreparer(preparer))
-                    errors.push_back("Could not create Preparer Information: " + preparer.FullName);
-            } else if (!store.UpdatePreparer(preparer.PreparerID, preparer)) {
-                errors.push_back("Could not update Preparer Information: " + preparer.FullName);
-            }
-        }
-    }
-};
-
-void CopyMasterData(MasterDataMan& source, MasterDataMan& target, ErrorList& errors)
+// The master data of one store into another's; `allowDuplicates`: the
+// practice's duplicate rule for preparers.
+void CopyMasterData(MasterDataMan& source, MasterDataMan& target, ErrorList& errors, bool allowDuplicates)
 {
-    MasterDataSet from;
+    ImportedMasterData from;
     from.read(source, errors);
     if (from.ok) {
-        MasterDataSet into;
+        ImportedMasterData into;
         ErrorList dropped;
         into.read(target, dropped);
-        into.merge(from);
+        into.merge(from, allowDuplicates);
         into.write(target, errors);
     }
     addDefaultStatuses(target);
@@ -179,23 +50,12 @@ void CopyMasterData(MasterDataMan& source, MasterDataMan& target, ErrorList& err
 
 void CopyEinBook(EINDataMan& source, EINDataMan& target)
 {
-    std::vector<EinInfo> from;
-    source.GetEinInfoList(from);
-    std::vector<EinInfo> into;
-    target.GetEinInfoList(into);
-    for (const EinInfo& entry : from) {
-        bool replaced = false;
-        for (EinInfo& existing : into)
-            if (existing.Ein == entry.Ein) {
-                existing = entry;
-                replaced = true;
-                break;
-            }
-        if (!replaced)
-            into.push_back(entry);
-    }
-    for (const EinInfo& entry : into)
-        target.SaveEinInfo(entry);
+    ImportedEinData from;
+    from.read(source);
+    ImportedEinData into;
+    into.read(target);
+    into.merge(from);
+    into.write(target);
 }
 
 // The module host of a copy's master forms whose progress windows are
@@ -445,7 +305,7 @@ void ImportedClientReturns::write(ClientListData& list, PrepReturnData& returns,
 }
 
 ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder, const ProgressStep& progress,
-                          IMasterFormHost* masterForms)
+                          IMasterFormHost* masterForms, bool allowDuplicatePreparers)
 {
     static const std::string caller = "PrepImport::doLocalToOnline";
     const std::string dir = WithTrailingSeparator(localFolder);
@@ -453,7 +313,7 @@ ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder
     {
         MasterDataLocal source(xstring((dir + "pr16master.dat").c_str()), 1, caller, true);
         MasterDataRemote target(session, kYear, 2, caller);
-        CopyMasterData(source, target, errors);
+        CopyMasterData(source, target, errors, allowDuplicatePreparers);
     }
     {
         EINDataLocal source(dir + "pr16db.dat", 1, caller);
@@ -503,7 +363,8 @@ ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolde
     {
         MasterDataRemote source(session, kYear, 1, caller);
         MasterDataLocal target(xstring((dir + "pr16master.dat").c_str()), 2, caller, true);
-        CopyMasterData(source, target, errors);
+        // The practice is kept online while it moves: no duplicates.
+        CopyMasterData(source, target, errors, false);
     }
     {
         EINDataRemote source(session, kYear, 1, caller);

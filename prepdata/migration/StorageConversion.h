@@ -100,8 +100,11 @@ bool addDefaultStatuses(MasterDataMan& store);
 // The master forms travel through the module host `masterForms` (none: they
 // stay), for the installed types the target holds no flags for; the
 // target's flags of a written type say imported.
+// `allowDuplicatePreparers`: the practice, still kept on this computer,
+// allows two preparers of one name (SETTINGS ALLOWDUPLICATEPREPS): a local
+// preparer replaces the online one of the same name.
 ErrorList doLocalToOnline(PrepApiClient& session, const std::string& localFolder, const ProgressStep& progress = {},
-                          IMasterFormHost* masterForms = nullptr);
+                          IMasterFormHost* masterForms = nullptr, bool allowDuplicatePreparers = false);
 // The online practice of the session into `targetFolder`.
 ErrorList doOnlineToLocal(PrepApiClient& session, const std::string& targetFolder, const ProgressStep& progress = {},
                           IMasterFormHost* masterForms = nullptr);

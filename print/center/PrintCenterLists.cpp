@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "efile/returnhelpers/ReturnHelpers.h"
+#include "foundation/constants/GlobalConstants.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/StrHelpers.h"
 #include "modules/access/ModuleAccess.h"
@@ -274,7 +275,7 @@ void GetOrganizers(TextList& values, TextList& names, TextList& relationships)
 void GetLabelStocks(TextList& names, TextList& values, TextList& rows, TextList& columns)
 {
     int index = 0;
-    for (const PrintLabelStock& stock : LabelStocks()) {
+    for (const Tax::LabelStock& stock : Tax::LabelStocks) {
         names.push_back(stock.name);
         values.push_back(std::to_string(index++));
         rows.push_back(std::to_string(stock.rows));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/constants/GlobalConstants.h"
 #include "foundation/constants/ReturnTypeTexts.h"
 #include "foundation/services/AppServices.h"
 #include "foundation/strings/JsString.h"
@@ -202,9 +203,9 @@ void ClampCounts(PrintSettingsObject& settings)
     }
     case SettingsKind::PrepLabels: {
         auto& s = static_cast<PrintPrepLabelsSettings&>(settings);
-        const auto& stocks = LabelStocks();
+        const auto& stocks = Tax::LabelStocks;
         s.labelStock = Clamp(s.labelStock, 0, static_cast<int>(stocks.size()) - 1);
-        const PrintLabelStock& stock = stocks[static_cast<std::size_t>(s.labelStock)];
+        const Tax::LabelStock& stock = stocks[static_cast<std::size_t>(s.labelStock)];
         s.row = Clamp(s.row, 1, stock.rows);
         s.column = Clamp(s.column, 1, stock.columns);
         s.copies = Clamp(s.copies, 1, stock.rows > 1 ? stock.rows * stock.columns : 30);

@@ -80,18 +80,6 @@ PrintFormRef PrintFormRef::Parse(const std::string& text)
     return ref;
 }
 
-const std::vector<PrintLabelStock>& LabelStocks()
-{
-    static const std::vector<PrintLabelStock> stocks = {
-        {"Laser / Inkjet  2 5/8 x 1  (Avery 5160)", 1, 10, 3, 84, 32, 6, 16, 88, 32},
-        {"Laser / Inkjet  4 x 1  (Avery 5161)", 1, 10, 2, 128, 32, 5, 16, 134, 32},
-        {"Dot Matrix  3 1/2 x 15/16  (Avery 4145)", 2, 1, 1, 112, 30, 0, 0, 112, 32},
-        {"Dot Matrix  2 1/2 x 15/16  (Avery 4144)", 2, 1, 3, 80, 30, 12, 0, 84, 32},
-        {"Dot Matrix  4 x 15/16  (Avery 4143)", 2, 1, 2, 128, 30, 6, 0, 132, 32},
-    };
-    return stocks;
-}
-
 std::string PrintSettingsObject::typeName() const
 {
     const char* name = Tax::ReturnTypeName(OpenReturnType(host_));

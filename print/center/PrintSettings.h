@@ -64,21 +64,6 @@ struct PrintJobOptions {
     std::string PdfPath() const { return pdfFolder + pdfFileName; }
 };
 
-// One label stock; lengths in 1/32 inch. Kind 1 sheet, 2 continuous.
-struct PrintLabelStock {
-    const char* name;
-    int kind;
-    int rows;
-    int columns;
-    int width;
-    int height;
-    int leftMargin;
-    int topMargin;
-    int acrossPitch;
-    int downPitch;
-};
-const std::vector<PrintLabelStock>& LabelStocks();
-
 class PrintSettingsObject {
 public:
     PrintSettingsObject(int kind, CTaxModuleManager* host) : kind_(kind), host_(host) {}

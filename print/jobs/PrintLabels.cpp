@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "foundation/constants/GlobalConstants.h"
 #include "foundation/strings/StrHelpers.h"
 #include "practice/records/ClientRec.h"
 #include "print/view/PrinterPort.h"
@@ -44,7 +45,7 @@ std::string CityLine(const std::string& address2)
 
 }  // namespace
 
-std::vector<LabelCell> LayOutLabels(const std::vector<std::string>& texts, const PrintCenter::PrintLabelStock& stock,
+std::vector<LabelCell> LayOutLabels(const std::vector<std::string>& texts, const Tax::LabelStock& stock,
                                     int startRow, int startColumn, int copies)
 {
     std::vector<LabelCell> cells;
@@ -67,9 +68,9 @@ std::vector<LabelCell> LayOutLabels(const std::vector<std::string>& texts, const
     return cells;
 }
 
-std::pair<int, int> ContinuousPageSize(const PrintCenter::PrintLabelStock& stock)
+std::pair<int, int> ContinuousPageSize(const Tax::LabelStock& stock)
 {
-    return {stock.acrossPitch * stock.columns + stock.leftMargin, stock.downPitch * stock.rows + stock.topMargin};
+    return {stock.across * stock.columns + stock.left, stock.down * stock.rows + stock.top};
 }
 
 std::string ClientLabelText(const PrintCenter::PracticeClientRecord& client, int nameFormat)
@@ -117,8 +118,8 @@ std::vector<std::string> LabelTexts(const PrintCenter::PrintPrepLabelsSettings& 
 bool PrintLabelSheet(const std::vector<std::string>& texts, const PrintCenter::PrintPrepLabelsSettings& settings,
                      const std::string& documentName)
 {
-    const auto& stocks = PrintCenter::LabelStocks();
-    const PrintCenter::PrintLabelStock& stock =
+    const auto& stocks = Tax::LabelStocks;
+    const Tax::LabelStock& stock =
         stocks[static_cast<std::size_t>(std::clamp(settings.labelStock, 0, static_cast<int>(stocks.size()) - 1))];
     // Nothing to place: no printer run at all.
     const std::vector<LabelCell> cells =
@@ -154,8 +155,8 @@ bool PrintLabelSheet(const std::vector<std::string>& texts, const PrintCenter::P
             current = pageOf(cell);
         }
         const int row = stock.kind == 2 ? 1 : cell.row;
-        const QRectF box(((cell.column - 1) * stock.acrossPitch + stock.leftMargin) * scale,
-                         ((row - 1) * stock.downPitch + stock.topMargin) * scale, stock.width * scale,
+        const QRectF box(((cell.column - 1) * stock.across + stock.left) * scale,
+                         ((row - 1) * stock.down + stock.top) * scale, stock.width * scale,
                          stock.height * scale);
         std::string text = cell.text;
         StrReplaceAll(text, "\r\n", "\n");

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/constants/LabelStock.h"
 #include "print/center/PracticeLists.h"
 #include "print/center/PrintSettings.h"
 #include "print/jobs/PrintJobs.h"
@@ -25,10 +26,10 @@ struct LabelCell {
 
 // The cells the texts take, each `copies` times, from the starting cell of
 // the first sheet on; a later sheet starts at its first cell.
-std::vector<LabelCell> LayOutLabels(const std::vector<std::string>& texts, const PrintCenter::PrintLabelStock& stock,
+std::vector<LabelCell> LayOutLabels(const std::vector<std::string>& texts, const Tax::LabelStock& stock,
                                     int startRow, int startColumn, int copies);
 // The page of a continuous stock in 1/32 inch: width and height.
-std::pair<int, int> ContinuousPageSize(const PrintCenter::PrintLabelStock& stock);
+std::pair<int, int> ContinuousPageSize(const Tax::LabelStock& stock);
 
 // The label text of a client; lines end with CR LF.
 std::string ClientLabelText(const PrintCenter::PracticeClientRecord& client, int nameFormat);

@@ -13,9 +13,10 @@ namespace TaxModules {
 // amount owed. Whole-dollar lines round only their totals, as the
 // instructions allow. The tax comes from the Tax Table below $100,000 of
 // taxable income and the earned income credit from the EIC Table (a typed
-// figure stands only as an override). Not computed (entered by the user
-// where the form has a line for it): the alternative minimum tax and the
-// additional standard deduction for age or blindness.
+// figure stands only as an override). The standard deduction takes the
+// additional amount for each box of line 39a (65 or older, blind), checked
+// from the birth dates and the blindness answers. Not computed (entered by
+// the user where the form has a line for it): the alternative minimum tax.
 //
 // Sign convention of "RefundChangeIndicator" (and "RefundOwe"): the refund
 // in cents as a positive amount, the amount owed as a negative one, 0 when

@@ -139,6 +139,7 @@ TEST(CalendarLinks, AddLocationsOfCells)
         EXPECT_EQ(location.time, c.time) << c.text;
     }
     EXPECT_EQ(CellId(5, 12, 2016, "8:00am"), "EDIT:|5|12|2016|8:00am|");
+    EXPECT_EQ(CellId(5, 12, 2016, ""), "EDIT:|5|12|2016||") << "the all-day cell";
     EXPECT_EQ(ReadNumber(" -12x"), -12);
     EXPECT_EQ(ReadNumber("99999999999999"), 2147483647);
 }

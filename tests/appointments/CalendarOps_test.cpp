@@ -67,7 +67,6 @@ TEST(CalendarOps, ClockTexts)
     EXPECT_EQ(Durations()[3], "2 Hours");
     EXPECT_EQ(Durations()[46], "23.5 Hours");
     EXPECT_EQ(Durations()[47], "All Day");
-    EXPECT_EQ(MakeEditId("5", "12", "2016", "8:00am"), "EDIT:|5|12|2016|8:00am|");
 }
 
 TEST(CalendarOps, WeekTitles)

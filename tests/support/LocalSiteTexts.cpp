@@ -62,7 +62,7 @@ std::string SitePage(const std::string& target)
 
 std::string ConvertedReturn()
 {
-    std::ifstream in(std::string(QUORIN_SOURCE_DIR) + "/imports/pdfconvert/data/full_reply.xml", std::ios::binary);
+    std::ifstream in(std::string(QUORIN_SOURCE_DIR) + "/tests/imports/pdfconvert/data/full_reply.xml", std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
     if (!text.empty()) return text;
     return FakeConversionText();

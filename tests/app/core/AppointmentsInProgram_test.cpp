@@ -17,10 +17,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "app/frame/CMainFrame.h"
 #include "appointments/calendar/CalendarOps.h"
 #include "appointments/store/AppointmentDataMan.h"
+#include "appointments/windows/AppointmentForm.h"
 #include "appointments/windows/ApptMgrWnd.h"
 #include "appointments/windows/CAddAppointment.h"
 #include "appointments/windows/CApptReminder.h"
@@ -115,6 +118,18 @@ protected:
         Frame()->SendMessage(platform::ui::WM_COMMAND, ProgramCommand::ClientManager);
         Pump();
         return dynamic_cast<CClientManager*>(Frame()->GetActiveView());
+    }
+
+    // The appointment pane's calendar, shown in the month view; null when
+    // the client manager has none.
+    ApptMgrWnd* MonthCalendar()
+    {
+        CClientManager* manager = Manager();
+        if (manager == nullptr) return nullptr;
+        Click(manager->AppointmentsTab());
+        ApptMgrWnd* calendar = manager->GetAppointmentManager();
+        if (calendar != nullptr) Click(manager->AppointmentButton(4));  // Month
+        return calendar;
     }
 
     std::unique_ptr<TestSupport::DialogScript> startTip;
@@ -263,6 +278,91 @@ TEST_F(AppointmentsInProgram, AddSeeMoveDeletePrintAndBeReminded)
     }
 }
 
+// The dialog's e-mail field takes only what the program takes anywhere:
+// an address with two points in a row is refused with the dialog's message
+// and nothing is stored; mended, it is stored.
+TEST_F(AppointmentsInProgram, TheAppointmentDialogRefusesAnAddressTheProgramRefuses)
+{
+    CClientManager* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    Click(manager->AppointmentsTab());
+    TestSupport::ModalAnswer answer([](QWidget& w) { return IsDialog(w, "AddAppointment"); }, [](QWidget& w) {
+        auto& dialog = static_cast<CAddAppointment&>(w);
+        QTest::keyClicks(dialog.SubjectEdit(), "Call back");
+        QTest::keyClicks(dialog.EmailEdit(), "lee..smith@example.com");
+        {
+            TestSupport::PromptScript prompts;
+            prompts.Expect(Tax::AppointmentForm::kBadEmail, platform::IDOK);
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        }
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open with the entries";
+        EXPECT_TRUE(All().empty());
+        dialog.EmailEdit()->selectAll();
+        QTest::keyClicks(dialog.EmailEdit(), "lee.smith@example.com");
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        if (dialog.isVisible()) dialog.reject();
+    });
+    Click(manager->AppointmentButton(0));
+    ASSERT_TRUE(answer.Answered());
+    const std::vector<Tax::AppointmentRec> list = All();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].email, "lee.smith@example.com");
+}
+
+// However the reminder ends, the calendar shown behind it is drawn again:
+// with the close box (which dismisses the selected row) and with Escape
+// (which dismisses nothing), as after the last row's Dismiss.
+TEST_F(AppointmentsInProgram, EveryEndOfTheReminderRedrawsTheCalendar)
+{
+    int day = 0, month = 0, year = 0;
+    const std::string today = Today(day, month, year);
+    ApptMgrWnd* calendar = MonthCalendar();
+    ASSERT_NE(calendar, nullptr);
+
+    const struct {
+        const char* end;
+        std::function<void(CApptReminder&)> finish;
+        std::size_t dismissed;
+    } ends[] = {
+        {"close box", [](CApptReminder& dialog) { dialog.close(); }, 1},
+        {"Escape", [](CApptReminder& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }, 0},
+    };
+    std::string identity;
+    Misc::GetUserIdentity(identity);
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.end);
+        Tax::CreateAppointmentDataMan(2, "test", false)->saveAppointments({});
+        for (const char* subject : {"First due", "Second due"}) {
+            Tax::AppointmentRec due = DueSoon(subject, 600);
+            ASSERT_TRUE(Tax::CreateAppointmentDataMan(2, "test", false)->addAppointment(due));
+        }
+        Pump();
+        // Booked while the reminder stands: only a redraw shows it.
+        const std::string booked = std::string("Booked behind the ") + end.end;
+        TestSupport::ModalAnswer answer([](QWidget& w) { return IsDialog(w, "ApptReminder"); }, [&](QWidget& w) {
+            Tax::AppointmentRec other;
+            other.subject = booked;
+            other.type = "General Event";
+            other.startDate = today;
+            other.startTime = "7:00am";
+            other.duration = "30 Minutes";
+            other.reminder = "-1";
+            EXPECT_TRUE(Tax::CreateAppointmentDataMan(2, "test", false)->addAppointment(other));
+            auto& dialog = static_cast<CApptReminder&>(w);
+            end.finish(dialog);
+            if (dialog.isVisible()) dialog.reject();
+        });
+        Frame()->ReminderCheck();
+        ASSERT_TRUE(answer.Answered());
+        EXPECT_EQ(calendar->LastPage().find(booked), std::string::npos) << "not drawn before the reminder ended";
+        Pump();
+        EXPECT_NE(calendar->LastPage().find(booked), std::string::npos);
+        std::size_t dismissed = 0;
+        for (const Tax::AppointmentRec& rec : All()) dismissed += Tax::IsDismissedBy(rec.dismissedBy, identity) ? 1 : 0;
+        EXPECT_EQ(dismissed, end.dismissed);
+    }
+}
+
 // The calendar follows the preferences: changed through the pane's own
 // Preferences button (the preparer preferences on their appointment tab),
 // or elsewhere while another tab was shown. Add Appointment lists only the
@@ -337,12 +437,8 @@ TEST_F(AppointmentsInProgram, TheCalendarFollowsThePreferencesAndTheFilter)
 // day numbers of a week touch.
 TEST_F(AppointmentsInProgram, TheSmallCalendarsDaysStandApart)
 {
-    CClientManager* manager = Manager();
-    ASSERT_NE(manager, nullptr);
-    Click(manager->AppointmentsTab());
-    ApptMgrWnd* calendar = manager->GetAppointmentManager();
+    ApptMgrWnd* calendar = MonthCalendar();
     ASSERT_NE(calendar, nullptr);
-    Click(manager->AppointmentButton(4));  // Month
     CTaxBrowser& page = *calendar->Browser();
     const auto run = [&page](const char* script) { return BrowserTest::RunScript(page, script).toString().toStdString(); };
     ASSERT_TRUE(BrowserTest::WaitFor([&] {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,8 +39,10 @@
 #include "tests/app/core/AddClientAnswers.h"
 #include "tests/app/core/AppTestSupport.h"
 #include "app/core/StartupObjects.h"
+#include "modules/product/FAQLinks.h"
 #include "foundation/misc/Misc.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/product/QuorinProductInfo.h"
 #include "platform/core/DiskSync.h"
 #include "platform/core/Folders.h"
 #include "platform/core/PrivateProfile.h"
@@ -294,6 +297,87 @@ TEST_F(CTaxAppStartup, ExitUnloadsTheModulesAndMarksACleanEnd)
     EXPECT_EQ(Tax::GetDesktopLogger(), nullptr) << "the program-wide logger is released";
     EXPECT_TRUE(fs::exists(unrelated));
     app.reset();
+}
+
+// Without a links file beside the program, start-up loads the FAQ links the
+// program carries: every help-topic key of the seven steps of each return
+// type names one link, and the help topics of a step come from them.
+TEST_F(CTaxAppStartup, TheCarriedFaqLinksAnswerEveryStepsHelpTopics)
+{
+    StageType("1040");
+    FAQLinks::ClearLinks();
+    ASSERT_TRUE(app->InitInstance());
+
+    std::set<std::string> expected;
+    for (const char* type : {"1040", "1120S", "1120", "1065", "1041", "990"})
+        for (int step : {1, 2, 3, 5})
+            for (int topic = 1; topic <= 3; ++topic)
+                expected.insert("HELP" + std::string(type) + "_STEP" + std::to_string(step) + "_TOPIC" +
+                                std::to_string(topic));
+    for (const char* type : {"1040", "BUSINESS"})
+        for (int topic = 1; topic <= 3; ++topic) expected.insert("HELP" + std::string(type) + "_STEP4_TOPIC" + std::to_string(topic));
+    for (const char* type : {"1040", "BUSINESS", "1041"})
+        for (int step : {6, 7})
+            for (int topic = 1; topic <= 3; ++topic)
+                expected.insert("HELP" + std::string(type) + "_STEP" + std::to_string(step) + "_TOPIC" +
+                                std::to_string(topic));
+    ASSERT_EQ(expected.size(), 96u);
+    std::multiset<std::string> keys;
+    for (const FAQLinks::LinkRecord& link : FAQLinks::GetLinks()) keys.insert(link.key.c_str());
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), expected);
+    EXPECT_EQ(keys.size(), expected.size()) << "each key names one link";
+
+    // The tax year stands in the texts; the first link has no description.
+    for (const FAQLinks::LinkRecord& link : FAQLinks::GetLinks())
+        EXPECT_EQ(std::string(link.text.c_str()).find("#TAXYEAR#"), std::string::npos) << link.key.c_str();
+    EXPECT_EQ(std::string(FAQLinks::FindLinkText("HELP1040_STEP1_TOPIC1").c_str()),
+              "Which name and address belong on the 2016 return?|1001");
+    Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(product->getDefaultHelpTopics(1).size(), 3u);
+    product->setReturnType(5);
+    EXPECT_EQ(product->getDefaultHelpTopics(1).size(), 2u) << "the 1041's third topic of step 1 has no text";
+    EXPECT_EQ(product->getDefaultHelpTopics(4).size(), 3u) << "a business return's state step";
+    product->setReturnType(1);
+}
+
+// A links file beside the program stands in for the carried links.
+TEST_F(CTaxAppStartup, ALinksFileBesideTheProgramIsReadInsteadOfTheCarriedOne)
+{
+    StageType("1040");
+    std::ofstream(program / "FAQDefaultLinks.txt")
+        << R"({"faqlinks":[{"version":2,"links":[{"description":"Newer","faqid":"9","prepfinal":["HELP1040_STEP1_TOPIC1"]}]}]})";
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(FAQLinks::GetLinks().size(), 1u);
+    EXPECT_EQ(std::string(FAQLinks::FindLinkText("HELP1040_STEP1_TOPIC1").c_str()), "Newer|9");
+}
+
+// Start-up clears the dated master- and local-data logs that have not been
+// written for a week or more; the client-data logs and the recent ones stay.
+TEST_F(CTaxAppStartup, StartUpPurgesTheOldMasterAndLocalDataLogs)
+{
+    StageType("1040");
+    const fs::path logs = fs::path(app->GetProfileString("MASTERFORM", "PREPDATAPATH", "")) / "Logs";
+    fs::create_directories(logs);
+    const auto now = fs::file_time_type::clock::now();
+    const struct {
+        const char* name;
+        std::chrono::hours age;
+        bool kept;
+    } cases[] = {
+        {"2016-12-01 MasterData.log", std::chrono::hours(9 * 24), false},
+        {"2016-12-02 LocalData.log", std::chrono::hours(8 * 24 + 1), false},
+        {"2016-12-03 MasterData.log", std::chrono::hours(7 * 24 + 23), true},
+        {"2016-12-01 ClientData.log", std::chrono::hours(30 * 24), true},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(logs / c.name) << "line\n";
+        fs::last_write_time(logs / c.name, now - c.age);
+    }
+
+    ASSERT_TRUE(app->InitInstance());
+
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(logs / c.name), c.kept) << c.name;
 }
 
 TEST_F(CTaxAppStartup, SwitchingReloadsEvenTheSameType)

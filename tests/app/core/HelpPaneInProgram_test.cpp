@@ -112,6 +112,25 @@ TEST_F(HelpPaneInTheProgram, TheFirstQuestionsLinksShowInThePaneWhichFollowsTheI
     EXPECT_TRUE(WaitForPaneAt("IV_USInterview_ADDRESS")) << Pane()->PageText();
 }
 
+// A question with fewer than three FAQ links of its own is filled up with
+// its step's default topics from the FAQ links the program carries: the
+// address question, in the first step of a 1040, offers the step's first.
+TEST_F(HelpPaneInTheProgram, AQuestionWithFewLinksOffersItsStepsDefaultTopic)
+{
+    NewReturn();
+    ASSERT_NE(Interview(), nullptr);
+    ASSERT_NE(Pane(), nullptr);
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_Step1")) << Pane()->PageText();
+    ASSERT_TRUE(WaitForPage(1));
+    PageScript("document.getElementById('CONTINUE').click();'';");
+    ASSERT_TRUE(BrowserTest::WaitFor([&] { return Shown() == "IV_USINTERVIEW_ADDRESS"; }));
+    ASSERT_TRUE(WaitForPaneAt("IV_USInterview_ADDRESS")) << Pane()->PageText();
+    EXPECT_EQ("WHICH NAME AND ADDRESS BELONG ON THE 2016 RETURN?",
+              PaneScript("var a = document.querySelector('a[href=\"topic:PROGRAM HELP/1001\"]');"
+                         "a ? a.textContent.toUpperCase() : ''"))
+        << Pane()->PageText();
+}
+
 // The pane is narrow: its open panel shows no bullets or indents, wraps its
 // long texts inside the pane and leaves the answer search's box the width
 // its Go button does not take; the open panel's tab looks unlike a closed one.

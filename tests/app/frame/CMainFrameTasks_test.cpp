@@ -414,15 +414,18 @@ TEST_F(RemindersTest, DueRemindersAreShownAndTheAppointmentManagerRefreshed)
     QApplication::sendPostedEvents();
     EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), WindowMessage::RefreshAppointments), 1);
 
-    // Cancelled, or another sub-view: no refresh.
+    // Cancelled (the close box or Escape): refreshed too; another sub-view:
+    // no refresh.
     reminders_->answer = platform::IDCANCEL;
     frame->ReminderCheck();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), WindowMessage::RefreshAppointments), 2);
     reminders_->answer = platform::IDOK;
     manager->SetSubView(CClientManager::kClients);
     frame->ReminderCheck();
     QApplication::sendPostedEvents();
     EXPECT_EQ(reminders_->shown.size(), 3u);
-    EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), WindowMessage::RefreshAppointments), 1);
+    EXPECT_EQ(std::count(manager->messages.begin(), manager->messages.end(), WindowMessage::RefreshAppointments), 2);
 }
 
 TEST_F(RemindersTest, NothingIsReadOnlineOrWithRemindersOffAndAFailedReadEndsQuietly)

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "foundation/constants/GlobalConstants.h"
 #include "practice/records/FirmRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/services/OnlineSession.h"
@@ -296,13 +298,24 @@ TEST_F(PrepInfoTest, FirstDataFrameOfAStoredPreparer)
     EXPECT_EQ(fields.count("PrepUser_Rights_Admin"), 0u) << "no online tabs";
 }
 
-TEST(PrepInfoLists, InvalidEfinsAndRbins)
+TEST(PrepInfoLists, EmptyList)
 {
-    EXPECT_TRUE(MasterPrefs::IsInvalidEfin("100001"));
-    EXPECT_TRUE(MasterPrefs::IsInvalidEfin("210428"));
-    EXPECT_FALSE(MasterPrefs::IsInvalidEfin("100002"));
-    EXPECT_FALSE(MasterPrefs::IsInvalidEfin(""));
     EXPECT_EQ(MasterPrefs::ListToJson({}), "[\"\"]");
+}
+
+// The preparer information refuses every EFIN of the program's one list of
+// rejected EFINs, each with the message and the focus on the EFIN.
+TEST_F(PrepInfoTest, EveryRejectedEfinIsRefused)
+{
+    for (const std::string& efin : Tax::RejectedEfins) {
+        SCOPED_TRACE(efin);
+        services.messages.clear();
+        MasterPrefs::PrepInfo editor(services);
+        std::string focus;
+        EXPECT_FALSE(editor.Validate(PreparerPost({{"efin", efin.c_str()}}), focus));
+        EXPECT_EQ(focus, "efin");
+        EXPECT_EQ(services.messages, std::vector<std::string>{MasterPrefs::kInvalidEfinText});
+    }
 }
 
 }  // namespace

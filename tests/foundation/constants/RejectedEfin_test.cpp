@@ -29,8 +29,9 @@ TEST(RejectedEfins, CheckRefusesOnlyListedEfins)
         bool rejected;
     };
     const Case cases[] = {
-        {"000000", true},  {"123456", true},   {"999999", true},   {"", false},
-        {"482913", false}, {"12345", false},   {"0000000", false}, {"123456 ", false},
+        {"100001", true},  {"210428", true},   {"530163", true},   {"", false},
+        {"100002", false}, {"10000", false},   {"1000011", false}, {"100001 ", false},
+        {"000000", false}, {"123456", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.efin);

@@ -303,6 +303,43 @@ TEST_F(PracticeMove, LocalToOnlineListsAMissingReturnAndCreatesTheOthersCheckedI
 // The client set between two local practices: a return that cannot be read
 // is named and passed over, the others arrive under new names, checked in,
 // with their attachment lists and the target's defaults.
+// The preparer of a moved practice matches the online one by PTIN and SSN;
+// where the practice allows two preparers of one name, by the name alone.
+TEST_F(PracticeMove, LocalToOnlineMatchesPreparersByTheDuplicateRule)
+{
+    const struct {
+        bool allowDuplicates;
+        std::size_t preparers;
+    } cases[] = {{false, 2u}, {true, 1u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowDuplicates ? "duplicates allowed" : "no duplicates");
+        service.WithData("2016", [](auto& data) { data.preparers.clear(); });
+        SeedOnline();
+        service.WithData("2016", [](auto& data) {
+            data.preparers[kMe]["PTIN"] = "P00000001";
+            data.clients.clear();
+            data.returns.clear();
+        });
+        const std::string folder = LocalPractice("moveduplicates");
+        {
+            Tax::MasterDataLocal master(Tax::xstring((folder + "pr16master.dat").c_str()), 2, "test", true);
+            Tax::PreparerRec local;
+            local.FirstName = "Pat";
+            local.LastName = "Preparer";
+            local.FullName = "Preparer, Pat";
+            local.PTIN = "P00000002";
+            ASSERT_TRUE(master.AddPreparer(local));
+        }
+        const Tax::PrepImport::ErrorList errors =
+            Tax::PrepImport::doLocalToOnline(session, folder, {}, nullptr, c.allowDuplicates);
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+        service.WithData("2016", [&](auto& data) {
+            EXPECT_EQ(data.preparers.size(), c.preparers);
+            EXPECT_EQ(data.preparers[kMe]["PTIN"].asString(), c.allowDuplicates ? "P00000002" : "P00000001");
+        });
+    }
+}
+
 TEST_F(PracticeMove, TheClientSetCarriesReadableClientsWithTheirAttachments)
 {
     const std::string from = LocalPractice("clientsetfrom");

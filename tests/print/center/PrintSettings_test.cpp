@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "efile/manager/QuorinTransactionManager.h"
+#include "foundation/constants/GlobalConstants.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/product/QuorinProductInfo.h"
 #include "print/center/PracticeLists.h"
@@ -105,12 +106,14 @@ TEST(LabelSettings, StartWithTheirFontDescriptionAndTheStockTable)
     PrintPrepLabelsSettings labels(nullptr);
     EXPECT_EQ(labels.fontDescription(), "|| Times New Roman||10||0||0||");
     EXPECT_EQ(ParseListText(labels.fontDescription()), (Texts{"Times New Roman", "10", "0", "0"}));
-    ASSERT_EQ(LabelStocks().size(), 5u);
-    EXPECT_STREQ(LabelStocks()[1].name, "Laser / Inkjet  4 x 1  (Avery 5161)");
     std::map<std::string, std::string> page;
     MapPrintSettingsSerializer out(page);
     labels.writePageData(out);
     EXPECT_EQ(ParseListText(page["labels_rows"]), (Texts{"10", "10", "1", "1", "1"}));
+    // The program's one stock table, its names with their double blanks.
+    const Texts names = ParseListText(page["labels_name"]);
+    ASSERT_EQ(names.size(), Tax::LabelStocks.size());
+    EXPECT_EQ(names[1], "Laser / Inkjet  4 x 1  (Avery 5161)");
     EXPECT_EQ(page["preps_addr"], "#SEPARATOR# ");
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/constants/GlobalConstants.h"
 #include "print/center/PrintSettings.h"
 #include "print/jobs/PrintLabels.h"
 #include "tests/print/view/FakePrinter.h"
@@ -20,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using PrintCenter::LabelStocks;
+using Tax::LabelStocks;
 using PrintCenter::PracticeClientRecord;
 using PrintJobs::LabelCell;
 using Texts = std::vector<std::string>;
@@ -35,7 +36,7 @@ Texts Numbered(int count)
 
 TEST(LabelCells, FromRowThreeColumnTwoFiveLabelsFillTheRestOfTheSheetInOrder)
 {
-    const std::vector<LabelCell> cells = PrintJobs::LayOutLabels(Numbered(5), LabelStocks()[0], 3, 2, 1);
+    const std::vector<LabelCell> cells = PrintJobs::LayOutLabels(Numbered(5), LabelStocks[0], 3, 2, 1);
     EXPECT_EQ(cells, (std::vector<LabelCell>{{0, 3, 2, "Label 1"},
                                              {0, 3, 3, "Label 2"},
                                              {0, 4, 1, "Label 3"},
@@ -45,19 +46,19 @@ TEST(LabelCells, FromRowThreeColumnTwoFiveLabelsFillTheRestOfTheSheetInOrder)
 
 TEST(LabelCells, CopiesFollowEachOtherAndLaterSheetsStartAtTheirFirstCell)
 {
-    const std::vector<LabelCell> cells = PrintJobs::LayOutLabels(Numbered(31), LabelStocks()[0], 1, 1, 2);
+    const std::vector<LabelCell> cells = PrintJobs::LayOutLabels(Numbered(31), LabelStocks[0], 1, 1, 2);
     ASSERT_EQ(cells.size(), 62u);
     EXPECT_EQ(cells[1], (LabelCell{0, 1, 2, "Label 1"}));
     EXPECT_EQ(cells[29].page, 0);
     EXPECT_EQ(cells[30], (LabelCell{1, 1, 1, "Label 16"}));
     EXPECT_EQ(cells[60], (LabelCell{2, 1, 1, "Label 31"}));
     EXPECT_EQ(cells[61], (LabelCell{2, 1, 2, "Label 31"}));
-    EXPECT_TRUE(PrintJobs::LayOutLabels({}, LabelStocks()[0], 1, 1, 1).empty());
+    EXPECT_TRUE(PrintJobs::LayOutLabels({}, LabelStocks[0], 1, 1, 1).empty());
     // A continuous stock three across: one row a page.
-    const std::vector<LabelCell> rows = PrintJobs::LayOutLabels(Numbered(4), LabelStocks()[3], 1, 2, 1);
+    const std::vector<LabelCell> rows = PrintJobs::LayOutLabels(Numbered(4), LabelStocks[3], 1, 2, 1);
     EXPECT_EQ(rows, (std::vector<LabelCell>{
                         {0, 1, 2, "Label 1"}, {0, 1, 3, "Label 2"}, {1, 1, 1, "Label 3"}, {1, 1, 2, "Label 4"}}));
-    EXPECT_EQ(PrintJobs::ContinuousPageSize(LabelStocks()[3]), std::make_pair(264, 32));
+    EXPECT_EQ(PrintJobs::ContinuousPageSize(LabelStocks[3]), std::make_pair(264, 32));
 }
 
 PracticeClientRecord Individual(int status)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "efile/status/EfileStatusService.h"
 #include "efile/transfer/EfileTransfer.h"
 #include "foundation/crypto/TextCipher.h"
+#include "imports/pdfconvert/PdfConvertClient.h"
+#include "imports/pdfmodel/PdfImportDataSet.h"
 #include "online/http/HttpClient.h"
 #include "online/http/ServerMode.h"
 #include "online/storage/OnlineStorageClient.h"
@@ -139,6 +142,22 @@ TEST_F(LocalServicesTest, OnlineStorageKeepsWhatIsBackedUpForASignedInAccount)
     ASSERT_EQ(files.size(), 1u) << list.body();
     EXPECT_EQ(files[0].fileName, "Lake.qa6");
     EXPECT_EQ(storage.Restore({"2016", files[0].fileId}).body(), std::string("QR\0\7", 4));
+}
+
+// Last year's return sent as a PDF comes back as the sample conversion of
+// the tests: the 1040's two pages with the filer's name, Form 2441 and
+// Schedule C, not the one empty page kept for a missing sample.
+TEST_F(LocalServicesTest, APriorYearPdfComesBackAsTheWholeSampleReturn)
+{
+    const fs::path pdf = TestSupport::MakeTempDir("pdf") / "last year.pdf";
+    std::ofstream(pdf, std::ios::binary) << "%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n";
+    ImportModel::PdfImportDataSet dataSet;
+    ASSERT_TRUE(ImportModel::PdfConvertClient(&dataSet).Upload(pdf.string(), nullptr, 0, "Other"));
+    ImportModel::IForm* form = dataSet.GetForm(ImportModel::FormType::Form1040, 0);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetPropertyText(7, 0), "JOHN");
+    EXPECT_EQ(dataSet.GetFormCount(ImportModel::FormType::Form2441), 1);
+    EXPECT_EQ(dataSet.GetFormCount(ImportModel::FormType::ScheduleC), 1);
 }
 
 TEST_F(LocalServicesTest, AScriptedFaultAppliesOnceAndAnUnknownCommandIsRefused)
