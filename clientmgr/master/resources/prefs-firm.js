@@ -21,6 +21,8 @@ var MasterPrefsFirm = (function () {
             var countries = JSON.parse(fields.CountriesList || '[]');
             fill(el('PrepLocation_Country'), countries, countries);
             copy(fields);
+            // Each field takes the keys of its type, wherever the tab is shown.
+            PageFields.attach(el('updateSettings_firm'));
             el('PrepPracticeID').disabled = online;
             el('firmSection').onDisableSection = function () { if (online) el('PrepPracticeID').disabled = true; };
         } else if (fields.action === 'UpdateSettings' && fields.PrepLocation_ID !== '-1') {
