@@ -408,6 +408,13 @@ bool QuorinTransactionManager::IsBankProductSelected() const
     return false;
 }
 
+bool QuorinTransactionManager::BankStateQualifies() const
+{
+    CTaxModule* federal = moduleHost != nullptr ? moduleHost->GetFederalModule() : nullptr;
+    return federal != nullptr && HasSelectedFederalModule() && HasSelectedStateModule() &&
+           federal->GetNamedInt("BankProdFedRPT") != 0;
+}
+
 std::string QuorinTransactionManager::GetModuleNameList(const std::string& separator, std::int32_t kind,
                                                         bool includeAddOns, bool includeNoCharge) const
 {

@@ -89,6 +89,9 @@ public:
     std::string GetPrepId() const;
     bool IsBankProductSelected() const;
     bool HasBankProduct() const { return IsBankProductSelected(); }
+    // The state refund may go through the bank product too: the federal
+    // return is filed with a refund transfer and a state return goes with it.
+    bool BankStateQualifies() const;
 
     std::string GetModuleNameList(const std::string& separator, std::int32_t kind, bool includeAddOns,
                                   bool includeNoCharge) const override;

@@ -1,6 +1,5 @@
 #include "imports/pdfdialog/PDFCompanySelectBrowserDialog.h"
 
-#include "html/browser/PageResources.h"
 #include "html/browser/SharedPageIds.h"
 #include "imports/pdfdialog/PdfImportPage.h"
 #include "imports/pdfdialog/PdfImportResources.h"
@@ -48,22 +47,15 @@ std::string PDFCompanySelectBrowserDialog::BuildPage()
 bool PDFCompanySelectBrowserDialog::OnInitDialog()
 {
     CTaxBrowserDlg::OnInitDialog();
-    const struct {
-        int resource;
-        const char* name;
-    } sheets[] = {{PdfImport::kPickerStyleSheet, "PDFCompanySelect.css"},
-                  {PdfImport::kSiteStyleSheet, "quorin.css"},
-                  {0, "prevent-responsiveness.css"},
-                  {0, "bootstrap.min.css"}};
-    for (std::size_t i = 0; i < std::size(sheets); ++i) {
-        Html::HtmlPageFile& sheet = sheets_[i];
-        if (sheets[i].resource != 0)
-            sheet.LoadFromResource(sheets[i].resource);
-        else if (i == 3)
-            sheet.Append(Html::ReadSystemLibrary("bootstrap.min.css").value_or(std::string()));
-        sheet.PrepareTemplate();
-        sheet.WriteToTempFile(sheets[i].name);
-    }
+    // The picker's own sheet, then the program's shared ones the page links
+    // beside it (written from their resources, as every page gets them).
+    sheets_[0].LoadFromResource(PdfImport::kPickerStyleSheet);
+    sheets_[0].PrepareTemplate();
+    sheets_[0].WriteToTempFile("PDFCompanySelect.css");
+    const int shared[] = {Html::SharedPageIds::kQuorinStyles, Html::SharedPageIds::kNoResponsivenessStyles,
+                          Html::SharedPageIds::kBootstrapStyles};
+    for (std::size_t i = 0; i < std::size(shared); ++i)
+        sheets_[i + 1].WriteSharedSheet(shared[i]);
     GetBrowser()->LoadHTML(BuildPage());
     return true;
 }

@@ -10,6 +10,7 @@
 #include "modules/features/DisabledFeatures.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/host/CTaxModuleManager.h"
+#include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "foundation/strings/JsonAttribute.h"
@@ -33,6 +34,19 @@ std::string ApostrophesAsEntities(const std::string& text)
             out += c;
     }
     return out;
+}
+
+// The copy's own status line (field "STATUS"), up to 256 characters; empty
+// when the copy has no such field.
+std::string CopyStatusText(IFormManager* forms, ICalcForm* copy)
+{
+    const std::uint16_t fieldId = forms->GetFieldId(copy->GetFormId(), "STATUS", 0);
+    ICalcField* field = fieldId != 0 ? copy->GetField(fieldId) : nullptr;
+    if (field == nullptr)
+        return {};
+    char text[257] = {};
+    field->GetText(text, sizeof text);
+    return text;
 }
 
 struct CopyRow {
@@ -123,12 +137,15 @@ ListedCopies CopiesOfList(IFormManager* forms, std::uint16_t formId, ICalcForm* 
         list.last = copy;
         if (copy == nullptr)
             continue;
-        Tax::xstring description;
-        ModuleAccess::GetCopyDescription(description, copy);
-        std::string shown = description;
-        // The dependents worksheet describes each copy by its own text
-        // (the dependent's name), never by the module.
-        if (dependentsId == 0 || copy->GetFormId() != dependentsId) {
+        std::string shown;
+        // The dependents worksheet describes each copy by its status line
+        // (who the dependent is and the credits), never by the module.
+        if (dependentsId != 0 && copy->GetFormId() == dependentsId) {
+            shown = CopyStatusText(forms, copy);
+        } else {
+            Tax::xstring description;
+            ModuleAccess::GetCopyDescription(description, copy);
+            shown = description;
             if (shown.empty())
                 shown = "Untitled Copy";
             if (!hideModule)

@@ -445,6 +445,16 @@ int ResetFederalEfileBoxes(Call& call)
     return 0;
 }
 
+// Whether the filing pages ask about the state refund's bank product: the
+// answer goes into "AskStateRpt".
+int AskStateBankReport(Call& call)
+{
+    Quorin::QuorinTransactionManager* record = Quorin::QuorinTransactionManager::ForHost(call.host);
+    const bool qualifies = record != nullptr && record->BankStateQualifies();
+    ModuleAccess::SetFieldValue(call.federal, "AskStateRpt", qualifies ? 1 : 0, 0);
+    return 0;
+}
+
 int ClearMaxEfileReturns(Call& call)
 {
     IFormManager* forms = call.federal != nullptr ? call.federal->GetFormManager() : nullptr;

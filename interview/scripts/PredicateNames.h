@@ -37,7 +37,7 @@
     X("RESETFEDEFCHECKBOXES", ResetFederalEfileBoxes)                \
     X("TESTFORMAXEFRETURNS", ClearMaxEfileReturns)                   \
     X("CHECKSTATEQNA", AnswerNo)                                     \
-    X("CHECKBANKSTATEQUALIFIES", AnswerNo)                           \
+    X("CHECKBANKSTATEQUALIFIES", AskStateBankReport)                 \
     X("CHECKEFPREFILINGERROR", PreFilingError)                       \
     X("CHECKALLMODULESACCEPTED", AllModulesAccepted)                 \
     X("ISLYSSN", AnswerNo)                                           \

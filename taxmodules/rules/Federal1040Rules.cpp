@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 
 #include "foundation/dates/TaxDate.h"
@@ -544,6 +545,21 @@ void ExtensionAndAmendedReturn(Module& module, std::int64_t agi, const Deduction
     }
 }
 
+// The states the return points to: the taxpayer's home state and every
+// state a W-2 shows wages for.
+void RecommendedStates(Module& module)
+{
+    FormCopy* recommended = module.Copy("USWRec");
+    if (recommended == nullptr)
+        return;
+    std::set<std::string> states = {RuleSupport::Code(module.Text("USWTPINFO", "State"))};
+    for (FormCopy* w2 : module.Copies("USDW2"))
+        for (int row = 0; row < 8; ++row)
+            states.insert(RuleSupport::Code(w2->Text("St", row)));
+    for (const auto& field : recommended->Definition().fields)
+        RuleSupport::CheckLine(*recommended, field.name, states.count(field.name) != 0);
+}
+
 // Which form prints, and which state the return asks to attach.
 void PrintAndFilingValues(Module& module, FilingStatus status)
 {
@@ -556,6 +572,7 @@ void PrintAndFilingValues(Module& module, FilingStatus status)
     if (attachState.empty() && module.CopyCount("USDW2") > 0)
         attachState = RuleSupport::Code(module.Text("USDW2", "St", 1, 0));
     module.SetNamedText("AutoAttachState", attachState);
+    RecommendedStates(module);
     ComputeEfileSubmission(module);
     MarkEfileCopies(module);
     // The filer's names as PDF copies of the return are named.

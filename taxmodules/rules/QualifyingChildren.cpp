@@ -59,6 +59,23 @@ std::string NameOf(const FormCopy& dependent)
     return name + last;
 }
 
+// The line the dependents' list shows for a copy: who the dependent is and
+// which child credits the dependent brings.
+std::string StatusOf(const FormCopy& dependent, bool childCredit, bool earnedCredit)
+{
+    std::string status = NameOf(dependent);
+    const std::string relation = RelationText(dependent);
+    if (!relation.empty())
+        status += status.empty() ? relation : " (" + relation + ")";
+    if (childCredit && earnedCredit)
+        status += " - child tax credit and earned income credit";
+    else if (childCredit)
+        status += " - child tax credit";
+    else if (earnedCredit)
+        status += " - earned income credit";
+    return status;
+}
+
 }  // namespace
 
 QualifyingChildren::Facts QualifyingChildren::Of(const FormCopy& dependent)
@@ -126,13 +143,16 @@ QualifyingChildren::Counts QualifyingChildren::Apply(Engine::Module& module, For
     int row = 0;
     for (FormCopy* dependent : module.Copies("USWDEPENDENTS")) {
         if (!RuleSupport::HasValue(*dependent, "DepFName") && !RuleSupport::HasValue(*dependent, "DepLName") &&
-            !RuleSupport::HasValue(*dependent, "DepSSN"))
+            !RuleSupport::HasValue(*dependent, "DepSSN")) {
+            dependent->SetCalcText("STATUS", "");
             continue;
+        }
         ++counts.dependents;
         const Facts facts = Of(*dependent);
         const bool childCredit = RuleSupport::CheckLine(*dependent, "DepCTC", ForChildTaxCredit(facts));
         const bool earnedCredit =
             RuleSupport::CheckLine(*dependent, "DepEIC", ForEarnedIncomeCredit(facts, filerBorn, spouseBorn));
+        dependent->SetCalcText("STATUS", StatusOf(*dependent, childCredit, earnedCredit));
         if (childCredit)
             ++counts.childTaxCredit;
         if (earnedCredit)

@@ -86,7 +86,7 @@ public:
     // instead of [] (on), as the service does.
     void SetEmptyListsAsCode5(bool code5);
 
-    // A sign-in account of 2016 with its firms (SignInFirm's objects); its
+    // A sign-in account (of every year) with its firms (SignInFirm's objects); its
     // password is "pw-" + the user name.
     void AddAccount(const std::string& user, const std::vector<Json::Value>& firms);
     // A firm of an account: its ids, practice "P-" + firm id, name, and an

@@ -17,7 +17,10 @@ void FakePracticeServer::AddAccount(const std::string& user, const std::vector<J
     account["Firms"] = Json::Value(Json::arrayValue);
     for (const Json::Value& firm : firms)
         account["Firms"].append(firm);
-    WithData("2016", [&](YearData& data) { data.accounts[user] = account; });
+    // An account is the service's, not a year's: last year's session signs
+    // in again with it too.
+    for (const char* year : {"2015", "2016"})
+        WithData(year, [&](YearData& data) { data.accounts[user] = account; });
 }
 
 Json::Value FakePracticeServer::SignInFirm(int firmId, int preparerId, const std::string& name)

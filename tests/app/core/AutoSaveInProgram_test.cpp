@@ -73,6 +73,10 @@ TEST_F(AutoSaveInProgram, TypingInADialogPastTheDelayKeepsEveryKeyAndTheFileIsAs
     QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* calculator = dynamic_cast<Reports::CCalculatorDlg*>(QApplication::activeModalWidget());
         if (calculator == nullptr || calculatorSeen) return;
+        // Typed once the dialog has the keyboard, as a user would: under load
+        // the dialog is active a moment before its first control has focus.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || !calculator->isAncestorOf(focus)) return;
         calculatorSeen = true;
         const std::uint64_t start = clock_.NowMs();
         // A key every fifteen seconds; the frame's ticks come in between.

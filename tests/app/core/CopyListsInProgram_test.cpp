@@ -123,6 +123,27 @@ TEST_F(CopyListsInProgram, EveryListOfTheIndividualInterviewAddsACopy)
     }
 }
 
+// A dependent typed on the dependent's page is listed on the dependents'
+// page by who the dependent is and the child credits the dependent brings
+// (the list showed the first name alone).
+TEST_F(CopyListsInProgram, TheDependentsListShowsWhoEachDependentIsAndTheCredits)
+{
+    NewReturn();
+    ASSERT_TRUE(WaitForPages(1));
+    Enter("USTopicList", "HasDependents", "X");
+    ASSERT_TRUE(Shows([&] { app->Views().GotoInterviewQuestion("IV_USInterview", "DependentEntry"); }));
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_DEPENDENTENTRY") << PageText();
+    ASSERT_NO_FATAL_FAILURE(TypeInto("First name", "Sam"));
+    ASSERT_NO_FATAL_FAILURE(TypeInto("Last name", "Rivera"));
+    ASSERT_NO_FATAL_FAILURE(TypeInto("Social security number", "400112222"));
+    ASSERT_NO_FATAL_FAILURE(TypeInto("Relationship", "Son"));
+    ASSERT_NO_FATAL_FAILURE(TypeInto("Date of birth", "06142009"));
+    ASSERT_NO_FATAL_FAILURE(TypeInto("Months lived in your home in 2016", "12"));
+    ASSERT_TRUE(ContinueOnPage());
+    ASSERT_EQ(Shown(), "IV_USINTERVIEW_DEPENDENTLIST") << PageText();
+    EXPECT_EQ(ListedRows(), "Sam Rivera (Son) - child tax credit and earned income credit");
+}
+
 }  // namespace
 
 namespace {

@@ -182,7 +182,7 @@ TEST_F(ProgramUpdatesTest, TheStartUpCheckOffersNewerModulesAndInstallNowStartsT
         auto& select = dynamic_cast<CSelectUpdates&>(d);
         ASSERT_EQ(select.List()->topLevelItemCount(), 1) << "only the federal module is newer";
         EXPECT_EQ(select.List()->topLevelItem(0)->text(0).toStdString(), "Federal 1040 Update");
-        EXPECT_EQ(select.List()->topLevelItem(0)->text(1).toStdString(), "4.1") << "the installed version (the federal catalogue's)";
+        EXPECT_EQ(select.List()->topLevelItem(0)->text(1).toStdString(), "4.3") << "the installed version (the federal catalogue's)";
         select.SetRowChecked(0, true);
         QTest::mouseClick(Controls::FindControlAs<QPushButton>(&select, platform::IDOK), Qt::LeftButton);
     });

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "tests/app/day/DayFigures.h"
+#include "tests/app/day/DayOnline.h"
 #include "tests/app/day/SavedReturn.h"
 #include "tests/app/day/XDriver.h"
 #include "prepdata/clients/ClientListDataLocal.h"
@@ -87,7 +88,7 @@ class Day : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"Xvfb", "xdotool", "xwd", "pdftotext"})
+        for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo", "pdftotext"})
             if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
         if (!fs::exists(fs::path(QUORIN_MODULE_DIR) / "1040_FEDRULE.so"))
             GTEST_SKIP() << "the stand-in modules are not built";
@@ -1178,6 +1179,24 @@ TEST_F(Day, APreparersDayThroughTheRealWindows)
     });
     Step("6.firmwide-start", {"7.next-start"}, [&] { FirmwideStart(); });
     Step("6.reminder", {"6.firmwide-start", "2c.single"}, [&] { AppointmentReminder(); });
+    // The online practice: a practice of its own, on a fresh HOME.
+    DayTest::OnlinePractice online(
+        {x, *services, [](bool ok, const std::string& what) { Check(ok, what); },
+         [&](const std::string& title, std::chrono::milliseconds timeout) { return Expect(title, timeout); },
+         [&](const std::string& title) { Gone(title); }, [&](const std::string& what) { Trace(what); },
+         [&] {
+             program.reset();
+             home = scratch / "online-home";
+             fs::create_directories(home);
+             fs::permissions(home, fs::perms::owner_all);
+             std::string error;
+             Check(services->PointSettings(SettingsFile(), error, scratch / "links.txt"), error);
+             StartProgram();
+         }},
+        QUORIN_MODULE_DIR, scratch);
+    Step("5.online.first-start", {}, [&] { online.FirstStart(); });
+    Step("5.online.import", {"5.online.first-start"}, [&] { online.ImportPriorYear(); });
+    Step("5.online.clients", {"5.online.import"}, [&] { online.ImportedClients(); });
 }
 
 }  // namespace

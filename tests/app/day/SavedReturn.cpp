@@ -25,7 +25,7 @@ SavedReturn::~SavedReturn()
 }
 
 bool SavedReturn::Open(const std::filesystem::path& file, int returnType, const std::filesystem::path& programFolder,
-                       std::string& error)
+                       std::string& error, const std::vector<std::string>& states)
 {
     platform::SetProgramDirectory(programFolder.string());
     state_->host.SetDataManager(&state_->file);
@@ -33,6 +33,11 @@ bool SavedReturn::Open(const std::filesystem::path& file, int returnType, const 
         error = "the modules of return type " + std::to_string(returnType) + " cannot be loaded";
         return false;
     }
+    for (const std::string& state : states)
+        if (state_->host.AddModule(state.c_str()) == 0) {
+            error = "the state module " + state + " cannot be loaded";
+            return false;
+        }
     if (state_->file.Open(file.string().c_str(), Tax::OpenFlags::kModeRead | Tax::OpenFlags::kShareDenyNone) != 1) {
         error = "cannot open " + file.string();
         return false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace DayTest {
 
@@ -18,9 +19,10 @@ public:
     SavedReturn& operator=(const SavedReturn&) = delete;
 
     // The return of the type (1 1040, 2 1120S, 4 1065 ...) with the modules
-    // of programFolder; false with the reason when it cannot be read.
+    // of programFolder, and the state modules named (their data read too,
+    // for HasState); false with the reason when it cannot be read.
     bool Open(const std::filesystem::path& file, int returnType, const std::filesystem::path& programFolder,
-              std::string& error);
+              std::string& error, const std::vector<std::string>& states = {});
     // The text of a field of the n-th copy of a form of the module ("" for
     // the federal one); empty when there is no such copy or field.
     std::string Text(const std::string& form, const std::string& field, int copy = 1,

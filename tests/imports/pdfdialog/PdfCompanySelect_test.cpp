@@ -62,6 +62,27 @@ TEST_F(PdfCompanySelect, TheChosenProductIsKeptAndUnknownIsExplainedOnce)
     EXPECT_EQ(chosen.GetSourceSoftware(), "Drake");
 }
 
+// The page links four sheets beside it; the program's shared ones are
+// written from their resources, not left empty or taken from another page.
+TEST_F(PdfCompanySelect, TheSheetsBesideThePageHoldTheirRules)
+{
+    PDFCompanySelectBrowserDialog dialog;
+    ASSERT_NO_FATAL_FAILURE(Open(dialog));
+    const auto rulesOf = [&](const std::string& sheet) {
+        return Script(dialog, "(function(){var t='';for(var i=0;i<document.styleSheets.length;i++){"
+                              "var s=document.styleSheets[i];if((s.href||'').slice(-" +
+                                  std::to_string(sheet.size() + 1) + ")==='/" + sheet +
+                                  "')for(var r=0;r<s.cssRules.length;r++)t+=s.cssRules[r].cssText+'\\n';}"
+                                  "return t;})()");
+    };
+    EXPECT_NE(rulesOf("PDFCompanySelect.css").find(".pcs-body"), std::string::npos);
+    EXPECT_NE(rulesOf("prevent-responsiveness.css").find("max-width: none"), std::string::npos);
+    const std::string site = rulesOf("quorin.css");
+    EXPECT_NE(site.find("Liberation Sans"), std::string::npos) << site;
+    EXPECT_EQ(site.find(".vg-"), std::string::npos) << "the PDF Import page's own sheet is no site sheet";
+    EXPECT_NE(rulesOf("bootstrap.min.css"), "");
+}
+
 TEST_F(PdfCompanySelect, CancelAndClosingEndWithZeroAndNoSoftware)
 {
     PDFCompanySelectBrowserDialog cancelled;

@@ -330,4 +330,35 @@ TEST_F(VellumgateDialog, ABatchFileIsImportedAndWrittenWithoutItsReview)
     EXPECT_EQ(FormLocator(&host, "USWTPINFO", 1, true).GetText("TaxpayerFName", 0), "JOHN");
 }
 
+// The review's blind boxes follow last year's return: ticked only for the
+// person whose box the reply crossed, so a review sent as it came marks no
+// one blind who was not.
+TEST_F(VellumgateDialog, TheReviewTicksOnlyTheBlindBoxesLastYearsReturnCrossed)
+{
+    std::string crossed = FullReply();
+    crossed.insert(crossed.find("<Occupation_1>"), "<Check_39a_Blind_1>X</Check_39a_Blind_1>\n");
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool filerBlind;
+    };
+    const Case cases[] = {{"no box crossed", FullReply(), false}, {"the taxpayer's box crossed", crossed, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.ConvertAnswers(c.reply);
+        FormLocator(&host, "USWTPINFO", 1, true).SetCheck("FilerBlind", 0, false);
+        FormLocator(&host, "USWTPINFO", 1, true).SetCheck("SpouseBlind", 0, false);
+        const std::string pdf = WriteFile("blind.pdf", kPdf);
+        CVellumgateBrowserDlg dialog(host);
+        dialog.SetBatchImport(pdf, "TurboTax", true);
+        ASSERT_TRUE(dialog.Create());
+        ASSERT_TRUE(WaitFor([&] { return dialog.Browser()->WasReviewSubmitted() && dialog.Result() == 0; }, 60000))
+            << "the review was never submitted";
+        const FormLocator taxpayer(&host, "USWTPINFO", 1, true);
+        EXPECT_EQ(taxpayer.GetText("TaxpayerFName", 0), "JOHN");
+        EXPECT_EQ(taxpayer.HasValue("FilerBlind", 0), c.filerBlind);
+        EXPECT_FALSE(taxpayer.HasValue("SpouseBlind", 0));
+    }
+}
+
 }  // namespace

@@ -331,6 +331,25 @@ TEST_F(PageElements, CopyListOfAFormOnAnUnrelatedPage)
     EXPECT_NE(std::string::npos, hidden.find(R"({"desc":"Untitled Copy","copyindex":"2","copyid":"2"})")) << hidden;
 }
 
+// The dependents worksheet lists each dependent by the copy's status line,
+// with no module title and no "Untitled Copy" for a copy not filled in.
+TEST_F(PageElements, DependentsAreListedByTheirStatusLine)
+{
+    ASSERT_NE(nullptr, r.AddCopy("USWDEPENDENTS"));
+    ASSERT_NE(nullptr, r.AddCopy("USWDEPENDENTS"));
+    r.Enter("USWDEPENDENTS", 1, "DepFName", "Ann");
+    r.Enter("USWDEPENDENTS", 1, "DepLName", "O'Lee");
+    r.Enter("USWDEPENDENTS", 1, "DepSSN", "123-45-6789");
+    r.Enter("USWDEPENDENTS", 1, "DepRelation", "DAUGHTER");
+    r.Enter("USWDEPENDENTS", 1, "DepDOB", "05/01/2010");
+    r.Enter("USWDEPENDENTS", 1, "DepMonths", "12");
+    const std::string out = CopyList(r, R"(<qr-copylist form="USWDEPENDENTS">)", r.Copy("USF1040", 1));
+    EXPECT_NE(std::string::npos,
+              out.find(R"("copyinfo":[{"desc":"Ann O&#39;Lee (Daughter) - child tax credit and earned income credit",)"
+                       R"("copyindex":"1","copyid":"1"},{"desc":"","copyindex":"2","copyid":"2"}])"))
+        << out;
+}
+
 TEST_F(PageElements, CopyListOfChildForms)
 {
     ICalcForm* w2 = r.Copy("USDW2", 1);

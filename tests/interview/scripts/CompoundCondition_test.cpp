@@ -184,6 +184,34 @@ TEST_F(ConditionLines, StatePredicatesFillTheTargetsPlaceholder)
     EXPECT_EQ(Evaluate("IF HAVEMULTIEFSTATES() GOTO N").result, 0);
 }
 
+// The return's recommended states (home state and W-2 states) and the state
+// chosen online fill the target's placeholder: the first recommended state in
+// the product's order; the chosen state only while its module is on.
+TEST_F(ConditionLines, RecommendedAndChosenStatesFillTheTargetsPlaceholder)
+{
+    const std::string recommended = "IF HAVEUSWRECSTATE() GOTO IV_??INTERVIEW_STEP1";
+    EXPECT_EQ(Evaluate(recommended).result, 0) << "no home state and no W-2 state";
+    Enter("USDW2", 2, "St", "ny");
+    Outcome out = Evaluate(recommended);
+    EXPECT_EQ(out.result, 1);
+    EXPECT_EQ(out.target, "IV_NYINTERVIEW_STEP1");
+    Enter("USWTPINFO", 1, "State", "CA");
+    EXPECT_EQ(Evaluate(recommended).target, "IV_CAINTERVIEW_STEP1") << "CA stands before NY in the product's list";
+    EXPECT_EQ(Evaluate("IF HAVEUSWRECSTATE() GOTO NOPLACEHOLDER").result, 0);
+
+    const std::string chosen = "IF SELECTEDANDHAVEMODULE() GOTO IV_??INTERVIEW_STEP1";
+    EXPECT_EQ(Evaluate(chosen).result, 0) << "no state chosen";
+    ICalcField* state = Federal()->GetFormManager()->GetNameValuePair("OLState");
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(state->SetText("ny"), 0);
+    state->Commit();
+    EXPECT_EQ(Evaluate(chosen).result, 0) << "the New York module is off";
+    real.host.FindModule("NY")->SetActive(1);
+    out = Evaluate(chosen);
+    EXPECT_EQ(out.result, 1);
+    EXPECT_EQ(out.target, "IV_NYINTERVIEW_STEP1");
+}
+
 // HAVEFILED asks for the module's e-file or print stamp; a stamp stored
 // without any text is no stamp. "US" names the federal module.
 TEST_F(ConditionLines, FiledMeansAStampWithItsTime)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "interview/qrml/ReturnSubmission.h"
 #include "interview/scripts/CompoundCondition.h"
 #include "interview/scripts/Question.h"
+#include "modules/access/FormLocator.h"
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/IFormManager.h"
@@ -216,6 +218,82 @@ TEST_F(EfilePredicates, PreparerBankPriceComesFromTheSubmissionRecord)
 
 // The pre-filing predicates ask the e-file services about the return's
 // chosen returns, here a fake HTTPS server on this machine.
+// The action predicates of the filing pages change the return's own values
+// and answer false, so a line holding one never jumps.
+TEST_F(EfilePredicates, ActionsChangeTheReturnAndAnswerFalse)
+{
+    const auto named = [this](const char* name) { return Federal()->GetNamedInt(name); };
+    const auto efMaxTicked = [this] { return FormLocator(&real.host, "USWEFQual", 1).HasValue("EFMax", 0); };
+    const auto today = [] {
+        char text[16];
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(text, sizeof text, "%m/%d/%Y", &local);
+        return std::string(text);
+    };
+    Enter("USWEFQual", 1, "EFMax", "X");
+    ASSERT_TRUE(efMaxTicked());
+    SetNamed("FEDERAL", "eftpsspin", "12345");
+    SetNamed("FEDERAL", "efspsspin", "54321");
+
+    const struct {
+        const char* call;
+        std::function<bool()> done;
+    } cases[] = {
+        {"RESETFEDEFCHECKBOXES()",
+         [&] { return named("FedOnlyEF") == 1 && named("FedOptionEF") == 1 && named("ClearSOStateExt") == 1; }},
+        {"TESTFORMAXEFRETURNS()", [&] { return !efMaxTicked(); }},
+        {"CLEARSSPIN()",
+         [&] {
+             return Federal()->GetNamedTextString("eftpsspin").IsEmpty() &&
+                    Federal()->GetNamedTextString("efspsspin").IsEmpty() &&
+                    std::string(Federal()->GetNamedTextString("efdate").c_str()) == today();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_FALSE(Predicate(c.call));
+        EXPECT_TRUE(c.done());
+    }
+}
+
+// The filing pages ask about the state refund's bank product only when a
+// state return goes with a federal return filed with a refund transfer.
+TEST_F(EfilePredicates, StateBankReportAskedWhenTheStateGoesWithTheFederalTransfer)
+{
+    const struct {
+        const char* label;
+        Arrange arrange;
+        int ask;
+    } cases[] = {
+        {"nothing chosen", [](EfilePredicates&) {}, 0},
+        {"federal transfer alone",
+         [](EfilePredicates& t) { t.Choose("Fed"); t.SetNamed("FEDERAL", "BankProdFedRPT", "1"); }, 0},
+        {"state with the federal transfer",
+         [](EfilePredicates& t) {
+             t.Choose("Fed");
+             t.Choose("CA");
+             t.SetNamed("FEDERAL", "BankProdFedRPT", "1");
+         },
+         1},
+        {"federal and state without a transfer", [](EfilePredicates& t) { t.Choose("Fed"); t.Choose("CA"); }, 0},
+        {"state alone with its own transfer",
+         [](EfilePredicates& t) { t.Choose("CA"); t.SetNamed("FEDERAL", "BankProdStateRPT", "1"); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetNamed("FEDERAL", "AskStateRpt", c.ask != 0 ? "0" : "1");
+        c.arrange(*this);
+        EXPECT_FALSE(Predicate("CHECKBANKSTATEQUALIFIES()"));
+        EXPECT_EQ(c.ask, Federal()->GetNamedInt("AskStateRpt"));
+        Enter("USWEFOPTIONS", 1, "Fed", "");
+        Enter("USWEFOPTIONS", 1, "CA", "");
+        SetNamed("FEDERAL", "BankProdFedRPT", "0");
+        SetNamed("FEDERAL", "BankProdStateRPT", "0");
+    }
+}
+
 class PreFilingPredicates : public EfilePredicates {
 public:
     void SetUp() override

@@ -83,6 +83,25 @@ TEST_F(LocalServicesTest, TheAccountSignsInOverTls)
     EXPECT_FALSE(AccountSignIn::SignIn(LocalServices::kAccount, "wrong").signedIn);
 }
 
+// A 503 on a call of last year's session (the prior-year import's) brings
+// the sign-in again in that year: the account is found there as in this one.
+TEST_F(LocalServicesTest, TheAccountSignsInAgainInLastYearAsInThisOne)
+{
+    const AccountSignIn::Reply account = AccountSignIn::SignIn(LocalServices::kAccount, LocalServices::kPassword);
+    ASSERT_TRUE(account.signedIn);
+    for (const char* year : {"2016", "2015"}) {
+        HttpClient client(services.Practice().BaseAddress());
+        HttpRequest request;
+        request.method = "POST";
+        request.path = std::string("/api/") + year + "/Application/SignInWithToken";
+        request.setAuthorization("Bearer " + account.token);
+        request.setBody(R"({"IncludePracticeOwners":true})", "application/json");
+        const HttpResponse reply = client.send(request);
+        EXPECT_EQ(reply.getStatusCode(), 200) << year << ": " << reply.body();
+        EXPECT_NE(reply.body().find("Lakeside Tax Service"), std::string::npos) << year << ": " << reply.body();
+    }
+}
+
 TEST_F(LocalServicesTest, TheFirstReturnFiledIsRejectedForItsWagesAndTheNextAccepted)
 {
     EXPECT_EQ(StatusOf("400001234"), "no status") << "nothing filed yet";
