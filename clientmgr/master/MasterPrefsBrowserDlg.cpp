@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "clientmgr/master/PageResourceIds.h"
+#include "clientmgr/master/PracticePageBrowser.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/SharedPageIds.h"
@@ -18,6 +19,8 @@ constexpr int kMainScriptResource = PageIds::kMasterPrefsScript;
 constexpr int kStyleSheetResource = PageIds::kMasterPrefsStyles;
 // Reading the program's answers, shared with the preparer editor's page.
 constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
+// The fields' key filters and checks by data type.
+constexpr int kPageFieldsScriptResource = Html::SharedPageIds::kPageFieldsScript;
 // The tabs in the order their fragments go into the page.
 constexpr int kBuildOrder[] = {kPreparers, kPractice, kClientStatus, kSecurity, kDirectories, kGeneral};
 
@@ -36,7 +39,7 @@ MasterPrefsBrowserDlg::~MasterPrefsBrowserDlg() = default;
 
 CTaxBrowser* MasterPrefsBrowserDlg::CreateBrowser()
 {
-    return PostingBrowser::ToDialog(*this);
+    return PracticePageBrowser::ToDialog(*this);
 }
 
 bool MasterPrefsBrowserDlg::OnInitDialog()
@@ -49,6 +52,7 @@ bool MasterPrefsBrowserDlg::OnInitDialog()
     mainPage_.LoadFromResource(kMainPageResource);
     mainPage_.ReplaceNoCase("../formvale.dll/PrepMasterPrefs", "masterprefs_dataframe.htm");
     mainPage_.InsertScriptResource(kPageDataScriptResource);
+    mainPage_.InsertScriptResource(kPageFieldsScriptResource);
     mainPage_.InsertScriptResource(kMainScriptResource);
     // Each tab's first answer travels inside the page, as text its script
     // reads as it reads every later answer.

@@ -1,6 +1,7 @@
 #include "clientmgr/master/PrepInfoBrowserDlg.h"
 
 #include "clientmgr/master/PageResourceIds.h"
+#include "clientmgr/master/PracticePageBrowser.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/SharedPageIds.h"
@@ -13,6 +14,7 @@ constexpr int kPageResource = PageIds::kPrepInfoPage;
 constexpr int kScriptResource = PageIds::kPrepInfoScript;
 constexpr int kStyleSheetResource = PageIds::kPrepInfoStyles;
 constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
+constexpr int kPageFieldsScriptResource = Html::SharedPageIds::kPageFieldsScript;
 constexpr int kJQueryResource = Html::SharedPageIds::kJQueryScript;
 constexpr int kBootstrapResource = Html::SharedPageIds::kBootstrapScript;
 constexpr const char* kDataFrameName = "prepinfo_dataframe.htm";
@@ -31,7 +33,7 @@ PrepInfoBrowserDlg::~PrepInfoBrowserDlg() = default;
 
 CTaxBrowser* PrepInfoBrowserDlg::CreateBrowser()
 {
-    return PostingBrowser::ToDialog(*this);
+    return PracticePageBrowser::ToDialog(*this);
 }
 
 bool PrepInfoBrowserDlg::OnInitDialog()
@@ -44,7 +46,8 @@ bool PrepInfoBrowserDlg::OnInitDialog()
     editor_.InitDataFrame(fields);
     fields["action"] = "InitDataFrame";
     mainPage_.LoadFromResource(kPageResource);
-    for (const int script : {kJQueryResource, kBootstrapResource, kPageDataScriptResource, kScriptResource})
+    for (const int script : {kJQueryResource, kBootstrapResource, kPageDataScriptResource, kPageFieldsScriptResource,
+                             kScriptResource})
         mainPage_.InsertScriptResource(script);
     mainPage_.ReplaceNoCase("../formvale.dll/PrepInfo", kDataFrameName);
     mainPage_.ReplaceNoCase("<!--DATAFRAME-->",

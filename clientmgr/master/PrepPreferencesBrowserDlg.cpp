@@ -1,6 +1,7 @@
 #include "clientmgr/master/PrepPreferencesBrowserDlg.h"
 
 #include "clientmgr/master/PageResourceIds.h"
+#include "clientmgr/master/PracticePageBrowser.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
 #include "html/browser/SharedPageIds.h"
@@ -14,6 +15,7 @@ constexpr int kPageResource = PageIds::kPrepPrefsPage;
 constexpr int kScriptResource = PageIds::kPrepPrefsScript;
 constexpr int kStyleSheetResource = PageIds::kPrepPrefsStyles;
 constexpr int kPageDataScriptResource = Html::SharedPageIds::kPageDataScript;
+constexpr int kPageFieldsScriptResource = Html::SharedPageIds::kPageFieldsScript;
 constexpr int kJQueryResource = Html::SharedPageIds::kJQueryScript;
 constexpr int kBootstrapResource = Html::SharedPageIds::kBootstrapScript;
 constexpr const char* kDataFrameName = "PrepPreferences_dataframe.htm";
@@ -39,7 +41,7 @@ PrepPreferencesBrowserDlg::~PrepPreferencesBrowserDlg() = default;
 
 CTaxBrowser* PrepPreferencesBrowserDlg::CreateBrowser()
 {
-    return PostingBrowser::ToDialog(*this);
+    return PracticePageBrowser::ToDialog(*this);
 }
 
 bool PrepPreferencesBrowserDlg::OnInitDialog()
@@ -50,7 +52,8 @@ bool PrepPreferencesBrowserDlg::OnInitDialog()
 
     dataFrame_ = Html::DataFrameDocument(Html::DataFrameForm(prefs_.DataFrame()));
     mainPage_.LoadFromResource(kPageResource);
-    for (const int script : {kJQueryResource, kBootstrapResource, kPageDataScriptResource, kScriptResource})
+    for (const int script : {kJQueryResource, kBootstrapResource, kPageDataScriptResource, kPageFieldsScriptResource,
+                             kScriptResource})
         mainPage_.InsertScriptResource(script);
     if (auditOffer_) mainPage_.ReplaceNoCase("<%QRDOFFER%>", kAuditOfferBox);
     mainPage_.ReplaceNoCase("<!--DATAFRAME-->",

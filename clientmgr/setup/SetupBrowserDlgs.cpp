@@ -6,6 +6,7 @@
 
 #include "clientmgr/master/MasterPrefsPageController.h"
 #include "clientmgr/master/PageResourceIds.h"
+#include "clientmgr/master/PracticePageBrowser.h"
 #include "clientmgr/setup/PageResourceIds.h"
 #include "html/browser/DataFrame.h"
 #include "html/browser/PageFileText.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Reading the program's answers (the master information's shared script).
 constexpr int kPageDataScript = Html::SharedPageIds::kPageDataScript;
+// The key filters and checks of the embedded Practice tab's fields.
+constexpr int kPageFieldsScript = Html::SharedPageIds::kPageFieldsScript;
 constexpr int kStoragePage = PageIds::kStoragePage;
 constexpr int kStorageScript = PageIds::kStorageScript;
 constexpr int kStorageStyle = PageIds::kStorageStyle;
@@ -134,8 +137,9 @@ PrepStartupBrowserDlg::~PrepStartupBrowserDlg() = default;
 
 CTaxBrowser* PrepStartupBrowserDlg::CreateBrowser()
 {
-    // A post may open another dialog: it comes after the page's call.
-    return PostingBrowser::ToDialog(*this);
+    // A post may open another dialog: it comes after the page's call. The
+    // browser answers the Practice tab's field checks.
+    return MasterPrefs::PracticePageBrowser::ToDialog(*this);
 }
 
 bool PrepStartupBrowserDlg::OnInitDialog()
@@ -147,6 +151,7 @@ bool PrepStartupBrowserDlg::OnInitDialog()
 
     page_.LoadFromResource(kStartupPage);
     page_.InsertScriptResource(kPageDataScript);
+    page_.InsertScriptResource(kPageFieldsScript);
     page_.InsertScriptResource(kStartupScript);
     Html::DataFrameFields main;
     logic_.InitDataFrame(main);

@@ -165,25 +165,6 @@ bool HasNonZeroValue(ICalcField& field, int kind)
     }
 }
 
-// A phone number as the mask writes it, "(###)###-####"; ten bare digits are
-// put into that form.
-bool NormalisePhone(std::string& text)
-{
-    if (text.size() == 10) {
-        for (char c : text)
-            if (!AsciiIsDigit(c))
-                return false;
-        text = "(" + text.substr(0, 3) + ")" + text.substr(3, 3) + "-" + text.substr(6);
-        return true;
-    }
-    if (text.size() != 13 || text[0] != '(' || text[4] != ')' || text[8] != '-')
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i != 0 && i != 4 && i != 8 && !AsciiIsDigit(text[i]))
-            return false;
-    }
-    return true;
-}
 
 
 // One committed text on its way through the check of its kind. A check may
@@ -325,18 +306,7 @@ std::optional<std::string> CheckText(Entry& e)
 
 std::optional<std::string> CheckSsn(Entry& e)
 {
-    std::string& text = e.text;
-    bool valid = true;
-    for (char c : text)
-        valid = valid && (AsciiIsDigit(c) || c == '-');
-    if (valid && text.size() == 9 && text.find('-') == std::string::npos)
-        text = text.substr(0, 3) + "-" + text.substr(3, 2) + "-" + text.substr(5);
-    if (text.size() == 11) {
-        for (std::size_t i = 0; i < text.size(); ++i)
-            valid = valid && ((i == 3 || i == 6) ? text[i] == '-' : AsciiIsDigit(text[i]));
-    }
-    text = AsciiUpper(text);
-    if ((text.size() != 11 || !valid) && text != "DIED")
+    if (!NormaliseSsn(e.text))
         return EntryMessage::Ssn;
     if (e.storing && (e.flags & ValidateFlag::WarnSsn) != 0)
         e.services.WarnSsnAltered(*e.field);
@@ -345,10 +315,7 @@ std::optional<std::string> CheckSsn(Entry& e)
 
 std::optional<std::string> CheckEin(Entry& e)
 {
-    bool valid = e.text.size() == 10;
-    for (std::size_t i = 0; valid && i < e.text.size(); ++i)
-        valid = i == 2 ? e.text[i] == '-' : AsciiIsDigit(e.text[i]);
-    if (!valid)
+    if (!IsValidEin(e.text))
         return EntryMessage::Ein;
     return StoreText(e);
 }
@@ -399,6 +366,47 @@ void MarkTransfer(ICalcField& field, const std::string& text, int flags)
 }
 
 }  // namespace
+
+bool NormaliseSsn(std::string& text)
+{
+    bool valid = true;
+    for (char c : text)
+        valid = valid && (AsciiIsDigit(c) || c == '-');
+    if (valid && text.size() == 9 && text.find('-') == std::string::npos)
+        text = text.substr(0, 3) + "-" + text.substr(3, 2) + "-" + text.substr(5);
+    if (text.size() == 11) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            valid = valid && ((i == 3 || i == 6) ? text[i] == '-' : AsciiIsDigit(text[i]));
+    }
+    text = AsciiUpper(text);
+    return (text.size() == 11 && valid) || text == "DIED";
+}
+
+bool IsValidEin(std::string_view text)
+{
+    bool valid = text.size() == 10;
+    for (std::size_t i = 0; valid && i < text.size(); ++i)
+        valid = i == 2 ? text[i] == '-' : AsciiIsDigit(text[i]);
+    return valid;
+}
+
+bool NormalisePhone(std::string& text)
+{
+    if (text.size() == 10) {
+        for (char c : text)
+            if (!AsciiIsDigit(c))
+                return false;
+        text = "(" + text.substr(0, 3) + ")" + text.substr(3, 3) + "-" + text.substr(6);
+        return true;
+    }
+    if (text.size() != 13 || text[0] != '(' || text[4] != ')' || text[8] != '-')
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i != 0 && i != 4 && i != 8 && !AsciiIsDigit(text[i]))
+            return false;
+    }
+    return true;
+}
 
 bool HasOnlyPrintableCharacters(std::string_view text)
 {

@@ -104,6 +104,14 @@ bool CheckTextFormat(std::string_view text, int textKind, std::string& message);
 // The message of a text kind's rule; empty for kinds without one.
 std::string TextKindMessage(int textKind);
 
+// An SSN as its fields take it: ###-##-#### (nine bare digits get their
+// dashes) or the word DIED, upper-cased in place; false for anything else.
+bool NormaliseSsn(std::string& text);
+// ##-#######.
+bool IsValidEin(std::string_view text);
+// A phone number as the mask writes it, "(###)###-####"; ten bare digits are
+// put into that form. False for anything else.
+bool NormalisePhone(std::string& text);
 // Every byte in 0x20..0x7E.
 bool HasOnlyPrintableCharacters(std::string_view text);
 // The first character of the text a field of this kind cannot take (a whole

@@ -28,6 +28,8 @@ inline constexpr int kScriptLibrary = 1391;
 // The reader of a data-frame document the practice's pages and the donation
 // import's sign-in share.
 inline constexpr int kPageDataScript = 1924;
+// The key filters and checks of the practice pages' fields by data type.
+inline constexpr int kPageFieldsScript = 1715;
 // The page side of the program's calls (window.external) and the field
 // events of the interview's and the assistants' pages.
 inline constexpr int kDesktopScript = 377;

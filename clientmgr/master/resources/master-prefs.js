@@ -75,6 +75,8 @@ var MasterPrefs = (function () {
 
     function start(initial) {
         started = true;
+        // Every tab's inputs, the rows and dialogs they add later too.
+        PageFields.attach(document);
         for (var key in initial) if (key !== 'main') receive(key, initial[key]);
         receive('main', initial.main);
         for (var i = 0; i < pending.length; ++i) receive(pending[i][0], pending[i][1]);

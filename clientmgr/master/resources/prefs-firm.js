@@ -21,6 +21,8 @@ var MasterPrefsFirm = (function () {
             var countries = JSON.parse(fields.CountriesList || '[]');
             fill(el('PrepLocation_Country'), countries, countries);
             copy(fields);
+            // Each field takes the keys of its type, wherever the tab is shown.
+            PageFields.attach(el('updateSettings_firm'));
             el('PrepPracticeID').disabled = online;
             el('firmSection').onDisableSection = function () { if (online) el('PrepPracticeID').disabled = true; };
         } else if (fields.action === 'UpdateSettings' && fields.PrepLocation_ID !== '-1') {
@@ -38,7 +40,9 @@ var MasterPrefsFirm = (function () {
         box.checked = ticked;
         box.value = '1';
     }
-    var tab = { onData: onData, validateCurrentTab: function () { return true; }, saveMasterPrefs: saveMasterPrefs };
+        // Every field by its data type; the first refused gets the cursor.
+    function validateCurrentTab() { return PageFields.validate(el('frameOrganization')); }
+    var tab = { onData: onData, validateCurrentTab: validateCurrentTab, saveMasterPrefs: saveMasterPrefs };
     MasterPrefs.register(0, tab);
     return tab;
 })();

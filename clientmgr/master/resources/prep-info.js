@@ -213,10 +213,16 @@ var PrepInfo = (function () {
         return false;
     }
     function validateFrame(frame) {
-        var inputs = el(frame).querySelectorAll('input[type=text], input[type=email], input:not([type])');
-        for (var i = 0; i < inputs.length; ++i)
-            if (!inputs[i].disabled && /[^\u0000-\u0080]/.test(inputs[i].value))
-                return refuse(frame, inputs[i].id, 'One or more invalid characters have been entered into this field');
+        // Each input in page order: its characters, then its data type.
+        var inputs = el(frame).querySelectorAll('input, textarea');
+        for (var i = 0; i < inputs.length; ++i) {
+            var input = inputs[i];
+            if (input.disabled || !PageFields.typed(input)) continue;
+            if (/[^\u0000-\u0080]/.test(input.value))
+                return refuse(frame, input.id, 'One or more invalid characters have been entered into this field');
+            var problem = PageFields.problem(input);
+            if (problem !== '') return refuse(frame, input.id, problem);
+        }
         if (frame === 'framePrepInfo') {
             if (el('fName').value === '' || el('lName').value === '')
                 return refuse(frame, 'fName', 'You must enter a first and last name for the Preparer.');
@@ -291,6 +297,7 @@ var PrepInfo = (function () {
             addRights(el('rightsPractice'), practiceRights);
             addRights(el('rightsClients'), clientRights);
         }
+        PageFields.attach(el('theForm'));
         fill(el('state'), list(fields, 'stateNames'), list(fields, 'stateIDs'));
         fill(el('country'), list(fields, 'countryNames'), list(fields, 'countryIDs'));
         fillPairs(el('NYExclusion'), nyExclusions);

@@ -102,6 +102,7 @@ var PrepPreferences = (function () {
     }
 
     function start(text) {
+        PageFields.attach(document);
         data = PageData.fieldsOf(text);
         hideAppt = data.hideApptMgr !== undefined && data.hideApptMgr !== '0';
         if (hideAppt) el('show_frameAppointmentManager').style.display = 'none';

@@ -1,15 +1,17 @@
-// The master information's Preparers, Client Status, Security, General and
-// Directories tabs in the running program of the preparer edition, over a
+// The master information's Practice, Preparers, Client Status, Security,
+// General and Directories tabs in the running program of the preparer edition, over a
 // practice kept on this computer: each opened from the Preparer menu on the
 // real main window and driven through its page, offscreen; a user with
-// limited rights signed in after a restart, and a move of the client data
-// to a folder holding another practice.
+// limited rights signed in after a restart, a move of the client data to a
+// folder holding another practice, and the Practice tab's and the preparer
+// editor's fields typed key by key, filtered and checked by their kind.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "foundation/misc/Misc.h"
 #include "modules/interface/IFormManager.h"
 #include "platform/core/FileOps.h"
+#include "practice/records/FirmRecords.h"
 #include "practice/records/PreferenceRecords.h"
 #include "practice/records/PreparerRecords.h"
 #include "practice/records/StatusRecords.h"
@@ -160,6 +163,64 @@ protected:
     {
         Script(page, "document.getElementById('" + id + "').value = '" + text + "'; ''");
     }
+    // The preparer editor a page opened, shown as the program shows it; true
+    // once its page has started.
+    static bool ShowEditor(MasterPrefs::PrepInfoBrowserDlg& editor)
+    {
+        editor.setWindowModality(Qt::ApplicationModal);
+        editor.show();
+        return WaitFor([&] {
+            return Script(*editor.GetBrowser(), "typeof PrepInfo !== 'undefined' && document.readyState === 'complete' "
+                                                "&& document.getElementById('state').options.length > 0 ? 'y' : ''") ==
+                   "y";
+        });
+    }
+    // The user's own keys and clicks on a page: the engine's widget that
+    // takes them, a click where the element shows, and keys typed over what
+    // a field holds.
+    static QWidget* PageInput(CTaxBrowser& page)
+    {
+        QWidget* input = nullptr;
+        for (QWidget* child : page.findChildren<QWidget*>())
+            if (child->focusProxy() != nullptr) input = child->focusProxy();
+        return input;
+    }
+    static void ClickOn(CTaxBrowser& page, const std::string& selector)
+    {
+        const std::string centre =
+            Script(page, "(function(){var e=document.querySelector('" + selector +
+                             "');if(!e)return '';e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
+                             "if(r.width===0)return '';"
+                             "return Math.round(r.left+r.width/2)+' '+Math.round(r.top+r.height/2);})()");
+        ASSERT_FALSE(centre.empty()) << "nothing shows for " << selector;
+        const std::size_t blank = centre.find(' ');
+        ASSERT_NE(PageInput(page), nullptr);
+        QTest::mouseClick(PageInput(page), Qt::LeftButton, {},
+                          QPoint(std::stoi(centre.substr(0, blank)), std::stoi(centre.substr(blank + 1))));
+        Pump();
+    }
+    static std::string Focused(CTaxBrowser& page) { return Script(page, "(document.activeElement || {}).id || ''"); }
+    static std::string Value(CTaxBrowser& page, const std::string& id)
+    {
+        return Script(page, "document.getElementById('" + id + "').value");
+    }
+    // Clicks into the field, selects what it holds and types the keys over
+    // it; waits until the field shows `shown` (what its filter let in).
+    static void TypeKeys(CTaxBrowser& page, const std::string& id, const std::string& keys, const std::string& shown)
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickOn(page, "#" + id));
+        ASSERT_TRUE(WaitFor([&] { return Focused(page) == id; })) << id << " has not the cursor";
+        QTest::keyClick(PageInput(page), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(PageInput(page), QString::fromStdString(keys));
+        EXPECT_TRUE(WaitFor([&] { return Value(page, id) == shown; })) << id << " shows " << Value(page, id);
+    }
+    // The messages the page said, in order.
+    static std::vector<std::string> Said(const TestSupport::PromptScript& prompts)
+    {
+        std::vector<std::string> texts;
+        for (const TestSupport::RecordedPrompt& prompt : prompts.Prompts()) texts.push_back(prompt.text);
+        return texts;
+    }
     static std::string ClientDataFolder()
     {
         std::string folder;
@@ -205,13 +266,8 @@ TEST_F(MasterInformationInProgram, PreparersAddsTheDefaultPreparerAndANewReturnC
         },
         [&](TestSupport::DialogScript& dialogs) {
             dialogs.ExpectType<MasterPrefs::PrepInfoBrowserDlg>(0, [&](MasterPrefs::PrepInfoBrowserDlg& editor) {
-                editor.setWindowModality(Qt::ApplicationModal);
-                editor.show();
+                ASSERT_TRUE(ShowEditor(editor)) << "the editor's page did not start";
                 CTaxBrowser& page = *editor.GetBrowser();
-                ASSERT_TRUE(WaitFor([&] {
-                    return Script(page, "typeof PrepInfo !== 'undefined' && document.readyState === 'complete' && "
-                                        "document.getElementById('state').options.length > 0 ? 'y' : ''") == "y";
-                })) << "the editor's page did not start";
                 Type(page, "fName", "Test");
                 Type(page, "lName", "Preparer");
                 Type(page, "ptin", "P09876543");
@@ -246,6 +302,114 @@ TEST_F(MasterInformationInProgram, PreparersAddsTheDefaultPreparerAndANewReturnC
     EXPECT_EQ(Named("EFIN"), "100002");
     EXPECT_EQ(theModuleManager.GetFederalModule()->GetFormManager()->GetNamedInt("PrintSchB"), 1)
         << "the ticked option";
+}
+
+// The preparer editor behind Add New Preparer: a name takes no digit and the
+// numbers no letter; the next step says why the first short number is
+// refused and puts the cursor there, one number after the other, until all
+// are right and Finish stores the preparer with his SSN in its written form.
+TEST_F(MasterInformationInProgram, PreparerEditorFiltersKeysAndRefusesTheFirstShortNumber)
+{
+    TestSupport::PromptScript prompts;
+    const std::vector<std::string> refusals = {"Please enter a SSN as ###-##-####.", "Please enter a EIN as ##-#######.",
+                                               "Please enter a zip code as ##### or #####-####."};
+    for (const std::string& text : refusals) prompts.Expect(text, platform::IDOK);
+    bool edited = false;
+    OpenMasterInformation(
+        "Preparers",
+        [&](CTaxBrowser& page) {
+            Click(page, "List_Preparers_Add");
+            EXPECT_TRUE(WaitFor([&] { return edited; }, 20000)) << "the editor did not open";
+        },
+        [&](TestSupport::DialogScript& dialogs) {
+            dialogs.ExpectType<MasterPrefs::PrepInfoBrowserDlg>(0, [&](MasterPrefs::PrepInfoBrowserDlg& editor) {
+                ASSERT_TRUE(ShowEditor(editor)) << "the editor's page did not start";
+                CTaxBrowser& page = *editor.GetBrowser();
+                ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "fName", "Ann3", "Ann"));
+                ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "lName", "Ames", "Ames"));
+                ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "ssn", "12ab", "12"));
+                ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "ptin", "p0123x4567", "p01234567"));
+                ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "ein", "1x2", "12"));
+                ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "zip", "12a34", "1234"));
+                const struct {
+                    const char* field;
+                    const char* keys;
+                    const char* shown;
+                } putRight[] = {{"ssn", "123456789", "123456789"}, {"ein", "12-3456789", "12-3456789"},
+                                {"zip", "12345", "12345"}};
+                for (std::size_t i = 0; i < std::size(putRight); ++i) {
+                    SCOPED_TRACE(putRight[i].field);
+                    ASSERT_NO_FATAL_FAILURE(ClickOn(page, "#btnContinue"));
+                    ASSERT_TRUE(WaitFor([&] { return prompts.Prompts().size() == i + 1; })) << "not refused";
+                    EXPECT_EQ(Script(page, "PrepInfo.current()"), "framePrepInfo") << "the tab stays";
+                    EXPECT_TRUE(editor.isVisible()) << "refused: the editor stays";
+                    EXPECT_EQ(Focused(page), putRight[i].field);
+                    ASSERT_NO_FATAL_FAILURE(TypeKeys(page, putRight[i].field, putRight[i].keys, putRight[i].shown));
+                }
+                ASSERT_NO_FATAL_FAILURE(ClickOn(page, "#btnContinue"));
+                ASSERT_TRUE(WaitFor([&] { return Script(page, "PrepInfo.current()") == "frameEFInfo"; }))
+                    << "all right: the next step shows";
+                ASSERT_NO_FATAL_FAILURE(ClickOn(page, "#btnOk"));
+                EXPECT_TRUE(WaitFor([&] { return !editor.isVisible(); })) << "all right: the editor ends";
+                edited = true;
+            });
+        });
+    EXPECT_EQ(Said(prompts), refusals);
+    std::vector<Tax::PreparerRec> preparers;
+    ASSERT_TRUE(Tax::MasterDataLocal(1, "MasterInformationInProgram", false).GetPreparerList(preparers));
+    const auto added = std::find_if(preparers.begin(), preparers.end(),
+                                    [](const Tax::PreparerRec& p) { return p.LastName == "Ames"; });
+    ASSERT_NE(added, preparers.end());
+    EXPECT_EQ(added->FirstName, "Ann");
+    EXPECT_EQ(added->SSN, "123-45-6789");
+    EXPECT_EQ(added->PTIN, "P01234567");
+    EXPECT_EQ(added->EIN, "12-3456789");
+    EXPECT_EQ(added->Zip, "12345");
+}
+
+// The Practice tab's fields take only the keys of their kind; a field typed
+// short is refused with its message as the tab is left, the first such
+// field gets the cursor and the tab stays; put right, the practice is stored
+// with the phone number in its written form.
+TEST_F(MasterInformationInProgram, PracticeFieldsAreFilteredAndCheckedBeforeTheTabIsLeft)
+{
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Please enter a EIN as ##-#######.", platform::IDOK);
+    prompts.Expect("Please enter a zip code as ##### or #####-####.", platform::IDOK);
+    OpenMasterInformation("Practice", [&](CTaxBrowser& page) {
+        EXPECT_EQ(Script(page, "MasterPrefs.current()"), "frameOrganization");
+        ASSERT_TRUE(WaitFor([&] { return Script(page, "document.getElementById('firmSection').className") == ""; }))
+            << "the permissions did not reach the page";
+        // Letters and blanks go nowhere in the numbers; the name takes them.
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_Name", "Ames & Co. 2", "Ames & Co. 2"));
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_EIN", "1x2", "12"));
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_Zip", "12a34", "1234"));
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_Phone1", "555 123 4567", "5551234567"));
+        // The first field in the page's order that is refused: the EIN.
+        ASSERT_NO_FATAL_FAILURE(ClickOn(page, "#show_framePreparers a"));
+        ASSERT_TRUE(WaitFor([&] { return prompts.Prompts().size() == 1; })) << "the EIN was not refused";
+        EXPECT_EQ(Script(page, "MasterPrefs.current()"), "frameOrganization") << "the tab stays";
+        EXPECT_EQ(Focused(page), "PrepLocation_EIN");
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_EIN", "12-3456789", "12-3456789"));
+        ASSERT_NO_FATAL_FAILURE(ClickOn(page, "#show_framePreparers a"));
+        ASSERT_TRUE(WaitFor([&] { return prompts.Prompts().size() == 2; })) << "the ZIP code was not refused";
+        EXPECT_EQ(Script(page, "MasterPrefs.current()"), "frameOrganization");
+        EXPECT_EQ(Focused(page), "PrepLocation_Zip");
+        ASSERT_NO_FATAL_FAILURE(TypeKeys(page, "PrepLocation_Zip", "12345-6789", "12345-6789"));
+        ASSERT_NO_FATAL_FAILURE(ClickOn(page, "#show_framePreparers a"));
+        EXPECT_TRUE(WaitFor([&] { return Script(page, "MasterPrefs.current()") == "framePreparers"; }))
+            << "the put-right tab was not left";
+        EXPECT_EQ(Script(page, "document.getElementById('PrepLocation_Phone1').value"), "(555)123-4567");
+    });
+    EXPECT_EQ(Said(prompts), (std::vector<std::string>{"Please enter a EIN as ##-#######.",
+                                                      "Please enter a zip code as ##### or #####-####."}));
+    std::vector<Tax::FirmLocationRec> locations;
+    ASSERT_TRUE(Tax::MasterDataLocal(1, "MasterInformationInProgram", false).GetFirmLocationList(locations));
+    ASSERT_EQ(locations.size(), 1u);
+    EXPECT_EQ(locations[0].FirmName, "Ames & Co. 2");
+    EXPECT_EQ(locations[0].EIN, "12-3456789");
+    EXPECT_EQ(locations[0].Zip, "12345-6789");
+    EXPECT_EQ(locations[0].Phone1, "(555)123-4567");
 }
 
 // A return status typed in is stored at once; "New Return" cannot be

@@ -2,7 +2,8 @@
 // master file: the Practice tab typed and stored when the Preparers tab is
 // chosen, a preparer added through the editor behind Add New Preparer and
 // listed, the default preparer chosen, and Close ending the dialog after
-// every tab was saved; users with their rights added on the Security tab, a
+// every tab was saved; the preparer list's headings with their help online
+// and locally; users with their rights added on the Security tab, a
 // General option kept over a reopening, and the client data folder moved
 // through the Directories tab's folder picker.
 #include <gtest/gtest.h>
@@ -181,6 +182,39 @@ TEST_F(MasterPrefsDialog, CloseWithoutADefaultPreparerStaysOpen)
     EXPECT_EQ(Text(*dialog, "window.lastAlert || ''"),
               "You must select a default preparer. Select a default preparer before continuing or add a new preparer.");
     EXPECT_EQ(dialog->Result(), -1) << "still open";
+    delete dialog.data();
+}
+
+// The Preparers list's headings: online "Status" and "Deactivate", each with
+// its help shown while its mark has the focus; locally only the name.
+TEST_F(MasterPrefsDialog, PreparerHeadingsAndTheirHelpOnlineAndLocally)
+{
+    const std::string headings =
+        "Array.prototype.filter.call(document.querySelectorAll('#List_Preparers thead th'), function (th) {"
+        " return getComputedStyle(th).display !== 'none'; }).map(function (th) { return th.innerText.trim(); })"
+        ".join('|')";
+    // The help the mark in that heading shows while it has the focus.
+    const auto help = [&](MasterPrefs::MasterPrefsBrowserDlg& dialog, const std::string& heading) {
+        return Text(dialog, "(function () { var mark = document.querySelector('#" + heading + " .mp-help');"
+                            " if (!mark) return '<none>'; mark.focus();"
+                            " var shown = getComputedStyle(mark, '::after').content; mark.blur(); return shown; })()");
+    };
+    {
+        QPointer<MasterPrefs::MasterPrefsBrowserDlg> dialog = OpenOn(MasterPrefs::kPreparers);
+        dialog->show();
+        EXPECT_EQ(Text(*dialog, headings), "|Preparer Name|") << "locally the name alone";
+        delete dialog.data();
+    }
+    services.online = true;
+    QPointer<MasterPrefs::MasterPrefsBrowserDlg> dialog = OpenOn(MasterPrefs::kPreparers);
+    dialog->show();
+    EXPECT_EQ(Text(*dialog, headings), "|Preparer Name|Status|Deactivate");
+    EXPECT_EQ(help(*dialog, "prepStatusHeading"),
+              "\"If your practice has multiple preparers, you will need to send an invitation email to each "
+              "preparer.\"");
+    EXPECT_EQ(help(*dialog, "prepDeleteHeading"),
+              "\"Deactivated preparers will not be able to sign in and will not show up in the Client Manager "
+              "filters.\"");
     delete dialog.data();
 }
 

@@ -260,11 +260,19 @@ TEST_F(PrepInfoDialog, ThePageRefusesAnEfinOfOtherThanSixDigits)
     auto* dialog = OpenStoredPreparer(preparer);
     ASSERT_NE(dialog, nullptr);
     KeepAlerts(*dialog);
-    for (const char* efin : {"12345", "1234567", "12a456", " 12345"}) {
-        SCOPED_TRACE(efin);
-        Text(*dialog, std::string("window.alerts = []; document.getElementById('efin').value = '") + efin +
+    // Other than digits the field's own check by its data type refuses first.
+    const struct {
+        const char* efin;
+        const char* said;
+    } cases[] = {{"12345", "must be a 6-digit number"},
+                 {"1234567", "must be a 6-digit number"},
+                 {"12a456", "Only numbers are allowed in this field."},
+                 {" 12345", "Only numbers are allowed in this field."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.efin);
+        Text(*dialog, std::string("window.alerts = []; document.getElementById('efin').value = '") + c.efin +
                           "'; PrepInfo.save(); ''");
-        EXPECT_NE(Alerts(*dialog).find("must be a 6-digit number"), std::string::npos);
+        EXPECT_NE(Alerts(*dialog).find(c.said), std::string::npos) << Alerts(*dialog);
         EXPECT_EQ(Text(*dialog, "document.activeElement.id"), "efin");
     }
     Text(*dialog, "window.alerts = []; document.getElementById('efin').value = '123456';"
@@ -353,10 +361,8 @@ TEST_F(PrepInfoDialog, ThePtinIsAPOrAnSAndEightDigits)
     auto* dialog = OpenStoredPreparer(preparer);
     ASSERT_NE(dialog, nullptr);
     KeepAlerts(*dialog);
-    const std::string refusal =
-        "The Preparer's Tax Identification Number (PTIN) must be an 8-digit number, preceded by a \"P\" or an \"S\". "
-        "It should be formatted as:\r\n\r\n\"P########\" OR \"S########\"\r\n\r\n"
-        "Please double-check the PTIN that has been entered.";
+    // The field's own check by its data type comes first and says it.
+    const std::string refusal = "Please enter a valid PTIN (P########) or SIDN (S########).";
     const struct {
         const char* ptin;
         bool refused;
@@ -428,8 +434,8 @@ TEST_F(PrepInfoDialog, APracticeLocationFillsTheAddressAndKeepsTypedNumbers)
     office.State = "NY";
     office.Zip = "12207";
     office.ForeignCountry = "Canada";
-    office.Phone1 = "518-555-0100";
-    office.Fax = "518-555-0199";
+    office.Phone1 = "(518)555-0100";
+    office.Fax = "(518)555-0199";
     ASSERT_TRUE(Tax::MasterDataLocal(2, "PrepInfoDialogTest", false).AddFirmLocation(office));
     auto* dialog = OpenNewPreparer();
     ASSERT_NE(dialog, nullptr);
@@ -438,7 +444,7 @@ TEST_F(PrepInfoDialog, APracticeLocationFillsTheAddressAndKeepsTypedNumbers)
     SetValue(*dialog, "lName", "Ames");
     SetValue(*dialog, "ptin", "P01234567");
     SetValue(*dialog, "addr1", "9 Home Ln");
-    SetValue(*dialog, "phone1", "518-555-1234");
+    SetValue(*dialog, "phone1", "(518)555-1234");
 
     Text(*dialog, "document.getElementById('locationID').click(); ''");
     ASSERT_TRUE(WaitFor([&] { return Value(*dialog, "firmName") == "Smith & Sons"; })) << "no location came";
@@ -446,18 +452,18 @@ TEST_F(PrepInfoDialog, APracticeLocationFillsTheAddressAndKeepsTypedNumbers)
     EXPECT_EQ(Value(*dialog, "addr1"), "5 Office Rd");
     EXPECT_EQ(Value(*dialog, "state"), "NY");
     EXPECT_EQ(Value(*dialog, "country"), "CA") << "the country as its choice value";
-    EXPECT_EQ(Value(*dialog, "phone1"), "518-555-1234") << "a typed number is kept";
-    EXPECT_EQ(Value(*dialog, "fax"), "518-555-0199");
+    EXPECT_EQ(Value(*dialog, "phone1"), "(518)555-1234") << "a typed number is kept";
+    EXPECT_EQ(Value(*dialog, "fax"), "(518)555-0199");
     EXPECT_EQ(Text(*dialog, "String(document.getElementById('addr1').disabled)"), "true");
     EXPECT_EQ(Text(*dialog, "String(document.getElementById('phone1').disabled)"), "false");
-    EXPECT_EQ(Value(*dialog, "locationFax"), "518-555-0199");
+    EXPECT_EQ(Value(*dialog, "locationFax"), "(518)555-0199");
 
     Receive(*dialog, {{"action", "GetLocation"}, {"id", std::to_string(office.LocationID)}, {"name", "Branch"},
-                      {"phone1", "518-555-0300"}, {"fax", "518-555-0399"}});
+                      {"phone1", "(518)555-0300"}, {"fax", "(518)555-0399"}});
     EXPECT_EQ(Value(*dialog, "firmName"), "Branch");
     EXPECT_EQ(Value(*dialog, "addr1"), "") << "an address field always takes the location's";
-    EXPECT_EQ(Value(*dialog, "phone1"), "518-555-1234");
-    EXPECT_EQ(Value(*dialog, "fax"), "518-555-0399") << "the last location's number follows the location";
+    EXPECT_EQ(Value(*dialog, "phone1"), "(518)555-1234");
+    EXPECT_EQ(Value(*dialog, "fax"), "(518)555-0399") << "the last location's number follows the location";
 
     Text(*dialog, "document.getElementById('locationID').click(); ''");
     EXPECT_EQ(Value(*dialog, "locationID"), "-1");
@@ -469,8 +475,8 @@ TEST_F(PrepInfoDialog, APracticeLocationFillsTheAddressAndKeepsTypedNumbers)
     const Tax::PreparerRec stored = StoredAlone();
     EXPECT_EQ(stored.LocationID, office.LocationID);
     EXPECT_EQ(stored.Addr1, "5 Office Rd");
-    EXPECT_EQ(stored.Phone1, "518-555-1234");
-    EXPECT_EQ(stored.Fax, "518-555-0199");
+    EXPECT_EQ(stored.Phone1, "(518)555-1234");
+    EXPECT_EQ(stored.Fax, "(518)555-0199");
     delete dialog;
 }
 
