@@ -979,7 +979,9 @@ TEST_F(ClientRightsOnlineInProgram, RightsThatCannotBeReadRefuseWithAWord)
         TestSupport::PromptScript prompts;
         prompts.Expect(Tax::kRightsUnreadableMessage, platform::IDOK);
         QTest::mouseClick(manager->findChild<QPushButton*>("OpenClientButton"), Qt::LeftButton);
-        Pump();
+        // The security record is asked of the service first; under load its
+        // answer comes after a few rounds of events.
+        for (int i = 0; i < 500 && prompts.Pending() > 0; ++i) QTest::qWait(10);
         EXPECT_EQ(prompts.Pending(), 0u) << "Open says why it refused";
     }
     EXPECT_TRUE(IsUntitledFileName(app->GetActiveDocument()->GetPathName())) << "nothing was opened";
@@ -990,7 +992,7 @@ TEST_F(ClientRightsOnlineInProgram, RightsThatCannotBeReadRefuseWithAWord)
             platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPriorYear);
         ASSERT_NE(import, nullptr);
         import->trigger();
-        Pump();
+        for (int i = 0; i < 500 && prompts.Pending() > 0; ++i) QTest::qWait(10);
         EXPECT_EQ(prompts.Pending(), 0u) << "Add > Import says why it refused";
     }
 }
