@@ -1,5 +1,6 @@
 #include "forms/validation/PageFieldChecks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -97,7 +98,10 @@ Checked Check(std::string_view dataType, std::string_view value)
         if (!NormaliseSsn(text)) checked = {SsnMessage(), std::string(value)};
         break;
     case Type::Ein:
-        if (!IsValidEin(text)) checked.message = kEinMessage;
+        // Nine digits typed without the dash take it, as an SSN's do.
+        if (text.size() == 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            text.insert(2, 1, '-');
+        if (!IsValidEin(text)) checked = {kEinMessage, std::string(value)};
         break;
     case Type::Phone:
         if (!NormalisePhone(text)) checked = {kPhoneMessage, std::string(value)};
