@@ -1,6 +1,5 @@
 #include "forms/validation/PageFieldChecks.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -98,10 +97,7 @@ Checked Check(std::string_view dataType, std::string_view value)
         if (!NormaliseSsn(text)) checked = {SsnMessage(), std::string(value)};
         break;
     case Type::Ein:
-        // Nine digits typed without the dash take it, as an SSN's do.
-        if (text.size() == 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            text.insert(2, 1, '-');
-        if (!IsValidEin(text)) checked = {kEinMessage, std::string(value)};
+        if (!IsValidEin(text)) checked.message = kEinMessage;
         break;
     case Type::Phone:
         if (!NormalisePhone(text)) checked = {kPhoneMessage, std::string(value)};
