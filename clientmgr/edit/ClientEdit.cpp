@@ -294,6 +294,20 @@ std::optional<PageInput> PageInputOf(const std::string& name)
     return found->second;
 }
 
+namespace {
+
+// A date typed as eight digits (MMDDYYYY), as the interview's date boxes
+// take it, is the date with its slashes.
+std::string AsTyped(const PageInput& input, const std::string& text)
+{
+    if (std::string(input.dataType) != "DATE" || text.size() != 8 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return text;
+    return text.substr(0, 2) + "/" + text.substr(2, 2) + "/" + text.substr(4);
+}
+
+}  // namespace
+
 std::optional<std::string> CheckPageInput(const PageInput& input, const std::string& text)
 {
     namespace Kind = CalcModule::FieldKind;
@@ -332,7 +346,7 @@ std::optional<std::string> ClientEdit::acceptPosted(const std::map<std::string, 
         const auto value = posted.find(name);
         const std::optional<PageInput> input = PageInputOf(name);
         if (value == posted.end() || !input) continue;
-        const std::string& text = value->second;
+        const std::string text = AsTyped(*input, value->second);
         std::optional<std::string> why;
         if (text.size() > input->maxLength) why = Forms::TooLongMessage(input->maxLength, text.size());
         if (!why) why = CheckPageInput(*input, text);
@@ -347,6 +361,7 @@ std::optional<std::string> ClientEdit::acceptPosted(const std::map<std::string, 
     for (const auto& [key, raw] : posted) {
         if (key != "PrepKey" && std::find(names.begin(), names.end(), key) == names.end()) continue;
         std::string value = raw.substr(0, key == "ClientNotes" ? kMaxNotes : kMaxPostedValue);
+        if (const std::optional<PageInput> input = PageInputOf(key)) value = AsTyped(*input, value);
         taken[key] = std::move(value);
     }
     // Ids the page can only choose from its lists; anything else was not

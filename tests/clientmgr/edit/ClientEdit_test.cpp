@@ -316,6 +316,13 @@ TEST(ClientEditSave, EachInputIsCheckedAsTheInterviewChecksIt)
     EXPECT_EQ(edit.acceptPosted({{"TaxpayerLName", "Young3"}}, &r).value_or(""), "Last Name: " + noNumbers);
     EXPECT_EQ(edit.acceptPosted({{"TaxpayerFName", "Zo\xc3\xab"}}, &r).value_or("").rfind("First Name: You have entered", 0),
               0u);
+    // A date typed as eight digits, as the interview takes it, is checked and
+    // kept with its slashes; seven digits are no date.
+    EXPECT_FALSE(edit.acceptPosted({{"TaxpayerDOB", "04011980"}, {"InvoiceDate", "03012017"}}, &r));
+    EXPECT_EQ(edit.fields().at("TaxpayerDOB"), "04/01/1980");
+    EXPECT_EQ(edit.fields().at("InvoiceDate"), "03/01/2017");
+    EXPECT_EQ(edit.acceptPosted({{"TaxpayerDOB", "0401198"}}, &r).value_or(""), "Date of Birth: Invalid date.");
+    EXPECT_EQ(edit.acceptPosted({{"TaxpayerDOB", "02301980"}}, &r).value_or(""), "Date of Birth: Invalid date.");
 }
 
 TEST(ClientEditFrame, ShownValuesAreEscapedAndNotesKeepTheirLines)
