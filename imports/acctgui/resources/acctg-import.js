@@ -123,13 +123,12 @@ function summaryText() {
   return html + '</table>';
 }
 
+// Printed by the program: the dialog's browser opens no windows of its own.
 function printSummary() {
-  var report = window.open('', '_blank');
-  if (!report) return;
-  report.document.write('<html><head><title>Accounting Records Import</title></head><body>' + summaryText() +
-                        '</body></html>');
-  report.document.close();
-  report.print();
+  if (!window.external || !window.external.CTB_PrintHTML) return;
+  window.external.CTB_PrintHTML('Accounting Records Import',
+                                '<html><head><title>Accounting Records Import</title></head><body>' + summaryText() +
+                                '</body></html>');
 }
 
 // The selects keep a mark on the last chosen option, for display only.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <filesystem>
 #include <fstream>
@@ -17,10 +18,13 @@
 #include "modules/host/CTaxModule.h"
 #include "modules/interface/ICalcField.h"
 #include "platform/ui/MenuResources.h"
+#include "print/view/CTaxPrinterDlg.h"
 #include "tests/app/core/AppTestSupport.h"
 #include "tests/app/core/ImportQuestionProgram.h"
 #include "tests/html/browser/BrowserTestSupport.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/PromptScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -77,7 +81,7 @@ TEST_F(AcctgImportInProgram, ATrialBalanceIsMatchedAndImportedWithoutItsTotal)
     prompts.Expect(BusinessCSVDlg::kLeaveQuestion, platform::IDNO);
     prompts.Expect(Tax::BusinessCSVImporter::kSucceeded, platform::IDOK);
     TestSupport::DialogScript dialogs;
-    std::string accounts, chosen, refused, question;
+    std::string accounts, chosen, refused, question, printTitle, printed;
     int ended = -1;
     int afterEnterAndCancel = 0;
     dialogs.ExpectType<BusinessCSVDlg>(platform::IDCANCEL, [&](BusinessCSVDlg& dialog) {
@@ -102,9 +106,22 @@ TEST_F(AcctgImportInProgram, ATrialBalanceIsMatchedAndImportedWithoutItsTotal)
         click("importButton");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return shown("warningText"); }, 30000));
         refused = Script(page, "document.getElementById('warningText').innerHTML");
-        // The unmatched account is not tax related; the first Import asks
-        // about printing, No posts.
+        // The unmatched account is not tax related; the page's Print link
+        // prints the summary through the print dialog.
         Script(page, "taxLines()[3].selectedIndex = 1; ''");
+        const std::filesystem::path pdf = TestSupport::MakeTempDir("acctg-print") / "Summary.pdf";
+        {
+            const auto answered = TestSupport::AnswerModal<CTaxPrinterDlg>([&](CTaxPrinterDlg& printer) {
+                printTitle = printer.windowTitle().toStdString();
+                printer.findChild<QLineEdit*>("pdfPath")->setText(QString::fromStdString(pdf.string()));
+                printer.accept();
+            });
+            click("printLink");
+            ASSERT_TRUE(BrowserTest::WaitFor([&] { return answered.Answered() && std::filesystem::exists(pdf); }, 30000))
+                << "the summary was never printed";
+        }
+        printed = TestSupport::PdfText(pdf.string());
+        // The first Import asks about printing, No posts.
         click("importButton");
         ASSERT_TRUE(BrowserTest::WaitFor([&] { return shown("printQuestion"); }, 30000));
         question = "asked";
@@ -120,6 +137,11 @@ TEST_F(AcctgImportInProgram, ATrialBalanceIsMatchedAndImportedWithoutItsTotal)
     EXPECT_EQ(chosen, "Gross receipts or sales|Rent|Other deductions|- Please select one -");
     EXPECT_EQ(refused.find("Each row must have a TaxLine assigned to it."), 0u) << refused;
     EXPECT_EQ(question, "asked");
+    EXPECT_EQ(printTitle, "Print Accounting Records Import");
+    // The summary under each tax line, one account each (no total line).
+    for (const char* shown : {"Not Tax Related - Not Imported", "Gross receipts or sales", "250000.40", "Rent Expense",
+                              "12000.00", "Office Supplies"})
+        EXPECT_NE(printed.find(shown), std::string::npos) << shown << " in: " << printed;
     EXPECT_EQ(afterEnterAndCancel, -1) << "the dialog was still open";
     EXPECT_EQ(ended, platform::IDOK);
     EXPECT_EQ(Line("GrossReceipts"), 25000000);
