@@ -1,5 +1,6 @@
 #include "app/program/ProgramClasses.h"
 
+#include <QCoreApplication>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@
 #include "efile/manager/QuorinTransactionManager.h"
 #include "forms/edit/EntryServices.h"
 #include "html/browser/CTaxIVBrowserDlg.h"
+#include "modules/callback/CTaxAppObject.h"
 #include "imports/k1ui/K1Import.h"
 #include "interview/pages/classic/CTaxIVBrowser.h"
 #include "interview/scripts/DesktopInterviewManager.h"
@@ -65,7 +67,15 @@ namespace {
 // documents are gone.
 CMainFrame* MakeFrame(ProgramFrameServices& services, const FrameMaker& makeFrame)
 {
-    return makeFrame ? makeFrame(services.Services()) : new CMainFrame(services.Services());
+    CMainFrame* frame = makeFrame ? makeFrame(services.Services()) : new CMainFrame(services.Services());
+    // The modules' callback object answers with the main window (and so can
+    // show a copy in the forms tree) while this frame lives.
+    theAppObject.SetMainWindow(frame);
+    theAppObject.SetAppInstance(QCoreApplication::instance());
+    QObject::connect(frame, &QObject::destroyed, [frame] {
+        if (theAppObject.GetMainWindow() == frame) theAppObject.SetMainWindow(nullptr);
+    });
+    return frame;
 }
 
 // The program as the application object sees it: the return document and

@@ -523,10 +523,10 @@ void CFormsTreeView::ExpandToCurrentForm()
         tree_->setFocus();
 }
 
-void CFormsTreeView::OnShowFormInTree(ICalcForm* copy)
+bool CFormsTreeView::OnShowFormInTree(ICalcForm* copy)
 {
     if (host_ == nullptr || copy == nullptr)
-        return;
+        return false;
     const FormRec r = Explorer::MakeTreeRecord(*host_, copy);
     DropVanishedCopies();
     if (FindItem(r) == nullptr)
@@ -541,6 +541,7 @@ void CFormsTreeView::OnShowFormInTree(ICalcForm* copy)
         }
         UpdateCommandState();
     }
+    return FindItem(r) != nullptr;
 }
 
 void CFormsTreeView::OnCopyTitleChanged(ICalcForm* copy)
@@ -806,7 +807,8 @@ platform::ui::LRESULT CFormsTreeView::WindowProc(unsigned int message, platform:
                                                  platform::ui::LPARAM lParam)
 {
     switch (message) {
-    case WindowMessage::ShowFormInTree: OnShowFormInTree(reinterpret_cast<ICalcForm*>(wParam)); return 0;
+    // Nonzero when the copy stands in the tree (a module's question).
+    case WindowMessage::ShowFormInTree: return OnShowFormInTree(reinterpret_cast<ICalcForm*>(wParam)) ? 1 : 0;
     case WindowMessage::DropVanishedCopies: DropVanishedCopies(); return 1;
     case WindowMessage::CopyTitleChanged: OnCopyTitleChanged(reinterpret_cast<ICalcForm*>(wParam)); return 1;
     case WindowMessage::RefreshAttachments: RefreshAttachments(); return 1;

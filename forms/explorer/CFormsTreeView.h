@@ -67,7 +67,8 @@ public:
     void DropVanishedCopies();
     void RefreshCopyTitles();
     void ExpandToCurrentForm();
-    void OnShowFormInTree(ICalcForm* copy);
+    // True when the copy stands in the tree afterwards.
+    bool OnShowFormInTree(ICalcForm* copy);
     void OnCopyTitleChanged(ICalcForm* copy);
     void UpdateCommandState();
     // Lists the open return's attachments again under "Attachments".

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "document/backupui/CAutoSaveDlg.h"
+#include "modules/callback/CTaxAppObject.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/overrides/COverrideDlg.h"
 #include "forms/validation/FieldValidation.h"
@@ -425,6 +426,22 @@ TEST_F(FormEntryInProgram, TheWagesWarningOpensTheFirstW2)
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(Window()->GetLayoutName(), "USDW2");
     EXPECT_EQ(Federal()->GetCopyCount(Federal()->GetFormId("USDW2")), 1);
+}
+
+// A module that asks for the main window, the application or a copy shown
+// in the forms tree is answered while the program's frame lives.
+TEST_F(FormEntryInProgram, TheModulesReachTheMainWindowAndTheFormsTree)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    ASSERT_NE(FormsView(), nullptr);
+    auto* frame = dynamic_cast<CMainFrame*>(app->GetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(theAppObject.GetMainWindow(), static_cast<void*>(frame));
+    EXPECT_NE(theAppObject.GetAppInstance(), nullptr);
+    ICalcForm* copy = Federal()->GetFormCopyAt(Federal()->GetFormId("USF1040"), 1);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(theAppObject.ShowFormInTree(copy), 0) << "the forms view did not show the copy";
 }
 
 // The auto-save question comes once the keys have paused for a tick. A user
