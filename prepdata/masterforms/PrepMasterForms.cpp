@@ -46,11 +46,11 @@ std::string MasterNameOf(CTaxModuleManager& host, CTaxModule& module, std::uint1
 
 bool IsPrepMasterFormName(const std::string& name, int returnType)
 {
-    if (StrEqualNoCase(name, "USWPREPMASTERCBF") || StrEqualNoCase(name, "USWPREPMASTERLET") ||
-        StrEqualNoCase(name, "USWPREPMASTERINV"))
-        return true;
-    if (StrEqualNoCase(name, "USWPREPMASTERK1LET")) return returnType == 2 || returnType == 4 || returnType == 5;
-    return name.find("MASTERCBF") != std::string::npos;
+    // The one list of the return type's master forms (the states' charge by
+    // form among them), any case.
+    for (const std::string& master : MasterForms::Names(returnType))
+        if (StrEqualNoCase(master, name)) return true;
+    return false;
 }
 
 bool LoadPrepMasterFormIfMaster(CTaxModuleManager& host, CTaxModule& module, std::uint16_t formId)

@@ -22,7 +22,10 @@ TEST(PrepMasterForms, MasterFormNames)
         {"uswprepmasterk1let", 4, true},
         {"USWPREPMASTERK1LET", 5, true},
         {"USZNYMASTERCBF", 1, true},  // a state's charge by form
-        {"USZNYmastercbf", 1, false},  // held in capitals only
+        {"USZNYmastercbf", 1, true},   // any case, as the three
+        {"USZGUMASTERCBF", 1, false},  // no state of the product's list
+        {"XUSZNYMASTERCBF", 1, false}, // the name itself, not one holding it
+        {"USWPREPMASTERCBFX", 1, false},
         {"USWPREPCLTR", 1, false},
         {"", 1, false},
     };
