@@ -21,6 +21,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWindow.h"
 #include "platform/ui/View.h"
+#include "prepdata/prefs/LocalDataCache.h"
 #include "store/desktopdata/DesktopDataManager.h"
 
 namespace AppTest {
@@ -150,9 +151,13 @@ private:
 
 // Installs a program of type P (a NullProgram made with the app and `args`)
 // into the app, which owns it; the program stays the test's to adjust.
+// Each install stands for a new run of the program: the run's preferences
+// cache starts empty, as in a new process, so one test's list order, filter
+// or indicator is not the next test's.
 template <class P = NullProgram, class... Args>
 P& InstallProgram(CTaxApp& app, Args&&... args)
 {
+    Tax::ResetLocalDataCache();
     auto made = std::make_unique<P>(app, std::forward<Args>(args)...);
     P& kept = *made;
     app.Install(std::move(made));
