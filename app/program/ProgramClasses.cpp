@@ -210,12 +210,20 @@ void Install(CTaxApp& app, std::unique_ptr<ProgramAppServices> services, FrameMa
         // whole fill.
         Tax::MasterFormsRemoteCache scope;
         Tax::MasterFormsRemoteCache::CacheAllMasterFormsHint(product->getReturnType());
-        // Read and write: master forms of another module version are
-        // rewritten before they are transferred.
+        MasterForms forms(host);
+        {
+            // Master forms of another module version are rewritten first.
+            const std::unique_ptr<Tax::MasterFormsMan> practice =
+                Tax::CreateMasterFormsMan(2, "CTaxModuleManager::UpdatePrepMasterData", false);
+            Tax::MasterFormStoreAdapter store(*practice);
+            forms.Update(store);
+        }
+        // The transfers only read: the practice's other computers may read
+        // the master file meanwhile.
         const std::unique_ptr<Tax::MasterFormsMan> practice =
-            Tax::CreateMasterFormsMan(2, "CTaxModuleManager::InitModuleForms", false);
+            Tax::CreateMasterFormsMan(1, "CTaxModuleManager::InitModuleForms", false);
         Tax::MasterFormStoreAdapter store(*practice);
-        MasterForms(host).FillNewReturn(store);
+        forms.TransferStoredForms(store);
         // A new return takes the firm's next invoice number; the quiet new
         // return left behind a closed one (and the first one at start-up)
         // does not use one up.

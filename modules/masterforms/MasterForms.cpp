@@ -257,6 +257,11 @@ bool MasterForms::Exists(IMasterFormStore& store, const std::string& form, int r
 void MasterForms::FillNewReturn(IMasterFormStore& store)
 {
     Update(store);
+    TransferStoredForms(store);
+}
+
+void MasterForms::TransferStoredForms(IMasterFormStore& store)
+{
     // A new return has no worksheets yet: each stored master form brings
     // its client worksheet with it, so that the master's values show and
     // the invoice can take its number.

@@ -64,6 +64,9 @@ public:
     // The master forms of a new return: stored ones of another module version
     // are brought up to date first, then every one is transferred.
     void FillNewReturn(IMasterFormStore& store);
+    // The transfer part of that: every stored master form of the return
+    // type, each bringing its client worksheet. Only reads the store.
+    void TransferStoredForms(IMasterFormStore& store);
     // Rewrites the stored master forms in the current module's layout when
     // they were saved with another version. 1.
     int Update(IMasterFormStore& store);

@@ -57,7 +57,7 @@ bool LoadPrepMasterFormIfMaster(CTaxModuleManager& host, CTaxModule& module, std
 {
     const std::string name = MasterNameOf(host, module, formId);
     if (name.empty()) return false;
-    const auto store = Tax::CreateMasterFormsMan(2, "LoadPrepMasterFormIfMaster", false);
+    const auto store = Tax::CreateMasterFormsMan(2, "CTaxModuleManager::LoadPrepMasterForm", false);
     Tax::MasterFormStoreAdapter adapter(*store);
     KeeperOf(host).Load(adapter, name);
     return true;
@@ -69,7 +69,7 @@ bool UnloadPrepMasterFormIfMaster(CTaxModuleManager& host, CTaxModule& module, s
     if (name.empty()) return false;
     MasterForms& keeper = KeeperOf(host);
     if (save) {
-        const auto store = Tax::CreateMasterFormsMan(2, "UnloadPrepMasterFormIfMaster", false);
+        const auto store = Tax::CreateMasterFormsMan(2, "CTaxModuleManager::SavePrepMasterForm", false);
         Tax::MasterFormStoreAdapter adapter(*store);
         keeper.Save(adapter, name);
     }
@@ -79,21 +79,23 @@ bool UnloadPrepMasterFormIfMaster(CTaxModuleManager& host, CTaxModule& module, s
 
 bool SavePrepMasterForm(CTaxModuleManager& host, const std::string& form)
 {
-    const auto store = Tax::CreateMasterFormsMan(2, "SavePrepMasterForm", false);
+    const auto store = Tax::CreateMasterFormsMan(2, "CTaxModuleManager::SavePrepMasterForm", false);
     Tax::MasterFormStoreAdapter adapter(*store);
     return KeeperOf(host).Save(adapter, form) != 0;
 }
 
 bool DoesPrepMasterFormExist(CTaxModuleManager& host, const std::string& form, int returnType)
 {
-    const auto store = Tax::CreateMasterFormsMan(2, "DoesPrepMasterFormExist", false);
+    const auto store = Tax::CreateMasterFormsMan(2, "CTaxModuleManager::DoesPrepMasterFormExist", false);
     Tax::MasterFormStoreAdapter adapter(*store);
     return KeeperOf(host).Exists(adapter, form, returnType);
 }
 
 bool TransferPrepMasterForm(CTaxModuleManager& host, const std::string& form)
 {
-    const auto store = Tax::CreateMasterFormsMan(2, "TransferPrepMasterForm", false);
+    // A transfer only reads: the practice's other computers may read the
+    // master file meanwhile.
+    const auto store = Tax::CreateMasterFormsMan(1, "CTaxModuleManager::TransferPrepMasterForm", false);
     Tax::MasterFormStoreAdapter adapter(*store);
     return adapter.FormDataExists(ReturnTypeOf(host), form) && KeeperOf(host).Transfer(adapter, form) == 1;
 }
@@ -109,7 +111,7 @@ bool IsStateMaster(const std::string& name)
 
 bool DoesStateMasterCBFExist(CTaxModuleManager& host)
 {
-    const auto store = Tax::CreateMasterFormsMan(2, "DoesStateMasterCBFExist", false);
+    const auto store = Tax::CreateMasterFormsMan(2, "CTaxModuleManager::HasStateMasterCBF", false);
     Tax::MasterFormStoreAdapter adapter(*store);
     const int type = ReturnTypeOf(host);
     for (const std::string& name : MasterForms::Names(type))
@@ -119,7 +121,7 @@ bool DoesStateMasterCBFExist(CTaxModuleManager& host)
 
 bool TransferStateMasterCBF(CTaxModuleManager& host)
 {
-    const auto store = Tax::CreateMasterFormsMan(2, "TransferStateMasterCBF", false);
+    const auto store = Tax::CreateMasterFormsMan(1, "CTaxModuleManager::TransferStateMasterCBF", false);
     Tax::MasterFormStoreAdapter adapter(*store);
     return TransferStateMasterCBF(host, adapter);
 }

@@ -2,6 +2,7 @@
 // billing kept in the practice's master file fills the next new return;
 // master forms saved by an older module are brought up to date as a return
 // opens.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,11 @@
 #include "prepdata/master/MasterDataMan.h"
 #include "prepdata/masterforms/MasterFormStoreAdapter.h"
 #include "prepdata/masterforms/MasterFormsFactory.h"
+#include "prepdata/masterforms/MasterFormsLocal.h"
+#include "prepdata/masterforms/PrepMasterForms.h"
+#include "platform/core/SharedFile.h"
+#include "store/sessions/DataFileSession.h"
+#include "tests/support/PromptScript.h"
 #include "tests/app/core/InterviewProgram.h"
 #include "tests/support/QtApp.h"
 
@@ -54,6 +60,47 @@ TEST_F(MasterFormsInProgram, TheNextNewReturnStartsFromTheMasterBilling)
     NewReturn();
     ICalcField* fee = FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).GetField("FeeReturn", 0);
     ASSERT_NE(fee, nullptr) << "the new return holds the master form";
+    EXPECT_EQ(fee->GetAmount(), 17500);
+}
+
+// Another computer of the practice reads the master file while this one
+// copies the master billing into the open return: the copy only reads, so
+// it neither waits for the other nor asks about a locked file.
+TEST_F(MasterFormsInProgram, CopyingAMasterFormWaitsForNoOtherReader)
+{
+    NewReturn();
+    IFormManager& forms = *theModuleManager.GetFederalModule()->GetFormManager();
+    {
+        std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(2, "MasterFormsInProgram", false);
+        Tax::MasterFormStoreAdapter store(*practice);
+        MasterForms master(theModuleManager);
+        ASSERT_EQ(1, master.Load(store, "USWPREPMASTERCBF"));
+        if (forms.GetCopyCount(forms.GetFormId("USWPREPMASTERCBF")) == 0) {
+            ASSERT_NE(nullptr,
+                      forms.AddFormCopy(forms.GetFormId("USWPREPMASTERCBF"), CalcModule::AddCopyMode::New, nullptr));
+        }
+        FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).SetText("FeeReturn", 0, "175");
+        ASSERT_EQ(1, master.Save(store, "USWPREPMASTERCBF"));
+        ASSERT_EQ(1, master.Restore("USWPREPMASTERCBF"));
+    }
+
+    platform::SharedFile otherComputer;
+    ASSERT_EQ(platform::FileError::None,
+              otherComputer.Open(Tax::MasterFormsLocal::GetMasterFilePath().c_str(), platform::FileAccess::Read,
+                                 platform::ShareMode::DenyWrite));
+    int waits = 0;
+    const auto previousWait =
+        Tax::DataFileSession::SetWaitFunction([&waits](std::chrono::milliseconds) { ++waits; });
+    bool copied = false;
+    {
+        TestSupport::PromptScript prompts;  // no question about a locked file
+        copied = PrepMasterForms::TransferPrepMasterForm(theModuleManager, "USWPREPMASTERCBF");
+    }
+    Tax::DataFileSession::SetWaitFunction(previousWait);
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(waits, 0);
+    ICalcField* fee = FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).GetField("FeeReturn", 0);
+    ASSERT_NE(fee, nullptr);
     EXPECT_EQ(fee->GetAmount(), 17500);
 }
 
