@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clientmgr/records/ClientRecFromReturn.h"
 #include "modules/interface/ICalcField.h"
@@ -35,27 +37,32 @@ using InterviewProgramTest::InterviewProgram;
 class MasterFormsInProgram : public InterviewProgram {
 protected:
     static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
+
+    // The practice edits one of its master forms (field, typed text) and
+    // keeps it; the return's own copy comes back and the master file is
+    // closed again.
+    static void StoreMasterForm(const char* form, const std::vector<std::pair<const char*, const char*>>& typed)
+    {
+        IFormManager& forms = *theModuleManager.GetFederalModule()->GetFormManager();
+        std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(2, "MasterFormsInProgram", false);
+        Tax::MasterFormStoreAdapter store(*practice);
+        MasterForms master(theModuleManager);
+        ASSERT_EQ(1, master.Load(store, form));
+        if (forms.GetCopyCount(forms.GetFormId(form)) == 0) {
+            ASSERT_NE(nullptr, forms.AddFormCopy(forms.GetFormId(form), CalcModule::AddCopyMode::New, nullptr));
+        }
+        for (const auto& [field, text] : typed) FormLocator(&theModuleManager, form, 1, true).SetText(field, 0, text);
+        ASSERT_EQ(1, master.Save(store, form));
+        ASSERT_EQ(1, master.Restore(form));
+    }
 };
 
 TEST_F(MasterFormsInProgram, TheNextNewReturnStartsFromTheMasterBilling)
 {
     ASSERT_TRUE(theModuleManager.GetProductInfo()->isPreparer());
     NewReturn();
-    IFormManager& forms = *theModuleManager.GetFederalModule()->GetFormManager();
-    // The practice edits its master client billing.
-    std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(2, "MasterFormsInProgram", false);
-    Tax::MasterFormStoreAdapter store(*practice);
-    MasterForms master(theModuleManager);
-    ASSERT_EQ(1, master.Load(store, "USWPREPMASTERCBF"));
-    if (forms.GetCopyCount(forms.GetFormId("USWPREPMASTERCBF")) == 0) {
-        ASSERT_NE(nullptr,
-                  forms.AddFormCopy(forms.GetFormId("USWPREPMASTERCBF"), CalcModule::AddCopyMode::New, nullptr));
-    }
-    FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).SetText("FeeReturn", 0, "175");
-    ASSERT_EQ(1, master.Save(store, "USWPREPMASTERCBF"));
-    ASSERT_EQ(1, master.Restore("USWPREPMASTERCBF"));
     // The master file is the thread's; the new return's fill opens it anew.
-    practice.reset();
+    ASSERT_NO_FATAL_FAILURE(StoreMasterForm("USWPREPMASTERCBF", {{"FeeReturn", "175"}}));
 
     NewReturn();
     ICalcField* fee = FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).GetField("FeeReturn", 0);
@@ -69,20 +76,7 @@ TEST_F(MasterFormsInProgram, TheNextNewReturnStartsFromTheMasterBilling)
 TEST_F(MasterFormsInProgram, CopyingAMasterFormWaitsForNoOtherReader)
 {
     NewReturn();
-    IFormManager& forms = *theModuleManager.GetFederalModule()->GetFormManager();
-    {
-        std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(2, "MasterFormsInProgram", false);
-        Tax::MasterFormStoreAdapter store(*practice);
-        MasterForms master(theModuleManager);
-        ASSERT_EQ(1, master.Load(store, "USWPREPMASTERCBF"));
-        if (forms.GetCopyCount(forms.GetFormId("USWPREPMASTERCBF")) == 0) {
-            ASSERT_NE(nullptr,
-                      forms.AddFormCopy(forms.GetFormId("USWPREPMASTERCBF"), CalcModule::AddCopyMode::New, nullptr));
-        }
-        FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).SetText("FeeReturn", 0, "175");
-        ASSERT_EQ(1, master.Save(store, "USWPREPMASTERCBF"));
-        ASSERT_EQ(1, master.Restore("USWPREPMASTERCBF"));
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreMasterForm("USWPREPMASTERCBF", {{"FeeReturn", "175"}}));
 
     platform::SharedFile otherComputer;
     ASSERT_EQ(platform::FileError::None,
@@ -109,19 +103,7 @@ TEST_F(MasterFormsInProgram, CopyingAMasterFormWaitsForNoOtherReader)
 TEST_F(MasterFormsInProgram, EachNewReturnTakesTheFirmsNextInvoiceNumber)
 {
     NewReturn();
-    IFormManager& forms = *theModuleManager.GetFederalModule()->GetFormManager();
-    {
-        std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(2, "MasterFormsInProgram", false);
-        Tax::MasterFormStoreAdapter store(*practice);
-        MasterForms master(theModuleManager);
-        ASSERT_EQ(1, master.Load(store, "USWPREPMASTERINV"));
-        if (forms.GetCopyCount(forms.GetFormId("USWPREPMASTERINV")) == 0) {
-            ASSERT_NE(nullptr,
-                      forms.AddFormCopy(forms.GetFormId("USWPREPMASTERINV"), CalcModule::AddCopyMode::New, nullptr));
-        }
-        ASSERT_EQ(1, master.Save(store, "USWPREPMASTERINV"));
-        ASSERT_EQ(1, master.Restore("USWPREPMASTERINV"));
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreMasterForm("USWPREPMASTERINV", {}));
     const auto setNumbering = [](int assign, int next, int step) {
         std::unique_ptr<Tax::MasterDataMan> firm = Tax::CreateMasterDataMan(2, "MasterFormsInProgram", false);
         Tax::MasterPrefsRec prefs;
@@ -164,20 +146,8 @@ TEST_F(MasterFormsInProgram, EachNewReturnTakesTheFirmsNextInvoiceNumber)
 TEST_F(MasterFormsInProgram, ANewReturnsInvoiceBillsTheChargeByFormFees)
 {
     NewReturn();
-    IFormManager& forms = *theModuleManager.GetFederalModule()->GetFormManager();
+    ASSERT_NO_FATAL_FAILURE(StoreMasterForm("USWPREPMASTERCBF", {{"FeeReturn", "150.00"}, {"FeeState", "50.00"}}));
     {
-        std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(2, "MasterFormsInProgram", false);
-        Tax::MasterFormStoreAdapter store(*practice);
-        MasterForms master(theModuleManager);
-        ASSERT_EQ(1, master.Load(store, "USWPREPMASTERCBF"));
-        if (forms.GetCopyCount(forms.GetFormId("USWPREPMASTERCBF")) == 0) {
-            ASSERT_NE(nullptr,
-                      forms.AddFormCopy(forms.GetFormId("USWPREPMASTERCBF"), CalcModule::AddCopyMode::New, nullptr));
-        }
-        FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).SetText("FeeReturn", 0, "150.00");
-        FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).SetText("FeeState", 0, "50.00");
-        ASSERT_EQ(1, master.Save(store, "USWPREPMASTERCBF"));
-        ASSERT_EQ(1, master.Restore("USWPREPMASTERCBF"));
         std::unique_ptr<Tax::MasterDataMan> firm = Tax::CreateMasterDataMan(2, "MasterFormsInProgram", false);
         Tax::MasterPrefsRec prefs;
         firm->GetMasterPrefs(prefs);
@@ -204,7 +174,6 @@ TEST_F(MasterFormsInProgram, ANewReturnsInvoiceBillsTheChargeByFormFees)
 TEST_F(MasterFormsInProgram, OpeningAReturnBringsOlderMasterFormsUpToDate)
 {
     NewReturn();
-    IFormManager& forms = *theModuleManager.GetFederalModule()->GetFormManager();
     const int type = theModuleManager.GetProductInfo()->getReturnType();
     const auto storedVersion = [type] {
         std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(1, "MasterFormsInProgram", false);
@@ -217,19 +186,7 @@ TEST_F(MasterFormsInProgram, OpeningAReturnBringsOlderMasterFormsUpToDate)
         const std::size_t end = second == std::string::npos ? std::string::npos : text.find(' ', second + 1);
         return text.substr(0, end);
     };
-    {
-        std::unique_ptr<Tax::MasterFormsMan> practice = Tax::CreateMasterFormsMan(2, "MasterFormsInProgram", false);
-        Tax::MasterFormStoreAdapter store(*practice);
-        MasterForms master(theModuleManager);
-        ASSERT_EQ(1, master.Load(store, "USWPREPMASTERCBF"));
-        if (forms.GetCopyCount(forms.GetFormId("USWPREPMASTERCBF")) == 0) {
-            ASSERT_NE(nullptr,
-                      forms.AddFormCopy(forms.GetFormId("USWPREPMASTERCBF"), CalcModule::AddCopyMode::New, nullptr));
-        }
-        FormLocator(&theModuleManager, "USWPREPMASTERCBF", 1, true).SetText("FeeReturn", 0, "90");
-        ASSERT_EQ(1, master.Save(store, "USWPREPMASTERCBF"));
-        ASSERT_EQ(1, master.Restore("USWPREPMASTERCBF"));
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreMasterForm("USWPREPMASTERCBF", {{"FeeReturn", "90"}}));
     const std::string current = theModuleManager.GetFederalModule()->GetVersion().c_str();
     ASSERT_EQ(storedVersion(), current);
 
