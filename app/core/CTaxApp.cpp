@@ -49,6 +49,7 @@
 #include "modules/host/ModuleReadAhead.h"
 #include "modules/product/ProductInfo.h"
 #include "modules/product/QuorinProductInfo.h"
+#include "modules/product/ProductTitle.h"
 #include "online/prep/PrepApiClient.h"
 #include "platform/core/Folders.h"
 #include "platform/core/Prompt.h"
@@ -803,27 +804,9 @@ bool CTaxApp::HasGuidance() const
     return type != kNone && type != k990;
 }
 
-namespace {
-
-// The application title and the return type's name ("Preparer" between
-// them in the preparer edition), the firm-wide edition named after them.
-std::string BuiltProductTitle(int returnType)
-{
-    const char* name = Tax::ReturnTypeName(returnType);
-    const Tax::QuorinProductInfo* product = theModuleManager.GetProductInfo();
-    const std::string edition = product != nullptr && product->isPreparer() ? " Preparer " : " ";
-    std::string title = name ? std::string(CTaxApp::AppTitle) + edition + name : std::string(CTaxApp::AppTitle);
-    if (product != nullptr && product->isEdition(6)) title += " - Firmwide Edition";
-    return title;
-}
-
-}  // namespace
-
-// The user's own product title ("Settings"/"Product") stands for the built one.
 std::string CTaxApp::ProductTitle(int returnType) const
 {
-    const std::string own = Tax::AppServices().GetProfileString("Settings", "Product", "");
-    return own.empty() ? BuiltProductTitle(returnType) : own;
+    return Tax::PreparerProductTitle(theModuleManager.GetProductInfo(), returnType);
 }
 
 std::string& CTaxApp::GetWindowTitle(std::string& title) const

@@ -30,6 +30,7 @@
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
+#include "modules/product/ProductTitle.h"
 #include "modules/interface/IPrintItem.h"
 #include "modules/interface/ITaxAppObject.h"
 #include "modules/interface/ModuleConstants.h"
@@ -124,12 +125,8 @@ bool ParseQuorinMacros::IsPreparer() const
 
 std::string ParseQuorinMacros::ProductTitle() const
 {
-    if (moduleManager != nullptr && moduleManager->GetProductInfo() != nullptr) {
-        const Tax::xstring name = moduleManager->GetProductInfo()->getProductDisplayName();
-        if (!name.IsEmpty())
-            return name.c_str();
-    }
-    return "Quorin 2016";
+    const Tax::QuorinProductInfo* product = moduleManager != nullptr ? moduleManager->GetProductInfo() : nullptr;
+    return Tax::PreparerProductTitle(product, product != nullptr ? product->getReturnType() : 0);
 }
 
 std::string ParseQuorinMacros::ChosenSupportPhone() const

@@ -146,6 +146,19 @@ TEST_F(Macros, SettingsAndProduct)
     });
 }
 
+// The product's title as the window shows it: built from the edition and the
+// return type, or the user's own title, escaped for the page.
+TEST_F(Macros, TheProductTitleIsTheWindowsTitle)
+{
+    const std::string built =
+        std::string("Quorin 2016") + (r.host.GetProductInfo()->isPreparer() ? " Preparer " : " ") + "1040";
+    EXPECT_EQ(built, Page("<!PRODUCT>"));
+    EXPECT_EQ("Welcome Back to " + built, Page("<!WELCOMEBACKMESSAGE>"));
+    app.Set("Settings", "Product", "Ann's <Own> Title");
+    EXPECT_EQ("Ann&#39;s &lt;Own&gt; Title", Page("<!PRODUCT>"));
+    EXPECT_EQ("Welcome Back to Ann&#39;s &lt;Own&gt; Title", Page("<!WELCOMEBACKMESSAGE>"));
+}
+
 TEST_F(Macros, WelcomeAndSubmission)
 {
     EXPECT_EQ("Continue your 2016 Tax Return", Page("<!SUBMITTED>"));
