@@ -84,8 +84,9 @@ ClientMgr::IPdfBatchReturns::Conversion BatchPdfReturns::Convert(const std::stri
         // anything is saved.
         Tax::OnlineSession().WaitForSignIn();
         skipReview = dialog.GetSkipReview();
-        // Written only when the service converted the file and the values went in.
-        converted = dialog.Browser()->WasPdfConverted() && dialog.WasReviewSubmitted();
+        // A submitted review is what the user took or typed: kept also when
+        // the service could not convert the file and the review came empty.
+        converted = dialog.WasReviewSubmitted();
     }
     if (app_.GetMainWnd() == nullptr) return Conversion::Stopped;
     return converted ? Conversion::Converted : Conversion::Failed;

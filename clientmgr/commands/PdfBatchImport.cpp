@@ -47,6 +47,8 @@ void PdfBatchImportRun::Step()
     const std::string& source = sources_[at];
     returns_.RememberFolder(source);
     if (!returns_.NewIndividualReturn()) {
+        // Going on would import this file into the return still open, the
+        // last client's: the file is named among those not imported.
         returns_.Tell(kNewReturnFailedText);
         failed_.push_back(source);
         return;

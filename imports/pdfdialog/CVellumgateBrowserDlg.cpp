@@ -121,7 +121,6 @@ void VellumgateBrowser::ImportPdf(const HtmlBrowser::PostedFields& fields)
         if (!uploaded)
             status = client.IsWrongYear() ? PdfImport::kImportErrorWrongYear : PdfImport::kImportErrorGeneral;
     }
-    pdfConverted_ = status == PdfImport::kImportSuccessful;
     const auto batch = fields.find("batchImport");
     HandOver(std::move(dataSet), status, batch == fields.end() ? -1 : (batch->second == "1" ? 1 : 0));
 }

@@ -60,8 +60,6 @@ public:
     bool WasPdfImportHandled() const { return pdfImportHandled_; }
     bool WasDataImportHandled() const { return dataImportHandled_; }
     bool WasReviewSubmitted() const { return reviewSubmitted_; }
-    // The last PDF sent was converted by the service.
-    bool WasPdfConverted() const { return pdfConverted_; }
 
 private:
     void ImportPdf(const HtmlBrowser::PostedFields& fields);
@@ -76,7 +74,6 @@ private:
     std::atomic<bool> pdfImportHandled_{false};
     std::atomic<bool> dataImportHandled_{false};
     std::atomic<bool> reviewSubmitted_{false};
-    std::atomic<bool> pdfConverted_{false};
 
     mutable std::mutex mutex_;
     std::condition_variable replied_;

@@ -87,6 +87,36 @@ protected:
         return path.string();
     }
 
+    // A return open, its File > Import item ready: the frame takes the batch
+    // to the client manager.
+    void ReadyForTheBatch()
+    {
+        app->WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
+        NewReturn();
+        app->Views().SetReturnMenu();
+        Pump();
+        app->SetModified(false);
+    }
+    // The batch's software picker: its page posts `software` and ends the
+    // dialog with 1.
+    static void PickSoftware(TestSupport::DialogScript& dialogs, const std::string& software)
+    {
+        dialogs.ExpectType<PDFCompanySelectBrowserDialog>(1, [software](PDFCompanySelectBrowserDialog& dialog) {
+            dialog.SetPostedFields({{"companySelect", software}});
+            dialog.EndDialog(1);
+        });
+    }
+    // File > Import > Prior Year 1040 PDF Data..., run until every dialog
+    // and message expected has come.
+    void RunTheBatch(TestSupport::DialogScript& dialogs, TestSupport::PromptScript& prompts)
+    {
+        QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPdfData);
+        ASSERT_NE(item, nullptr) << "File > Import > Prior Year 1040 PDF Data...";
+        item->trigger();
+        ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 180000));
+        Pump();
+    }
+
     // The interview's import question on a new return, its page loaded.
     void AtTheImportQuestion()
     {
@@ -314,20 +344,9 @@ TEST_F(PdfImportInProgram, APdfTheServiceRefusesIsNamedAndTheOthersBecomeClients
     services.RefuseFile(refusedBytes, FakeReply::Status(500));
     const std::string refused = WriteFile("refused.pdf", refusedBytes);
     const std::string john = WriteFile("john.pdf", kPdf);
-    app->WriteProfileInt("SETTINGS", "SHOWAUTOATTACHWARNING", 0);
-    // The open return's File > Import item: the frame takes it to the
-    // client manager, whose batch makes the new clients.
-    NewReturn();
-    app->Views().SetReturnMenu();
-    Pump();
-    app->SetModified(false);
-
+    ReadyForTheBatch();
     TestSupport::DialogScript dialogs;
-    // The picker's page posts the choice and ends the dialog with 1.
-    dialogs.ExpectType<PDFCompanySelectBrowserDialog>(1, [](PDFCompanySelectBrowserDialog& dialog) {
-        dialog.SetPostedFields({{"companySelect", "TurboTax"}});
-        dialog.EndDialog(1);
-    });
+    PickSoftware(dialogs, "TurboTax");
     std::string refusedShown;
     dialogs.ExpectType<CVellumgateBrowserDlg>(0, [&](CVellumgateBrowserDlg& dialog) {
         ASSERT_NO_FATAL_FAILURE(ShowDialog(dialog));
@@ -357,11 +376,7 @@ TEST_F(PdfImportInProgram, APdfTheServiceRefusesIsNamedAndTheOthersBecomeClients
     TestSupport::PromptScript prompts;
     prompts.ExpectFiles("Select 2015 PDF Return(s)", {refused, john});
     prompts.Expect("The following files could not be imported:\r\n    " + refused + "\r\n", platform::IDOK);
-    QAction* item = platform::ui::MenuResources::FindCommand(*Frame()->menuBar(), ProgramCommand::ImportPdfData);
-    ASSERT_NE(item, nullptr) << "File > Import > Prior Year 1040 PDF Data...";
-    item->trigger();
-    ASSERT_TRUE(BrowserTest::WaitFor([&] { return dialogs.Pending() == 0 && prompts.Pending() == 0; }, 180000));
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(RunTheBatch(dialogs, prompts));
 
     EXPECT_EQ(refusedShown, "importErrorUnknown");
     EXPECT_TRUE(reviewed) << "the review's Continue";
@@ -387,6 +402,46 @@ TEST_F(PdfImportInProgram, APdfTheServiceRefusesIsNamedAndTheOthersBecomeClients
     EXPECT_TRUE(fs::exists(made[0]));
     EXPECT_EQ(app->GetProfileString("SETTINGS", "LAST PREP PDF FILE OPENED", ""), folder.string() + "/")
         << "the next pick starts in the PDFs' folder";
+}
+
+// The service cannot read the PDF: the review still comes, empty, and what
+// the user types there and submits becomes the client, as a PDF the
+// service read does.
+TEST_F(PdfImportInProgram, AReviewTypedAfterARefusedPdfBecomesTheClient)
+{
+    const std::string refusedBytes = "%PDF-1.4\n% unreadable scan\n%%EOF\n";
+    services.RefuseFile(refusedBytes, FakeReply::Status(500));
+    const std::string refused = WriteFile("typed.pdf", refusedBytes);
+    ReadyForTheBatch();
+    TestSupport::DialogScript dialogs;
+    PickSoftware(dialogs, "TurboTax");
+    bool reviewed = false;
+    dialogs.ExpectType<CVellumgateBrowserDlg>(0, [&](CVellumgateBrowserDlg& dialog) {
+        ASSERT_NO_FATAL_FAILURE(ShowDialog(dialog));
+        ASSERT_TRUE(BrowserTest::WaitFor(
+            [&] { return services.Uploads().size() == 1 && Visible(dialog, "reviewFrame"); }, 60000))
+            << "the review never showed after the refusal";
+        Script(dialog, "document.getElementById('TaxpayerFName_1').value = 'ANN';"
+                       "document.getElementById('TaxpayerLName_1').value = 'TYPED'; ''");
+        ContinueReview(dialog);
+        reviewed = BrowserTest::WaitFor([&] { return dialog.Result() == 0; }, 30000);
+        dialog.hide();
+    });
+    TestSupport::PromptScript prompts;
+    prompts.ExpectFiles("Select 2015 PDF Return(s)", {refused});
+    prompts.Expect("Import of selected 2015 Tax Return File(s) complete.", platform::IDOK);
+    ASSERT_NO_FATAL_FAILURE(RunTheBatch(dialogs, prompts));
+    EXPECT_TRUE(reviewed) << "the review's Continue";
+
+    Tax::ClientListDataLocal store;
+    std::vector<Tax::ClientRec> clients;
+    ASSERT_TRUE(store.accessAllClients(clients));
+    std::vector<fs::path> made;
+    for (const Tax::ClientRec& client : clients)
+        if (client.getLastName() == "TYPED") made.emplace_back(client.getFileName());
+    ASSERT_EQ(made.size(), 1u) << "the typed review kept as a client";
+    EXPECT_TRUE(made[0].filename().string().starts_with("ANN TYPED's 2016")) << made[0];
+    EXPECT_TRUE(fs::exists(made[0]));
 }
 
 }  // namespace
