@@ -478,15 +478,16 @@ bool ParseQuorinConditions::handleIfOfferBankProdTag()
 
 bool ParseQuorinConditions::handleIfCorrectionCenterTag()
 {
-    // Offered only for rejection errors to correct; the service is asked
-    // once per page build, however often the page names the keyword.
+    // Offered once the service holds a status of the return (the center
+    // shows it, and the rejections to correct); asked once per page build,
+    // however often the page names the keyword.
     const std::uint64_t build = PageBuild::Current();
     if (build != 0 && build == statusAskedInBuild)
-        return correctionErrorsFound;
+        return statusesFound;
     const std::optional<EfileStatusReply> reply = AskReturnStatus(moduleManager, statusTimeoutMs);
     statusAskedInBuild = build;
-    correctionErrorsFound = reply && !reply->errors.empty();
-    return correctionErrorsFound;
+    statusesFound = reply && !reply->modules.empty();
+    return statusesFound;
 }
 
 bool ParseQuorinConditions::handleIfHavePriorAmexCardTag()

@@ -126,7 +126,7 @@ public:
 protected:
     // The page build whose status answer is kept, and that answer.
     std::uint64_t statusAskedInBuild = 0;
-    bool correctionErrorsFound = false;
+    bool statusesFound = false;
 
     CTaxModuleManager* moduleManager;
     IInterviewState* interviewManager;

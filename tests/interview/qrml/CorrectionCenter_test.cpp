@@ -70,7 +70,7 @@ protected:
     TestSupport::TrustFakeServers trust;
 };
 
-TEST_F(CorrectionCenter, OfferedForRejectionErrorsAskedOncePerPage)
+TEST_F(CorrectionCenter, OfferedForARejectionAskedOncePerPage)
 {
     server.SetFallback(FakeReply::Text(kRejected));
     EXPECT_EQ("open the correction centre, open it",
@@ -89,11 +89,13 @@ TEST_F(CorrectionCenter, OfferedForRejectionErrorsAskedOncePerPage)
     EXPECT_EQ(2u, server.RequestCount()) << "the next page asks again";
 }
 
-TEST_F(CorrectionCenter, StatusesWithoutErrorsOrNoAnswerOfferNothing)
+TEST_F(CorrectionCenter, AnyStatusOffersItNoStatusOrNoAnswerNothing)
 {
     server.SetFallback(FakeReply::Text("<SimpleStatus><Module><Name>FED</Name><Status>9</Status></Module>"
                                        "<Module><Name>NY</Name><Status>8</Status></Module></SimpleStatus>"));
-    EXPECT_FALSE(Ask()) << "statuses alone are nothing to correct";
+    EXPECT_TRUE(Ask()) << "accepted statuses, shown by the center";
+    server.SetFallback(FakeReply::Text("<SimpleStatus><TIN>x</TIN></SimpleStatus>"));
+    EXPECT_FALSE(Ask()) << "nothing filed";
     for (const int status : {204, 404, 500}) {
         server.SetFallback(FakeReply::Status(status));
         EXPECT_FALSE(Ask()) << status;
