@@ -12,6 +12,8 @@
 #include "practice/records/AttachmentRecords.h"
 #include "practice/services/ClientList.h"
 #include "prepdata/helpers/UserSecurity.h"
+#include "prepdata/master/MasterDataFactory.h"
+#include "prepdata/master/MasterDataMan.h"
 #include "prepdata/online/PrepReturnData.h"
 
 namespace ProgramDocManager {
@@ -75,6 +77,11 @@ bool ProgramClientReturns::CheckIn(const std::string& key)
 bool ProgramClientReturns::GetAttachmentList(const std::string& key, std::vector<Tax::ClientAttachmentRec>& list)
 {
     return Tax::CreatePrepReturnData("CDocManagerWnd::OnDisplayClients", false)->getAttachmentCache(key, list);
+}
+
+std::shared_ptr<void> ProgramClientReturns::HoldMasterDataForReading()
+{
+    return std::shared_ptr<Tax::MasterDataMan>(Tax::CreateMasterDataMan(1, "CDocManagerWnd::OnDisplayClients", false));
 }
 
 bool ProgramClientReturns::SetAttachmentList(const std::string& key, const std::vector<Tax::ClientAttachmentRec>& list)

@@ -18,6 +18,7 @@ public:
     bool CheckOut(const std::string& key, bool revert) override;
     bool CheckIn(const std::string& key) override;
     bool GetAttachmentList(const std::string& key, std::vector<Tax::ClientAttachmentRec>& list) override;
+    std::shared_ptr<void> HoldMasterDataForReading() override;
     bool SetAttachmentList(const std::string& key, const std::vector<Tax::ClientAttachmentRec>& list) override;
     bool CheckPassword(const std::string& key, const std::string& prompt, Tax::DesktopDataManager& store) override;
     bool HasRight(int right) override;

@@ -248,12 +248,15 @@ void CDocManagerWnd::OnDisplayClients()
         rows = mailbox_->rows;
     }
     model_.Clear();
-    for (const Attachments::ClientRow& row : rows) {
-        std::vector<Tax::ClientAttachmentRec> list;
+    {
         // Online, a folder's list is read when it is opened.
-        if (!online_ && !practice_->GetAttachmentList(row.key, list))
-            list.clear();
-        model_.AddClient(row.key, row.text, list);
+        const std::shared_ptr<void> masterData = online_ ? nullptr : practice_->HoldMasterDataForReading();
+        for (const Attachments::ClientRow& row : rows) {
+            std::vector<Tax::ClientAttachmentRec> list;
+            if (!online_ && !practice_->GetAttachmentList(row.key, list))
+                list.clear();
+            model_.AddClient(row.key, row.text, list);
+        }
     }
     RebuildTree();
     if (!model_.Folders().empty()) {

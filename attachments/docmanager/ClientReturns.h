@@ -57,6 +57,9 @@ public:
     virtual bool CheckIn(const std::string& key) = 0;
     // The client's stored attachment list; false when it cannot be read.
     virtual bool GetAttachmentList(const std::string& key, std::vector<Tax::ClientAttachmentRec>& list) = 0;
+    // The practice's master data opened for reading while the answer lives:
+    // a rebuild reading every client's list holds it once over the reads.
+    virtual std::shared_ptr<void> HoldMasterDataForReading() { return nullptr; }
     // Replaces the client's stored attachment list.
     virtual bool SetAttachmentList(const std::string& key, const std::vector<Tax::ClientAttachmentRec>& list) = 0;
     // Asks for the return's password with the prompt while the store holds

@@ -121,8 +121,12 @@ TEST_F(DocManagerWindow, TheTreeListsEveryClientWithItsStoredAttachments)
     EXPECT_EQ(Attachments::kImagePdf, Child("Adams", "w2")->data(0, CDocManagerWnd::kImageRole).toInt());
     // The first folder is selected; its client is the selection's.
     EXPECT_EQ(adams, window->GetSelectedClientKey());
-    // Building the tree opened no return.
+    // Building the tree opened no return; the master data was opened once
+    // for reading over both clients' lists, and let go after.
     EXPECT_TRUE(practice.events.empty());
+    EXPECT_EQ(1, practice.holds);
+    EXPECT_EQ(2, practice.readsUnderHold);
+    EXPECT_TRUE(practice.heldMasterData.expired());
 }
 
 // A click shows the attachment from a copy in the client's own folder; a
@@ -323,6 +327,7 @@ TEST_F(DocManagerWindow, RebuildsKeepTheShownAttachmentAndOnlineFoldersFillWhenO
     window->RefreshClients();
     ASSERT_TRUE(displayed.wait(10000));
     EXPECT_EQ(Child("Adams", "w2"), nullptr) << "online, nothing is read before the folder opens";
+    EXPECT_EQ(1, practice.holds) << "online, the master data is not held over the rebuild";
     EXPECT_EQ((std::vector<std::string>{"New Attachment"}), ChildTexts("Adams"));
     EXPECT_TRUE(window->Tree()->selectedItems().isEmpty()) << "the attachment shown is not in the tree";
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -67,11 +68,19 @@ public:
     }
     bool GetAttachmentList(const std::string& key, std::vector<Tax::ClientAttachmentRec>& list) override
     {
+        if (!heldMasterData.expired()) ++readsUnderHold;
         const auto it = clients.find(key);
         if (it == clients.end() || !it->second.listReadable)
             return false;
         list = it->second.list;
         return true;
+    }
+    std::shared_ptr<void> HoldMasterDataForReading() override
+    {
+        ++holds;
+        auto held = std::make_shared<int>(0);
+        heldMasterData = held;
+        return held;
     }
     bool SetAttachmentList(const std::string& key, const std::vector<Tax::ClientAttachmentRec>& list) override
     {
@@ -98,6 +107,10 @@ public:
     std::vector<std::string> events;
     std::vector<std::string> prompts;
     int listWrites = 0;
+    // The master data held for reading, and the list reads made under it.
+    int holds = 0;
+    int readsUnderHold = 0;
+    std::weak_ptr<void> heldMasterData;
 };
 
 }  // namespace DocManagerTest
