@@ -26,10 +26,24 @@ std::string FormNameOf(IFormManager& forms, std::uint16_t formId)
 // The field's text into `text` (`buffer` characters); its length.
 std::size_t ReadField(ICalcField* field, char* text, std::size_t buffer)
 {
-    // Zeroed first, as a module may fill the buffer without ending it.
-    std::memset(text, 0, buffer);
-    field->GetText(text, static_cast<std::uint32_t>(buffer));
+    // Zeroed first, as a module may fill the buffer without ending it (the
+    // reports' usual size inline).
+    if (buffer == 128)
+        std::memset(text, 0, 128);
+    else
+        std::memset(text, 0, buffer);
+    const std::int32_t said = field->GetText(text, static_cast<std::uint32_t>(buffer));
     text[buffer - 1] = '\0';
+    // Where the module ended the text at the length it gave, the text is
+    // that long unless a '\0' stands inside it: the few bytes are looked at
+    // one by one, which is quicker than a wide scan of bytes just written.
+    if (said >= 0 && static_cast<std::size_t>(said) < buffer && text[said] == '\0') {
+        const auto end = static_cast<std::size_t>(said);
+        std::size_t length = 0;
+        while (length < end && text[length] != '\0')
+            ++length;
+        return length;
+    }
     return std::strlen(text);
 }
 

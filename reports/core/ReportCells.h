@@ -90,4 +90,42 @@ void ExchangeSortBy(std::vector<Row>& rows, KeyOf keyOf, Compare compare)
     rows = std::move(sorted);
 }
 
+// The same walk where the order is that of whole numbers: a row goes after
+// a later one whose key is smaller, equal keys never swap. `keyOf(row)`
+// gives the row's std::uint64_t key. The keys and the rows' places are
+// walked in arrays of their own, the key at the position held in a
+// register, and the rows then moved once.
+template <class Row, class KeyOf>
+void ExchangeSortByNumber(std::vector<Row>& rows, KeyOf keyOf)
+{
+    const std::size_t count = rows.size();
+    std::vector<std::uint64_t> keys(count);
+    std::vector<std::uint32_t> places(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        keys[i] = keyOf(rows[i]);
+        places[i] = static_cast<std::uint32_t>(i);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t key = keys[i];
+        std::uint32_t place = places[i];
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const std::uint64_t later = keys[j];
+            if (later < key) {
+                const std::uint32_t laterPlace = places[j];
+                keys[j] = key;
+                places[j] = place;
+                key = later;
+                place = laterPlace;
+            }
+        }
+        keys[i] = key;
+        places[i] = place;
+    }
+    std::vector<Row> sorted;
+    sorted.reserve(count);
+    for (const std::uint32_t place : places)
+        sorted.push_back(std::move(rows[place]));
+    rows = std::move(sorted);
+}
+
 }  // namespace Reports

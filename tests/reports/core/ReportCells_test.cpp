@@ -131,4 +131,24 @@ TEST(ReportCells, TheKeyedSortGivesTheSameOrder)
     EXPECT_TRUE(none.empty());
 }
 
+// The walk over whole numbers keeps the general walk's order, ties and the
+// widest keys included.
+TEST(ReportCells, TheWalkOverNumbersGivesTheSameOrder)
+{
+    std::mt19937_64 random(90);
+    constexpr std::uint64_t kWide[] = {0, 1, 0x7fffffffffffffffu, 0x8000000000000000u, 0xffffffffffffffffu};
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::pair<std::uint64_t, int>> rows;
+        const int size = static_cast<int>(random() % 70);
+        for (int i = 0; i < size; ++i) {
+            const std::uint64_t key = round % 3 == 0 ? kWide[random() % 5] : random() % 9;
+            rows.emplace_back(key, i);
+        }
+        auto walked = rows;
+        Reports::ExchangeSort(walked, [](const auto& a, const auto& b) { return a.first > b.first ? 1 : -1; });
+        Reports::ExchangeSortByNumber(rows, [](const auto& row) { return row.first; });
+        EXPECT_EQ(rows, walked) << round;
+    }
+}
+
 }  // namespace
