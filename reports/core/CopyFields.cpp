@@ -155,6 +155,27 @@ std::string CopyFields::TextById(std::uint16_t id, std::size_t buffer) const
     return std::string(text.data(), length);
 }
 
+std::string_view CopyFields::ViewById(std::uint16_t id, TextBuffer& into) const
+{
+    ICalcField* f = id != 0 && copy != nullptr ? copy->GetField(id) : nullptr;
+    if (f == nullptr)
+        return {};
+    return {into.text, ReadField(f, into.text, sizeof into.text)};
+}
+
+bool CopyFields::StartsWithById(std::uint16_t id, char c) const
+{
+    ICalcField* f = id != 0 && copy != nullptr ? copy->GetField(id) : nullptr;
+    if (f == nullptr)
+        return false;
+    // The first byte is the module's, or the '\0' set here when it wrote
+    // none: the rest need not be cleared.
+    char text[128];
+    text[0] = '\0';
+    f->GetText(text, sizeof text);
+    return text[0] == c;
+}
+
 void CopyFields::AppendText(std::string& out, const char* field, const char* empty, std::uint16_t row,
                             std::size_t buffer) const
 {

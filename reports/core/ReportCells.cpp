@@ -10,34 +10,42 @@ namespace {
 // dollars' digits grouped by threes, as Misc::FormatCents writes them.
 void AppendAmount(std::string& out, std::int64_t cents, bool dropWholeCents)
 {
+    char text[kAmountRoom];
+    out.append(text, WriteAmount(text, cents, dropWholeCents));
+}
+
+}  // namespace
+
+std::size_t WriteAmount(char* out, std::int64_t cents, bool dropWholeCents)
+{
     // Unsigned so that the most negative amount has an absolute value too.
     const bool negative = cents < 0;
     const std::uint64_t magnitude =
         negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
     std::uint64_t dollars = magnitude / 100;
     const auto fraction = static_cast<unsigned>(magnitude % 100);
-    // Written from the right into a buffer, then appended once.
-    char text[40];
-    char* start = text + sizeof text;
-    if (!dropWholeCents || fraction != 0) {
-        *--start = static_cast<char>('0' + fraction % 10);
-        *--start = static_cast<char>('0' + fraction / 10);
-        *--start = '.';
-    }
-    int digits = 0;
-    do {
-        if (digits > 0 && digits % 3 == 0)
-            *--start = ',';
-        *--start = static_cast<char>('0' + dollars % 10);
-        dollars /= 10;
+    // The length first, then the text written from its right end.
+    std::size_t digits = 1;
+    for (std::uint64_t rest = dollars / 10; rest != 0; rest /= 10)
         ++digits;
-    } while (dollars != 0);
+    const bool withCents = !dropWholeCents || fraction != 0;
+    const std::size_t length = (negative ? 1 : 0) + digits + (digits - 1) / 3 + (withCents ? 3 : 0);
+    char* at = out + length;
+    if (withCents) {
+        *--at = static_cast<char>('0' + fraction % 10);
+        *--at = static_cast<char>('0' + fraction / 10);
+        *--at = '.';
+    }
+    for (std::size_t written = 0; written < digits; ++written) {
+        if (written > 0 && written % 3 == 0)
+            *--at = ',';
+        *--at = static_cast<char>('0' + dollars % 10);
+        dollars /= 10;
+    }
     if (negative)
-        *--start = '-';
-    out.append(start, static_cast<std::size_t>(text + sizeof text - start));
+        *--at = '-';
+    return length;
 }
-
-}  // namespace
 
 void AppendNumber(std::string& out, std::int64_t number)
 {

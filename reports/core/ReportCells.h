@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,57 @@ void AppendReportAmount(std::string& out, std::int64_t cents);
 void AppendCents(std::string& out, std::int64_t cents);
 // A whole number as std::to_string writes it.
 void AppendNumber(std::string& out, std::int64_t number);
+// The same amount texts written at `out`, which has kAmountRoom bytes of
+// room; their length.
+inline constexpr std::size_t kAmountRoom = 32;
+std::size_t WriteAmount(char* out, std::int64_t cents, bool dropWholeCents);
+
+// A table row of many short cells, written into a buffer of its own and
+// added to the page at once when the writer goes (or Flush): one append a
+// row rather than one a cell. A piece too long for the room goes through.
+class RowWriter {
+public:
+    explicit RowWriter(std::string& page_) : page(page_) {}
+    RowWriter(const RowWriter&) = delete;
+    RowWriter& operator=(const RowWriter&) = delete;
+    ~RowWriter() { Flush(); }
+
+    void Add(std::string_view text)
+    {
+        if (text.size() > sizeof bytes - used) {
+            Flush();
+            if (text.size() > sizeof bytes) {
+                page.append(text);
+                return;
+            }
+        }
+        std::memcpy(bytes + used, text.data(), text.size());
+        used += text.size();
+    }
+    void Add(char c)
+    {
+        if (used == sizeof bytes)
+            Flush();
+        bytes[used++] = c;
+    }
+    // AppendReportAmount's text (dropWholeCents) or AppendCents'.
+    void AddAmount(std::int64_t cents, bool dropWholeCents = true)
+    {
+        if (sizeof bytes - used < kAmountRoom)
+            Flush();
+        used += WriteAmount(bytes + used, cents, dropWholeCents);
+    }
+    void Flush()
+    {
+        page.append(bytes, used);
+        used = 0;
+    }
+
+private:
+    std::string& page;
+    std::size_t used = 0;
+    char bytes[1024];
+};
 
 // Text a user or a client record typed, escaped once for the page; an empty
 // text gives `empty`.

@@ -131,6 +131,46 @@ TEST(ReportCells, TheKeyedSortGivesTheSameOrder)
     EXPECT_TRUE(none.empty());
 }
 
+// A row written piece by piece through the writer is the page the same
+// pieces appended one by one make: short pieces, amounts at the edge of its
+// room, pieces longer than the room, and what stood on the page before.
+TEST(ReportCells, ARowWriterAddsWhatAppendsWould)
+{
+    std::mt19937 random(90);
+    for (int round = 0; round < 40; ++round) {
+        std::string written = "<table>";
+        std::string appended = written;
+        {
+            Reports::RowWriter row(written);
+            const int pieces = static_cast<int>(random() % 200);
+            for (int i = 0; i < pieces; ++i) {
+                const unsigned kind = random() % 5;
+                if (kind == 0) {
+                    const auto cents = static_cast<std::int64_t>(random()) * (random() % 2 == 0 ? -1 : 1) *
+                                       static_cast<std::int64_t>(random() % 1000000);
+                    row.AddAmount(cents, i % 2 == 0);
+                    if (i % 2 == 0)
+                        Reports::AppendReportAmount(appended, cents);
+                    else
+                        Reports::AppendCents(appended, cents);
+                } else if (kind == 1) {
+                    const char c = static_cast<char>('a' + random() % 26);
+                    row.Add(c);
+                    appended += c;
+                } else {
+                    const std::size_t length = kind == 2 ? random() % 2000 : random() % 40;
+                    const std::string piece(length, static_cast<char>('A' + i % 26));
+                    row.Add(piece);
+                    appended += piece;
+                }
+            }
+            row.AddAmount(std::numeric_limits<std::int64_t>::min());
+            Reports::AppendReportAmount(appended, std::numeric_limits<std::int64_t>::min());
+        }
+        EXPECT_EQ(written, appended) << round;
+    }
+}
+
 // The walk over whole numbers keeps the general walk's order, ties and the
 // widest keys included.
 TEST(ReportCells, TheWalkOverNumbersGivesTheSameOrder)
