@@ -29,33 +29,51 @@ struct Layout {
     const char* title;
     int cols;
     std::vector<Heading> headings;
+    std::string header = {};  // the page's opening and the headings row, the same in every order
 };
+
+std::string HeaderOf(const Layout& layout)
+{
+    std::string out = "<CENTER>\r\n<TABLE BORDER=0><TR><TD ALIGN=CENTER><H2>";
+    out += layout.title;
+    out += "</H2></TR><TR><TD>\r\n<FONT SIZE=2>\r\n<TABLE BORDER=1 CELLPADDING=2 COLS=" + std::to_string(layout.cols) +
+           ">\r\n<TR>";
+    for (const Heading& heading : layout.headings)
+        out += "<TH>" + (heading.sortKey >= 0 ? SortLink(heading.sortKey, heading.caption) : std::string(heading.caption));
+    out += "</TR>\r\n";
+    return out;
+}
 
 const std::vector<Heading> kBillingHeadings = {{"Client", 1},      {"Invoice Number", 0}, {"Amount Due", 8},
                                                {"Amount Paid", 9}, {"Date Delivered", 5}, {"Net Amount Due", 6}};
 
 const Layout* LayoutOf(int reportId)
 {
-    static const std::vector<Layout> layouts = {
-        {ReportId::ClientAdjustedGrossIncome, "2016 Adjusted Gross Income<br>Client Summary Report", 3,
-         {{"Client", 1}, {"SSN", 2}, {"Adjusted Gross Income", 4}}},
-        {ReportId::ClientSelfEmployment, "2016 Self-Employment<br>Client Summary Report", 4,
-         {{"Client", 1}, {"SSN", 2}, {"Self-Employment", 3}, {"Federal AGI", -1}}},
-        {ReportId::ClientEstimatedPayments, "2017 Federal Estimated Tax Payments<br>Client Summary Report", 7,
-         {{"Client", 1}, {"SSN", 2}, {"Applied", -1}, {"Qtr 1", -1}, {"Qtr 2", -1}, {"Qtr 3", -1}, {"Qtr 4", -1}}},
-        {ReportId::ClientContactList, "2016 Client Contact List", 4,
-         {{"Client", -1}, {"Contact Name", -1}, {"Contact Phone #1", -1}, {"Contact Phone #2", -1},
-          {"Contact Fax", -1}, {"Contact Email", -1}}},
-        {ReportId::ClientMailingList, "2016 Client Mailing List", 5,
-         {{"Client", -1}, {"Contact Name", -1}, {"Address", -1}, {"City", -1}, {"State", -1}, {"Zip", -1}}},
-        {ReportId::UnpaidBilling, "2016 Unpaid Billing Report", 5, kBillingHeadings},
-        {ReportId::AverageClientFees, "2016 Average Client Fees Report", 4,
-         {{"Client", 1}, {"Prior Year<br>Gross Billings", -1}, {"Current Year<br>Gross Billings", 8},
-          {"Pct. Change<br>from<br>Prior Year", 7}}},
-        {ReportId::PaidBilling, "2016 Paid Billing Report", 5,
-         {kBillingHeadings.begin(), kBillingHeadings.end() - 1}},
-        {ReportId::AllBilling, "2016 Billing Report", 5, kBillingHeadings},
-    };
+    static const std::vector<Layout> layouts = [] {
+        std::vector<Layout> all = {
+            {ReportId::ClientAdjustedGrossIncome, "2016 Adjusted Gross Income<br>Client Summary Report", 3,
+             {{"Client", 1}, {"SSN", 2}, {"Adjusted Gross Income", 4}}},
+            {ReportId::ClientSelfEmployment, "2016 Self-Employment<br>Client Summary Report", 4,
+             {{"Client", 1}, {"SSN", 2}, {"Self-Employment", 3}, {"Federal AGI", -1}}},
+            {ReportId::ClientEstimatedPayments, "2017 Federal Estimated Tax Payments<br>Client Summary Report", 7,
+             {{"Client", 1}, {"SSN", 2}, {"Applied", -1}, {"Qtr 1", -1}, {"Qtr 2", -1}, {"Qtr 3", -1}, {"Qtr 4", -1}}},
+            {ReportId::ClientContactList, "2016 Client Contact List", 4,
+             {{"Client", -1}, {"Contact Name", -1}, {"Contact Phone #1", -1}, {"Contact Phone #2", -1},
+              {"Contact Fax", -1}, {"Contact Email", -1}}},
+            {ReportId::ClientMailingList, "2016 Client Mailing List", 5,
+             {{"Client", -1}, {"Contact Name", -1}, {"Address", -1}, {"City", -1}, {"State", -1}, {"Zip", -1}}},
+            {ReportId::UnpaidBilling, "2016 Unpaid Billing Report", 5, kBillingHeadings},
+            {ReportId::AverageClientFees, "2016 Average Client Fees Report", 4,
+             {{"Client", 1}, {"Prior Year<br>Gross Billings", -1}, {"Current Year<br>Gross Billings", 8},
+              {"Pct. Change<br>from<br>Prior Year", 7}}},
+            {ReportId::PaidBilling, "2016 Paid Billing Report", 5,
+             {kBillingHeadings.begin(), kBillingHeadings.end() - 1}},
+            {ReportId::AllBilling, "2016 Billing Report", 5, kBillingHeadings},
+        };
+        for (Layout& layout : all)
+            layout.header = HeaderOf(layout);
+        return all;
+    }();
     for (const Layout& layout : layouts)
         if (layout.reportId == reportId) return &layout;
     return nullptr;
@@ -68,20 +86,9 @@ std::string_view TrimRight(std::string_view text)
     return text;
 }
 
-std::string TrimRight(std::string text)
-{
-    text.erase(TrimRight(std::string_view(text)).size());
-    return text;
-}
-
-// A client's typed text, escaped once; "&nbsp" when nothing is left.
-void TextCell(std::string& out, std::string_view text)
-{
-    AppendReportText(out, TrimRight(text), kEmptyClientCell);
-}
-
-// `name` is the build's scratch text, kept between rows.
-void ContactName(std::string& out, const ClientRec& client, std::string& name)
+// The contact's name in `name` (the build's scratch text, kept between
+// rows), for one cell.
+std::string_view ContactName(const ClientRec& client, std::string& name)
 {
     name = client.getFirstName();
     name += ' ';
@@ -90,21 +97,51 @@ void ContactName(std::string& out, const ClientRec& client, std::string& name)
         name += ' ';
     }
     name += client.getLastName();
-    TextCell(out, name);
+    return name;
 }
 
-void DateCell(std::string& out, const TaxDate& date)
+// A client abroad: city, province, postal code and country, each part with
+// its ", " and the whole trimmed after each, in `place` (scratch).
+std::string_view ForeignPlace(const ClientRec& client, std::string& place)
+{
+    place.assign(TrimRight(std::string_view(client.getCity())));
+    for (const std::string* part : {&client.getForeignProvince(), &client.getForeignZip(), &client.getForeignCountry()}) {
+        place += ", ";
+        place += *part;
+        place.erase(TrimRight(std::string_view(place)).size());
+    }
+    return place;
+}
+
+// A whole number as std::to_string writes it.
+void AddNumber(RowWriter& row, std::int64_t number)
+{
+    const bool negative = number < 0;
+    std::uint64_t magnitude =
+        negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    char text[24];
+    char* start = text + sizeof text;
+    do {
+        *--start = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--start = '-';
+    row.Add(std::string_view(start, static_cast<std::size_t>(text + sizeof text - start)));
+}
+
+void DateCell(RowWriter& row, const TaxDate& date)
 {
     const auto [day, month, year] = date.GetParts();
     if (month == 0 && day == 0 && year == 0) {
-        out += kEmptyClientCell;
+        row.Add(std::string_view(kEmptyClientCell));
         return;
     }
-    AppendNumber(out, month);
-    out += '/';
-    AppendNumber(out, day);
-    out += '/';
-    AppendNumber(out, year);
+    AddNumber(row, month);
+    row.Add('/');
+    AddNumber(row, day);
+    row.Add('/');
+    AddNumber(row, year);
 }
 
 std::int64_t NetDue(const ClientRec& client)
@@ -127,35 +164,61 @@ std::string DateKey(const TaxDate& date)
 }
 
 // "%.2f" of the value, as printf writes it (std::to_chars promises the
-// same text), without the locale's and the format's work.
-void AppendFixed(std::string& out, double value)
+// same text), without the locale's and the format's work; written into
+// `text` (kFixedRoom bytes).
+constexpr std::size_t kFixedRoom = 400;  // room for the largest double in full
+std::string_view WriteFixed(char* text, double value)
 {
-    char text[400];  // room for the largest double in full
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    out.append(text, written.ptr);
+    const std::to_chars_result written = std::to_chars(text, text + kFixedRoom, value, std::chars_format::fixed, 2);
+    return {text, static_cast<std::size_t>(written.ptr - text)};
 }
 
 std::string Fixed(double value)
 {
-    std::string text;
-    AppendFixed(text, value);
-    return text;
+    char text[kFixedRoom];
+    return std::string(WriteFixed(text, value));
 }
 
-bool Listed(int reportId, const ClientRec& client)
+// The clients of `clients` that `keep` keeps, in their order.
+template <class Keep>
+void PickInto(std::vector<const ClientRec*>& picked, const std::vector<ClientRec>& clients, Keep keep)
 {
-    const bool individual = client.getReturnType() == 1;
+    for (const ClientRec& client : clients)
+        if (keep(client)) picked.push_back(&client);
+}
+
+// The clients a report lists: one pass, the report's rule chosen once.
+std::vector<const ClientRec*> PickListed(int reportId, const std::vector<ClientRec>& clients)
+{
+    std::vector<const ClientRec*> picked;
+    picked.reserve(clients.size());
+    const auto individual = [](const ClientRec& client) { return client.getReturnType() == 1; };
     switch (reportId) {
-    case ReportId::ClientAdjustedGrossIncome: return individual;
-    case ReportId::ClientSelfEmployment: return individual && client.getSelfEmploymentClient();
+    case ReportId::ClientAdjustedGrossIncome: PickInto(picked, clients, individual); break;
+    case ReportId::ClientSelfEmployment:
+        PickInto(picked, clients,
+                 [&](const ClientRec& client) { return individual(client) && client.getSelfEmploymentClient(); });
+        break;
     case ReportId::ClientEstimatedPayments:
-        return individual && (client.getEstimatedTaxApplied() > 0 || client.getEstimatedTaxQtr1() > 0 ||
-                              client.getEstimatedTaxQtr2() > 0 || client.getEstimatedTaxQtr3() > 0 ||
-                              client.getEstimatedTaxQtr4() > 0);
-    case ReportId::UnpaidBilling: return client.getCurrentYearGrossBilling() != 0 && NetDue(client) > 0;
-    case ReportId::PaidBilling: return client.getCurrentYearGrossBilling() != 0 && NetDue(client) <= 0;
-    default: return true;
+        PickInto(picked, clients, [&](const ClientRec& client) {
+            return individual(client) && (client.getEstimatedTaxApplied() > 0 || client.getEstimatedTaxQtr1() > 0 ||
+                                          client.getEstimatedTaxQtr2() > 0 || client.getEstimatedTaxQtr3() > 0 ||
+                                          client.getEstimatedTaxQtr4() > 0);
+        });
+        break;
+    case ReportId::UnpaidBilling:
+        PickInto(picked, clients, [](const ClientRec& client) {
+            return client.getCurrentYearGrossBilling() != 0 && NetDue(client) > 0;
+        });
+        break;
+    case ReportId::PaidBilling:
+        PickInto(picked, clients, [](const ClientRec& client) {
+            return client.getCurrentYearGrossBilling() != 0 && NetDue(client) <= 0;
+        });
+        break;
+    default: PickInto(picked, clients, [](const ClientRec&) { return true; }); break;
     }
+    return picked;
 }
 
 // The text a sort key compares, upper-cased where the order ignores case;
@@ -185,6 +248,16 @@ std::int64_t NumberKey(const ClientRec& client, int sortKey)
     case 9: return client.getCurrentYearAmountPaid();
     default: return 0;
     }
+}
+
+// A text's first eight bytes (zeros past its end), the first the highest:
+// two texts whose numbers differ are in the order of the numbers.
+std::uint64_t Head(std::string_view text)
+{
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    return head;
 }
 
 // The places 0..count-1 in the stable order of `less` over them.
@@ -256,8 +329,17 @@ ListedClients SortClients(const std::vector<const ClientRec*>& clients, int sort
     // A key outside 0 to 9 keeps the order the clients came in.
     const std::size_t count = rows.clients.size();
     std::vector<std::uint32_t> order;
-    if (textKey)
-        order = StableOrder(count, [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    if (textKey) {
+        // Each key's first eight bytes as one number compare as the bytes
+        // do; only keys that share them are compared whole.
+        std::vector<std::uint64_t> heads;
+        heads.reserve(keys.size());
+        for (const std::string_view key : keys)
+            heads.push_back(Head(key));
+        order = StableOrder(count, [&](std::uint32_t a, std::uint32_t b) {
+            return heads[a] != heads[b] ? heads[a] < heads[b] : keys[a] < keys[b];
+        });
+    }
     else if (sortKey == 7)
         order = StableOrder(count, [&](std::uint32_t a, std::uint32_t b) { return changes[a] < changes[b]; });
     else if (sortKey >= 0 && sortKey <= 9)
@@ -292,113 +374,104 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
 {
     const Layout* layout = LayoutOf(reportId);
     if (layout == nullptr) return {};
-    std::string out = "<CENTER>\r\n<TABLE BORDER=0><TR><TD ALIGN=CENTER><H2>";
-    out += layout->title;
-    out += "</H2></TR><TR><TD>\r\n<FONT SIZE=2>\r\n<TABLE BORDER=1 CELLPADDING=2 COLS=" + std::to_string(layout->cols) +
-           ">\r\n<TR>";
-    for (const Heading& heading : layout->headings)
-        out += "<TH>" + (heading.sortKey >= 0 ? SortLink(heading.sortKey, heading.caption) : std::string(heading.caption));
-    out += "</TR>\r\n";
-
-    std::vector<const ClientRec*> picked;
-    picked.reserve(clients.size());
-    for (const ClientRec& client : clients)
-        if (Listed(reportId, client)) picked.push_back(&client);
-    const ListedClients listed = SortClients(picked, sortKey);
+    const ListedClients listed = SortClients(PickListed(reportId, clients), sortKey);
+    std::string out;
     // Each row is a hundred bytes or so.
-    out.reserve(out.size() + 512 + listed.size() * 160);
+    out.reserve(layout->header.size() + 512 + listed.size() * 160);
+    out += layout->header;
 
     std::int64_t billed = 0, paid = 0, due = 0, prior = 0, current = 0;
     int rows = 0, priorRows = 0;
-    std::string scratch;
-    const auto text = [&](std::string_view cell) {
-        out += "<TD>"sv;
-        TextCell(out, cell);
-    };
-    const auto amount = [&](std::int64_t cents) {
-        out += "<TD ALIGN=RIGHT>"sv;
-        AppendReportAmount(out, cents);
-    };
-    const auto cents = [&](std::int64_t value) {
-        out += "<TD ALIGN=RIGHT>"sv;
-        AppendCents(out, value);
-    };
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        const ClientRec& client = listed.client(i);
-        out += "<TR>"sv;
-        text(listed.name(i));
-        switch (reportId) {
-        case ReportId::ClientAdjustedGrossIncome:
-            text(client.getEinSsn());
-            amount(client.getAgi());
-            break;
-        case ReportId::ClientSelfEmployment:
-            text(client.getEinSsn());
-            amount(client.getSelfEmployment());
-            amount(client.getAgi());
-            break;
-        case ReportId::ClientEstimatedPayments:
-            text(client.getEinSsn());
-            for (std::int64_t each : {client.getEstimatedTaxApplied(), client.getEstimatedTaxQtr1(),
-                                      client.getEstimatedTaxQtr2(), client.getEstimatedTaxQtr3(),
-                                      client.getEstimatedTaxQtr4()})
-                amount(each);
-            break;
-        case ReportId::ClientContactList:
-            out += "<TD>"sv;
-            ContactName(out, client, scratch);
-            for (const std::string* each : {&client.getPhone1(), &client.getPhone2(), &client.getFax(), &client.getEmail()})
-                text(*each);
-            break;
-        case ReportId::ClientMailingList:
-            out += "<TD>"sv;
-            ContactName(out, client, scratch);
-            text(client.getAddress1());
-            if (!client.getForeignCountry().empty()) {
-                std::string place = TrimRight(client.getCity());
-                place = TrimRight(place + ", " + client.getForeignProvince());
-                place = TrimRight(place + ", " + client.getForeignZip());
-                place = TrimRight(place + ", " + client.getForeignCountry());
-                text(place);
-            } else {
-                text(client.getCity());
-                text(client.getState());
-                text(client.getZip());
+    {
+        // The rows go to the page through one buffer, a row's cells being
+        // many and short.
+        RowWriter row(out);
+        std::string scratch;
+        const auto text = [&](std::string_view cell) {
+            row.Add("<TD>"sv);
+            row.AddText(TrimRight(cell), kEmptyClientCell);
+        };
+        const auto amount = [&](std::int64_t cents) {
+            row.Add("<TD ALIGN=RIGHT>"sv);
+            row.AddAmount(cents);
+        };
+        const auto cents = [&](std::int64_t value) {
+            row.Add("<TD ALIGN=RIGHT>"sv);
+            row.AddAmount(value, false);
+        };
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            const ClientRec& client = listed.client(i);
+            row.Add("<TR>"sv);
+            text(listed.name(i));
+            switch (reportId) {
+            case ReportId::ClientAdjustedGrossIncome:
+                text(client.getEinSsn());
+                amount(client.getAgi());
+                break;
+            case ReportId::ClientSelfEmployment:
+                text(client.getEinSsn());
+                amount(client.getSelfEmployment());
+                amount(client.getAgi());
+                break;
+            case ReportId::ClientEstimatedPayments:
+                text(client.getEinSsn());
+                for (std::int64_t each : {client.getEstimatedTaxApplied(), client.getEstimatedTaxQtr1(),
+                                          client.getEstimatedTaxQtr2(), client.getEstimatedTaxQtr3(),
+                                          client.getEstimatedTaxQtr4()})
+                    amount(each);
+                break;
+            case ReportId::ClientContactList:
+                text(ContactName(client, scratch));
+                for (const std::string* each :
+                     {&client.getPhone1(), &client.getPhone2(), &client.getFax(), &client.getEmail()})
+                    text(*each);
+                break;
+            case ReportId::ClientMailingList:
+                text(ContactName(client, scratch));
+                text(client.getAddress1());
+                if (!client.getForeignCountry().empty()) {
+                    text(ForeignPlace(client, scratch));
+                } else {
+                    text(client.getCity());
+                    text(client.getState());
+                    text(client.getZip());
+                }
+                break;
+            case ReportId::UnpaidBilling:
+            case ReportId::PaidBilling:
+            case ReportId::AllBilling:
+                row.Add("<TD ALIGN=RIGHT>"sv);
+                AddNumber(row, client.getInvoiceNumber());
+                cents(client.getCurrentYearGrossBilling());
+                cents(client.getCurrentYearAmountPaid());
+                row.Add("<TD ALIGN=CENTER>"sv);
+                DateCell(row, client.getDateInvoiceDelivered());
+                if (reportId != ReportId::PaidBilling) cents(NetDue(client));
+                billed += client.getCurrentYearGrossBilling();
+                paid += client.getCurrentYearAmountPaid();
+                if (reportId != ReportId::PaidBilling) due += NetDue(client);
+                break;
+            case ReportId::AverageClientFees:
+                if (client.getPriorYearGrossBilling() == 0)
+                    row.Add("<TD ALIGN=RIGHT>N/A"sv);
+                else
+                    cents(client.getPriorYearGrossBilling());
+                cents(client.getCurrentYearGrossBilling());
+                row.Add("<TD ALIGN=RIGHT>"sv);
+                if (client.getPriorYearGrossBilling() <= 0) {
+                    row.Add("N/A"sv);
+                } else {
+                    char fixed[kFixedRoom];
+                    row.Add(WriteFixed(fixed, BillingChange(client)));
+                    row.Add('%');
+                }
+                prior += client.getPriorYearGrossBilling();
+                current += client.getCurrentYearGrossBilling();
+                ++rows;
+                if (client.getPriorYearGrossBilling() != 0) ++priorRows;
+                break;
+            default: break;
             }
-            break;
-        case ReportId::UnpaidBilling:
-        case ReportId::PaidBilling:
-        case ReportId::AllBilling:
-            out += "<TD ALIGN=RIGHT>"sv;
-            AppendNumber(out, client.getInvoiceNumber());
-            cents(client.getCurrentYearGrossBilling());
-            cents(client.getCurrentYearAmountPaid());
-            out += "<TD ALIGN=CENTER>"sv;
-            DateCell(out, client.getDateInvoiceDelivered());
-            if (reportId != ReportId::PaidBilling) cents(NetDue(client));
-            billed += client.getCurrentYearGrossBilling();
-            paid += client.getCurrentYearAmountPaid();
-            if (reportId != ReportId::PaidBilling) due += NetDue(client);
-            break;
-        case ReportId::AverageClientFees:
-            if (client.getPriorYearGrossBilling() == 0)
-                out += "<TD ALIGN=RIGHT>N/A"sv;
-            else
-                cents(client.getPriorYearGrossBilling());
-            cents(client.getCurrentYearGrossBilling());
-            out += "<TD ALIGN=RIGHT>"sv;
-            if (client.getPriorYearGrossBilling() <= 0) {
-                out += "N/A"sv;
-            } else {
-                AppendFixed(out, BillingChange(client));
-                out += '%';
-            }
-            prior += client.getPriorYearGrossBilling();
-            current += client.getCurrentYearGrossBilling();
-            ++rows;
-            if (client.getPriorYearGrossBilling() != 0) ++priorRows;
-            break;
-        default: break;
         }
     }
 

@@ -51,9 +51,12 @@ public:
                 return;
             }
         }
-        std::memcpy(bytes + used, text.data(), text.size());
+        if (!text.empty())
+            std::memcpy(bytes + used, text.data(), text.size());
         used += text.size();
     }
+    // AppendReportText's cell: the text escaped, `empty` for none.
+    void AddText(std::string_view text, std::string_view empty);
     void Add(char c)
     {
         if (used == sizeof bytes)

@@ -133,7 +133,8 @@ TEST(ReportCells, TheKeyedSortGivesTheSameOrder)
 
 // A row written piece by piece through the writer is the page the same
 // pieces appended one by one make: short pieces, amounts at the edge of its
-// room, pieces longer than the room, and what stood on the page before.
+// room, pieces longer than the room, typed text escaped (or the empty
+// cell), and what stood on the page before.
 TEST(ReportCells, ARowWriterAddsWhatAppendsWould)
 {
     std::mt19937 random(90);
@@ -144,7 +145,7 @@ TEST(ReportCells, ARowWriterAddsWhatAppendsWould)
             Reports::RowWriter row(written);
             const int pieces = static_cast<int>(random() % 200);
             for (int i = 0; i < pieces; ++i) {
-                const unsigned kind = random() % 5;
+                const unsigned kind = random() % 6;
                 if (kind == 0) {
                     const auto cents = static_cast<std::int64_t>(random()) * (random() % 2 == 0 ? -1 : 1) *
                                        static_cast<std::int64_t>(random() % 1000000);
@@ -153,6 +154,15 @@ TEST(ReportCells, ARowWriterAddsWhatAppendsWould)
                         Reports::AppendReportAmount(appended, cents);
                     else
                         Reports::AppendCents(appended, cents);
+                } else if (kind == 5) {
+                    // Typed text: none, short, or too long to escape in the room.
+                    static constexpr char kLetters[] = "a&<>\"' b";
+                    const std::size_t length = random() % 3 == 0 ? random() % 400 : random() % 12;
+                    std::string piece;
+                    for (std::size_t at = 0; at < length; ++at)
+                        piece += kLetters[random() % (sizeof kLetters - 1)];
+                    row.AddText(piece, Reports::kEmptyClientCell);
+                    Reports::AppendReportText(appended, piece, Reports::kEmptyClientCell);
                 } else if (kind == 1) {
                     const char c = static_cast<char>('a' + random() % 26);
                     row.Add(c);
