@@ -80,6 +80,52 @@ std::string_view Reference(char special)
     }
 }
 
+#if defined(__SSE2__)
+// Whether the chunk holds a byte that needs a reference.
+bool AnySpecial(__m128i chunk)
+{
+    const __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('<'))),
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('>')),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\'')))));
+    return _mm_movemask_epi8(hit) != 0;
+}
+#endif
+
+// Copies 4 to 16 bytes that need no reference, looked at as two
+// overlapping halves (no byte read outside them); false, and nothing
+// written, when one needs a reference. Most cells are this short.
+[[gnu::always_inline]] inline bool CopyShortPlain(const char* in, std::size_t size, char*& out)
+{
+#if defined(__SSE2__)
+    if (size >= 8) {
+        std::uint64_t first, last;
+        std::memcpy(&first, in, 8);
+        std::memcpy(&last, in + size - 8, 8);
+        if (AnySpecial(_mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first))))
+            return false;
+        std::memcpy(out, &first, 8);
+        std::memcpy(out + size - 8, &last, 8);
+    } else {
+        std::uint32_t first, last;
+        std::memcpy(&first, in, 4);
+        std::memcpy(&last, in + size - 4, 4);
+        // The zero bytes filling the chunk need no reference.
+        if (AnySpecial(_mm_set_epi32(0, 0, static_cast<int>(last), static_cast<int>(first))))
+            return false;
+        std::memcpy(out, &first, 4);
+        std::memcpy(out + size - 4, &last, 4);
+    }
+    out += size;
+    return true;
+#else
+    (void)in;
+    (void)size;
+    (void)out;
+    return false;
+#endif
+}
+
 }  // namespace
 
 void AppendHtmlEscaped(std::string& out, std::string_view text)
@@ -116,6 +162,8 @@ char* WriteHtmlEscaped(char* out, std::string_view text)
     };
     const char* in = text.data();
     const char* const end = in + text.size();
+    if (text.size() >= 4 && text.size() <= 16 && CopyShortPlain(in, text.size(), out))
+        return out;
 #if defined(__SSE2__)
     // Sixteen bytes stored at a time, a special one among them or not: while
     // sixteen remain, the room left is far more than a chunk.
@@ -140,6 +188,8 @@ char* WriteHtmlEscaped(char* out, std::string_view text)
         out += plain;
         reference(*in++);
     }
+    if (end - in >= 4 && CopyShortPlain(in, static_cast<std::size_t>(end - in), out))
+        return out;
 #endif
     for (; in != end; ++in) {
         if (kSpecial[static_cast<unsigned char>(*in)])

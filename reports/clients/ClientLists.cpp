@@ -1,9 +1,11 @@
 #include "reports/clients/ClientLists.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "foundation/constants/ReportIds.h"
@@ -114,7 +116,8 @@ std::string_view ForeignPlace(const ClientRec& client, std::string& place)
 }
 
 // A whole number as std::to_string writes it.
-void AddNumber(RowWriter& row, std::int64_t number)
+template <class Row>
+void AddNumber(Row& row, std::int64_t number)
 {
     const bool negative = number < 0;
     std::uint64_t magnitude =
@@ -130,7 +133,8 @@ void AddNumber(RowWriter& row, std::int64_t number)
     row.Add(std::string_view(start, static_cast<std::size_t>(text + sizeof text - start)));
 }
 
-void DateCell(RowWriter& row, const TaxDate& date)
+template <class Row>
+void DateCell(Row& row, const TaxDate& date)
 {
     const auto [day, month, year] = date.GetParts();
     if (month == 0 && day == 0 && year == 0) {
@@ -250,14 +254,63 @@ std::int64_t NumberKey(const ClientRec& client, int sortKey)
     }
 }
 
-// A text's first eight bytes (zeros past its end), the first the highest:
-// two texts whose numbers differ are in the order of the numbers.
-std::uint64_t Head(std::string_view text)
+// A text key's first sixteen bytes, upper-cased, as two numbers (zeros past
+// its end, the first byte the highest), and the place of its row: two keys
+// whose numbers differ are in the order of the numbers.
+struct TextHead {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::uint32_t at;
+};
+
+// AsciiUpperChar on each of the word's bytes.
+std::uint64_t UpperBytes(std::uint64_t word)
 {
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        head = head << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
-    return head;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t low7 = word & (0x7F * kOnes);
+    // The top bit of a byte set where its low seven bits are 'a' or above,
+    // and where they are above 'z'; bytes of 0x80 and up are no letters.
+    const std::uint64_t fromA = low7 + (0x80 - 'a') * kOnes;
+    const std::uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;
+    const std::uint64_t letters = fromA & ~pastZ & ~word & (0x80 * kOnes);
+    return word ^ (letters >> 2);
+}
+
+// Up to eight bytes from `text` on as one number, the first byte the
+// highest and zeros after them; read into a register (bytes stored one by
+// one and read back as a word would wait on the stores).
+std::uint64_t FirstByteHighest(const char* text, std::size_t count)
+{
+    if (count >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        return word;
+    }
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
+    return word;
+}
+
+TextHead HeadOf(std::string_view key, std::uint32_t at)
+{
+    const std::uint64_t high = FirstByteHighest(key.data(), key.size());
+    const std::uint64_t low = key.size() > 8 ? FirstByteHighest(key.data() + 8, key.size() - 8) : 0;
+    return {UpperBytes(high), UpperBytes(low), at};
+}
+
+// The keys' order, upper-cased, byte by byte as unsigned values.
+bool UpperLess(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(AsciiUpperChar(a[i]));
+        const auto y = static_cast<unsigned char>(AsciiUpperChar(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
 }
 
 // The places 0..count-1 in the stable order of `less` over them.
@@ -288,8 +341,8 @@ ListedClients SortClients(const std::vector<const ClientRec*>& clients, int sort
     rows.clients.reserve(clients.size());
     // About 20 bytes a name.
     rows.names.reserve(clients.size() * 24);
-    // The texts the key compares, one after the other: for the name, the
-    // names themselves upper-cased once they are all read.
+    // The texts the key compares, one after the other (for the name, the
+    // names themselves).
     const bool textKey = sortKey == 1 || sortKey == 2 || sortKey == 5;
     std::string texts;
     std::vector<std::uint32_t> textEnds;
@@ -309,36 +362,43 @@ ListedClients SortClients(const std::vector<const ClientRec*>& clients, int sort
             numbers.push_back(NumberKey(client, sortKey));
         }
     }
-    std::vector<std::string_view> keys;
-    if (sortKey == 1) {
-        texts = rows.names;
-        for (char& c : texts) c = AsciiUpperChar(c);
-        keys.reserve(rows.clients.size());
-        for (const ListedClients::Listed& row : rows.clients)
-            keys.emplace_back(texts.data() + row.nameAt, row.nameLength);
-    } else if (textKey) {
-        keys.reserve(textEnds.size());
-        std::uint32_t begin = 0;
-        for (const std::uint32_t end : textEnds) {
-            keys.emplace_back(texts.data() + begin, end - begin);
-            begin = end;
-        }
-    }
     // A stable sort by the same order gives the same rows whatever sorts:
     // the places are sorted by their keys, then the rows taken in that order.
     // A key outside 0 to 9 keeps the order the clients came in.
     const std::size_t count = rows.clients.size();
     std::vector<std::uint32_t> order;
     if (textKey) {
-        // Each key's first eight bytes as one number compare as the bytes
-        // do; only keys that share them are compared whole.
-        std::vector<std::uint64_t> heads;
-        heads.reserve(keys.size());
-        for (const std::string_view key : keys)
-            heads.push_back(Head(key));
-        order = StableOrder(count, [&](std::uint32_t a, std::uint32_t b) {
-            return heads[a] != heads[b] ? heads[a] < heads[b] : keys[a] < keys[b];
+        // The names themselves for the name, compared upper-cased (the other
+        // keys' texts are so already); only keys that share their first
+        // sixteen bytes are compared whole.
+        std::vector<std::string_view> keys;
+        keys.reserve(count);
+        if (sortKey == 1) {
+            for (const ListedClients::Listed& row : rows.clients)
+                keys.emplace_back(rows.names.data() + row.nameAt, row.nameLength);
+        } else {
+            std::uint32_t begin = 0;
+            for (const std::uint32_t end : textEnds) {
+                keys.emplace_back(texts.data() + begin, end - begin);
+                begin = end;
+            }
+        }
+        std::vector<TextHead> heads;
+        heads.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            heads.push_back(HeadOf(keys[i], i));
+        // Equal keys in the order of their places: the stable order, found
+        // without a stable sort's buffer and moves.
+        std::sort(heads.begin(), heads.end(), [&](const TextHead& a, const TextHead& b) {
+            if (a.high != b.high) return a.high < b.high;
+            if (a.low != b.low) return a.low < b.low;
+            if (UpperLess(keys[a.at], keys[b.at])) return true;
+            if (UpperLess(keys[b.at], keys[a.at])) return false;
+            return a.at < b.at;
         });
+        order.reserve(count);
+        for (const TextHead& head : heads)
+            order.push_back(head.at);
     }
     else if (sortKey == 7)
         order = StableOrder(count, [&](std::uint32_t a, std::uint32_t b) { return changes[a] < changes[b]; });
@@ -384,87 +444,125 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
     int rows = 0, priorRows = 0;
     {
         // The rows go to the page through one buffer, a row's cells being
-        // many and short.
-        RowWriter row(out);
-        std::string scratch;
-        const auto text = [&](std::string_view cell) {
+        // many and short; a row's room is found from its texts first.
+        RowWriter writer(out);
+        std::string scratch, place;
+        const auto text = [](auto& row, std::string_view cell) {
             row.Add("<TD>"sv);
             row.AddText(TrimRight(cell), kEmptyClientCell);
         };
-        const auto amount = [&](std::int64_t cents) {
+        const auto amount = [](auto& row, std::int64_t cents) {
             row.Add("<TD ALIGN=RIGHT>"sv);
             row.AddAmount(cents);
         };
-        const auto cents = [&](std::int64_t value) {
+        const auto cents = [](auto& row, std::int64_t value) {
             row.Add("<TD ALIGN=RIGHT>"sv);
             row.AddAmount(value, false);
         };
         for (std::size_t i = 0; i < listed.size(); ++i) {
             const ClientRec& client = listed.client(i);
-            row.Add("<TR>"sv);
-            text(listed.name(i));
+            const std::string_view name = listed.name(i);
+            const auto start = [&](auto& row) {
+                row.Add("<TR>"sv);
+                text(row, name);
+            };
             switch (reportId) {
             case ReportId::ClientAdjustedGrossIncome:
-                text(client.getEinSsn());
-                amount(client.getAgi());
+                writer.Write(RowRoom(4, {name, client.getEinSsn()}), [&](auto& row) {
+                    start(row);
+                    text(row, client.getEinSsn());
+                    amount(row, client.getAgi());
+                });
                 break;
             case ReportId::ClientSelfEmployment:
-                text(client.getEinSsn());
-                amount(client.getSelfEmployment());
-                amount(client.getAgi());
+                writer.Write(RowRoom(5, {name, client.getEinSsn()}), [&](auto& row) {
+                    start(row);
+                    text(row, client.getEinSsn());
+                    amount(row, client.getSelfEmployment());
+                    amount(row, client.getAgi());
+                });
                 break;
             case ReportId::ClientEstimatedPayments:
-                text(client.getEinSsn());
-                for (std::int64_t each : {client.getEstimatedTaxApplied(), client.getEstimatedTaxQtr1(),
-                                          client.getEstimatedTaxQtr2(), client.getEstimatedTaxQtr3(),
-                                          client.getEstimatedTaxQtr4()})
-                    amount(each);
+                writer.Write(RowRoom(8, {name, client.getEinSsn()}), [&](auto& row) {
+                    start(row);
+                    text(row, client.getEinSsn());
+                    for (std::int64_t each : {client.getEstimatedTaxApplied(), client.getEstimatedTaxQtr1(),
+                                              client.getEstimatedTaxQtr2(), client.getEstimatedTaxQtr3(),
+                                              client.getEstimatedTaxQtr4()})
+                        amount(row, each);
+                });
                 break;
-            case ReportId::ClientContactList:
-                text(ContactName(client, scratch));
-                for (const std::string* each :
-                     {&client.getPhone1(), &client.getPhone2(), &client.getFax(), &client.getEmail()})
-                    text(*each);
+            case ReportId::ClientContactList: {
+                const std::string_view contact = ContactName(client, scratch);
+                writer.Write(RowRoom(7, {name, contact, client.getPhone1(), client.getPhone2(), client.getFax(),
+                                         client.getEmail()}),
+                             [&](auto& row) {
+                                 start(row);
+                                 text(row, contact);
+                                 for (const std::string* each :
+                                      {&client.getPhone1(), &client.getPhone2(), &client.getFax(), &client.getEmail()})
+                                     text(row, *each);
+                             });
                 break;
-            case ReportId::ClientMailingList:
-                text(ContactName(client, scratch));
-                text(client.getAddress1());
+            }
+            case ReportId::ClientMailingList: {
+                const std::string_view contact = ContactName(client, scratch);
                 if (!client.getForeignCountry().empty()) {
-                    text(ForeignPlace(client, scratch));
+                    ForeignPlace(client, place);
+                    writer.Write(RowRoom(5, {name, contact, client.getAddress1(), place}), [&](auto& row) {
+                        start(row);
+                        text(row, contact);
+                        text(row, client.getAddress1());
+                        text(row, place);
+                    });
                 } else {
-                    text(client.getCity());
-                    text(client.getState());
-                    text(client.getZip());
+                    writer.Write(RowRoom(7, {name, contact, client.getAddress1(), client.getCity(), client.getState(),
+                                             client.getZip()}),
+                                 [&](auto& row) {
+                                     start(row);
+                                     text(row, contact);
+                                     text(row, client.getAddress1());
+                                     text(row, client.getCity());
+                                     text(row, client.getState());
+                                     text(row, client.getZip());
+                                 });
                 }
                 break;
+            }
             case ReportId::UnpaidBilling:
             case ReportId::PaidBilling:
             case ReportId::AllBilling:
-                row.Add("<TD ALIGN=RIGHT>"sv);
-                AddNumber(row, client.getInvoiceNumber());
-                cents(client.getCurrentYearGrossBilling());
-                cents(client.getCurrentYearAmountPaid());
-                row.Add("<TD ALIGN=CENTER>"sv);
-                DateCell(row, client.getDateInvoiceDelivered());
-                if (reportId != ReportId::PaidBilling) cents(NetDue(client));
+                writer.Write(RowRoom(8, {name}), [&](auto& row) {
+                    start(row);
+                    row.Add("<TD ALIGN=RIGHT>"sv);
+                    AddNumber(row, client.getInvoiceNumber());
+                    cents(row, client.getCurrentYearGrossBilling());
+                    cents(row, client.getCurrentYearAmountPaid());
+                    row.Add("<TD ALIGN=CENTER>"sv);
+                    DateCell(row, client.getDateInvoiceDelivered());
+                    if (reportId != ReportId::PaidBilling) cents(row, NetDue(client));
+                });
                 billed += client.getCurrentYearGrossBilling();
                 paid += client.getCurrentYearAmountPaid();
                 if (reportId != ReportId::PaidBilling) due += NetDue(client);
                 break;
             case ReportId::AverageClientFees:
-                if (client.getPriorYearGrossBilling() == 0)
-                    row.Add("<TD ALIGN=RIGHT>N/A"sv);
-                else
-                    cents(client.getPriorYearGrossBilling());
-                cents(client.getCurrentYearGrossBilling());
-                row.Add("<TD ALIGN=RIGHT>"sv);
-                if (client.getPriorYearGrossBilling() <= 0) {
-                    row.Add("N/A"sv);
-                } else {
-                    char fixed[kFixedRoom];
-                    row.Add(WriteFixed(fixed, BillingChange(client)));
-                    row.Add('%');
-                }
+                writer.Write(RowRoom(6, {name}), [&](auto& row) {
+                    start(row);
+                    if (client.getPriorYearGrossBilling() == 0)
+                        row.Add("<TD ALIGN=RIGHT>N/A"sv);
+                    else
+                        cents(row, client.getPriorYearGrossBilling());
+                    cents(row, client.getCurrentYearGrossBilling());
+                    row.Add("<TD ALIGN=RIGHT>"sv);
+                    if (client.getPriorYearGrossBilling() <= 0) {
+                        row.Add("N/A"sv);
+                    } else {
+                        char fixed[kFixedRoom];
+                        row.Add(WriteFixed(fixed, BillingChange(client)));
+                        row.Add('%');
+                    }
+                });
                 prior += client.getPriorYearGrossBilling();
                 current += client.getCurrentYearGrossBilling();
                 ++rows;

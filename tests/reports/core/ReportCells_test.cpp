@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,64 @@ TEST(ReportCells, ARowWriterAddsWhatAppendsWould)
         }
         EXPECT_EQ(written, appended) << round;
     }
+}
+
+// Whole rows written at once within the room RowRoom gives are the rows the
+// same cells appended make: texts to escape or none, amounts of every width,
+// rows filling the buffer to its edge, and rows longer than the buffer
+// (written cell by cell).
+TEST(ReportCells, RowsWrittenAtOnceAreWhatAppendsWould)
+{
+    std::mt19937 random(64);
+    static constexpr char kLetters[] = "ab&<>\"' ";
+    std::string written = "<table>";
+    std::string appended = written;
+    {
+        Reports::RowWriter writer(written);
+        for (int round = 0; round < 400; ++round) {
+            std::vector<std::string> texts(random() % 4);
+            for (std::string& text : texts) {
+                const std::size_t length = random() % 8 == 0 ? random() % 1000 : random() % 30;
+                for (std::size_t at = 0; at < length; ++at)
+                    text += kLetters[random() % (sizeof kLetters - 1)];
+            }
+            std::vector<std::int64_t> amounts(random() % 6);
+            for (std::int64_t& cents : amounts)
+                cents = random() % 7 == 0 ? std::numeric_limits<std::int64_t>::min()
+                                          : static_cast<std::int64_t>(random()) * static_cast<std::int64_t>(random() % 100000) *
+                                                (random() % 2 == 0 ? -1 : 1);
+            // The room of the cells, and of each text.
+            std::size_t room = Reports::RowRoom(1 + texts.size() + amounts.size(), {});
+            for (const std::string& text : texts)
+                room += Reports::RowRoom(0, {text});
+            writer.Write(room, [&](auto& row) {
+                row.Add("<TR>");
+                for (const std::string& text : texts) {
+                    row.Add("<TD>");
+                    row.AddText(text, Reports::kEmptyClientCell);
+                }
+                for (const std::int64_t cents : amounts) {
+                    row.Add("<TD ALIGN=RIGHT>");
+                    row.AddAmount(cents, cents % 2 == 0);
+                }
+                row.Add('\n');
+            });
+            appended += "<TR>";
+            for (const std::string& text : texts) {
+                appended += "<TD>";
+                Reports::AppendReportText(appended, text, Reports::kEmptyClientCell);
+            }
+            for (const std::int64_t cents : amounts) {
+                appended += "<TD ALIGN=RIGHT>";
+                if (cents % 2 == 0)
+                    Reports::AppendReportAmount(appended, cents);
+                else
+                    Reports::AppendCents(appended, cents);
+            }
+            appended += '\n';
+        }
+    }
+    EXPECT_EQ(written, appended);
 }
 
 // The walk over whole numbers keeps the general walk's order, ties and the
