@@ -301,16 +301,17 @@ TextHead HeadOf(std::string_view key, std::uint32_t at)
     return {UpperBytes(high), UpperBytes(low), at};
 }
 
-// The keys' order, upper-cased, byte by byte as unsigned values.
-bool UpperLess(std::string_view a, std::string_view b)
+// The keys' order, upper-cased, byte by byte as unsigned values, from
+// `from` on (the bytes before it equal): below, equal or above zero.
+int UpperCompare(std::string_view a, std::string_view b, std::size_t from)
 {
     const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
+    for (std::size_t i = from; i < common; ++i) {
         const auto x = static_cast<unsigned char>(AsciiUpperChar(a[i]));
         const auto y = static_cast<unsigned char>(AsciiUpperChar(b[i]));
-        if (x != y) return x < y;
+        if (x != y) return x < y ? -1 : 1;
     }
-    return a.size() < b.size();
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 // The places 0..count-1 in the stable order of `less` over them.
@@ -392,9 +393,12 @@ ListedClients SortClients(const std::vector<const ClientRec*>& clients, int sort
         std::sort(heads.begin(), heads.end(), [&](const TextHead& a, const TextHead& b) {
             if (a.high != b.high) return a.high < b.high;
             if (a.low != b.low) return a.low < b.low;
-            if (UpperLess(keys[a.at], keys[b.at])) return true;
-            if (UpperLess(keys[b.at], keys[a.at])) return false;
-            return a.at < b.at;
+            if (a.at == b.at) return false;
+            // Equal heads: the first sixteen bytes are equal, or the shorter
+            // key ends there.
+            const std::string_view x = keys[a.at], y = keys[b.at];
+            const int compared = UpperCompare(x, y, std::min({x.size(), y.size(), std::size_t{16}}));
+            return compared != 0 ? compared < 0 : a.at < b.at;
         });
         order.reserve(count);
         for (const TextHead& head : heads)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -198,7 +199,12 @@ public:
             Flush();
         RowCursor cells(bytes + used);
         write(cells);
-        used = static_cast<std::size_t>(cells.End() - bytes);
+        const auto written = static_cast<std::size_t>(cells.End() - (bytes + used));
+        // A row past the room its builder gave is a fault there: stopped
+        // at once rather than let it write over what lies beyond.
+        if (written > room)
+            std::abort();
+        used += written;
     }
     void Flush()
     {
