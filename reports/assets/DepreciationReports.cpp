@@ -569,6 +569,7 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
     // The cells every state's table writes alike (the name and date, and the
     // business use), written once a row, when a state first lists it.
     std::string shared;
+    shared.reserve(rows.size() * 512);
     std::vector<SharedCells> sharedCells(rows.size());
     std::string page;
     page.reserve(4096 + states.size() * (2048 + rows.size() * 1024));
@@ -598,37 +599,56 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
             }
             if (!sheet.StartsWithById(state.yes, 'X'))
                 continue;
-            CopyFields::TextBuffer text;
             SharedCells& cells = sharedCells[r];
             if (!cells.written)
                 cells.Write(shared, row, sheet, placed, percent);
-            RowWriter out(page);
-            const auto cell = [&](std::string_view open, std::string_view typed) {
-                out.Add(open);
-                out.Add(typed.empty() ? std::string_view(kEmptyCell) : typed);
-                out.Add(kClose);
-            };
-            out.Add("<tr>"sv);
-            out.Add(std::string_view(shared).substr(cells.at, cells.percentAt - cells.at));
-            cell(kCentred, sheet.ViewById(state.life, text));
-            cell(kText, sheet.ViewById(state.conv, text));
-            cell(kText, sheet.ViewById(state.method, text));
-            out.Add(std::string_view(shared).substr(cells.percentAt, cells.end - cells.percentAt));
+            CopyFields::TextBuffer lifeText, convText, methodText;
+            const std::string_view life = sheet.ViewById(state.life, lifeText);
+            const std::string_view conv = sheet.ViewById(state.conv, convText);
+            const std::string_view method = sheet.ViewById(state.method, methodText);
+            // A field the worksheet lacks shows 0, and adds nothing, but in
+            // the first column.
+            std::array<std::int64_t, 5> cents{};
+            std::array<bool, 5> lacking{};
             for (std::size_t column = 0; column < 5; ++column) {
                 const std::uint16_t id = state.amounts[column];
-                // A field the worksheet lacks shows 0, and adds nothing, but
-                // in the first column.
-                if (id == 0 && column != 0) {
-                    cell(kAmount, "0"sv);
+                lacking[column] = id == 0 && column != 0;
+                if (lacking[column])
                     continue;
-                }
-                const std::int64_t cents = sheet.AmountById(id);
-                totals[column] += cents;
-                out.Add(kAmount);
-                out.AddAmount(cents);
-                out.Add(kClose);
+                cents[column] = sheet.AmountById(id);
+                totals[column] += cents[column];
             }
-            out.Add("</tr>"sv);
+            const std::string_view named = std::string_view(shared).substr(cells.at, cells.percentAt - cells.at);
+            const std::string_view use = std::string_view(shared).substr(cells.percentAt, cells.end - cells.percentAt);
+            // The row's bytes at most: its shared cells, three typed ones
+            // (or blank) and five amounts.
+            const std::size_t cellRoom = kCentred.size() + kClose.size() + std::string_view(kEmptyCell).size();
+            const std::size_t room = 16 + named.size() + use.size() + 3 * cellRoom + life.size() + conv.size() +
+                                     method.size() + 5 * (kAmount.size() + kAmountRoom + kClose.size());
+            RowWriter writer(page);
+            writer.Write(room, [&](auto& out) {
+                const auto cell = [&](std::string_view open, std::string_view typed) {
+                    out.Add(open);
+                    out.Add(typed.empty() ? std::string_view(kEmptyCell) : typed);
+                    out.Add(kClose);
+                };
+                out.Add("<tr>"sv);
+                out.Add(named);
+                cell(kCentred, life);
+                cell(kText, conv);
+                cell(kText, method);
+                out.Add(use);
+                for (std::size_t column = 0; column < 5; ++column) {
+                    if (lacking[column]) {
+                        cell(kAmount, "0"sv);
+                        continue;
+                    }
+                    out.Add(kAmount);
+                    out.AddAmount(cents[column]);
+                    out.Add(kClose);
+                }
+                out.Add("</tr>"sv);
+            });
         }
         SumsRow(page, "TOTALS", "6", totals, false);
         page += "</tbody></table></td></tr></table><br><br>";

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -26,12 +30,26 @@ std::string FormNameOf(IFormManager& forms, std::uint16_t formId)
 // The field's text into `text` (`buffer` characters); its length.
 std::size_t ReadField(ICalcField* field, char* text, std::size_t buffer)
 {
-    // Zeroed first, as a module may fill the buffer without ending it (the
-    // reports' usual size inline).
-    if (buffer == 128)
+    // Zeroed first, as a module may fill the buffer without ending it. The
+    // reports' usual size by eight wide stores: the compiler's own inline
+    // zeroing is a string instruction slow to start.
+    if (buffer == 128) {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 32), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 48), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 64), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 80), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 96), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 112), zero);
+#else
         std::memset(text, 0, 128);
-    else
+#endif
+    } else {
         std::memset(text, 0, buffer);
+    }
     const std::int32_t said = field->GetText(text, static_cast<std::uint32_t>(buffer));
     text[buffer - 1] = '\0';
     // Where the module ended the text at the length it gave, the text is
