@@ -254,14 +254,16 @@ std::int64_t NumberKey(const ClientRec& client, int sortKey)
     }
 }
 
-// A text key's first sixteen bytes, upper-cased, as two numbers (zeros past
+// A text key's first twelve bytes, upper-cased, as two numbers (zeros past
 // its end, the first byte the highest), and the place of its row: two keys
-// whose numbers differ are in the order of the numbers.
+// whose numbers differ are in the order of the numbers. Sixteen bytes, so
+// that the sort moves each in one step.
 struct TextHead {
     std::uint64_t high;
-    std::uint64_t low;
+    std::uint32_t next;
     std::uint32_t at;
 };
+constexpr std::size_t kHeadBytes = 12;
 
 // AsciiUpperChar on each of the word's bytes.
 std::uint64_t UpperBytes(std::uint64_t word)
@@ -297,8 +299,8 @@ std::uint64_t FirstByteHighest(const char* text, std::size_t count)
 TextHead HeadOf(std::string_view key, std::uint32_t at)
 {
     const std::uint64_t high = FirstByteHighest(key.data(), key.size());
-    const std::uint64_t low = key.size() > 8 ? FirstByteHighest(key.data() + 8, key.size() - 8) : 0;
-    return {UpperBytes(high), UpperBytes(low), at};
+    const std::uint64_t low = key.size() > 8 ? FirstByteHighest(key.data() + 8, std::min<std::size_t>(key.size() - 8, 4)) : 0;
+    return {UpperBytes(high), static_cast<std::uint32_t>(UpperBytes(low) >> 32), at};
 }
 
 // The keys' order, upper-cased, byte by byte as unsigned values, from
@@ -371,38 +373,35 @@ ListedClients SortClients(const std::vector<const ClientRec*>& clients, int sort
     if (textKey) {
         // The names themselves for the name, compared upper-cased (the other
         // keys' texts are so already); only keys that share their first
-        // sixteen bytes are compared whole.
-        std::vector<std::string_view> keys;
-        keys.reserve(count);
-        if (sortKey == 1) {
-            for (const ListedClients::Listed& row : rows.clients)
-                keys.emplace_back(rows.names.data() + row.nameAt, row.nameLength);
-        } else {
-            std::uint32_t begin = 0;
-            for (const std::uint32_t end : textEnds) {
-                keys.emplace_back(texts.data() + begin, end - begin);
-                begin = end;
-            }
-        }
+        // twelve bytes are compared whole.
+        const auto keyOf = [&](std::uint32_t at) {
+            if (sortKey == 1)
+                return std::string_view(rows.names.data() + rows.clients[at].nameAt, rows.clients[at].nameLength);
+            const std::uint32_t begin = at == 0 ? 0 : textEnds[at - 1];
+            return std::string_view(texts.data() + begin, textEnds[at] - begin);
+        };
         std::vector<TextHead> heads;
         heads.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
-            heads.push_back(HeadOf(keys[i], i));
+            heads.push_back(HeadOf(keyOf(i), i));
         // Equal keys in the order of their places: the stable order, found
         // without a stable sort's buffer and moves.
         std::sort(heads.begin(), heads.end(), [&](const TextHead& a, const TextHead& b) {
             if (a.high != b.high) return a.high < b.high;
-            if (a.low != b.low) return a.low < b.low;
+            if (a.next != b.next) return a.next < b.next;
             if (a.at == b.at) return false;
-            // Equal heads: the first sixteen bytes are equal, or the shorter
+            // Equal heads: the first twelve bytes are equal, or the shorter
             // key ends there.
-            const std::string_view x = keys[a.at], y = keys[b.at];
-            const int compared = UpperCompare(x, y, std::min({x.size(), y.size(), std::size_t{16}}));
+            const std::string_view x = keyOf(a.at), y = keyOf(b.at);
+            const int compared = UpperCompare(x, y, std::min({x.size(), y.size(), kHeadBytes}));
             return compared != 0 ? compared < 0 : a.at < b.at;
         });
-        order.reserve(count);
+        std::vector<ListedClients::Listed> sorted;
+        sorted.reserve(count);
         for (const TextHead& head : heads)
-            order.push_back(head.at);
+            sorted.push_back(rows.clients[head.at]);
+        rows.clients = std::move(sorted);
+        return rows;
     }
     else if (sortKey == 7)
         order = StableOrder(count, [&](std::uint32_t a, std::uint32_t b) { return changes[a] < changes[b]; });
