@@ -433,6 +433,34 @@ bool ClientSortLess(const ClientRec& first, const ClientRec& second, int sortKey
     }
 }
 
+namespace {
+
+// The billing and fee reports' sums over their rows.
+struct Sums {
+    std::int64_t billed = 0, paid = 0, due = 0, prior = 0, current = 0;
+    int rows = 0, priorRows = 0;
+};
+
+// The billing reports' totals row, the fee report's totals and averages.
+void AppendTotals(std::string& out, int reportId, const Sums& sums)
+{
+    const auto bold = [](const std::string& cell) { return "<TD ALIGN=RIGHT><b>" + cell + "</b>"; };
+    if (reportId == ReportId::UnpaidBilling || reportId == ReportId::PaidBilling ||
+        reportId == ReportId::AllBilling) {
+        out += "<TR><TD><b>TOTALS</b><TD><b></b>" + bold(Misc::FormatCents(sums.billed)) + bold(Misc::FormatCents(sums.paid)) + "<TD ALIGN=CENTER><b> </b>";
+        if (reportId != ReportId::PaidBilling) out += bold(Misc::FormatCents(sums.due));
+    } else if (reportId == ReportId::AverageClientFees) {
+        const auto average = [](std::int64_t sum, int count) {
+            return count == 0 ? std::string("0.00")
+                              : Fixed(static_cast<float>(sum) / static_cast<float>(count) / 100.0f);
+        };
+        out += "<TR><TD><b>TOTAL BILLINGS</b>" + bold(Misc::FormatCents(sums.prior)) + bold(Misc::FormatCents(sums.current));
+        out += "<TR><TD><b>AVERAGE BILLING</b>" + bold(average(sums.prior, sums.priorRows)) + bold(average(sums.current, sums.rows));
+    }
+}
+
+}  // namespace
+
 std::string BuildClientListReport(int reportId, int sortKey, const std::vector<ClientRec>& clients)
 {
     const Layout* layout = LayoutOf(reportId);
@@ -443,8 +471,7 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
     out.reserve(layout->header.size() + 512 + listed.size() * 160);
     out += layout->header;
 
-    std::int64_t billed = 0, paid = 0, due = 0, prior = 0, current = 0;
-    int rows = 0, priorRows = 0;
+    Sums sums;
     {
         // The rows go to the page through one buffer, a row's cells being
         // many and short; a row's room is found from its texts first.
@@ -545,9 +572,9 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
                     DateCell(row, client.getDateInvoiceDelivered());
                     if (reportId != ReportId::PaidBilling) cents(row, NetDue(client));
                 });
-                billed += client.getCurrentYearGrossBilling();
-                paid += client.getCurrentYearAmountPaid();
-                if (reportId != ReportId::PaidBilling) due += NetDue(client);
+                sums.billed += client.getCurrentYearGrossBilling();
+                sums.paid += client.getCurrentYearAmountPaid();
+                if (reportId != ReportId::PaidBilling) sums.due += NetDue(client);
                 break;
             case ReportId::AverageClientFees:
                 writer.Write(RowRoom(6, {name}), [&](auto& row) {
@@ -566,29 +593,17 @@ std::string BuildClientListReport(int reportId, int sortKey, const std::vector<C
                         row.Add('%');
                     }
                 });
-                prior += client.getPriorYearGrossBilling();
-                current += client.getCurrentYearGrossBilling();
-                ++rows;
-                if (client.getPriorYearGrossBilling() != 0) ++priorRows;
+                sums.prior += client.getPriorYearGrossBilling();
+                sums.current += client.getCurrentYearGrossBilling();
+                ++sums.rows;
+                if (client.getPriorYearGrossBilling() != 0) ++sums.priorRows;
                 break;
             default: break;
             }
         }
     }
 
-    const auto bold = [](const std::string& cell) { return "<TD ALIGN=RIGHT><b>" + cell + "</b>"; };
-    if (reportId == ReportId::UnpaidBilling || reportId == ReportId::PaidBilling ||
-        reportId == ReportId::AllBilling) {
-        out += "<TR><TD><b>TOTALS</b><TD><b></b>" + bold(Misc::FormatCents(billed)) + bold(Misc::FormatCents(paid)) + "<TD ALIGN=CENTER><b> </b>";
-        if (reportId != ReportId::PaidBilling) out += bold(Misc::FormatCents(due));
-    } else if (reportId == ReportId::AverageClientFees) {
-        const auto average = [](std::int64_t sum, int count) {
-            return count == 0 ? std::string("0.00")
-                              : Fixed(static_cast<float>(sum) / static_cast<float>(count) / 100.0f);
-        };
-        out += "<TR><TD><b>TOTAL BILLINGS</b>" + bold(Misc::FormatCents(prior)) + bold(Misc::FormatCents(current));
-        out += "<TR><TD><b>AVERAGE BILLING</b>" + bold(average(prior, priorRows)) + bold(average(current, rows));
-    }
+    AppendTotals(out, reportId, sums);
     out += "</TABLE></TR></TABLE>\r\n</FONT>\r\n</CENTER>\r\n</CENTER>\r\n</CENTER>\r\n";
     return out;
 }
