@@ -1,5 +1,6 @@
 #include "foundation/dates/TaxDate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,9 @@ const char* const kMonthNames[12] = {"January", "February", "March",     "April"
                                      "July",    "August",   "September", "October", "November", "December"};
 
 const int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// The days of a year before each month, in a common and a leap year.
+constexpr std::int32_t kDaysBefore[2][12] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+                                             {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
 
 // `value` in at least `width` digits, zeros in front, as "%0<width>i".
 void AppendPadded(std::string& out, int value, int width)
@@ -126,39 +130,29 @@ std::int32_t TaxDate::DayNumber(int day, int month, int year)
 
 TaxDate::Parts TaxDate::Split(std::int32_t days)
 {
-    std::int32_t years = days / 365;
-    std::int32_t rest = days % 365;
-    while (rest < years / 4 + years / 400 - years / 100) {
-        rest += 365;
-        --years;
-    }
-    rest -= years / 4 + years / 400 - years / 100;
-    ++years;
+    // Day 0 is 1 January of year 1. Whole spans of 400, 100, 4 and 1 years
+    // first (the last year of a century or a four-year span being the long
+    // one), then the month from the days before each.
+    std::int32_t rest = days;
+    const std::int32_t cycles = rest / 146097;
+    rest %= 146097;
+    const std::int32_t centuries = std::min<std::int32_t>(rest / 36524, 3);
+    rest -= centuries * 36524;
+    const std::int32_t fours = rest / 1461;
+    rest %= 1461;
+    const std::int32_t years = std::min<std::int32_t>(rest / 365, 3);
+    rest -= years * 365;
 
     Parts parts;
-    parts.year = years;
-    // The year's leap is decided once: every date a report shows is split.
-    const bool leap = IsLeapYear(years);
-    for (int month = 1; month <= 12; ++month) {
-        const int length = month == 2 && leap ? 29 : kMonthLengths[month - 1];
-        if (length == rest) {
-            parts.day = 1;
-            parts.month = month + 1;
-            if (parts.month > 12) {
-                parts.month = 1;
-                ++parts.year;
-            }
-            return parts;
-        }
-        if (length > rest) {
-            parts.day = rest + 1;
-            parts.month = month;
-            return parts;
-        }
-        rest -= length;
-    }
-    // Not reached for positive numbers; leaves an invalid date.
-    return Parts{};
+    parts.year = cycles * 400 + centuries * 100 + fours * 4 + years + 1;
+    const std::int32_t* before = kDaysBefore[IsLeapYear(parts.year) ? 1 : 0];
+    // A month has at most 31 days, so this is the month or the one before.
+    int month = rest / 32 + 1;
+    while (month < 12 && rest >= before[month])
+        ++month;
+    parts.month = month;
+    parts.day = rest - before[month - 1] + 1;
+    return parts;
 }
 
 std::int32_t TaxDate::SetDate(int day, int month, int year)
@@ -318,8 +312,17 @@ std::string TaxDate::GetText() const
     // Written by hand, as "%02i/%02i/%04i" would: every date a report or a
     // page shows is read as this text.
     const Parts parts = Split(m_days);
+    if (parts.year <= 9999) {
+        // A calendar date: ten characters, written at once.
+        const char text[10] = {static_cast<char>('0' + parts.month / 10), static_cast<char>('0' + parts.month % 10),
+                               '/',
+                               static_cast<char>('0' + parts.day / 10), static_cast<char>('0' + parts.day % 10),
+                               '/',
+                               static_cast<char>('0' + parts.year / 1000), static_cast<char>('0' + parts.year / 100 % 10),
+                               static_cast<char>('0' + parts.year / 10 % 10), static_cast<char>('0' + parts.year % 10)};
+        return std::string(text, sizeof text);
+    }
     std::string text;
-    text.reserve(10);
     AppendPadded(text, parts.month, 2);
     text += '/';
     AppendPadded(text, parts.day, 2);

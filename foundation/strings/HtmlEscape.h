@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,11 @@ std::string HtmlEscape(std::string_view text);
 
 // Appends the escaped text, for builders that assemble a page in one buffer.
 void AppendHtmlEscaped(std::string& out, std::string_view text);
+// Writes the escaped text at `out`, which has room for kHtmlEscapedGrowth
+// bytes a byte of `text` (bytes of the room past the text may be written
+// over); the end of the text.
+inline constexpr std::size_t kHtmlEscapedGrowth = 6;
+char* WriteHtmlEscaped(char* out, std::string_view text);
 
 // The reverse, as a browser reads an attribute value: "&amp;", "&lt;",
 // "&gt;", "&quot;", "&apos;" and numeric references ("&#39;", "&#x2022;")

@@ -100,6 +100,22 @@ EntryKey EntryOf(const AssetRow& row)
     return {row.group, row.formId, row.number};
 }
 
+// The group copy's form id and number above `low`, for the walk over whole
+// numbers; only where every row has its group copy (a row without one goes
+// after every other, itself included, which no number does).
+std::uint64_t GroupedKey(const GroupCopy& group, std::uint32_t low)
+{
+    return std::uint64_t{group.formId} << 48 | std::uint64_t{group.number} << 32 | low;
+}
+
+bool EveryRowGrouped(const std::vector<AssetRow>& rows)
+{
+    for (const AssetRow& row : rows)
+        if (!row.group.present)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int CompareAssetByName(const AssetRow& a, const AssetRow& b)
@@ -119,6 +135,18 @@ int CompareAssetByEntry(const AssetRow& a, const AssetRow& b)
 
 void SortAssets(std::vector<AssetRow>& rows, int sortKey)
 {
+    if ((sortKey == 2 || sortKey == 3) && EveryRowGrouped(rows)) {
+        if (sortKey == 2)
+            // The date's sign bit turned over, so that the numbers keep its order.
+            ExchangeSortByNumber(rows, [](const AssetRow& row) {
+                return GroupedKey(row.group, static_cast<std::uint32_t>(row.date) ^ 0x80000000u);
+            });
+        else
+            ExchangeSortByNumber(rows, [](const AssetRow& row) {
+                return GroupedKey(row.group, std::uint32_t{row.formId} << 16 | row.number);
+            });
+        return;
+    }
     // Lambdas rather than the functions themselves, so the walk inlines them.
     if (sortKey == 1)
         ExchangeSortBy(rows, NameOf, [](const NameKey& a, const NameKey& b) { return ByName(a, b); });

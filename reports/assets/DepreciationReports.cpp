@@ -21,6 +21,8 @@
 
 namespace Reports {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr const char* kFont = "<font face=\"Arial, Helvetica, Verdana, sans-serif\">";
@@ -56,7 +58,7 @@ void Cell(std::string& out, std::string_view open, std::string_view text)
     out += kClose;
 }
 // A typed text as it stands (these cells were never escaped), or a blank.
-void OrBlankCell(std::string& out, std::string_view open, const std::string& text)
+void OrBlankCell(std::string& out, std::string_view open, std::string_view text)
 {
     Cell(out, open, text.empty() ? std::string_view(kEmptyCell) : std::string_view(text));
 }
@@ -497,14 +499,28 @@ struct StateFieldIds {
 // the tables copy from: [at, percentAt) the name and date acquired,
 // [percentAt, end) the business use.
 struct SharedCells {
-    void Write(std::string& shared, const AssetRow& row, const CopyFields& sheet)
+    void Write(std::string& shared, const AssetRow& row, const CopyFields& sheet, std::uint16_t placed,
+               std::uint16_t percent)
     {
         written = true;
         at = shared.size();
         NameCell(shared, row);
-        OrBlankCell(shared, kCentred, sheet.Text("DPIS"));
+        CopyFields::TextBuffer text;
+        OrBlankCell(shared, kCentred, sheet.ViewById(placed, text));
         percentAt = shared.size();
-        PercentCell(shared, sheet);
+        if (percent == 0) {
+            Cell(shared, kCentred, "100.000000%");
+        } else {
+            const std::string_view typed = sheet.ViewById(percent, text);
+            shared += kCentred;
+            if (typed.empty()) {
+                shared += kEmptyCell;
+            } else {
+                shared += typed;
+                shared += '%';
+            }
+            shared += kClose;
+        }
         end = shared.size();
     }
     bool written = false;
@@ -548,9 +564,12 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
     fields.reserve(states.size());
     for (const std::string& state : states)
         fields.emplace_back(forms, sheetForm, state);
+    const std::uint16_t placed = forms.GetFieldId(sheetForm, "DPIS", 0);
+    const std::uint16_t percent = forms.GetFieldId(sheetForm, "VIEWPER", 0);
     // The cells every state's table writes alike (the name and date, and the
     // business use), written once a row, when a state first lists it.
     std::string shared;
+    shared.reserve(rows.size() * 512);
     std::vector<SharedCells> sharedCells(rows.size());
     std::string page;
     page.reserve(4096 + states.size() * (2048 + rows.size() * 1024));
@@ -578,30 +597,58 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
                 currentGroup = row.grandparent;
                 GroupHeading(page, "11", CopyFields(currentGroup, &ids), LinkSpelling::Lower, sheet.Text("BUSNAME"));
             }
-            if (sheet.TextById(state.yes).rfind('X', 0) != 0)
+            if (!sheet.StartsWithById(state.yes, 'X'))
                 continue;
             SharedCells& cells = sharedCells[r];
             if (!cells.written)
-                cells.Write(shared, row, sheet);
-            page += "<tr>";
-            page.append(shared, cells.at, cells.percentAt - cells.at);
-            OrBlankCell(page, kCentred, sheet.TextById(state.life));
-            OrBlankCell(page, kText, sheet.TextById(state.conv));
-            OrBlankCell(page, kText, sheet.TextById(state.method));
-            page.append(shared, cells.percentAt, cells.end - cells.percentAt);
+                cells.Write(shared, row, sheet, placed, percent);
+            CopyFields::TextBuffer lifeText, convText, methodText;
+            const std::string_view life = sheet.ViewById(state.life, lifeText);
+            const std::string_view conv = sheet.ViewById(state.conv, convText);
+            const std::string_view method = sheet.ViewById(state.method, methodText);
+            // A field the worksheet lacks shows 0, and adds nothing, but in
+            // the first column.
+            std::array<std::int64_t, 5> cents{};
+            std::array<bool, 5> lacking{};
             for (std::size_t column = 0; column < 5; ++column) {
                 const std::uint16_t id = state.amounts[column];
-                // A field the worksheet lacks shows 0, and adds nothing, but
-                // in the first column.
-                if (id == 0 && column != 0) {
-                    Cell(page, kAmount, "0");
+                lacking[column] = id == 0 && column != 0;
+                if (lacking[column])
                     continue;
-                }
-                const std::int64_t cents = sheet.AmountById(id);
-                totals[column] += cents;
-                AmountCell(page, cents);
+                cents[column] = sheet.AmountById(id);
+                totals[column] += cents[column];
             }
-            page += "</tr>";
+            const std::string_view named = std::string_view(shared).substr(cells.at, cells.percentAt - cells.at);
+            const std::string_view use = std::string_view(shared).substr(cells.percentAt, cells.end - cells.percentAt);
+            // The row's bytes at most: its shared cells, three typed ones
+            // (or blank) and five amounts.
+            const std::size_t cellRoom = kCentred.size() + kClose.size() + std::string_view(kEmptyCell).size();
+            const std::size_t room = 16 + named.size() + use.size() + 3 * cellRoom + life.size() + conv.size() +
+                                     method.size() + 5 * (kAmount.size() + kAmountRoom + kClose.size());
+            RowWriter writer(page);
+            writer.Write(room, [&](auto& out) {
+                const auto cell = [&](std::string_view open, std::string_view typed) {
+                    out.Add(open);
+                    out.Add(typed.empty() ? std::string_view(kEmptyCell) : typed);
+                    out.Add(kClose);
+                };
+                out.Add("<tr>"sv);
+                out.Add(named);
+                cell(kCentred, life);
+                cell(kText, conv);
+                cell(kText, method);
+                out.Add(use);
+                for (std::size_t column = 0; column < 5; ++column) {
+                    if (lacking[column]) {
+                        cell(kAmount, "0"sv);
+                        continue;
+                    }
+                    out.Add(kAmount);
+                    out.AddAmount(cents[column]);
+                    out.Add(kClose);
+                }
+                out.Add("</tr>"sv);
+            });
         }
         SumsRow(page, "TOTALS", "6", totals, false);
         page += "</tbody></table></td></tr></table><br><br>";

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "modules/interface/ICalcField.h"
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
@@ -26,10 +30,38 @@ std::string FormNameOf(IFormManager& forms, std::uint16_t formId)
 // The field's text into `text` (`buffer` characters); its length.
 std::size_t ReadField(ICalcField* field, char* text, std::size_t buffer)
 {
-    // Zeroed first, as a module may fill the buffer without ending it.
-    std::memset(text, 0, buffer);
-    field->GetText(text, static_cast<std::uint32_t>(buffer));
+    // Zeroed first, as a module may fill the buffer without ending it. The
+    // reports' usual size by eight wide stores: the compiler's own inline
+    // zeroing is a string instruction slow to start.
+    if (buffer == 128) {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 32), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 48), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 64), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 80), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 96), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 112), zero);
+#else
+        std::memset(text, 0, 128);
+#endif
+    } else {
+        std::memset(text, 0, buffer);
+    }
+    const std::int32_t said = field->GetText(text, static_cast<std::uint32_t>(buffer));
     text[buffer - 1] = '\0';
+    // Where the module ended the text at the length it gave, the text is
+    // that long unless a '\0' stands inside it: the few bytes are looked at
+    // one by one, which is quicker than a wide scan of bytes just written.
+    if (said >= 0 && static_cast<std::size_t>(said) < buffer && text[said] == '\0') {
+        const auto end = static_cast<std::size_t>(said);
+        std::size_t length = 0;
+        while (length < end && text[length] != '\0')
+            ++length;
+        return length;
+    }
     return std::strlen(text);
 }
 
@@ -139,6 +171,27 @@ std::string CopyFields::TextById(std::uint16_t id, std::size_t buffer) const
     std::vector<char> text(buffer, '\0');
     const std::size_t length = ReadField(f, text.data(), buffer);
     return std::string(text.data(), length);
+}
+
+std::string_view CopyFields::ViewById(std::uint16_t id, TextBuffer& into) const
+{
+    ICalcField* f = id != 0 && copy != nullptr ? copy->GetField(id) : nullptr;
+    if (f == nullptr)
+        return {};
+    return {into.text, ReadField(f, into.text, sizeof into.text)};
+}
+
+bool CopyFields::StartsWithById(std::uint16_t id, char c) const
+{
+    ICalcField* f = id != 0 && copy != nullptr ? copy->GetField(id) : nullptr;
+    if (f == nullptr)
+        return false;
+    // The first byte is the module's, or the '\0' set here when it wrote
+    // none: the rest need not be cleared.
+    char text[128];
+    text[0] = '\0';
+    f->GetText(text, sizeof text);
+    return text[0] == c;
 }
 
 void CopyFields::AppendText(std::string& out, const char* field, const char* empty, std::uint16_t row,

@@ -82,6 +82,15 @@ public:
     // form manager's GetFieldId); id 0 reads as missing, as above.
     std::uint16_t Id(const char* field, std::uint16_t row = 0) const { return FieldId(field, row); }
     std::string TextById(std::uint16_t id, std::size_t buffer = 128) const;
+    // The same text (buffer 128) read into the caller's `into`, for a cell
+    // written at once: no string is made. Valid while `into` holds it.
+    struct TextBuffer {
+        char text[128];
+    };
+    std::string_view ViewById(std::uint16_t id, TextBuffer& into) const;
+    // Whether that text begins with `c` (not '\0'): only its first byte is
+    // looked at.
+    bool StartsWithById(std::uint16_t id, char c) const;
     std::int64_t AmountById(std::uint16_t id) const;
     std::int32_t DateById(std::uint16_t id) const;
 

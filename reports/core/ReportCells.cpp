@@ -1,5 +1,7 @@
 #include "reports/core/ReportCells.h"
 
+#include <cstring>
+
 #include "foundation/strings/HtmlEscape.h"
 
 namespace Reports {
@@ -10,31 +12,8 @@ namespace {
 // dollars' digits grouped by threes, as Misc::FormatCents writes them.
 void AppendAmount(std::string& out, std::int64_t cents, bool dropWholeCents)
 {
-    // Unsigned so that the most negative amount has an absolute value too.
-    const bool negative = cents < 0;
-    const std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    std::uint64_t dollars = magnitude / 100;
-    const auto fraction = static_cast<unsigned>(magnitude % 100);
-    // Written from the right into a buffer, then appended once.
-    char text[40];
-    char* start = text + sizeof text;
-    if (!dropWholeCents || fraction != 0) {
-        *--start = static_cast<char>('0' + fraction % 10);
-        *--start = static_cast<char>('0' + fraction / 10);
-        *--start = '.';
-    }
-    int digits = 0;
-    do {
-        if (digits > 0 && digits % 3 == 0)
-            *--start = ',';
-        *--start = static_cast<char>('0' + dollars % 10);
-        dollars /= 10;
-        ++digits;
-    } while (dollars != 0);
-    if (negative)
-        *--start = '-';
-    out.append(start, static_cast<std::size_t>(text + sizeof text - start));
+    char text[kAmountRoom];
+    out.append(text, WriteAmount(text, cents, dropWholeCents));
 }
 
 }  // namespace
@@ -85,6 +64,33 @@ void AppendReportText(std::string& out, std::string_view text, const char* empty
         out += empty;
     else
         Tax::AppendHtmlEscaped(out, text);
+}
+
+static_assert(kRowTextGrowth >= Tax::kHtmlEscapedGrowth);
+
+void RowCursor::AddText(std::string_view text, std::string_view empty)
+{
+    if (text.empty())
+        Add(empty);
+    else
+        at = Tax::WriteHtmlEscaped(at, text);
+}
+
+void RowWriter::AddText(std::string_view text, std::string_view empty)
+{
+    if (text.empty()) {
+        Add(empty);
+        return;
+    }
+    const std::size_t room = text.size() * Tax::kHtmlEscapedGrowth;
+    if (room > sizeof bytes - used) {
+        Flush();
+        if (room > sizeof bytes) {
+            Tax::AppendHtmlEscaped(page, text);
+            return;
+        }
+    }
+    used = static_cast<std::size_t>(Tax::WriteHtmlEscaped(bytes + used, text) - bytes);
 }
 
 std::string TaxFormAddress(std::string_view form, int copy)

@@ -171,6 +171,7 @@ TEST(TaxDateTest, SetDaysKeepsSpecialValuesAndRefusesOthers)
         {"first day", 1, 1},
         {"last day", TaxDate::kLastDay, TaxDate::kLastDay},
         {"past last day", TaxDate::kLastDay + 1, 0},
+        {"largest number", 2147483647, 0},
         {"blank", 0, 0},
         {"various", -2, -2},
         {"inherited", -3, -3},

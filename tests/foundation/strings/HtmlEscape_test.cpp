@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 struct EscapeCase {
@@ -24,6 +27,12 @@ const EscapeCase kCases[] = {
     {"LongTextAtEveryStep", "0123456789abcde&fghijklmnopqrst<>uvwxyz012345678'",
      "0123456789abcde&amp;fghijklmnopqrst&lt;&gt;uvwxyz012345678&#39;"},
     {"LongTextPlain", "Springfield Associates of Illinois", "Springfield Associates of Illinois"},
+    {"OnlyQuotes", "\"\"\"", "&quot;&quot;&quot;"},
+    // Every byte escaped over more than a sixteen-byte step: the written text
+    // fills the promised room.
+    {"LongTextAllEscaped", "\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"&<>'",
+     "&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;&quot;"
+     "&amp;&lt;&gt;&#39;"},
 };
 
 class HtmlEscapeTest : public testing::TestWithParam<EscapeCase> {};
@@ -35,6 +44,11 @@ TEST_P(HtmlEscapeTest, EscapesForTextAndAttributes)
     std::string out = "<b>";
     Tax::AppendHtmlEscaped(out, c.text);
     EXPECT_EQ(out, "<b>" + std::string(c.escaped));
+    // Written into a buffer of the promised room, nothing past its end.
+    std::string room(c.text.size() * Tax::kHtmlEscapedGrowth + 1, '#');
+    char* end = Tax::WriteHtmlEscaped(room.data(), c.text);
+    EXPECT_EQ(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())), c.escaped);
+    EXPECT_EQ(room.back(), '#');
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlEscapeTest, testing::ValuesIn(kCases),

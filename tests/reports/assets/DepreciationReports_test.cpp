@@ -1,5 +1,7 @@
 #include <cstdint>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "modules/interface/ICalcForm.h"
 #include "modules/interface/IFormManager.h"
 #include "reports/assets/AssetRows.h"
+#include "reports/core/ReportCells.h"
 #include "reports/core/ReportEntries.h"
 #include "tests/reports/support/ReportReturn.h"
 
@@ -198,6 +201,44 @@ TEST(DepreciationOrder, EqualKeysFollowTheExchangeWalk)
     lower.name = "truck";
     upper.name = "TRUCK";
     EXPECT_EQ(Reports::CompareAssetByName(lower, upper), 0);
+}
+
+// Whatever the rows, each key's sort gives the order of the walk by the
+// rows' own comparison: groups, equal dates and places, the widest dates,
+// and rows without a group copy (which go after every row, themselves too).
+TEST(DepreciationOrder, EveryKeyKeepsTheWalkByTheRowsComparison)
+{
+    std::mt19937 random(90);
+    constexpr std::int32_t kDates[] = {0, 1, -1, 2147483647, -2147483647 - 1, 42000, 42001};
+    for (int round = 0; round < 80; ++round) {
+        std::vector<Reports::AssetRow> rows;
+        const int size = static_cast<int>(random() % 40);
+        const bool someUngrouped = round % 4 == 3;
+        for (int i = 0; i < size; ++i) {
+            Reports::AssetRow row;
+            row.formId = static_cast<std::uint16_t>(100 + random() % 3);
+            row.number = static_cast<std::uint16_t>(random() % 4 == 0 ? 65535 : 1 + random() % 5);
+            row.group.present = !(someUngrouped && random() % 5 == 0);
+            if (row.group.present) {
+                row.group.formId = static_cast<std::uint16_t>(random() % 2 == 0 ? 7 : 65535);
+                row.group.number = static_cast<std::uint16_t>(1 + random() % 3);
+            }
+            row.date = kDates[random() % 7];
+            row.name = std::string(1, static_cast<char>('a' + random() % 3)) + std::to_string(i);
+            rows.push_back(row);
+        }
+        for (const auto& [key, compare] : std::vector<std::pair<int, int (*)(const Reports::AssetRow&,
+                                                                            const Reports::AssetRow&)>>{
+                 {1, Reports::CompareAssetByName}, {2, Reports::CompareAssetByDate}, {3, Reports::CompareAssetByEntry}}) {
+            std::vector<Reports::AssetRow> walked = rows;
+            Reports::ExchangeSort(walked, compare);
+            std::vector<Reports::AssetRow> sorted = rows;
+            Reports::SortAssets(sorted, key);
+            ASSERT_EQ(sorted.size(), walked.size());
+            for (std::size_t i = 0; i < sorted.size(); ++i)
+                EXPECT_EQ(sorted[i].name, walked[i].name) << "round " << round << ", key " << key << ", row " << i;
+        }
+    }
 }
 
 TEST(DepreciationReport, AnEmptyReturnShowsHeadingsAndZeroTotals)

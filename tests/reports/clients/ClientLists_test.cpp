@@ -1,8 +1,10 @@
 // The client list reports over a small practice: who each report lists, the
-// cells, the billing totals and averages, the sort links and orders.
+// cells, the billing totals and averages, the sort links and orders (also
+// over names made to meet the text orders' edges).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +146,39 @@ TEST(ClientLists, NamesAreEscapedOnceAndHeadingsSort)
     EXPECT_EQ(order(5), "ACZ") << "blank dates before 3/5/2017, the rest as found";
     EXPECT_EQ(order(9), "CAZ") << "paid 0, 40.00, 100.00";
     EXPECT_EQ(order(42), "ZAC") << "an unknown key keeps the order given";
+}
+
+// Text keys are compared by their first sixteen bytes, upper-cased a word
+// at a time, before whole: names sharing those bytes, differing in case
+// only, ending at a word's edge, holding bytes either side of 'a' to 'z' or
+// 0x80 and up, and equal names, which keep their order.
+TEST(ClientLists, TextOrdersAreTheComparisonsAtEveryByte)
+{
+    const std::string alphabet = std::string("aAzZ`{@[ 0") + "\xE1\xC1\xFA\x80\xFF";
+    std::mt19937 random(16);
+    std::vector<ClientRec> practice;
+    for (int i = 0; i < 300; ++i) {
+        // A shared stem of 0, 8 or 16 bytes, then a short tail.
+        std::string name = std::string(static_cast<std::size_t>(8 * (random() % 3)), 'M');
+        for (std::size_t length = random() % 10; length > 0; --length)
+            name += alphabet[random() % alphabet.size()];
+        ClientRec client = Company(name.c_str());
+        client.setEinSsn(name);
+        practice.push_back(client);
+    }
+    for (const int key : {1, 2}) {
+        SCOPED_TRACE(key);
+        std::vector<const ClientRec*> expected;
+        for (const ClientRec& client : practice)
+            expected.push_back(&client);
+        std::stable_sort(expected.begin(), expected.end(), [key](const ClientRec* a, const ClientRec* b) {
+            return Reports::ClientSortLess(*a, *b, key);
+        });
+        const Reports::ListedClients sorted = Reports::SortClients(practice, key, [](const ClientRec&) { return true; });
+        ASSERT_EQ(sorted.size(), expected.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            ASSERT_EQ(&sorted.client(i), expected[i]) << i << " " << sorted.name(i);
+    }
 }
 
 }  // namespace
