@@ -151,10 +151,21 @@ protected:
         };
         for (const char* name : {"QTWEBENGINE_DISABLE_SANDBOX", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-        program = std::make_unique<DayTest::Process>(
-            std::vector<std::string>{(installation / fs::path(QUORIN_PROGRAM).filename()).string(),
-                                     "--local-services-ca", (scratch / "local-ca.pem").string()},
-            environment, output / ("program-" + std::to_string(++starts) + ".txt"));
+        const std::vector<std::string> argv = {(installation / fs::path(QUORIN_PROGRAM).filename()).string(),
+                                               "--local-services-ca", (scratch / "local-ca.pem").string()};
+        program = std::make_unique<DayTest::Process>(argv, environment,
+                                                     output / ("program-" + std::to_string(++starts) + ".txt"));
+        // The test's own X server, busy while the run starts many programs,
+        // may refuse a first connection: the program ends at once saying so,
+        // and is started again (once), as the day is about the program.
+        const fs::path said = output / ("program-" + std::to_string(starts) + ".txt");
+        if (!program->WaitFor(3s)) return;
+        std::ifstream in(said);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("could not connect to display") == std::string::npos) return;
+        Report("start " + std::to_string(starts), "the display refused the program's connection; started again");
+        program = std::make_unique<DayTest::Process>(argv, environment,
+                                                     output / ("program-" + std::to_string(++starts) + ".txt"));
     }
 
     // The program's folder as a practice's firm-wide installation has it:
