@@ -119,18 +119,8 @@ std::string_view ForeignPlace(const ClientRec& client, std::string& place)
 template <class Row>
 void AddNumber(Row& row, std::int64_t number)
 {
-    const bool negative = number < 0;
-    std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-    char text[24];
-    char* start = text + sizeof text;
-    do {
-        *--start = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative)
-        *--start = '-';
-    row.Add(std::string_view(start, static_cast<std::size_t>(text + sizeof text - start)));
+    char text[kNumberRoom];
+    row.Add(NumberText(text, number));
 }
 
 template <class Row>

@@ -20,18 +20,8 @@ void AppendAmount(std::string& out, std::int64_t cents, bool dropWholeCents)
 
 void AppendNumber(std::string& out, std::int64_t number)
 {
-    const bool negative = number < 0;
-    std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-    char text[24];
-    char* start = text + sizeof text;
-    do {
-        *--start = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative)
-        *--start = '-';
-    out.append(start, static_cast<std::size_t>(text + sizeof text - start));
+    char text[kNumberRoom];
+    out += NumberText(text, number);
 }
 
 std::string ReportAmount(std::int64_t cents)

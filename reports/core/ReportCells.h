@@ -29,6 +29,23 @@ void AppendReportAmount(std::string& out, std::int64_t cents);
 void AppendCents(std::string& out, std::int64_t cents);
 // A whole number as std::to_string writes it.
 void AppendNumber(std::string& out, std::int64_t number);
+// The same text, written at the end of `text`; inline for the rows that
+// write many.
+inline constexpr std::size_t kNumberRoom = 24;
+inline std::string_view NumberText(char (&text)[kNumberRoom], std::int64_t number)
+{
+    const bool negative = number < 0;
+    std::uint64_t magnitude =
+        negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    char* start = text + kNumberRoom;
+    do {
+        *--start = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--start = '-';
+    return {start, static_cast<std::size_t>(text + kNumberRoom - start)};
+}
 // The same amount texts written at `out`, which has kAmountRoom bytes of
 // room; their length. Inline: the reports write many a row.
 inline constexpr std::size_t kAmountRoom = 32;
@@ -200,8 +217,9 @@ public:
         RowCursor cells(bytes + used);
         write(cells);
         const auto written = static_cast<std::size_t>(cells.End() - (bytes + used));
-        // A row past the room its builder gave is a fault there: stopped
-        // at once rather than let it write over what lies beyond.
+        // A row past the room its builder gave is a fault there, and may
+        // already have written past the buffer: the program stops at once
+        // rather than go on over it.
         if (written > room)
             std::abort();
         used += written;
