@@ -159,7 +159,9 @@ protected:
         // may refuse a first connection: the program ends at once saying so,
         // and is started again (once), as the day is about the program.
         const fs::path said = output / ("program-" + std::to_string(starts) + ".txt");
-        if (!program->WaitFor(3s)) return;
+        // Until it shows a window of any name, or ends.
+        DayTest::PollUntil([&] { return !program->Running() || !x.Windows(".").empty(); }, 30s);
+        if (program->Running()) return;
         std::ifstream in(said);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (text.find("could not connect to display") == std::string::npos) return;
