@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -74,16 +75,6 @@ void NameCell(std::string& out, const AssetRow& row, const CopyFields& named)
     out += kText;
     AppendTaxFormLink(out, row.formName, row.number, LinkSpelling::Mixed);
     named.AppendText(out, "ASSETNAME", kEmptyCell);
-    out += "</a>";
-    out += kClose;
-}
-
-// The same for the row's own copy, whose name the row read already.
-void NameCell(std::string& out, const AssetRow& row)
-{
-    out += kText;
-    AppendTaxFormLink(out, row.formName, row.number, LinkSpelling::Mixed);
-    AppendReportText(out, row.name, kEmptyCell);
     out += "</a>";
     out += kClose;
 }
@@ -495,37 +486,38 @@ struct StateFieldIds {
     std::array<std::uint16_t, 5> amounts{};  // basis, prior 179, prior, current 179, current
 };
 
-// A row's cells that are the same in every state's table, kept in one text
-// the tables copy from: [at, percentAt) the name and date acquired,
-// [percentAt, end) the business use.
-struct SharedCells {
-    void Write(std::string& shared, const AssetRow& row, const CopyFields& sheet, std::uint16_t placed,
-               std::uint16_t percent)
+// A row's texts that every state's table shows alike, read from the
+// worksheet once, when a state first lists the row: the date placed in
+// service and the business use (empty when the worksheet has no such field).
+struct SharedTexts {
+    void Read(const CopyFields& sheet, std::uint16_t placedId, std::uint16_t percentId)
     {
-        written = true;
-        at = shared.size();
-        NameCell(shared, row);
+        read = true;
         CopyFields::TextBuffer text;
-        OrBlankCell(shared, kCentred, sheet.ViewById(placed, text));
-        percentAt = shared.size();
-        if (percent == 0) {
-            Cell(shared, kCentred, "100.000000%");
-        } else {
-            const std::string_view typed = sheet.ViewById(percent, text);
-            shared += kCentred;
-            if (typed.empty()) {
-                shared += kEmptyCell;
-            } else {
-                shared += typed;
-                shared += '%';
-            }
-            shared += kClose;
-        }
-        end = shared.size();
+        placed = sheet.ViewById(placedId, text);
+        hasPercent = percentId != 0;
+        if (hasPercent)
+            percent = sheet.ViewById(percentId, text);
     }
-    bool written = false;
-    std::size_t at = 0, percentAt = 0, end = 0;
+    bool read = false;
+    bool hasPercent = false;
+    std::string placed, percent;
 };
+
+// The head of every state's table, after its title: the same columns.
+std::string StateTableHead()
+{
+    std::string head = Holder("90%") + DataTable("5") + "<thead><tr>";
+    head += Heading(18, {"Asset Name", 1});
+    head += Heading(18, {"Date Acquired", 2});
+    for (const char* label : {"Life", "Conv"})
+        head += Heading(18, {label, 0});
+    for (const char* label : {"Method", "Business Use Percentage", "Cost or Basis", "Prior Section 179",
+                              "State Prior Depr", "Current Section 179", "Current Depr"})
+        head += std::string("<th scope=\"col\" align=\"center\">") + kBlueFont + "<strong>" + label + "</th>";
+    head += "</tr></thead><tbody>";
+    return head;
+}
 
 }  // namespace
 
@@ -566,42 +558,42 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
         fields.emplace_back(forms, sheetForm, state);
     const std::uint16_t placed = forms.GetFieldId(sheetForm, "DPIS", 0);
     const std::uint16_t percent = forms.GetFieldId(sheetForm, "VIEWPER", 0);
-    // The cells every state's table writes alike (the name and date, and the
-    // business use), written once a row, when a state first lists it.
-    std::string shared;
-    shared.reserve(rows.size() * 512);
-    std::vector<SharedCells> sharedCells(rows.size());
+    // What is the same in every state's table, once: the rows' worksheets,
+    // the group headings (a group heads every table, listed or not), the
+    // columns.
+    std::vector<CopyFields> sheets;
+    sheets.reserve(rows.size());
+    std::vector<std::string> groupHeadings(rows.size());
+    ICalcForm* currentGroup = nullptr;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const AssetRow& row = rows[r];
+        const CopyFields& sheet = sheets.emplace_back(row.copy, &ids);
+        if (row.parent == nullptr || row.grandparent == nullptr || row.grandparent == currentGroup)
+            continue;
+        currentGroup = row.grandparent;
+        GroupHeading(groupHeadings[r], "11", CopyFields(currentGroup, &ids), LinkSpelling::Lower,
+                     sheet.Text("BUSNAME"));
+    }
+    const std::string head = StateTableHead();
+    std::vector<SharedTexts> shared(rows.size());
     std::string page;
     page.reserve(4096 + states.size() * (2048 + rows.size() * 1024));
     for (std::size_t s = 0; s < states.size(); ++s) {
-        page += Title(states[s] + " 2016 State Depreciation Summary") + Holder("90%") + DataTable("5") +
-                "<thead><tr>";
-        page += Heading(18, {"Asset Name", 1});
-        page += Heading(18, {"Date Acquired", 2});
-        for (const char* label : {"Life", "Conv"})
-            page += Heading(18, {label, 0});
-        for (const char* label : {"Method", "Business Use Percentage", "Cost or Basis", "Prior Section 179",
-                                  "State Prior Depr", "Current Section 179", "Current Depr"})
-            page += std::string("<th scope=\"col\" align=\"center\">") + kBlueFont + "<strong>" + label + "</th>";
-        page += "</tr></thead><tbody>";
-
+        page += Title(states[s] + " 2016 State Depreciation Summary");
+        page += head;
         const StateFieldIds& state = fields[s];
         std::vector<std::int64_t> totals(5, 0);
-        ICalcForm* currentGroup = nullptr;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const AssetRow& row = rows[r];
             if (row.parent == nullptr || row.grandparent == nullptr)
                 continue;
-            const CopyFields sheet(row.copy, &ids);
-            if (row.grandparent != currentGroup) {
-                currentGroup = row.grandparent;
-                GroupHeading(page, "11", CopyFields(currentGroup, &ids), LinkSpelling::Lower, sheet.Text("BUSNAME"));
-            }
+            page += groupHeadings[r];
+            const CopyFields& sheet = sheets[r];
             if (!sheet.StartsWithById(state.yes, 'X'))
                 continue;
-            SharedCells& cells = sharedCells[r];
-            if (!cells.written)
-                cells.Write(shared, row, sheet, placed, percent);
+            SharedTexts& texts = shared[r];
+            if (!texts.read)
+                texts.Read(sheet, placed, percent);
             CopyFields::TextBuffer lifeText, convText, methodText;
             const std::string_view life = sheet.ViewById(state.life, lifeText);
             const std::string_view conv = sheet.ViewById(state.conv, convText);
@@ -618,26 +610,47 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
                 cents[column] = sheet.AmountById(id);
                 totals[column] += cents[column];
             }
-            const std::string_view named = std::string_view(shared).substr(cells.at, cells.percentAt - cells.at);
-            const std::string_view use = std::string_view(shared).substr(cells.percentAt, cells.end - cells.percentAt);
-            // The row's bytes at most: its shared cells, three typed ones
-            // (or blank) and five amounts.
-            const std::size_t cellRoom = kCentred.size() + kClose.size() + std::string_view(kEmptyCell).size();
-            const std::size_t room = 16 + named.size() + use.size() + 3 * cellRoom + life.size() + conv.size() +
-                                     method.size() + 5 * (kAmount.size() + kAmountRoom + kClose.size());
-            RowWriter writer(page);
-            writer.Write(room, [&](auto& out) {
+            // The row's bytes at most: the name's link and its text escaped,
+            // five typed cells (or blank) and five amounts.
+            constexpr std::string_view kLinkOpen = "<a HREF=\"taxform:";
+            const std::size_t cellRoom = kCentred.size() + kClose.size() + std::string_view(kEmptyCell).size() + 1;
+            const std::size_t room = 32 + kText.size() + kLinkOpen.size() + row.formName.size() + kNumberRoom +
+                                     std::max(row.name.size() * kRowTextGrowth, std::string_view(kEmptyCell).size()) +
+                                     kClose.size() + 5 * cellRoom + texts.placed.size() + life.size() + conv.size() +
+                                     method.size() + texts.percent.size() +
+                                     5 * (kAmount.size() + kAmountRoom + kClose.size());
+            WriteRowAtEnd(page, room, [&](RowCursor& out) {
                 const auto cell = [&](std::string_view open, std::string_view typed) {
                     out.Add(open);
                     out.Add(typed.empty() ? std::string_view(kEmptyCell) : typed);
                     out.Add(kClose);
                 };
                 out.Add("<tr>"sv);
-                out.Add(named);
+                // The name as a link to its copy, as NameCell writes it.
+                out.Add(kText);
+                out.Add(kLinkOpen);
+                out.Add(row.formName);
+                out.Add(',');
+                char number[kNumberRoom];
+                out.Add(NumberText(number, row.number));
+                out.Add("\">"sv);
+                out.AddText(row.name, kEmptyCell);
+                out.Add("</a>"sv);
+                out.Add(kClose);
+                cell(kCentred, texts.placed);
                 cell(kCentred, life);
                 cell(kText, conv);
                 cell(kText, method);
-                out.Add(use);
+                if (!texts.hasPercent) {
+                    cell(kCentred, "100.000000%"sv);
+                } else if (texts.percent.empty()) {
+                    cell(kCentred, {});
+                } else {
+                    out.Add(kCentred);
+                    out.Add(texts.percent);
+                    out.Add('%');
+                    out.Add(kClose);
+                }
                 for (std::size_t column = 0; column < 5; ++column) {
                     if (lacking[column]) {
                         cell(kAmount, "0"sv);

@@ -236,6 +236,24 @@ private:
     char bytes[4096];
 };
 
+// Writes a row of at most `room` bytes straight at the end of the page,
+// which grows once for it: for rows too long for RowWriter's buffer, or a
+// builder that would rather not copy them through it.
+template <class Cells>
+void WriteRowAtEnd(std::string& page, std::size_t room, Cells write)
+{
+    const std::size_t at = page.size();
+    page.resize(at + room);
+    RowCursor cells(page.data() + at);
+    write(cells);
+    const auto written = static_cast<std::size_t>(cells.End() - (page.data() + at));
+    // As in RowWriter::Write: past its room the row may already have
+    // written past the page.
+    if (written > room)
+        std::abort();
+    page.resize(at + written);
+}
+
 // The room of a row of `cells` cells whose texts are `texts`.
 inline std::size_t RowRoom(std::size_t cells, std::initializer_list<std::string_view> texts)
 {
