@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "modules/interface/ModuleConstants.h"
 #include "taxmodules/engine/CatalogJson.h"
@@ -48,19 +49,28 @@ std::map<std::string, Pinned> ReadPins(const std::string& path)
     return pins;
 }
 
-TEST(StandInCatalogues, SavedLayoutChangesOnlyWithANewVersion)
+// Every stand-in catalogue of forms, read, by its file name.
+std::map<std::string, Engine::Catalog> StandInCatalogues()
 {
-    const std::string pinPath = EngineTest::DataPath("saved_layouts.tsv");
-    const std::map<std::string, Pinned> pins = ReadPins(pinPath);
-    std::map<std::string, Pinned> now;
+    std::map<std::string, Engine::Catalog> catalogues;
     for (const auto& entry : std::filesystem::directory_iterator(STANDIN_CATALOGS)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".json" || name.find("_features") != std::string::npos) continue;
         Engine::Catalog catalog;
         std::string error;
-        ASSERT_TRUE(Engine::CatalogJson::Parse(EngineTest::ReadFile(entry.path()), catalog, error)) << name << ": " << error;
-        now[name] = {catalog.version, LayoutDigest(catalog)};
+        EXPECT_TRUE(Engine::CatalogJson::Parse(EngineTest::ReadFile(entry.path()), catalog, error)) << name << ": " << error;
+        catalogues[name] = std::move(catalog);
     }
+    return catalogues;
+}
+
+TEST(StandInCatalogues, SavedLayoutChangesOnlyWithANewVersion)
+{
+    const std::string pinPath = EngineTest::DataPath("saved_layouts.tsv");
+    const std::map<std::string, Pinned> pins = ReadPins(pinPath);
+    std::map<std::string, Pinned> now;
+    for (const auto& [name, catalog] : StandInCatalogues())
+        now[name] = {catalog.version, LayoutDigest(catalog)};
     ASSERT_FALSE(now.empty());
     if (std::getenv("UPDATE_SAVED_LAYOUTS") != nullptr) {
         std::ofstream out(pinPath, std::ios::trunc);
@@ -115,6 +125,23 @@ TEST(StandInCatalogues, FederalModulesOfferThePreparersChoicesAndPayerLinks)
         const bool payerForms = std::string(type) == "1040" || std::string(type) == "1041";
         EXPECT_EQ(payerForms, links > 0);
     }
+}
+
+// A field whose value comes from forms it links offers them: the forms view
+// opens a supporting form only from a field flagged so, and a form that hangs
+// under such a field has no other way in.
+TEST(StandInCatalogues, EveryLinkingFieldOffersItsSupportingForms)
+{
+    int linking = 0;
+    for (const auto& [name, catalog] : StandInCatalogues())
+        for (const Engine::CatalogForm& form : catalog.forms)
+            for (const Engine::CatalogField& field : form.fields) {
+                if (field.links.empty()) continue;
+                ++linking;
+                EXPECT_NE(field.flags & CalcModule::FieldFlag::HasSupportingForms, 0u)
+                    << name << ": " << form.name << "." << field.name;
+            }
+    EXPECT_GT(linking, 10);
 }
 
 }  // namespace
