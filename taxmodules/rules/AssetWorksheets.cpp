@@ -161,12 +161,16 @@ void ReportCopy(Module& module, FormCopy& asset, const AssetFigures& figures)
 }
 
 // A state's columns start from the federal worksheet; the user types over
-// what the state treats differently.
+// what the state treats differently. Every depreciation worksheet keeps its
+// state worksheet: the user cannot add one (it hangs under the asset only),
+// but ticks there the states that depreciate the asset.
 void StateWorksheets(Module& module, FormCopy& asset)
 {
     const std::uint16_t id = module.GetFormId("USWDEPRSTATE");
     if (id == 0)
         return;
+    if (asset.Definition().name == "USWDEPR")
+        module.EnsureChildCopy(asset, "USWDEPRSTATE");
     const int count = module.GetChildCopiesOf(&asset, id);
     for (int i = 1; i <= count; ++i) {
         FormCopy* sheet = module.FindOwnCopy(module.GetChildCopyOf(&asset, id, i));

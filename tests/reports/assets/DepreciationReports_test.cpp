@@ -272,13 +272,17 @@ TEST(StateDepreciationReport, OneSectionPerStateWithItsOwnAssets)
         ReportReturn::Put(copy, "CONV", "HY");
         ReportReturn::Put(copy, "METHOD", "200DB");
         ReportReturn::PutCents(copy, "BASIS", Dollars(dollars));
-        return r.Add("USWDEPRSTATE", copy);
+        // The state worksheet is the module's, kept under each asset.
+        IFormManager& federal = r.Federal();
+        return federal.GetChildCopyOfForm(copy, federal.GetFormId("USWDEPRSTATE"), 1);
     };
     ICalcForm* press = asset("Press", "04/01/2016", 70000);
+    ASSERT_NE(press, nullptr);
     ReportReturn::Put(press, "CAYES", "X");
     ReportReturn::Put(press, "NYYES", "X");
     ReportReturn::PutCents(press, "CASTATEDEPR", Dollars(90000));  // more than the cost, shown as is
     ICalcForm* lathe = asset("Lathe", "01/15/2016", 14000);
+    ASSERT_NE(lathe, nullptr);
     ReportReturn::Put(lathe, "NYYES", "X");
     ReportReturn::PutCents(lathe, "NYSTATEPRIORSEC179", Dollars(1000));
 

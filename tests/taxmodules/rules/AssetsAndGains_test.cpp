@@ -382,8 +382,10 @@ TEST(ReportStandIns, StateWorksheetStartsFromTheFederalAsset)
     LoadedReturn::SetText(truck, "LIFE", "5");
     LoadedReturn::SetAmount(truck, "BASIS", Dollars(25000));
     LoadedReturn::SetAmount(truck, "DEPR", Dollars(5000));
-    ICalcForm* state = LoadedReturn::AddCopy(fed, "USWDEPRSTATE", truck);
+    // The module keeps one state worksheet under each asset.
+    ICalcForm* state = fed.GetChildCopyOfForm(truck, fed.GetFormId("USWDEPRSTATE"), 1);
     ASSERT_NE(state, nullptr);
+    EXPECT_EQ(fed.GetChildCopiesOf(truck, fed.GetFormId("USWDEPRSTATE")), 1);
     LoadedReturn::SetCheck(state, "CAYES", true);
     LoadedReturn::SetAmount(state, "NYSTATEDEPR", Dollars(4000));
 
