@@ -572,6 +572,9 @@ bool CFormsTreeView::OpenRelatedFormsInstead(const FormRec& record)
     char subtitle[256] = {};
     forms->GetModuleTitle(title, sizeof title);
     forms->GetFormSubtitle(subtitle, sizeof subtitle, record.formId);
+    // A form without a subtitle is named by its title, not by nothing.
+    if (subtitle[0] == '\0')
+        forms->GetFormTitle(subtitle, sizeof subtitle, record.formId);
     std::string text = kCannotOpenDirectlyText;
     text.replace(text.find("%s"), 2, std::string(title) + " " + subtitle);
     CParentDialog dialog(*host_, this);

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -214,13 +215,18 @@ TEST_F(FormsTreeViewTest, OpenCopyOpensCopiesAddsThemOrOnlyExpands)
 TEST_F(FormsTreeViewTest, FormsFedOnlyThroughTheirParentsOpenTheRelatedFormsInstead)
 {
     view.BuildTree(true);
-    Tree().SetCaret(AddCopyItem("USWOTHINC"));
-    TestSupport::DialogScript dialogs;
-    std::string text;
-    dialogs.ExpectType<CParentDialog>(platform::IDOK, [&text](CParentDialog& d) { text = d.m_text; });
-    view.OnOpenCopy();
-    EXPECT_TRUE(recorder.opened.empty());
-    EXPECT_EQ(text.rfind("The Federal Form 1040, line 21 cannot be opened directly.", 0), 0u) << text;
+    // The form is named by its subtitle, or by its title when it has none.
+    for (const auto& [form, start] : {std::pair{"USWOTHINC", "The Federal Form 1040, line 21 cannot be opened directly."},
+                                      std::pair{"USWDEPR", "The Federal Depreciation Worksheet cannot be opened directly."}}) {
+        SCOPED_TRACE(form);
+        Tree().SetCaret(AddCopyItem(form));
+        TestSupport::DialogScript dialogs;
+        std::string text;
+        dialogs.ExpectType<CParentDialog>(platform::IDOK, [&text](CParentDialog& d) { text = d.m_text; });
+        view.OnOpenCopy();
+        EXPECT_TRUE(recorder.opened.empty());
+        EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+    }
 }
 
 TEST_F(FormsTreeViewTest, AChildOfAnEmptyShownCopyWaitsForItsEntries)
