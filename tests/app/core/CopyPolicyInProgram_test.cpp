@@ -1,7 +1,7 @@
 // The form-copy policy in the running program: the partnership interview
 // adds Form 4562 under the return form and the depreciation worksheets under
-// Form 4562, never free-standing; so do a field's supporting-form link and
-// the form toolbar's New Copy.
+// Form 4562, never free-standing (and the module a state worksheet under each
+// asset); so do a field's supporting-form link and the form toolbar's New Copy.
 #include <QToolButton>
 
 #include "app/frame/CFormsSplitterView.h"
@@ -88,6 +88,10 @@ TEST_F(CopyPolicyInProgram, PartnershipDepreciationHangsUnderForm4562)
     ContinueTo("IV_USINTERVIEW_ACRSENTRY");
     EXPECT_EQ(Copies("USWACRS"), 1);
     EXPECT_EQ(ParentOf("USWACRS"), "USF4562");
+    // The asset's state worksheet is the module's, under the asset, for the
+    // states to be ticked on; the ACRS worksheet has none.
+    EXPECT_EQ(Copies("USWDEPRSTATE"), 1);
+    EXPECT_EQ(ParentOf("USWDEPRSTATE"), "USWDEPR");
 }
 
 TEST_F(CopyPolicyInProgram, SupportingFormLinkFromAFieldFollowsThePolicy)

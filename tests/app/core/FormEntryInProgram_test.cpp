@@ -22,10 +22,12 @@
 #include "modules/callback/CTaxAppObject.h"
 #include "forms/edit/CMaskedEdit.h"
 #include "forms/overrides/COverrideDlg.h"
+#include "forms/supporting/SupportingFormDialogs.h"
 #include "forms/validation/FieldValidation.h"
 #include "forms/window/CFormWnd.h"
 #include "forms/window/FormFieldEntry.h"
 #include "modules/access/FormLocator.h"
+#include "modules/interface/ModuleConstants.h"
 #include "platform/ui/StandardIds.h"
 #include "tests/app/core/FormsProgramFixture.h"
 #include "tests/support/DialogScript.h"
@@ -426,6 +428,46 @@ TEST_F(FormEntryInProgram, TheWagesWarningOpensTheFirstW2)
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(Window()->GetLayoutName(), "USDW2");
     EXPECT_EQ(Federal()->GetCopyCount(Federal()->GetFormId("USDW2")), 1);
+}
+
+// The depreciation lines lead to the worksheets, as the forms tree says they
+// must: Schedule C's line 13 opens a Form 4562 under it at once, and Form
+// 4562's worksheets line offers its three worksheets, the first "Add Copy" a
+// new depreciation worksheet under the Form 4562.
+TEST_F(FormEntryInProgram, TheDepreciationLinesOpenTheirWorksheets)
+{
+    app->Views().SwitchView(ViewKind::Forms);
+    Pump();
+    IFormManager* forms = Federal();
+    ICalcForm* business = forms->AddFormCopy(forms->GetFormId("USSCHC"), CalcModule::AddCopyMode::New, nullptr);
+    ASSERT_NE(business, nullptr);
+    ASSERT_TRUE(app->Views().OpenForm({"FEDERAL", "USSCHC", business->GetCopyNumber(), false}));
+    Pump();
+    ASSERT_TRUE(TabTo("Depreciation"));
+    Entry()->PassCommand(CMaskedEdit::kOpenSupportingForm);
+    Pump();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_EQ(Window()->GetLayoutName(), "USF4562");
+    ICalcForm* form4562 = Window()->GetFormCopy();
+    ASSERT_NE(form4562, nullptr);
+    EXPECT_EQ(form4562->GetParentForm(), business);
+
+    ASSERT_TRUE(TabTo("MACRS"));
+    {
+        TestSupport::DialogScript dialogs;
+        dialogs.ExpectType<COrigFormDlg>(platform::IDOK, [](COrigFormDlg& dialog) {
+            EXPECT_EQ(dialog.TreeLines(),
+                      (std::vector<std::string>{"Depreciation Worksheet", "  Add Copy", "ACRS Depreciation Worksheet",
+                                                "  Add Copy", "Amortization Worksheet", "  Add Copy"}));
+            ASSERT_TRUE(dialog.SelectItem("Add Copy"));
+        });
+        Entry()->PassCommand(CMaskedEdit::kOpenSupportingForm);
+        Pump();
+        EXPECT_EQ(dialogs.Pending(), 0u);
+    }
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->GetLayoutName(), "USWDEPR");
+    EXPECT_EQ(forms->GetChildCopiesOf(form4562, forms->GetFormId("USWDEPR")), 1);
 }
 
 // A module that asks for the main window, the application or a copy shown
