@@ -92,6 +92,8 @@ TEST_F(CopyPolicyInProgram, PartnershipDepreciationHangsUnderForm4562)
     // states to be ticked on; the ACRS worksheet has none.
     EXPECT_EQ(Copies("USWDEPRSTATE"), 1);
     EXPECT_EQ(ParentOf("USWDEPRSTATE"), "USWDEPR");
+    // Without amortized costs the road still asks about the asset's states.
+    ContinueTo("IV_USINTERVIEW_STATEDEPRECIATION");
 }
 
 TEST_F(CopyPolicyInProgram, SupportingFormLinkFromAFieldFollowsThePolicy)
