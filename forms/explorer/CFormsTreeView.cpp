@@ -569,14 +569,9 @@ bool CFormsTreeView::OpenRelatedFormsInstead(const FormRec& record)
     CTaxModule* module = host_->GetModuleAt(record.moduleIndex);
     IFormManager* forms = module->GetFormManager();
     char title[256] = {};
-    char subtitle[256] = {};
     forms->GetModuleTitle(title, sizeof title);
-    forms->GetFormSubtitle(subtitle, sizeof subtitle, record.formId);
-    // A form without a subtitle is named by its title, not by nothing.
-    if (subtitle[0] == '\0')
-        forms->GetFormTitle(subtitle, sizeof subtitle, record.formId);
     std::string text = kCannotOpenDirectlyText;
-    text.replace(text.find("%s"), 2, std::string(title) + " " + subtitle);
+    text.replace(text.find("%s"), 2, std::string(title) + " " + Forms::FormNamedInText(*module, record.formId));
     CParentDialog dialog(*host_, this);
     dialog.m_form = record;
     dialog.m_mode = Forms::kCannotOpenDirectly;

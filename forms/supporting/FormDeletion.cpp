@@ -35,8 +35,6 @@ using CalcModule::CopyFlag::Unlisted;
 
 constexpr int kImageRole = Qt::UserRole;
 
-std::string Text(const Tax::xstring& text) { return std::string(text.c_str()); }
-
 using Forms::CopyDescription;
 using Forms::FormTitle;
 using Forms::ModuleTitle;
@@ -207,13 +205,11 @@ bool DeleteFormsWithDependents(CTaxModuleManager& host, const FormRecList& list,
     }
 
     if (manager->GetCopyCount(formId) == before) {
-        Tax::xstring subtitle;
-        ModuleAccess::GetFormSubtitle(*module, subtitle, formId);
         CParentDialog recreated(host);
         recreated.m_form = list[0];
         recreated.m_mode = kFormRecreated;
         recreated.m_text = FormatOne("Due to previous entries on forms listed below %s will be automatically recreated.",
-                                     moduleTitle + "  " + Text(subtitle));
+                                     moduleTitle + "  " + FormNamedInText(*module, formId));
         recreated.DoModal();
     }
     return true;

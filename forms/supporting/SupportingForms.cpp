@@ -74,6 +74,13 @@ std::string FormTitle(const CTaxModule& module, std::uint16_t formId)
     return Text(text);
 }
 
+std::string FormNamedInText(const CTaxModule& module, std::uint16_t formId)
+{
+    Tax::xstring subtitle;
+    ModuleAccess::GetFormSubtitle(module, subtitle, formId);
+    return subtitle.empty() ? FormTitle(module, formId) : Text(subtitle);
+}
+
 std::string CopyDescription(ICalcForm* copy)
 {
     Tax::xstring text;

@@ -77,6 +77,9 @@ std::vector<TreeItem> FillRelatedForms(CTaxModuleManager& host, const FormRec& f
 std::string ModuleTitle(const CTaxModule& module);
 std::string FormTitle(const CTaxModule& module, std::uint16_t formId);
 std::string CopyDescription(ICalcForm* copy);
+// A form as the forms' messages name it: its subtitle, or its title when it
+// has none (not nothing).
+std::string FormNamedInText(const CTaxModule& module, std::uint16_t formId);
 
 // The display title of a copy: module title (unless the copy is one of the
 // undeletable ones), form title, and " - " with the description or

@@ -903,9 +903,11 @@ std::int32_t Module::DeleteFormCopy(ICalcForm* copy, std::int32_t moreToFollow)
 
 void Module::RecreateForms()
 {
-    // A form whose recreating forms still hold a copy comes back at once.
+    // A form whose recreating forms still hold a copy comes back at once. A
+    // form that hangs under a parent comes back there, through the rules
+    // that keep it, not standing alone.
     for (const CatalogForm& form : catalog.forms) {
-        if (form.recreatedBy.empty() || !copies[form.id - 1u].empty())
+        if (form.recreatedBy.empty() || !form.parents.empty() || !copies[form.id - 1u].empty())
             continue;
         for (const std::string& name : form.recreatedBy) {
             const std::uint16_t id = GetFormId(name.c_str());

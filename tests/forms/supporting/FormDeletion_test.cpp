@@ -267,6 +267,55 @@ TEST_F(FormDeletion, AFormTheModuleBringsBackIsExplained)
     EXPECT_EQ(Copies("USSCHB"), 0);
 }
 
+// A partnership asset's state worksheet is the module's: deleted, it comes
+// back with the asset, and the user is told so and by which form; the
+// worksheet, which has no subtitle, is named by its title.
+TEST(FormDeletionOfModuleForms, AnAssetsStateWorksheetComesBackWithTheAsset)
+{
+    TestSupport::EnsureQtApplication();
+    RealModuleHost r{4, EndToEnd::FederalFiles("1065")};
+    ASSERT_TRUE(r.Loaded());
+    ASSERT_EQ(1, r.host.InitModuleForms());
+    IFormManager* federal = r.host.GetFederalModule()->GetFormManager();
+    FakeFormsView view;
+    IFormOpener* previous = SetFormOpener(&view);
+    const auto add = [&](const char* form, ICalcForm* parent) {
+        return federal->AddFormCopy(federal->GetFormId(form), CalcModule::AddCopyMode::New, parent);
+    };
+    ICalcForm* form4562 = add("USF4562", federal->GetFormCopyAt(federal->GetFormId("USF1065"), 1));
+    ASSERT_NE(form4562, nullptr);
+    ICalcForm* asset = add("USWDEPR", form4562);
+    ASSERT_NE(asset, nullptr);
+    ICalcField* name = asset->GetField(federal->GetFieldId(asset->GetFormId(), "ASSETNAME", 0));
+    ASSERT_NE(name, nullptr);
+    name->SetText("Press");
+    name->SetFlags(CalcModule::FieldFlag::UserEntry, 1);
+    name->Commit();
+    const std::uint16_t stateSheet = federal->GetFormId("USWDEPRSTATE");
+    ICalcForm* sheet = federal->GetChildCopyOfForm(asset, stateSheet, 1);
+    ASSERT_NE(sheet, nullptr);
+
+    TestSupport::PromptScript prompts;
+    prompts.Expect("Do you wish to delete Federal State Depreciation Worksheet - Press?", platform::IDYES);
+    TestSupport::DialogScript dialogs;
+    dialogs.ExpectType<CParentDialog>(platform::IDOK, [](CParentDialog& dialog) {
+        EXPECT_EQ(dialog.m_text, "Due to previous entries on forms listed below Federal  State Depreciation "
+                                 "Worksheet will be automatically recreated.");
+        EXPECT_EQ(dialog.TreeLines(), (std::vector<std::string>{"Federal", "  Depreciation Worksheet"}));
+    });
+    FormRec rec;
+    rec.moduleIndex = 1;
+    rec.formId = stateSheet;
+    rec.copyNumber = sheet->GetCopyNumber();
+    FormRecList list;
+    list.Add(rec);
+    EXPECT_TRUE(DeleteFormsWithDependents(r.host, list));
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(federal->GetChildCopiesOf(asset, stateSheet), 1);
+    EXPECT_EQ(federal->GetCopyCount(stateSheet), 1) << "none comes back standing alone";
+    SetFormOpener(previous);
+}
+
 TEST_F(FormDeletion, NothingToDeleteAsksNothing)
 {
     EXPECT_FALSE(DeleteFormsWithDependents(r.host, FormRecList{}));
