@@ -251,11 +251,7 @@ public:
             for (int i = 0; i < kOwners; ++i) {
                 ICalcForm* asset = Add(forms, "USWDEPR", form4562);
                 FillAsset(forms, asset, "Machine " + std::to_string(i), i);
-                // The module keeps a state worksheet under each asset once
-                // it has recalculated; before that the copy is added here.
-                ICalcForm* sheet = forms->GetChildCopyOfForm(asset, forms->GetFormId("USWDEPRSTATE"), 1);
-                if (sheet == nullptr)
-                    sheet = Add(forms, "USWDEPRSTATE", asset);
+                ICalcForm* sheet = Add(forms, "USWDEPRSTATE", asset);
                 Put(forms, sheet, "ASSETNAME", "Machine " + std::to_string(i));
                 Put(forms, sheet, "DPIS", Date((i * 37) % 200));
                 for (const char* state : {"CA", "NY"}) {

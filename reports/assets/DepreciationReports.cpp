@@ -495,12 +495,10 @@ struct SharedTexts {
         read = true;
         CopyFields::TextBuffer text;
         placed = sheet.ViewById(placedId, text);
-        hasPercent = percentId != 0;
-        if (hasPercent)
+        if (percentId != 0)
             percent = sheet.ViewById(percentId, text);
     }
     bool read = false;
-    bool hasPercent = false;
     std::string placed, percent;
 };
 
@@ -612,9 +610,8 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
             }
             // The row's bytes at most: the name's link and its text escaped,
             // five typed cells (or blank) and five amounts.
-            constexpr std::string_view kLinkOpen = "<a HREF=\"taxform:";
             const std::size_t cellRoom = kCentred.size() + kClose.size() + std::string_view(kEmptyCell).size() + 1;
-            const std::size_t room = 32 + kText.size() + kLinkOpen.size() + row.formName.size() + kNumberRoom +
+            const std::size_t room = 32 + kText.size() + kTaxFormLinkRoom + row.formName.size() +
                                      std::max(row.name.size() * kRowTextGrowth, std::string_view(kEmptyCell).size()) +
                                      kClose.size() + 5 * cellRoom + texts.placed.size() + life.size() + conv.size() +
                                      method.size() + texts.percent.size() +
@@ -628,12 +625,7 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
                 out.Add("<tr>"sv);
                 // The name as a link to its copy, as NameCell writes it.
                 out.Add(kText);
-                out.Add(kLinkOpen);
-                out.Add(row.formName);
-                out.Add(',');
-                char number[kNumberRoom];
-                out.Add(NumberText(number, row.number));
-                out.Add("\">"sv);
+                AddTaxFormLink(out, row.formName, row.number, LinkSpelling::Mixed);
                 out.AddText(row.name, kEmptyCell);
                 out.Add("</a>"sv);
                 out.Add(kClose);
@@ -641,7 +633,7 @@ std::string BuildStateDepreciationReport(CTaxModuleManager& host, int sortKey, c
                 cell(kCentred, life);
                 cell(kText, conv);
                 cell(kText, method);
-                if (!texts.hasPercent) {
+                if (percent == 0) {
                     cell(kCentred, "100.000000%"sv);
                 } else if (texts.percent.empty()) {
                     cell(kCentred, {});

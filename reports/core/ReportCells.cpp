@@ -101,9 +101,7 @@ std::string TaxFormLink(std::string_view form, int copy, LinkSpelling spelling)
 
 void AppendTaxFormLink(std::string& out, std::string_view form, int copy, LinkSpelling spelling)
 {
-    out += spelling == LinkSpelling::Upper ? "<A HREF=\"taxform:"
-           : spelling == LinkSpelling::Mixed ? "<a HREF=\"taxform:"
-                                             : "<a href=\"taxform:";
+    out += TaxFormLinkOpening(spelling);
     out.append(form);
     out += ',';
     AppendNumber(out, copy);

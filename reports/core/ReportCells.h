@@ -281,6 +281,26 @@ std::string TaxFormAddress(std::string_view form, int copy);
 // The opening tag of a link to a form copy; the caller closes it.
 std::string TaxFormLink(std::string_view form, int copy, LinkSpelling spelling = LinkSpelling::Upper);
 void AppendTaxFormLink(std::string& out, std::string_view form, int copy, LinkSpelling spelling = LinkSpelling::Upper);
+// The same tag's opening text, up to the form's name.
+inline std::string_view TaxFormLinkOpening(LinkSpelling spelling)
+{
+    return spelling == LinkSpelling::Upper ? "<A HREF=\"taxform:"
+           : spelling == LinkSpelling::Mixed ? "<a HREF=\"taxform:"
+                                             : "<a href=\"taxform:";
+}
+// The most bytes the tag takes beside the form's name.
+inline constexpr std::size_t kTaxFormLinkRoom = 17 + 1 + kNumberRoom + 2;
+// The tag written by a row writer or cursor (RowWriter, RowCursor).
+template <class Row>
+void AddTaxFormLink(Row& row, std::string_view form, int copy, LinkSpelling spelling)
+{
+    row.Add(TaxFormLinkOpening(spelling));
+    row.Add(form);
+    row.Add(',');
+    char number[kNumberRoom];
+    row.Add(NumberText(number, copy));
+    row.Add(std::string_view("\">"));
+}
 // <a href="sort:KEY">caption</a>, a column heading that re-sorts the report.
 std::string SortLink(int key, std::string_view caption);
 

@@ -907,7 +907,8 @@ void Module::RecreateForms()
     // form that hangs under a parent comes back there, through the rules
     // that keep it, not standing alone.
     for (const CatalogForm& form : catalog.forms) {
-        if (form.recreatedBy.empty() || !form.parents.empty() || !copies[form.id - 1u].empty())
+        if (form.recreatedBy.empty() || !form.parents.empty() || !form.federalParents.empty() ||
+            !copies[form.id - 1u].empty())
             continue;
         for (const std::string& name : form.recreatedBy) {
             const std::uint16_t id = GetFormId(name.c_str());
